@@ -1,0 +1,92 @@
+// The system's registry: two hives of keys with '\'-separated paths (case-insensitive,
+// case-preserving) holding typed values. Each hive is one SQLite file in registryFolder(),
+// opened per call, so separate processes share it safely.
+//
+// The calls have the shape of the classic registry API: open or create a key, query or set a
+// value, close the key. Every call returns a Status; nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vpx::registry {
+
+enum class Hive { LocalMachine, CurrentUser };
+
+enum ValueType : std::uint32_t {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+};
+
+enum class Status {
+    Ok,
+    NotFound,       // no such key or value
+    MoreData,       // the caller's buffer is too small; the size has been reported
+    AccessDenied,   // the store cannot be written (read-only file or folder)
+    InvalidArgument,
+    KeyDeleted,     // the handle's key was deleted after it was opened
+    Failed,         // any other store failure
+};
+
+enum class Disposition { CreatedNewKey, OpenedExistingKey };
+
+// An open key. Cheap to copy; it names the key, it holds no file open.
+struct Key {
+    Hive hive = Hive::LocalMachine;
+    std::string path;  // as stored (case preserved), no leading or trailing '\'
+    bool open = false;
+};
+
+// The folder that holds the hive files: $VPX_REGISTRY_DIR, else $XDG_DATA_HOME/vpx/registry,
+// else ~/.local/share/vpx/registry.
+std::string registryFolder();
+
+// Opens or creates hive\subKey and every missing parent. `disposition` tells which.
+Status CreateKey(Hive hive, std::string_view subKey, Key* out, Disposition* disposition = nullptr);
+// Opens hive\subKey when it exists.
+Status OpenKey(Hive hive, std::string_view subKey, Key* out);
+// Opens parent\subKey (an empty subKey opens parent itself).
+Status OpenKey(const Key& parent, std::string_view subKey, Key* out);
+Status CreateKey(const Key& parent, std::string_view subKey, Key* out,
+                 Disposition* disposition = nullptr);
+Status CloseKey(Key* key);
+
+// Reads a value. `type` may be null. With data == nullptr only the size is reported.
+// When *size is smaller than the value, *size is set to the value's size and MoreData returned.
+// A value of zero bytes is found, with *size == 0.
+Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, std::uint8_t* data,
+                  std::uint32_t* size);
+// Writes a value with exactly `size` bytes of `data` (size 0 stores an empty, present value).
+Status SetValue(const Key& key, std::string_view name, std::uint32_t type,
+                const std::uint8_t* data, std::uint32_t size);
+Status DeleteValue(const Key& key, std::string_view name);
+// Deletes parent\subKey; refused with AccessDenied while it has subkeys (as the classic call is).
+Status DeleteKey(const Key& parent, std::string_view subKey);
+// Deletes parent\subKey with everything below it.
+Status DeleteTree(const Key& parent, std::string_view subKey);
+
+// Names of the direct subkeys and of the values of a key, in the case they were created with.
+Status EnumSubKeys(const Key& key, std::vector<std::string>* names);
+Status EnumValues(const Key& key, std::vector<std::string>* names);
+
+// Conveniences over QueryValue/SetValue.
+struct Value {
+    std::uint32_t type = REG_NONE;
+    std::vector<std::uint8_t> data;
+};
+std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name);
+// The value as text: REG_SZ/REG_EXPAND_SZ data up to its first NUL. Missing reads as nullopt.
+std::optional<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name);
+// Creates the key when missing and writes a REG_SZ with the string's bytes and a terminating NUL.
+Status WriteString(Hive hive, std::string_view subKey, std::string_view name, std::string_view text);
+Status WriteDword(Hive hive, std::string_view subKey, std::string_view name, std::uint32_t value);
+
+const char* StatusText(Status status);
+
+}  // namespace vpx::registry
