@@ -55,33 +55,48 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 
 const char* IconName(Icon icon) {
     switch (icon) {
-        case Icon::None: return "none";
-        case Icon::Information: return "information";
-        case Icon::Warning: return "warning";
-        case Icon::Error: return "error";
-        case Icon::Question: return "question";
+        case Icon::None:
+            return "none";
+        case Icon::Information:
+            return "information";
+        case Icon::Warning:
+            return "warning";
+        case Icon::Error:
+            return "error";
+        case Icon::Question:
+            return "question";
     }
     return "none";
 }
 
 const char* AnswerName(Answer answer) {
     switch (answer) {
-        case Answer::Ok: return "ok";
-        case Answer::Cancel: return "cancel";
-        case Answer::Yes: return "yes";
-        case Answer::No: return "no";
-        case Answer::Retry: return "retry";
+        case Answer::Ok:
+            return "ok";
+        case Answer::Cancel:
+            return "cancel";
+        case Answer::Yes:
+            return "yes";
+        case Answer::No:
+            return "no";
+        case Answer::Retry:
+            return "retry";
     }
     return "ok";
 }
 
 const char* ButtonsName(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return "ok";
-        case Buttons::OkCancel: return "okcancel";
-        case Buttons::YesNo: return "yesno";
-        case Buttons::YesNoCancel: return "yesnocancel";
-        case Buttons::RetryCancel: return "retrycancel";
+        case Buttons::Ok:
+            return "ok";
+        case Buttons::OkCancel:
+            return "okcancel";
+        case Buttons::YesNo:
+            return "yesno";
+        case Buttons::YesNoCancel:
+            return "yesnocancel";
+        case Buttons::RetryCancel:
+            return "retrycancel";
     }
     return "ok";
 }
@@ -99,7 +114,9 @@ ScriptedMessages::ScriptedMessages(std::vector<Answer> answers)
     });
 }
 
-ScriptedMessages::~ScriptedMessages() { SetMessageHandler(std::move(previous_)); }
+ScriptedMessages::~ScriptedMessages() {
+    SetMessageHandler(std::move(previous_));
+}
 
 std::vector<std::string> ScriptedMessages::texts() const {
     std::vector<std::string> out;

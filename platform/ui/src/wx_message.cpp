@@ -15,18 +15,38 @@ namespace {
 long styleFor(const ShownMessage& m) {
     long style = 0;
     switch (m.buttons) {
-        case Buttons::Ok: style |= wxOK; break;
-        case Buttons::OkCancel: style |= wxOK | wxCANCEL; break;
-        case Buttons::YesNo: style |= wxYES_NO; break;
-        case Buttons::YesNoCancel: style |= wxYES_NO | wxCANCEL; break;
-        case Buttons::RetryCancel: style |= wxOK | wxCANCEL; break;
+        case Buttons::Ok:
+            style |= wxOK;
+            break;
+        case Buttons::OkCancel:
+            style |= wxOK | wxCANCEL;
+            break;
+        case Buttons::YesNo:
+            style |= wxYES_NO;
+            break;
+        case Buttons::YesNoCancel:
+            style |= wxYES_NO | wxCANCEL;
+            break;
+        case Buttons::RetryCancel:
+            style |= wxOK | wxCANCEL;
+            break;
     }
     switch (m.icon) {
-        case Icon::None: style |= wxICON_NONE; break;
-        case Icon::Information: style |= wxICON_INFORMATION; break;
-        case Icon::Warning: style |= wxICON_WARNING; break;
-        case Icon::Error: style |= wxICON_ERROR; break;
-        case Icon::Question: style |= wxICON_QUESTION; break;
+        case Icon::None:
+            style |= wxICON_NONE;
+            break;
+        case Icon::Information:
+            style |= wxICON_INFORMATION;
+            break;
+        case Icon::Warning:
+            style |= wxICON_WARNING;
+            break;
+        case Icon::Error:
+            style |= wxICON_ERROR;
+            break;
+        case Icon::Question:
+            style |= wxICON_QUESTION;
+            break;
     }
     return style;
 }
@@ -57,15 +77,21 @@ Answer showDialog(const ShownMessage& m) {
         dlg.SetOKCancelLabels("&Retry", "Cancel");
     }
     switch (dlg.ShowModal()) {
-        case wxID_OK: return m.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
-        case wxID_YES: return Answer::Yes;
-        case wxID_NO: return Answer::No;
-        default: return Answer::Cancel;
+        case wxID_OK:
+            return m.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
+        case wxID_YES:
+            return Answer::Yes;
+        case wxID_NO:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
     }
 }
 
 }  // namespace
 
-void InstallWxMessageHandler() { SetMessageHandler(showDialog); }
+void InstallWxMessageHandler() {
+    SetMessageHandler(showDialog);
+}
 
 }  // namespace vpx::ui

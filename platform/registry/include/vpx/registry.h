@@ -26,12 +26,12 @@ enum ValueType : std::uint32_t {
 
 enum class Status {
     Ok,
-    NotFound,       // no such key or value
-    MoreData,       // the caller's buffer is too small; the size has been reported
-    AccessDenied,   // the store cannot be written (read-only file or folder)
+    NotFound,      // no such key or value
+    MoreData,      // the caller's buffer is too small; the size has been reported
+    AccessDenied,  // the store cannot be written (read-only file or folder)
     InvalidArgument,
-    KeyDeleted,     // the handle's key was deleted after it was opened
-    Failed,         // any other store failure
+    KeyDeleted,  // the handle's key was deleted after it was opened
+    Failed,      // any other store failure
 };
 
 enum class Disposition { CreatedNewKey, OpenedExistingKey };
@@ -63,8 +63,8 @@ Status CloseKey(Key* key);
 Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, std::uint8_t* data,
                   std::uint32_t* size);
 // Writes a value with exactly `size` bytes of `data` (size 0 stores an empty, present value).
-Status SetValue(const Key& key, std::string_view name, std::uint32_t type,
-                const std::uint8_t* data, std::uint32_t size);
+Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const std::uint8_t* data,
+                std::uint32_t size);
 Status DeleteValue(const Key& key, std::string_view name);
 // Deletes parent\subKey; refused with AccessDenied while it has subkeys (as the classic call is).
 Status DeleteKey(const Key& parent, std::string_view subKey);
@@ -84,7 +84,8 @@ std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_v
 // The value as text: REG_SZ/REG_EXPAND_SZ data up to its first NUL. Missing reads as nullopt.
 std::optional<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name);
 // Creates the key when missing and writes a REG_SZ with the string's bytes and a terminating NUL.
-Status WriteString(Hive hive, std::string_view subKey, std::string_view name, std::string_view text);
+Status WriteString(Hive hive, std::string_view subKey, std::string_view name,
+                   std::string_view text);
 Status WriteDword(Hive hive, std::string_view subKey, std::string_view name, std::uint32_t value);
 
 const char* StatusText(Status status);

@@ -41,7 +41,7 @@ const char* ButtonsName(Buttons buttons);
 // Installs itself for its lifetime: answers each message with the next scripted answer (the
 // first button when the script is used up) and records every message shown.
 class ScriptedMessages {
-public:
+  public:
     explicit ScriptedMessages(std::vector<Answer> answers = {});
     ~ScriptedMessages();
     ScriptedMessages(const ScriptedMessages&) = delete;
@@ -51,7 +51,7 @@ public:
     const std::vector<ShownMessage>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
 
-private:
+  private:
     std::deque<Answer> answers_;
     std::vector<ShownMessage> shown_;
     MessageHandler previous_;

@@ -1,0 +1,241 @@
+#include "hive_db.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace vpx::registry {
+
+std::string registryFolder() {
+    if (const char* dir = std::getenv("VPX_REGISTRY_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+        return std::string(data) + "/vpx/registry";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.local/share/vpx/registry";
+}
+
+namespace detail {
+namespace {
+
+constexpr std::size_t kMaxPath = 1023;  // longer key paths are refused
+
+const char* hiveFile(Hive hive) {
+    return hive == Hive::LocalMachine ? "/local_machine.sqlite" : "/current_user.sqlite";
+}
+
+bool makeFolders(const std::string& path) {
+    std::string partial;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || (path[i] == '/' && i > 0)) {
+            partial = path.substr(0, i);
+            if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS reg_keys("
+    " folded TEXT PRIMARY KEY, stored TEXT NOT NULL, parent TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(parent);"
+    "CREATE TABLE IF NOT EXISTS reg_values("
+    " key TEXT NOT NULL, folded TEXT NOT NULL, stored TEXT NOT NULL, type INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY(key, folded));";
+
+}  // namespace
+
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool SplitPath(std::string_view path, std::vector<std::string>* parts) {
+    parts->clear();
+    if (path.size() > kMaxPath) {
+        return false;
+    }
+    while (!path.empty() && path.front() == '\\') {
+        path.remove_prefix(1);
+    }
+    while (!path.empty() && path.back() == '\\') {
+        path.remove_suffix(1);
+    }
+    std::size_t start = 0;
+    while (start <= path.size() && !path.empty()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        if (end == start) {
+            return false;
+        }
+        parts->emplace_back(path.substr(start, end - start));
+        start = end + 1;
+        if (end == path.size()) {
+            break;
+        }
+    }
+    return true;
+}
+
+std::string JoinPath(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) {
+            out += '\\';
+        }
+        out += p;
+    }
+    return out;
+}
+
+std::string JoinPath(std::string_view parent, std::string_view child) {
+    if (parent.empty()) {
+        return std::string(child);
+    }
+    if (child.empty()) {
+        return std::string(parent);
+    }
+    return std::string(parent) + "\\" + std::string(child);
+}
+
+Status HiveDb::FromSqlite(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW:
+            return Status::Ok;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return Status::AccessDenied;
+        default:
+            return Status::Failed;
+    }
+}
+
+HiveDb::HiveDb(Hive hive, bool write) {
+    const std::string folder = registryFolder();
+    const std::string file = folder + hiveFile(hive);
+    if (!write && ::access(file.c_str(), F_OK) != 0) {
+        return;  // nothing stored yet: every lookup finds nothing
+    }
+    if (write && !makeFolders(folder)) {
+        status_ = Status::AccessDenied;
+        return;
+    }
+    int flags = write ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        status_ = FromSqlite(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 30000);
+    if (write) {
+        rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            status_ = FromSqlite(rc);
+        }
+    }
+}
+
+HiveDb::~HiveDb() {
+    if (inTransaction_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db_);
+}
+
+Status HiveDb::Begin() {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    inTransaction_ = rc == SQLITE_OK;
+    return FromSqlite(rc);
+}
+
+Status HiveDb::Commit() {
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        inTransaction_ = false;
+    }
+    return FromSqlite(rc);
+}
+
+bool HiveDb::FindKey(std::string_view folded, std::string* stored) {
+    if (db_ == nullptr) {
+        return false;
+    }
+    Stmt q(db_, "SELECT stored FROM reg_keys WHERE folded = ?");
+    if (!q.ok() || q.Bind(1, folded).Step() != SQLITE_ROW) {
+        return false;
+    }
+    *stored = q.Text(0);
+    return true;
+}
+
+Stmt::Stmt(sqlite3* db, const char* sql) {
+    prepareRc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (prepareRc_ != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+Stmt::~Stmt() {
+    sqlite3_finalize(stmt_);
+}
+
+Stmt& Stmt::Bind(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Stmt& Stmt::Bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+Stmt& Stmt::BindBlob(int index, const void* data, int size) {
+    static const std::uint8_t kNone = 0;
+    sqlite3_bind_blob(stmt_, index, size > 0 ? data : &kNone, size, SQLITE_TRANSIENT);
+    return *this;
+}
+
+int Stmt::Step() {
+    return stmt_ == nullptr ? prepareRc_ : sqlite3_step(stmt_);
+}
+
+std::string Stmt::Text(int column) const {
+    const auto* p = sqlite3_column_text(stmt_, column);
+    return p != nullptr ? std::string(reinterpret_cast<const char*>(p),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                        : std::string();
+}
+
+std::int64_t Stmt::Int(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+std::vector<std::uint8_t> Stmt::Blob(int column) const {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+    int n = sqlite3_column_bytes(stmt_, column);
+    return p != nullptr ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>();
+}
+
+}  // namespace detail
+}  // namespace vpx::registry

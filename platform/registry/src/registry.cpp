@@ -1,0 +1,207 @@
+#include <cstring>
+
+#include "hive_db.h"
+#include "vpx/registry.h"
+
+namespace vpx::registry {
+
+using detail::Fold;
+using detail::HiveDb;
+using detail::Stmt;
+
+namespace {
+
+// True when the key named by `key` still exists (the hive root always does).
+bool keyExists(HiveDb& db, const Key& key) {
+    std::string stored;
+    return key.path.empty() || db.FindKey(Fold(key.path), &stored);
+}
+
+Status checkKey(HiveDb& db, const Key& key) {
+    if (!key.open) {
+        return Status::InvalidArgument;
+    }
+    return keyExists(db, key) ? Status::Ok : Status::KeyDeleted;
+}
+
+Status createPath(HiveDb& db, const std::vector<std::string>& parts, std::string* stored,
+                  bool* created) {
+    std::string parentFolded;
+    stored->clear();
+    *created = false;
+    for (const auto& part : parts) {
+        std::string storedChild = detail::JoinPath(*stored, part);
+        std::string folded = Fold(storedChild);
+        std::string existing;
+        if (db.FindKey(folded, &existing)) {
+            *stored = existing;
+            *created = false;
+        } else {
+            Stmt ins(db.db(), "INSERT INTO reg_keys(folded, stored, parent) VALUES(?, ?, ?)");
+            int rc = ins.Bind(1, folded).Bind(2, storedChild).Bind(3, parentFolded).Step();
+            if (rc != SQLITE_DONE) {
+                return HiveDb::FromSqlite(rc);
+            }
+            *stored = storedChild;
+            *created = true;
+        }
+        parentFolded = folded;
+    }
+    return Status::Ok;
+}
+
+}  // namespace
+
+Status CreateKey(Hive hive, std::string_view subKey, Key* out, Disposition* disposition) {
+    std::vector<std::string> parts;
+    if (out == nullptr || !detail::SplitPath(subKey, &parts)) {
+        return Status::InvalidArgument;
+    }
+    HiveDb db(hive, true);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
+    if (Status s = db.Begin(); s != Status::Ok) {
+        return s;
+    }
+    std::string stored;
+    bool created = false;
+    if (Status s = createPath(db, parts, &stored, &created); s != Status::Ok) {
+        return s;
+    }
+    if (Status s = db.Commit(); s != Status::Ok) {
+        return s;
+    }
+    *out = Key{hive, stored, true};
+    if (disposition != nullptr) {
+        *disposition = created ? Disposition::CreatedNewKey : Disposition::OpenedExistingKey;
+    }
+    return Status::Ok;
+}
+
+Status CreateKey(const Key& parent, std::string_view subKey, Key* out, Disposition* disposition) {
+    if (!parent.open) {
+        return Status::InvalidArgument;
+    }
+    return CreateKey(parent.hive, detail::JoinPath(parent.path, subKey), out, disposition);
+}
+
+Status OpenKey(Hive hive, std::string_view subKey, Key* out) {
+    std::vector<std::string> parts;
+    if (out == nullptr || !detail::SplitPath(subKey, &parts)) {
+        return Status::InvalidArgument;
+    }
+    if (parts.empty()) {
+        *out = Key{hive, "", true};
+        return Status::Ok;
+    }
+    HiveDb db(hive, false);
+    std::string stored;
+    if (!db.FindKey(Fold(detail::JoinPath(parts)), &stored)) {
+        return db.status() != Status::Ok ? db.status() : Status::NotFound;
+    }
+    *out = Key{hive, stored, true};
+    return Status::Ok;
+}
+
+Status OpenKey(const Key& parent, std::string_view subKey, Key* out) {
+    if (!parent.open) {
+        return Status::InvalidArgument;
+    }
+    return OpenKey(parent.hive, detail::JoinPath(parent.path, subKey), out);
+}
+
+Status CloseKey(Key* key) {
+    if (key == nullptr || !key->open) {
+        return Status::InvalidArgument;
+    }
+    key->open = false;
+    return Status::Ok;
+}
+
+Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, std::uint8_t* data,
+                  std::uint32_t* size) {
+    if (data != nullptr && size == nullptr) {
+        return Status::InvalidArgument;
+    }
+    HiveDb db(key.hive, false);
+    if (Status s = checkKey(db, key); s != Status::Ok) {
+        return s;
+    }
+    if (db.empty()) {
+        return Status::NotFound;
+    }
+    Stmt q(db.db(), "SELECT type, data FROM reg_values WHERE key = ? AND folded = ?");
+    int rc = q.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? Status::NotFound : HiveDb::FromSqlite(rc);
+    }
+    std::vector<std::uint8_t> bytes = q.Blob(1);
+    if (type != nullptr) {
+        *type = static_cast<std::uint32_t>(q.Int(0));
+    }
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    if (data == nullptr) {
+        if (size != nullptr) {
+            *size = n;
+        }
+        return Status::Ok;
+    }
+    if (*size < n) {
+        *size = n;
+        return Status::MoreData;
+    }
+    if (n > 0) {
+        std::memcpy(data, bytes.data(), n);
+    }
+    *size = n;
+    return Status::Ok;
+}
+
+Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const std::uint8_t* data,
+                std::uint32_t size) {
+    if (data == nullptr && size != 0) {
+        return Status::InvalidArgument;
+    }
+    HiveDb db(key.hive, true);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
+    if (Status s = db.Begin(); s != Status::Ok) {
+        return s;
+    }
+    if (Status s = checkKey(db, key); s != Status::Ok) {
+        return s;
+    }
+    Stmt ins(db.db(),
+             "INSERT OR REPLACE INTO reg_values(key, folded, stored, type, data) "
+             "VALUES(?, ?, ?, ?, ?)");
+    int rc = ins.Bind(1, Fold(key.path))
+                 .Bind(2, Fold(name))
+                 .Bind(3, name)
+                 .Bind(4, static_cast<std::int64_t>(type))
+                 .BindBlob(5, data, static_cast<int>(size))
+                 .Step();
+    if (rc != SQLITE_DONE) {
+        return HiveDb::FromSqlite(rc);
+    }
+    return db.Commit();
+}
+
+Status DeleteValue(const Key& key, std::string_view name) {
+    HiveDb db(key.hive, true);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
+    if (Status s = checkKey(db, key); s != Status::Ok) {
+        return s;
+    }
+    Stmt del(db.db(), "DELETE FROM reg_values WHERE key = ? AND folded = ?");
+    int rc = del.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
+    if (rc != SQLITE_DONE) {
+        return HiveDb::FromSqlite(rc);
+    }
+    return sqlite3_changes(db.db()) > 0 ? Status::Ok : Status::NotFound;
+}
+
+}  // namespace vpx::registry

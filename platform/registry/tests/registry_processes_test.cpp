@@ -1,0 +1,102 @@
+// Several processes share one store: concurrent writers lose nothing, and a store that the
+// process can't write refuses writes with a status instead of pretending to succeed.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "registry_fixture.h"
+#include "vpx/registry.h"
+
+using namespace vpx::registry;
+
+namespace {
+
+class RegistryProcesses : public RegistryFolder {};
+
+// Runs `body` in a child process and returns its exit code.
+template <typename F>
+int inChild(F body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+int writeMany(const std::string& prefix, int count) {
+    for (int i = 0; i < count; ++i) {
+        const auto name = prefix + std::to_string(i);
+        if (WriteDword(Hive::LocalMachine, "Software\\Shared", name,
+                       static_cast<std::uint32_t>(i)) != Status::Ok) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(RegistryProcesses, TwoWritersLoseNothing) {
+    constexpr int kCount = 1000;
+    pid_t a = fork();
+    if (a == 0) {
+        _exit(writeMany("a", kCount));
+    }
+    pid_t b = fork();
+    if (b == 0) {
+        _exit(writeMany("b", kCount));
+    }
+    int sa = 0;
+    int sb = 0;
+    waitpid(a, &sa, 0);
+    waitpid(b, &sb, 0);
+    ASSERT_TRUE(WIFEXITED(sa) && WEXITSTATUS(sa) == 0);
+    ASSERT_TRUE(WIFEXITED(sb) && WEXITSTATUS(sb) == 0);
+    Key key;
+    ASSERT_EQ(OpenKey(Hive::LocalMachine, "Software\\Shared", &key), Status::Ok);
+    std::vector<std::string> names;
+    ASSERT_EQ(EnumValues(key, &names), Status::Ok);
+    EXPECT_EQ(names.size(), 2u * kCount);
+    for (int i = 0; i < kCount; i += 97) {
+        auto v = ReadValue(Hive::LocalMachine, "Software\\Shared", "b" + std::to_string(i));
+        ASSERT_TRUE(v.has_value());
+        std::uint32_t n = 0;
+        std::memcpy(&n, v->data.data(), 4);
+        EXPECT_EQ(n, static_cast<std::uint32_t>(i));
+    }
+}
+
+TEST_F(RegistryProcesses, ReadOnlyStoreRefusesWrites) {
+    ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\Ro", "v", "kept"), Status::Ok);
+    ::chmod(dir_.c_str(), 0555);
+    ::chmod((dir_ + "/local_machine.sqlite").c_str(), 0444);
+    // Root ignores file modes, so the writer runs as an unprivileged user.
+    int rc = inChild([] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 3;
+        }
+        if (ReadString(Hive::LocalMachine, "Software\\Ro", "v") != "kept") {
+            return 4;
+        }
+        Status s = WriteString(Hive::LocalMachine, "Software\\Ro", "v", "changed");
+        return s == Status::AccessDenied ? 0 : 5;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadString(Hive::LocalMachine, "Software\\Ro", "v"), "kept");
+}
+
+TEST_F(RegistryProcesses, UnusableFolderRefusesWrites) {
+    const std::string file = dir_ + "/not-a-folder";
+    std::ofstream(file) << "x";
+    setenv("VPX_REGISTRY_DIR", (file + "/registry").c_str(), 1);
+    EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\X", "v", "x"), Status::AccessDenied);
+    Key key;
+    EXPECT_EQ(CreateKey(Hive::CurrentUser, "Software\\X", &key), Status::AccessDenied);
+    EXPECT_FALSE(ReadString(Hive::CurrentUser, "Software\\X", "v").has_value());
+}

@@ -1,0 +1,146 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "registry_fixture.h"
+#include "vpx/registry.h"
+
+using namespace vpx::registry;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
+
+class RegistryStore : public RegistryFolder {};
+
+struct ValueCase {
+    const char* label;
+    std::uint32_t type;
+    Bytes data;
+};
+
+}  // namespace
+
+TEST_F(RegistryStore, ValuesKeepTheirTypeAndExactBytes) {
+    const std::vector<ValueCase> cases = {
+        {"string with NUL", REG_SZ, bytesOf(std::string("abc\0", 4))},
+        {"string without NUL", REG_SZ, bytesOf("abc")},
+        {"empty string value", REG_SZ, Bytes{}},
+        {"padded string", REG_SZ, bytesOf(std::string("dsn\0\0\0\0\0", 8))},
+        {"expand string", REG_EXPAND_SZ, bytesOf("Self")},
+        {"one zero byte", REG_EXPAND_SZ, Bytes{0}},
+        {"dword", REG_DWORD, Bytes{0x78, 0x56, 0x34, 0x12}},
+        {"binary with zeros", REG_BINARY, Bytes{0, 1, 0, 255}},
+        {"empty binary", REG_BINARY, Bytes{}},
+    };
+    Key key;
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "Software\\Test", &key), Status::Ok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(SetValue(key, c.label, c.type, c.data.data(),
+                           static_cast<std::uint32_t>(c.data.size())),
+                  Status::Ok);
+        std::uint32_t type = 0;
+        std::uint32_t size = 0xFFFF;
+        ASSERT_EQ(QueryValue(key, c.label, &type, nullptr, &size), Status::Ok);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(size, c.data.size());
+        auto v = ReadValue(Hive::LocalMachine, "software\\test", c.label);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->data, c.data);
+    }
+    std::uint32_t size = 0;
+    EXPECT_EQ(QueryValue(key, "never written", nullptr, nullptr, &size), Status::NotFound);
+}
+
+TEST_F(RegistryStore, SmallBufferReportsMoreDataAndTheSize) {
+    ASSERT_EQ(WriteString(Hive::CurrentUser, "Software\\A", "v", "hello"), Status::Ok);
+    Key key;
+    ASSERT_EQ(OpenKey(Hive::CurrentUser, "Software\\A", &key), Status::Ok);
+    std::uint8_t buf[3] = {9, 9, 9};
+    std::uint32_t size = sizeof buf;
+    EXPECT_EQ(QueryValue(key, "v", nullptr, buf, &size), Status::MoreData);
+    EXPECT_EQ(size, 6u);
+    EXPECT_EQ(buf[0], 9) << "a refused read leaves the buffer alone";
+    std::uint8_t big[6];
+    size = sizeof big;
+    EXPECT_EQ(QueryValue(key, "v", nullptr, big, &size), Status::Ok);
+    EXPECT_EQ(std::memcmp(big, "hello", 6), 0);
+}
+
+TEST_F(RegistryStore, KeysAreCaseInsensitiveAndCasePreserving) {
+    Key key;
+    Disposition d{};
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "Software\\Varuno Plexim\\Statewright", &key, &d),
+              Status::Ok);
+    EXPECT_EQ(d, Disposition::CreatedNewKey);
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "SOFTWARE\\varuno plexim\\STATEWRIGHT", &key, &d),
+              Status::Ok);
+    EXPECT_EQ(d, Disposition::OpenedExistingKey);
+    EXPECT_EQ(key.path, "Software\\Varuno Plexim\\Statewright");
+    ASSERT_EQ(
+        WriteString(Hive::LocalMachine, "software\\varuno plexim\\statewright", "User DSN", "cfg"),
+        Status::Ok);
+    EXPECT_EQ(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim\\Statewright", "USER dsn"),
+              "cfg");
+    std::vector<std::string> names;
+    ASSERT_EQ(EnumValues(key, &names), Status::Ok);
+    EXPECT_EQ(names, std::vector<std::string>{"User DSN"});
+    Key software;
+    ASSERT_EQ(OpenKey(Hive::LocalMachine, "software", &software), Status::Ok);
+    ASSERT_EQ(EnumSubKeys(software, &names), Status::Ok);
+    EXPECT_EQ(names, std::vector<std::string>{"Varuno Plexim"});
+}
+
+TEST_F(RegistryStore, HivesAreSeparate) {
+    ASSERT_EQ(WriteDword(Hive::CurrentUser, "Software\\X", "n", 7), Status::Ok);
+    EXPECT_FALSE(ReadValue(Hive::LocalMachine, "Software\\X", "n").has_value());
+    Key key;
+    EXPECT_EQ(OpenKey(Hive::LocalMachine, "Software\\X", &key), Status::NotFound);
+}
+
+TEST_F(RegistryStore, MalformedPathsAreRefused) {
+    Key key;
+    EXPECT_EQ(CreateKey(Hive::LocalMachine, "Software\\\\Empty", &key), Status::InvalidArgument);
+    EXPECT_EQ(CreateKey(Hive::LocalMachine, std::string(1100, 'k'), &key), Status::InvalidArgument);
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "\\Software\\Trailing\\", &key), Status::Ok);
+    EXPECT_EQ(key.path, "Software\\Trailing");
+}
+
+TEST_F(RegistryStore, DeletingKeysAndValues) {
+    ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\P\\C", "v", "x"), Status::Ok);
+    Key root;
+    ASSERT_EQ(OpenKey(Hive::LocalMachine, "", &root), Status::Ok);
+    Key child;
+    ASSERT_EQ(OpenKey(Hive::LocalMachine, "Software\\P\\C", &child), Status::Ok);
+    EXPECT_EQ(DeleteKey(root, "Software\\P"), Status::AccessDenied) << "it still has a subkey";
+    EXPECT_EQ(DeleteValue(child, "v"), Status::Ok);
+    EXPECT_EQ(DeleteValue(child, "v"), Status::NotFound);
+    ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\P\\C", "v", "x"), Status::Ok);
+    EXPECT_EQ(DeleteTree(root, "software\\p"), Status::Ok);
+    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\P\\C", "v").has_value());
+    const std::uint8_t b = 1;
+    EXPECT_EQ(SetValue(child, "v", REG_BINARY, &b, 1), Status::KeyDeleted);
+    Key again;
+    EXPECT_EQ(OpenKey(Hive::LocalMachine, "Software\\P", &again), Status::NotFound);
+    EXPECT_EQ(OpenKey(Hive::LocalMachine, "Software", &again), Status::Ok);
+}
+
+TEST_F(RegistryStore, ClosedKeyIsRefused) {
+    Key key;
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "Software\\Q", &key), Status::Ok);
+    ASSERT_EQ(CloseKey(&key), Status::Ok);
+    std::uint32_t size = 0;
+    EXPECT_EQ(QueryValue(key, "v", nullptr, nullptr, &size), Status::InvalidArgument);
+    EXPECT_EQ(CloseKey(&key), Status::InvalidArgument);
+}
+
+TEST_F(RegistryStore, NothingStoredYetReadsAsMissing) {
+    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").has_value());
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/local_machine.sqlite"))
+        << "a read must not create the hive";
+}

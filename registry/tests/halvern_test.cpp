@@ -1,0 +1,174 @@
+#include "Halvern.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "halvern_paths.h"
+#include "vpx/registry.h"
+
+using vpx::registry::Hive;
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+using HeapString = std::unique_ptr<char, FreeDeleter>;
+
+char* s(const char* text) {
+    return const_cast<char*>(text);
+}
+
+class HalvernTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vpx-halvern-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        setenv("VPX_REGISTRY_DIR", dir_.c_str(), 1);
+        halvern_.SetRegistryKey(s("Varuno Plexim"));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string dir_;
+    CHalvern halvern_;
+};
+
+struct Root {
+    const char* label;
+    Hive hive;
+    int (CHalvern::*getInt)(char*, char*, int);
+    bool (CHalvern::*writeInt)(char*, char*, int);
+    char* (CHalvern::*getString)(char*, char*, char*, unsigned long);
+};
+
+const Root kRoots[] = {
+    {"current user", Hive::CurrentUser, &CHalvern::GetProfileIntA, &CHalvern::WriteProfileInt,
+     &CHalvern::GetINIValue},
+    {"local machine", Hive::LocalMachine, &CHalvern::GetLocalMachineInt,
+     &CHalvern::WriteLocalMachineInt, &CHalvern::GetLocalMachineStringValue},
+};
+
+}  // namespace
+
+TEST_F(HalvernTest, IntegerReadWritesTheDefaultOnceThenReturnsTheStoredValue) {
+    for (const auto& root : kRoots) {
+        SCOPED_TRACE(root.label);
+        // missing key: created, default written and returned
+        EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 5), 5);
+        auto stored = vpx::registry::ReadValue(
+            root.hive, "Software\\Varuno Plexim\\Application Manager", "Port");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->type, vpx::registry::REG_DWORD);
+        EXPECT_EQ(stored->data.size(), 4u);
+        EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 9), 5);
+        // existing key, missing value
+        EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Retries"), -3), -3);
+        EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Retries"), 0), -3);
+        EXPECT_TRUE((halvern_.*root.writeInt)(s("Application Manager"), s("Port"), 7001));
+        EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 1), 7001);
+    }
+}
+
+TEST_F(HalvernTest, IntegerReadOfAnotherTypeKeepsTheDefaultAndTheData) {
+    ASSERT_EQ(vpx::registry::WriteString(Hive::LocalMachine, "Software\\Varuno Plexim\\S", "Text",
+                                         "abcdefgh"),
+              vpx::registry::Status::Ok);
+    EXPECT_EQ(halvern_.GetLocalMachineInt(s("S"), s("Text"), 11), 11);
+    EXPECT_EQ(vpx::registry::ReadString(Hive::LocalMachine, "Software\\Varuno Plexim\\S", "Text"),
+              "abcdefgh");
+}
+
+TEST_F(HalvernTest, StringReadWithDefault) {
+    for (const auto& root : kRoots) {
+        SCOPED_TRACE(root.label);
+        HeapString first((halvern_.*root.getString)(s("Sec"), s("Name"), s("dflt"), 0));
+        EXPECT_STREQ(first.get(), "dflt");
+        auto stored = vpx::registry::ReadValue(root.hive, "Software\\Varuno Plexim\\Sec", "Name");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->type, vpx::registry::REG_SZ);
+        EXPECT_EQ(stored->data.size(), 4u) << "stored without the terminating NUL";
+        HeapString again((halvern_.*root.getString)(s("Sec"), s("Name"), s("other"), 0));
+        EXPECT_STREQ(again.get(), "dflt");
+        // an existing key with a missing value gets the default written
+        HeapString missing((halvern_.*root.getString)(s("Sec"), s("Other"), s("xyz"), 0));
+        EXPECT_STREQ(missing.get(), "xyz");
+    }
+}
+
+TEST_F(HalvernTest, ZeroLengthValueIsReplacedByTheDefault) {
+    vpx::registry::Key key;
+    ASSERT_EQ(vpx::registry::CreateKey(Hive::CurrentUser, "Software\\Varuno Plexim\\Z", &key),
+              vpx::registry::Status::Ok);
+    ASSERT_EQ(vpx::registry::SetValue(key, "Empty", vpx::registry::REG_SZ, nullptr, 0),
+              vpx::registry::Status::Ok);
+    HeapString v(halvern_.GetINIValue(s("Z"), s("Empty"), s("filled"), 0));
+    EXPECT_STREQ(v.get(), "filled");
+    EXPECT_EQ(halvern_.GetProfileIntA(s("Z"), s("EmptyInt"), 4), 4);
+}
+
+TEST_F(HalvernTest, StoredStringComesBackNulTerminatedWithOrWithoutItsNul) {
+    for (bool withNul : {false, true}) {
+        vpx::registry::Key key;
+        ASSERT_EQ(vpx::registry::CreateKey(Hive::CurrentUser, "Software\\Varuno Plexim\\N", &key),
+                  vpx::registry::Status::Ok);
+        ASSERT_EQ(
+            vpx::registry::SetValue(key, "v", vpx::registry::REG_SZ,
+                                    reinterpret_cast<const std::uint8_t*>("abc"), withNul ? 4 : 3),
+            vpx::registry::Status::Ok);
+        HeapString v(halvern_.GetINIValue(s("N"), s("v"), s("zz"), 0));
+        EXPECT_STREQ(v.get(), "abc");
+    }
+}
+
+TEST_F(HalvernTest, WritersAndTheBaseKey) {
+    halvern_.WriteINIValue(s("W"), s("a"), s("one"));
+    halvern_.WriteLocalMachineStringValue(s("W"), s("a"), s("two"));
+    EXPECT_EQ(vpx::registry::ReadString(Hive::CurrentUser, "Software\\Varuno Plexim\\W", "a"),
+              "one");
+    EXPECT_EQ(vpx::registry::ReadString(Hive::LocalMachine, "Software\\Varuno Plexim\\W", "a"),
+              "two");
+
+    halvern_.SetRegistryKey(s("Trailing\\"));
+    halvern_.WriteINIValue(s("W"), s("b"), s("three"));
+    EXPECT_EQ(vpx::registry::ReadString(Hive::CurrentUser, "Software\\Trailing\\W", "b"), "three");
+
+    CHalvern copy(halvern_);
+    CHalvern assigned;
+    assigned = copy;
+    HeapString v(assigned.GetINIValue(s("W"), s("b"), s("none"), 0));
+    EXPECT_STREQ(v.get(), "three");
+}
+
+TEST_F(HalvernTest, KeyFailureGivesFreeableEmptyStringAndReportsIntegerWrites) {
+    setenv("VPX_REGISTRY_DIR", "/proc/no-registry-here", 1);
+    HeapString v(halvern_.GetINIValue(s("K"), s("v"), s("d"), 0));
+    ASSERT_NE(v.get(), nullptr);
+    EXPECT_STREQ(v.get(), "");
+    EXPECT_EQ(halvern_.GetProfileIntA(s("K"), s("v"), 8), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(halvern_.WriteProfileInt(s("K"), s("v"), 12));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WriteProfileInt failed for Software\\Varuno Plexim\\K value 12  \n");
+}
+
+TEST(HalvernPaths, BaseKeyJoinsWithOneBackslashAndLongPathsAreRefused) {
+    EXPECT_EQ(halvern::KeyPath("Software\\", "S"), "Software\\S");
+    EXPECT_EQ(halvern::KeyPath("Software\\A", "S"), "Software\\A\\S");
+    EXPECT_FALSE(halvern::KeyPath("Software\\", std::string(1100, 'x')).has_value());
+}
+
+TEST(HalvernExports, VersionAndFreeFunctions) {
+    HeapString version(CHalvern::getVersion());
+    EXPECT_STREQ(version.get(), "1.0.1");
+    EXPECT_EQ(fnHalvern(), 42);
+    EXPECT_EQ(nHalvern, 0);
+}
