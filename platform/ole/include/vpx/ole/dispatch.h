@@ -72,9 +72,18 @@ class ParamList {
     // Parameter `index` as an out-argument: the Variant that a VtByRefVariant points at.
     HResult Out(unsigned index, Variant** out) const;
 
+    // The array index of the last parameter that one of the readers above refused.
+    unsigned badIndex() const { return bad_; }
+
   private:
+    HResult Mismatch(unsigned index) const {
+        bad_ = ArrayIndex(index);
+        return HrTypeMismatch;
+    }
+
     Variant* args_;
     unsigned count_;
+    mutable unsigned bad_ = 0;
 };
 
 class MemberDispatch : public Dispatch {
