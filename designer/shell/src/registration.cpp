@@ -26,13 +26,9 @@ std::int64_t ReadKey(odbc::ResultSet rows) {
     return rows.integer(0).value_or(0);
 }
 
-// The key that the engine gave the SMS_App_DataBase row just inserted on this connection.
+// The key that the engine gave the SMS_App_DataBase row just inserted on this connection:
+// the connection's own last identity, which no other designer's insert can change.
 std::int64_t LastIdentity(odbc::Connection& connection) {
-    // The SQLite file that serves as Access here has no @@IDENTITY of its own.
-    if (connection.dbmsName().find("SQLite") != std::string::npos) {
-        return ReadKey(
-            connection.query("select last_insert_rowid()", {}, odbc::Rewrite::AsWritten));
-    }
     return ReadKey(connection.query("select @@IDENTITY"));
 }
 
