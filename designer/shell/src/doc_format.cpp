@@ -181,6 +181,9 @@ void CStatewrightDoc::LoadContents(const ole::Bytes& contents, const ole::Storag
             throw DocumentFormatError("an item record is damaged");
         }
         std::uint32_t number = in.Dword();
+        if (number == UINT32_MAX) {
+            throw DocumentFormatError("an item number is out of range");
+        }
         if (!numbers.insert(number).second) {
             throw DocumentFormatError("two items have the same number");
         }

@@ -1,8 +1,10 @@
 // The document file byte for byte, its round trip, and files that must be refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
+#include "control_call.h"
 #include "shell_fixture.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/shell/app_state.h"
@@ -298,6 +300,34 @@ TEST_F(DocumentFormat, ControlThatCannotBeCreatedLeavesNoItem) {
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].text,
               "Failed to create object. Make sure the object is entered in the system registry.");
+}
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+// The real Message Box control: the label the factory gives it survives a save and an open.
+TEST_F(DocumentFormat, MessageBoxControlKeepsItsLabelThroughTheFile) {
+    ASSERT_EQ(ole::RegisterServer(MESSAGE_BOX_MODULE), ole::HrOk);
+    std::string path = files.File("real.sdg");
+    {
+        CStatewrightDoc doc;
+        CurrentAppName = "Real";
+        doc.m_nMessageBoxCount = 2;
+        ASSERT_NE(doc.CreateMessageBoxItem(), nullptr);
+        doc.WriteFile(path);
+    }
+    CStatewrightDoc doc;
+    doc.ReadFile(path);
+    ASSERT_EQ(doc.Items().size(), 1U);
+    ole::Variant comment, label, keyword, result;
+    std::array<ole::Variant, 3> args{ole::Variant::RefTo(&keyword), ole::Variant::RefTo(&label),
+                                     ole::Variant::RefTo(&comment)};
+    ASSERT_TRUE(CallControlMethod(*doc.Items()[0]->GetControl(), "GetCommentLabel", result, args));
+    EXPECT_EQ(label.Text(), "Message_Box_3");
+    EXPECT_EQ(doc.m_nMessageBoxCount, 3);
 }
 
 }  // namespace

@@ -291,3 +291,32 @@ INSTANTIATE_TEST_SUITE_P(Engines, AppRegistration,
 
 }  // namespace
 }  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+class SharedConnection : public testing::ConfigDbTest {};
+
+TEST_P(SharedConnection, OpensOnceAndIsReusedUntilReleased) {
+    odbc::Connection* first = OpenConfigDatabase();
+    ASSERT_NE(first, nullptr) << ::testing::PrintToString(messages.texts());
+    EXPECT_TRUE(first->isOpen());
+    EXPECT_EQ(OpenConfigDatabase(), first) << "an open connection is not opened again";
+    EXPECT_EQ(BeginTransForEngine(*first), engine() != "Oracle");
+    EXPECT_EQ(first->inTransaction(), engine() != "Oracle");
+    first->rollback();
+    ReleaseConfigDatabase();
+    EXPECT_EQ(ConfigDatabase(), nullptr);
+    odbc::Connection* again = OpenConfigDatabase();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isOpen());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SharedConnection,
+                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
+                                           std::string("Access")),
+                         testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::shell
