@@ -145,6 +145,7 @@ void CStatewrightDoc::StoreContents(ole::ArchiveWriter& out, ole::Storage& root)
 }
 
 void CStatewrightDoc::Load(const ole::Storage& root) {
+    DeleteContents();
     std::optional<ole::Bytes> contents = root.ReadStream(ContentsStreamName);
     if (!contents) {
         throw DocumentFormatError("the file has no \"Contents\" stream");

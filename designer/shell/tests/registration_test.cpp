@@ -89,6 +89,8 @@ TEST_P(AppRegistration, NewApplicationIsRegisteredAtItsFirstSave) {
     ASSERT_TRUE(doc.OnSaveDocument(files.File("weather.sdg")))
         << ::testing::PrintToString(messages.texts());
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), files.File("weather.sdg"));
+    EXPECT_EQ(doc.GetTitle(), "weather.sdg");
     std::optional<AppRow> row = ReadApp("Weather");
     ASSERT_TRUE(row) << "the application row names its own data-source row";
     EXPECT_EQ(row->status, "d");
