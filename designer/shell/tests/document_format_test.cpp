@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <random>
 
 #include "control_call.h"
 #include "shell_fixture.h"
@@ -328,6 +329,44 @@ TEST_F(DocumentFormat, MessageBoxControlKeepsItsLabelThroughTheFile) {
     ASSERT_TRUE(CallControlMethod(*doc.Items()[0]->GetControl(), "GetCommentLabel", result, args));
     EXPECT_EQ(label.Text(), "Message_Box_3");
     EXPECT_EQ(doc.m_nMessageBoxCount, 3);
+}
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+// Random damage anywhere in the stream: every load either succeeds or refuses the file with a
+// DocumentFormatError, and a refused document keeps no items.
+TEST_F(DocumentFormat, RandomDamageNeverCrashesTheLoad) {
+    ole::MemoryStorage good;
+    {
+        CStatewrightDoc doc;
+        BuildDiagram(doc);
+        doc.Store(good);
+    }
+    const Bytes full = Contents(good);
+    std::mt19937 random(20261214);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes = full;
+        int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i) {
+            bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        }
+        std::unique_ptr<ole::MemoryStorage> root = ole::MemoryStorage::CopyOf(good);
+        root->WriteStream(ContentsStreamName, bytes);
+        CStatewrightDoc doc;
+        try {
+            doc.Load(*root);
+            EXPECT_LE(doc.Items().size(), 3U);
+        } catch (const DocumentFormatError&) {
+            ++refused;
+            EXPECT_TRUE(doc.Items().empty());
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
