@@ -97,8 +97,9 @@ void PrepareSession(ConnectionState& state) {
         }
     } else if (ToLower(state.dbmsName).find("sqlite") != std::string::npos) {
         state.dialect = Dialect::Access;
+        // The data source asks for foreign keys; a connection string may not, and the server's
+        // file relies on them. Its Timeout attribute decides how long a busy file is waited for.
         TryRun(state, "PRAGMA foreign_keys = ON");
-        TryRun(state, "PRAGMA busy_timeout = 10000");
     } else {
         state.dialect = Dialect::PassThrough;
     }

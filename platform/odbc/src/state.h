@@ -39,6 +39,7 @@ struct ConnectionState {
     SQLHDBC dbc = SQL_NULL_HANDLE;
     bool open = false;
     bool inTransaction = false;
+    bool autocommitPending = false;  // a transaction ended but autocommit is not yet back on
     Dialect dialect = Dialect::PassThrough;
     std::string dbmsName;
     std::string user;              // the login given in the connection string
