@@ -83,7 +83,8 @@ std::optional<std::string> LoginDefaultDatabase(ConnectionState& state) {
 
 void PrepareSession(ConnectionState& state) {
     if (IsMariaDb(state.dbmsName)) {
-        std::string mode = QueryScalar(state, "SELECT @@SESSION.sql_mode").value_or("");
+        std::string mode = ToUpper(QueryScalar(state, "SELECT @@SESSION.sql_mode").value_or(""));
+        state.backslashEscapes = mode.find("NO_BACKSLASH_ESCAPES") == std::string::npos;
         state.dialect = ToUpper(mode).find("ORACLE") != std::string::npos ? Dialect::Oracle
                                                                           : Dialect::SqlServer;
         if (state.dialect == Dialect::Oracle) {

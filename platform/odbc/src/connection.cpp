@@ -177,9 +177,12 @@ std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_
     if (rewrite == Rewrite::AsWritten) {
         return {{std::string(sql), params}};
     }
-    return bridge::Rewrite(state.dialect, sql, params, [&state](std::string_view table) {
+    bridge::Session session;
+    session.backslashEscapes = state.backslashEscapes;
+    session.primaryKey = [&state](std::string_view table) {
         return detail::PrimaryKeyColumns(state, table);
-    });
+    };
+    return bridge::Rewrite(state.dialect, sql, params, session);
 }
 
 }  // namespace

@@ -177,6 +177,10 @@ struct LoginCase {
     const char* expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const LoginCase& c) {
+    return out << c.name;
+}
+
 class LoginErrorTest : public ::testing::TestWithParam<LoginCase> {};
 
 TEST_P(LoginErrorTest, AFailedLoginGivesTheEngineText) {
