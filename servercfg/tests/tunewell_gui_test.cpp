@@ -223,3 +223,46 @@ TEST_F(TunewellGui, APollIntervalAbove90000KeepsTheUserOnTheSmsPushPage) {
               "SERIALPORT = com1\r\nBAUDRATE = 9600\r\nSMSCADDRESS\r\n");
     EXPECT_EQ(ReadAll(cfg() / "Trace.cfg"), "TRACING = false\r\n");
 }
+
+TEST_F(TunewellGui, PastedLettersAreRefusedByTheSmscAddressEdit) {
+    Put("GsmService.cfg", kGsm);
+    Start();
+    Keys(sheet_, "ctrl+Next");       // GSM Modem, the SMSC address selected
+    Keys(sheet_, "Tab Tab ctrl+c");  // copy the serial port's text
+    Keys(sheet_, "shift+Tab shift+Tab ctrl+v");
+    Screenshot(sheet_, "tunewell-paste-refused");
+    Keys(sheet_, "Return");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+}
+
+TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
+    Put("GsmService.cfg", kGsm);
+    fs::create_directory(cfg() / "Trace.cfg");  // nothing can replace a folder
+    Start();
+    Keys(sheet_, "Return");
+
+    // The sheet has closed; the message box is the program's one window.
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto windows = Windows();
+        box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
+        return !box.empty();
+    })) << "no message box";
+    EXPECT_EQ(ReadAll(messageLog()),
+              "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
+              "problem.\n");
+    Shell("import -window root '" +
+          (fs::path(TUNEWELL_ARTIFACTS) / "tunewell-write-failed.png").string() + "'");
+    Keys(box, "Return");
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"),
+              "SESSIONTIMEOUT = 300\r\nMAXSESSIONS = 10\r\nRELOAD = true\r\nRELOADPERIOD = 120\r\n"
+              "EMULATOR = true\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = false\r\n"
+              "PUSHPOLLINTERVAL = 2\r\nPUSHEXPIRYTIME = 8\r\nSTOREPUSHEDMESSAGES = false\r\n"
+              "PULLFACTOR = 5\r\n");
+    EXPECT_TRUE(fs::is_directory(cfg() / "Trace.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cfg()), fs::directory_iterator()), 3);
+}

@@ -1,28 +1,41 @@
 #include "app_man_page.h"
 
-#include "page_layout.h"
+#include <wx/gbsizer.h>
+#include <wx/stattext.h>
+
 #include "vpx/servercfg/config_text.h"
 
 namespace vpx::servercfg {
 
 CAppManDlg::CAppManDlg(wxWindow* parent, AppManSettings& values)
     : ConfigPage(parent), values_(values) {
-    auto* grid = NewRowGrid();
-    sessionTimeout_ =
-        AddEditRow(this, grid, 1000, "Mobile User Session Timeout Period:", "Seconds");
-    maxSessions_ = AddEditRow(this, grid, 1001, "Maximum Mobile User Sessions:");
-    reload_ = new wxCheckBox(this, 1005, "Automatically Reload VPX Database Changes");
-    auto* reloadGrid = NewRowGrid();
-    reloadPeriod_ = AddEditRow(this, reloadGrid, 1006, "Automatic Reload After Every:", "Seconds");
-    emulator_ = new wxCheckBox(this, 1009, "Process Phone Emulator Requests");
-    sessionTerminationMessage_ = new wxCheckBox(this, 1010, "Send Session Termination Message");
+    // One grid for all rows, so that the three edits line up; switches span the grid.
+    auto* grid = new wxGridBagSizer(6, 8);
+    int row = 0;
+    auto editRow = [&](int id, const wxString& label, const wxString& unit) {
+        grid->Add(new wxStaticText(this, wxID_ANY, label), wxGBPosition(row, 0), wxDefaultSpan,
+                  wxALIGN_CENTER_VERTICAL);
+        auto* edit = new wxTextCtrl(this, id);
+        grid->Add(edit, wxGBPosition(row, 1), wxDefaultSpan, wxEXPAND);
+        grid->Add(new wxStaticText(this, wxID_ANY, unit), wxGBPosition(row++, 2), wxDefaultSpan,
+                  wxALIGN_CENTER_VERTICAL);
+        return edit;
+    };
+    auto switchRow = [&](int id, const wxString& label) {
+        auto* box = new wxCheckBox(this, id, label);
+        grid->Add(box, wxGBPosition(row++, 0), wxGBSpan(1, 3), wxTOP, 6);
+        return box;
+    };
+    sessionTimeout_ = editRow(1000, "Mobile User Session Timeout Period:", "Seconds");
+    maxSessions_ = editRow(1001, "Maximum Mobile User Sessions:", "");
+    reload_ = switchRow(1005, "Automatically Reload VPX Database Changes");
+    reloadPeriod_ = editRow(1006, "Automatic Reload After Every:", "Seconds");
+    emulator_ = switchRow(1009, "Process Phone Emulator Requests");
+    sessionTerminationMessage_ = switchRow(1010, "Send Session Termination Message");
+    grid->AddGrowableCol(1);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxEXPAND | wxALL, 10);
-    column->Add(reload_, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(reloadGrid, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(emulator_, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(sessionTerminationMessage_, 0, wxALL, 10);
     SetSizerAndFit(column);
 
     for (wxTextCtrl* edit : {sessionTimeout_, maxSessions_, reloadPeriod_}) {

@@ -1,5 +1,6 @@
 #include "config_page.h"
 
+#include <wx/clipbrd.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -9,6 +10,30 @@
 #include "vpx/ui/message.h"
 
 namespace vpx::servercfg {
+namespace {
+
+wxString ClipboardText() {
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) {
+            text = data.GetText();
+        }
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+// Whether `typed`, replacing the edit's selection, leaves a text the rule accepts.
+bool Accepts(wxTextCtrl* edit, bool (*rule)(std::string_view), const wxString& typed) {
+    long from = 0;
+    long to = 0;
+    edit->GetSelection(&from, &to);
+    return rule(TextAfterTyping(edit->GetValue().utf8_string(), static_cast<std::size_t>(from),
+                                static_cast<std::size_t>(to), typed.utf8_string()));
+}
+
+}  // namespace
 
 void ConfigPage::FilterTyping(wxTextCtrl* edit, bool (*rule)(std::string_view)) {
     edit->Bind(wxEVT_CHAR, [edit, rule](wxKeyEvent& event) {
@@ -17,13 +42,14 @@ void ConfigPage::FilterTyping(wxTextCtrl* edit, bool (*rule)(std::string_view)) 
             event.Skip();  // editing and navigation keys
             return;
         }
-        long from = 0;
-        long to = 0;
-        edit->GetSelection(&from, &to);
-        const std::string text = edit->GetValue().utf8_string();
-        const std::string typed = wxString(c).utf8_string();
-        if (rule(TextAfterTyping(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to),
-                                 typed))) {
+        if (Accepts(edit, rule, wxString(c))) {
+            event.Skip();
+        } else {
+            wxBell();
+        }
+    });
+    edit->Bind(wxEVT_TEXT_PASTE, [edit, rule](wxClipboardTextEvent& event) {
+        if (Accepts(edit, rule, ClipboardText())) {
             event.Skip();
         } else {
             wxBell();

@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <string>
 #include <string_view>
 
 namespace vpx::servercfg {
@@ -18,7 +19,7 @@ class ConfigPage : public wxPanel {
     virtual bool TakeValues() = 0;
 
   protected:
-    // Drops typed characters that would give the edit a text the rule refuses.
+    // Drops typed characters and pasted texts that would give the edit a text the rule refuses.
     static void FilterTyping(wxTextCtrl* edit, bool (*rule)(std::string_view));
     // The message of a refused value, shown once the page change has been refused, and the
     // edit to put right.
