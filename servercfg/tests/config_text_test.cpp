@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -235,4 +237,65 @@ TEST(Writers, WhatIsWrittenIsReadBackUnchanged) {
     EXPECT_EQ(ParseGsmText(FormatGsmLines(gsm)), gsm);
     EXPECT_EQ(ParseGsmText(FormatGsmLines({"", "", "c o m"})), (GsmSettings{"", "9600", "com"}));
     EXPECT_EQ(ParseTraceText(FormatTraceLines({true})).tracing, true);
+}
+
+// Whatever a file holds, what is read obeys the pages' rules, and writing it and reading it back
+// gives the same page (an empty port comes back as "com1").
+TEST(ReadersOnArbitraryText, KeepThePagesRulesAndReadBackWhatTheyWrite) {
+    const std::vector<std::string> pieces = {"SESSIONTIMEOUT",
+                                             "BAUDRATE",
+                                             "SMSPUSH",
+                                             "PUSHPOLLINTERVAL",
+                                             "PUSHEXPIRYTIME",
+                                             "STOREPUSHEDMESSAGES",
+                                             "PULLFACTOR",
+                                             " = ",
+                                             "=",
+                                             " ",
+                                             "\t",
+                                             "\r\n",
+                                             "\r",
+                                             "\n",
+                                             "12",
+                                             "9600",
+                                             "38400",
+                                             "99999999999",
+                                             "+",
+                                             "+44",
+                                             "true",
+                                             "FALSE",
+                                             "x"};
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, 90)(random);
+        for (int i = 0; i < count; ++i) {
+            text +=
+                pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+
+        const AppManSettings appMan = ParseAppManText(text);
+        EXPECT_TRUE(IsNumericText(appMan.sessionTimeout) && IsNumericText(appMan.maxSessions) &&
+                    IsNumericText(appMan.reloadPeriod));
+        EXPECT_EQ(ParseAppManText(FormatAppManLines(appMan)), appMan);
+
+        const GsmSettings gsm = ParseGsmText(text);
+        EXPECT_TRUE(IsSmscAddressText(gsm.smscAddress) && gsm.smscAddress != "+");
+        EXPECT_TRUE(std::set<std::string>({"2400", "4800", "9600", "19200", "38400"})
+                        .contains(gsm.baudRate));
+        GsmSettings expected = gsm;
+        if (expected.serialPort.empty()) {
+            expected.serialPort = "com1";
+        }
+        EXPECT_EQ(ParseGsmText(FormatGsmLines(gsm)), expected);
+
+        const SmsPushSettings push = ParseSmsPushText(text);
+        EXPECT_EQ(ParseSmsPushText(FormatSmsPushLines(push)), push);
+        const TraceSettings trace = ParseTraceText(text);
+        EXPECT_EQ(ParseTraceText(FormatTraceLines(trace)), trace);
+        if (HasFailure()) {
+            break;
+        }
+    }
 }
