@@ -71,9 +71,13 @@ void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) const {
 }
 
 bool ServerConfig::SaveAppManConfig(const AppManSettings& page) const {
-    return WriteAndReport(folder_ / kAppManFile,
-                          FormatAppManLines(page) + FormatSmsPushLines(pages_.smsPush),
-                          "AppMan.cfg");
+    std::string file = FormatAppManLines(page);
+    SaveSmsPushConfig(pages_.smsPush, file);
+    return WriteAndReport(folder_ / kAppManFile, file, "AppMan.cfg");
+}
+
+void ServerConfig::SaveSmsPushConfig(const SmsPushSettings& page, std::string& file) const {
+    file += FormatSmsPushLines(page);
 }
 
 bool ServerConfig::SaveGsmConfig(const GsmSettings& page) const {

@@ -242,36 +242,36 @@ TEST(Writers, WhatIsWrittenIsReadBackUnchanged) {
 // Whatever a file holds, what is read obeys the pages' rules, and writing it and reading it back
 // gives the same page (an empty port comes back as "com1").
 TEST(ReadersOnArbitraryText, KeepThePagesRulesAndReadBackWhatTheyWrite) {
-    const std::vector<std::string> pieces = {"SESSIONTIMEOUT",
-                                             "BAUDRATE",
-                                             "SMSPUSH",
-                                             "PUSHPOLLINTERVAL",
-                                             "PUSHEXPIRYTIME",
-                                             "STOREPUSHEDMESSAGES",
-                                             "PULLFACTOR",
-                                             " = ",
-                                             "=",
-                                             " ",
-                                             "\t",
-                                             "\r\n",
-                                             "\r",
-                                             "\n",
-                                             "12",
-                                             "9600",
-                                             "38400",
-                                             "99999999999",
-                                             "+",
-                                             "+44",
-                                             "true",
-                                             "FALSE",
-                                             "x"};
+    const std::vector<std::string> fragments = {"SESSIONTIMEOUT",
+                                                "BAUDRATE",
+                                                "SMSPUSH",
+                                                "PUSHPOLLINTERVAL",
+                                                "PUSHEXPIRYTIME",
+                                                "STOREPUSHEDMESSAGES",
+                                                "PULLFACTOR",
+                                                " = ",
+                                                "=",
+                                                " ",
+                                                "\t",
+                                                "\r\n",
+                                                "\r",
+                                                "\n",
+                                                "12",
+                                                "9600",
+                                                "38400",
+                                                "99999999999",
+                                                "+",
+                                                "+44",
+                                                "true",
+                                                "FALSE",
+                                                "x"};
     std::mt19937 random(20261214);
     for (int round = 0; round < 4000; ++round) {
         std::string text;
         const int count = std::uniform_int_distribution<int>(0, 90)(random);
         for (int i = 0; i < count; ++i) {
-            text +=
-                pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+            text += fragments[std::uniform_int_distribution<std::size_t>(
+                0, fragments.size() - 1)(random)];
         }
         SCOPED_TRACE(testing::PrintToString(text));
 

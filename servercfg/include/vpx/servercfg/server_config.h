@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "vpx/servercfg/settings.h"
 
@@ -41,6 +42,8 @@ class ServerConfig {
     bool SaveTraceConfig(const TraceSettings& page) const;
 
   private:
+    // Appends the push page's lines to the application manager's file text.
+    void SaveSmsPushConfig(const SmsPushSettings& page, std::string& file) const;
     std::string ReadText(const char* file) const;
 
     std::filesystem::path folder_;
