@@ -1,6 +1,7 @@
 #include "vpx/links/segment_drag.h"
 
 #include "path_repair.h"
+#include "vpx/links/link_routing.h"
 
 namespace vpx::links {
 
@@ -120,6 +121,21 @@ LinkRect GrowRectForSegment(const LinkRect& rect, const PathSegment& segment) {
         }
     }
     return r;
+}
+
+SegmentDragResult DragLinkSegmentPath(RoutedLink& link, std::size_t index, int32_t coordinate) {
+    SegmentPath before = PathOf(link.Path());
+    if (link.StartBox() == nullptr || link.EndBox() == nullptr) {
+        return {std::move(before), std::nullopt, false};
+    }
+    SegmentDragResult result =
+        DragSegment(std::move(before), *link.StartBox(), *link.EndBox(), index, coordinate);
+    StorePath(link.Path(), result.path);
+    if (result.dragged) {
+        link.SetRect(GrowRectForSegment(link.Rect(), result.path[*result.dragged]));
+    }
+    ComputeSides(link);
+    return result;
 }
 
 }  // namespace vpx::links

@@ -173,3 +173,25 @@ TEST(SegmentDrag, StorePathResetsTrackersFromTheStoredPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DragLinkSegmentPath, StoresThePathGrowsTheRectangleAndReadsTheSidesBack) {
+    BasicRoutedLink link(&kStart, &kEndRightBelow, 1, 1);
+    BuildDefaultRoute(link);
+    link.SetRect(*GetRouteEndsRect(link.Path()));
+    const auto result = DragLinkSegmentPath(link, 1, 50);
+    EXPECT_EQ(PathOf(link.Path()), result.path);
+    EXPECT_EQ(link.Rect(), (LinkRect{150, 50, 350, 330}));
+    EXPECT_EQ(link.StartSide(), kSideTop);
+    EXPECT_EQ(link.EndSide(), kSideTop);
+    EXPECT_EQ(link.Path().startSide, kSideTop);
+    EXPECT_EQ(link.Path().endSide, kSideTop);
+
+    BasicRoutedLink orphan(&kStart, nullptr, 1, 1);
+    orphan.Path().AddSegment(0, 0, 0, 9, kVertical, 1);
+    DragLinkSegmentPath(orphan, 0, 40);
+    EXPECT_EQ(orphan.Path().Segments()[0]->x1, 0) << "a missing box leaves the path alone";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "vpx/links/routed_link.h"
 #include "vpx/shared/link_segment.h"
 
 namespace vpx::links {
@@ -62,12 +63,14 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
 // right to its x2.
 LinkRect GrowRectForSegment(const LinkRect& rect, const PathSegment& segment);
 
-}  // namespace vpx::links
-
-namespace vpx::links {
-
 // Tells the author what the repair met: "Previous is Horizontal" under the designer's caption,
 // when result says so. Nothing otherwise.
 void ReportDragResult(const SegmentDragResult& result);
+
+// The geometry of a drag on a link item: repairs its path between its boxes, grows its
+// rectangle to hold the dragged segment and reads its two side codes back from the path. The
+// view does the rest (hops, undo entry, the control's notification, redraw, the message of the
+// result). Nothing happens when a box is missing.
+SegmentDragResult DragLinkSegmentPath(RoutedLink& link, std::size_t index, int32_t coordinate);
 
 }  // namespace vpx::links
