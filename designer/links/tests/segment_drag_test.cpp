@@ -195,3 +195,66 @@ TEST(DragLinkSegmentPath, StoresThePathGrowsTheRectangleAndReadsTheSidesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PlaceCase {
+    const char* label;
+    int32_t code;
+    LinkRect end;
+    std::size_t index;
+    int32_t to;
+    SegmentPath expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class HorizontalDragByPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(HorizontalDragByPlace, RepairsTheNeighboursOfItsPlace) {
+    const PlaceCase& c = GetParam();
+    const auto result = DragSegment(Routed(c.code, kStart, c.end), kStart, c.end, c.index, c.to);
+    EXPECT_EQ(result.path, c.expected) << Describe(result.path);
+    EXPECT_EQ(CheckConnector(result.path, kStart, c.end), std::nullopt);
+}
+
+const PlaceCase kPlaces[] = {
+    // Route 24a: (200,130)-(250,130), (250,180)-(250,130), (250,180)-(300,180).
+    {"FirstSegmentAboveTheStartBoxGetsANewStubAtTheCentre",
+     24,
+     {300, 150, 400, 210},
+     0,
+     50,
+     {V(150, 50, 150, 100, 1), H(150, 50, 250, 50, 1), V(250, 180, 250, 50, 0),
+      H(250, 180, 300, 180, 1)}},
+    {"FirstSegmentWithinTheStartBoxStaysOnItsRightSide",
+     24,
+     {300, 150, 400, 210},
+     0,
+     140,
+     {H(200, 140, 250, 140, 1), V(250, 180, 250, 140, 0), H(250, 180, 300, 180, 1)}},
+    // Route 12c: (150,160)-(150,180), (150,180)-(90,180), (90,120)-(90,180), (90,120)-(80,120).
+    {"LastSegmentAboveTheEndBoxGetsAStubIntoItsTop",
+     12,
+     {0, 100, 80, 140},
+     3,
+     20,
+     {V(150, 160, 150, 180, 1), H(150, 180, 90, 180, 0), V(90, 20, 90, 180, 0),
+      H(90, 20, 40, 20, 1), V(40, 20, 40, 100, 1)}},
+    // Default route; level 150 lies within the start box's height and above the end box.
+    {"MiddleOfDefaultRouteWithinStartBoxHeightLeavesFromItsSide",
+     11,
+     {300, 250, 400, 310},
+     1,
+     150,
+     {H(200, 150, 350, 150, 0), V(350, 150, 350, 250, 1)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, HorizontalDragByPlace, ::testing::ValuesIn(kPlaces),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+}  // namespace
