@@ -90,3 +90,24 @@ TEST(LinkRectArithmetic, HalvesTruncateTowardZero) {
     EXPECT_EQ(Mid(2147483647, 2147483647), 2147483647) << "no overflow";
     EXPECT_EQ(CentreX({101, 0, 200, 0}), 150);
 }
+
+TEST(LinkSegmentCopy, UndoCopyCarriesEveryFieldButTheCrossingPoints) {
+    LinkSegment segment(420, 380, 420, 130, kVertical, 0);
+    segment.unusedWords[2] = 11;
+    segment.unusedPoints[3] = 12;
+    segment.tracker.handleSize = 8;
+    segment.crossings->push_back({420, 200});
+    segment.hasCrossings = 1;
+    const auto copy = segment.Clone();
+    EXPECT_EQ(copy->First(), segment.First());
+    EXPECT_EQ(copy->Second(), segment.Second());
+    EXPECT_EQ(copy->orientation, kVertical);
+    EXPECT_EQ(copy->tracker.orientation, kVertical);
+    EXPECT_EQ(copy->tracker.rect, (LinkRect{420, 380, 420, 130}));
+    EXPECT_EQ(copy->tracker.handleSize, 8);
+    EXPECT_EQ(copy->unusedWords[2], 11);
+    EXPECT_EQ(copy->unusedPoints[3], 12);
+    EXPECT_EQ(copy->hasCrossings, 1) << "the flag is a field like the others";
+    EXPECT_TRUE(copy->crossings->empty());
+    EXPECT_NE(copy->crossings.get(), segment.crossings.get());
+}

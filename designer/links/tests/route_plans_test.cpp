@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "vpx/links/link_routing.h"
+#include "vpx/links/path_check.h"
+#include "vpx/links/segment_drag.h"
 
 using namespace vpx;
 using namespace vpx::links;
@@ -704,5 +706,62 @@ TEST(SelectRoute, CodesOutsideTheSixteenChooseNothing) {
             << code;
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct ThroughCase {
+    const char* label;
+    int32_t code;
+    LinkRect start;
+    LinkRect end;
+    bool throughStart;  // else through the end box
+};
+
+void PrintTo(const ThroughCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RouteThroughBox : public testing::TestWithParam<ThroughCase> {};
+
+// Routes built as the cases give them that cross the inside of one of their boxes. They are
+// kept as they are; this list shows where.
+TEST_P(RouteThroughBox, CrossesTheInsideOfTheBox) {
+    const ThroughCase& c = GetParam();
+    BasicRoutedLink link(&c.start, &c.end, c.code / 10, c.code % 10);
+    NullListener listener;
+    RouteLink(link, ClassifyBoxPlacement(c.end, c.start), &c.end, &c.start, listener);
+    const SegmentPath path = PathOf(link.Path());
+    EXPECT_NE(RunsThroughBox(path, c.throughStart ? c.start : c.end), std::nullopt)
+        << Describe(path);
+}
+
+const ThroughCase kThrough[] = {
+    {"13a_LegAtMidOfStartLeftAndEndRight", 13, {-161, -23, -54, 58}, {4, -28, 174, 22}, false},
+    {"21b_LegRightOfStartThroughWideEndBelow",
+     21,
+     {-95, -86, -64, 56},
+     {-170, 138, 14, 283},
+     false},
+    {"21b_EndTouchingStartTop", 21, {119, 165, 292, 354}, {177, 58, 359, 165}, true},
+    {"22b_EndCentreBesideStart", 22, {40, -125, 89, 22}, {-372, -30, -302, 60}, true},
+    {"24b_EndTouchingStartTop", 24, {119, 165, 292, 354}, {177, 58, 359, 165}, false},
+    {"31a_LegAtMidOfEndLeftAndStartRight", 31, {286, -10, 312, 49}, {26, 40, 190, 154}, false},
+    {"31a_EndJustAboveStart", 31, {-350, 109, -303, 309}, {-382, 14, -268, 93}, true},
+    {"34b_EndJustAboveStart", 34, {-350, 109, -303, 309}, {-382, 14, -268, 93}, false},
+    {"41a_LegLeftOfStartThroughWideEndBelow", 41, {-95, -86, -64, 56}, {-170, 138, 14, 283}, false},
+    {"41a_EndBottomEqualsStartTop", 41, {-116, 266, -44, 457}, {218, 159, 361, 266}, true},
+    {"42b_MidOfStartTopAndEndBottom", 42, {-256, -126, -102, -52}, {-62, 3, 35, 135}, false},
+    {"43b_EndTouchingStartBottom", 43, {-328, -371, -226, -202}, {-326, -202, -210, -109}, true},
+    {"44a_EndSpansStartCentre", 44, {381, -10, 450, 57}, {-265, 22, -87, 220}, false},
+    {"D_EndTouchingStartBottom", 11, {-328, -371, -226, -202}, {-326, -202, -210, -109}, false},
+    {"D_EndTouchingStartTop", 11, {119, 165, 292, 354}, {177, 58, 359, 165}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(AsWritten, RouteThroughBox, testing::ValuesIn(kThrough),
+                         [](const testing::TestParamInfo<ThroughCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 }  // namespace

@@ -8,8 +8,10 @@
 // differ from a 32-bit build; everything else is a 32-bit signed integer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -80,6 +82,22 @@ class LinkSegment {
     void SetOrientation(int32_t value) {
         orientation = value;
         tracker.orientation = value;
+    }
+    // A copy for the undo history: every field, the tracker and the words and points left
+    // unset here included, except the crossing points (the copy's list starts empty).
+    std::unique_ptr<LinkSegment> Clone() const {
+        auto copy = std::make_unique<LinkSegment>();
+        std::copy(std::begin(unusedWords), std::end(unusedWords), copy->unusedWords);
+        copy->endFlag = endFlag;
+        copy->tracker = tracker;
+        copy->orientation = orientation;
+        copy->hasCrossings = hasCrossings;
+        copy->x2 = x2;
+        copy->y2 = y2;
+        copy->x1 = x1;
+        copy->y1 = y1;
+        std::copy(std::begin(unusedPoints), std::end(unusedPoints), copy->unusedPoints);
+        return copy;
     }
     void ClearCrossings() {
         crossings->clear();
