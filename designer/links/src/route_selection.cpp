@@ -60,7 +60,8 @@ R SelectPlain(const Case& c, Placement placement, const Tests& t) {
 }
 
 // The codes with tests of their own.
-R SelectSpecial(int32_t code, Placement p, const LinkRect& E, const LinkRect& S, const Tests& t) {
+R SelectByOwnTests(int32_t code, Placement p, const LinkRect& E, const LinkRect& S,
+                   const Tests& t) {
     const bool right = p == Placement::EndRight;
     const bool left = p == Placement::EndLeft;
     const int32_t sb = S.bottom;
@@ -159,7 +160,7 @@ RouteId SelectRoute(int32_t code, Placement placement, const LinkRect& end, cons
             return SelectPlain(c, placement, tests);
         }
     }
-    return SelectSpecial(code, placement, end, start, tests);
+    return SelectByOwnTests(code, placement, end, start, tests);
 }
 
 }  // namespace vpx::links
