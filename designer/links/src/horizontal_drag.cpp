@@ -66,64 +66,74 @@ void PathRepair::HorizontalStartSide(int32_t y) {
     // Below E, a level equal to B's top or bottom counts as outside B.
     const bool outside = BelowE(y) ? (y <= b_.top || y >= b_.bottom) : OutsideB(y);
     if (prevIsStub && outside) {
-        PathSegment& stub = At(prev_);
-        if (!BelowE(y)) {
-            if (stub.y1 == side) {
-                stub.y2 = y;
-            } else if (stub.y2 == side) {
-                stub.y1 = y;
-            } else if (y < b_.top) {
-                stub.y1 = y;
-                stub.y2 = b_.top;
-            } else {
-                stub.y1 = b_.bottom;
-                stub.y2 = y;
-            }
-        } else if (e_.bottom < b_.bottom) {
-            if (stub.y1 == b_.bottom) {
-                stub.SetSecond(S().First());
-                stub.y1 = side;
-            } else {
-                stub.SetFirst(S().First());
-                stub.y2 = side;
-            }
-        } else if (stub.y2 == b_.bottom) {
-            stub.y1 = y;
-            stub.y2 = side;
-        } else {
-            stub.y2 = y;
-            stub.y1 = side;
-        }
-        return;
-    }
-    if (prevIsStub) {
-        // The level lies within B's height: the stub goes and S meets a side of B.
-        Remove(prev_);
-        PathSegment& seg = S();
-        if (AboveE(y)) {
-            seg.x1 = seg.x2 >= CentreX(b_) ? b_.right : b_.left;
-        } else if (BelowE(y)) {
-            if (seg.x2 > b_.right) {
-                (seg.x1 < seg.x2 ? seg.x1 : seg.x2) = b_.right;
-            } else if (seg.x2 < b_.left) {
-                (seg.x1 > seg.x2 ? seg.x1 : seg.x2) = b_.left;
-            } else {
-                // The far end lies over or under B: leave from the nearer side.
-                seg.x1 = seg.x2 >= CentreX(b_) ? b_.right : b_.left;
-            }
-        } else if (seg.x2 == e_.left || seg.x1 == e_.left) {
-            (seg.x2 == e_.left ? seg.x1 : seg.x2) = b_.right;
-        } else if (seg.x2 == e_.right || seg.x1 == e_.right) {
-            (seg.x2 == e_.right ? seg.x1 : seg.x2) = b_.left;
-        }
-        return;
-    }
-    if (prev_ >= 0) {
+        StretchStartStub(y, side);
+    } else if (prevIsStub) {
+        DropStartStub(y);
+    } else if (prev_ >= 0) {
         PathSegment& p = At(prev_);
         const bool second = SecondEndAtLevel(p, t_.top, !WithinE(y) && p.y1 == b_.bottom);
         second ? p.SetSecond(S().First()) : p.SetFirst(S().First());
-        return;
+    } else {
+        LeaveStartBoxWithoutStub(y, side);
     }
+}
+
+// The stub from B follows the level on B's side facing it.
+void PathRepair::StretchStartStub(int32_t y, int32_t side) {
+    PathSegment& stub = At(prev_);
+    if (!BelowE(y)) {
+        if (stub.y1 == side) {
+            stub.y2 = y;
+        } else if (stub.y2 == side) {
+            stub.y1 = y;
+        } else if (y < b_.top) {
+            stub.y1 = y;
+            stub.y2 = b_.top;
+        } else {
+            stub.y1 = b_.bottom;
+            stub.y2 = y;
+        }
+    } else if (e_.bottom < b_.bottom) {
+        if (stub.y1 == b_.bottom) {
+            stub.SetSecond(S().First());
+            stub.y1 = side;
+        } else {
+            stub.SetFirst(S().First());
+            stub.y2 = side;
+        }
+    } else if (stub.y2 == b_.bottom) {
+        stub.y1 = y;
+        stub.y2 = side;
+    } else {
+        stub.y2 = y;
+        stub.y1 = side;
+    }
+}
+
+// The level lies within B's height: the stub goes and S meets a side of B.
+void PathRepair::DropStartStub(int32_t y) {
+    Remove(prev_);
+    PathSegment& seg = S();
+    if (AboveE(y)) {
+        seg.x1 = seg.x2 >= CentreX(b_) ? b_.right : b_.left;
+    } else if (BelowE(y)) {
+        if (seg.x2 > b_.right) {
+            (seg.x1 < seg.x2 ? seg.x1 : seg.x2) = b_.right;
+        } else if (seg.x2 < b_.left) {
+            (seg.x1 > seg.x2 ? seg.x1 : seg.x2) = b_.left;
+        } else {
+            // The far end lies over or under B: leave from the nearer side.
+            seg.x1 = seg.x2 >= CentreX(b_) ? b_.right : b_.left;
+        }
+    } else if (seg.x2 == e_.left || seg.x1 == e_.left) {
+        (seg.x2 == e_.left ? seg.x1 : seg.x2) = b_.right;
+    } else if (seg.x2 == e_.right || seg.x1 == e_.right) {
+        (seg.x2 == e_.right ? seg.x1 : seg.x2) = b_.left;
+    }
+}
+
+// S was the first segment, leaving a side of B.
+void PathRepair::LeaveStartBoxWithoutStub(int32_t y, int32_t side) {
     const int32_t cx = CentreX(b_);
     if (OutsideB(y)) {
         // A new stub from B's top or bottom at its centre up or down to the level.
@@ -269,98 +279,100 @@ void PathRepair::SimplifyAfterHorizontalDrag() {
     }
     const int32_t y = S().y1;
     if (next_ >= 0 && !At(next_).IsHorizontal() && At(next_).y1 == At(next_).y2) {
-        const int n2 = Exists(next_ + 1) ? next_ + 1 : -1;
-        const int n3 = Exists(next_ + 2) ? next_ + 2 : -1;
-        bool n2TakenOut = false;
-        bool join = true;
-        if (n3 >= 0) {
-            const PathSegment& far = At(n3);
-            S().SetSecond(far.y2 == y ? far.Second() : far.First());
-            if (prev_ >= 0) {
-                S().x1 = At(prev_).x1;
-            }
-        } else if (n2 >= 0) {
-            const PathSegment beyond = At(n2);
-            if (!WithinE(y)) {
-                S().SetFirst(t_.left == beyond.x2 ? beyond.First() : beyond.Second());
-                if (prev_ >= 0) {
-                    S().x2 = At(prev_).x1;
-                }
-            } else if (prev_ < 0) {
-                PathSegment& seg = S();
-                if (seg.x1 == b_.left || seg.x2 == b_.left) {
-                    (seg.x1 == b_.left ? seg.x2 : seg.x1) =
-                        XOnSide(beyond, e_, std::min(beyond.x1, beyond.x2));
-                } else if (seg.x1 == b_.right || seg.x2 == b_.right) {
-                    (seg.x1 == b_.right ? seg.x2 : seg.x1) =
-                        XOnSide(beyond, e_, std::max(beyond.x1, beyond.x2));
-                }
-                n2TakenOut = true;
-            } else {
-                const int32_t px = At(prev_).x1;
-                PathSegment& seg = S();
-                int32_t& away = seg.x1 == px ? seg.x2 : seg.x1;
-                if (px < e_.left) {
-                    away = e_.left;
-                } else if (px > e_.right) {
-                    away = e_.right;
-                } else {
-                    // prev comes down over or up under E: S cannot reach a side of E, so the
-                    // path keeps its way round through next and next2.
-                    join = false;
-                }
-            }
-        }
-        if (join && n2 >= 0) {
-            Remove(n2);
-        }
-        if (join) {
-            Remove(next_);
-        }
-        (void)n2TakenOut;  // taken out or deleted, it leaves the path either way
+        JoinHorizontalTowardEnd(y);
     }
     if (prev_ >= 0 && !At(prev_).IsHorizontal() && At(prev_).y1 == At(prev_).y2) {
-        const int p2 = prev_ - 1;
-        const int p3 = prev_ - 2;
-        if (p3 >= 0 && At(p3).IsHorizontal()) {
-            // Not a path of alternating segments: leave it joined as it is.
-            previousIsHorizontal_ = true;
-            return;
+        JoinHorizontalTowardStart(y);
+    }
+}
+
+// next is a vertical of no length: S joins the horizontal beyond it, which goes with next.
+void PathRepair::JoinHorizontalTowardEnd(int32_t y) {
+    const int n2 = Exists(next_ + 1) ? next_ + 1 : -1;
+    const int n3 = Exists(next_ + 2) ? next_ + 2 : -1;
+    if (n3 >= 0) {
+        const PathSegment& far = At(n3);
+        S().SetSecond(far.y2 == y ? far.Second() : far.First());
+        if (prev_ >= 0) {
+            S().x1 = At(prev_).x1;
         }
-        if (p3 >= 0) {
-            const PathSegment& far = At(p3);
-            S().SetFirst(far.y2 == y ? far.Second() : far.First());
-        } else if (p2 >= 0) {
-            const PathSegment before = At(p2);
-            if (OutsideB(y)) {
-                S().SetFirst(t_.left == before.x2 ? before.First() : before.Second());
-            } else if (next_ < 0) {
-                PathSegment& seg = S();
-                if (seg.x1 == e_.left || seg.x2 == e_.left) {
-                    (seg.x1 == e_.left ? seg.x2 : seg.x1) =
-                        XOnSide(before, b_, std::min(before.x1, before.x2));
-                } else if (seg.x1 == e_.right || seg.x2 == e_.right) {
-                    (seg.x1 == e_.right ? seg.x2 : seg.x1) =
-                        XOnSide(before, b_, std::max(before.x1, before.x2));
-                }
+    } else if (n2 >= 0) {
+        const PathSegment beyond = At(n2);
+        PathSegment& seg = S();
+        if (!WithinE(y)) {
+            seg.SetFirst(t_.left == beyond.x2 ? beyond.First() : beyond.Second());
+            if (prev_ >= 0) {
+                seg.x2 = At(prev_).x1;
+            }
+        } else if (prev_ < 0) {
+            if (seg.x1 == b_.left || seg.x2 == b_.left) {
+                (seg.x1 == b_.left ? seg.x2 : seg.x1) =
+                    XOnSide(beyond, e_, std::min(beyond.x1, beyond.x2));
+            } else if (seg.x1 == b_.right || seg.x2 == b_.right) {
+                (seg.x1 == b_.right ? seg.x2 : seg.x1) =
+                    XOnSide(beyond, e_, std::max(beyond.x1, beyond.x2));
+            }
+        } else {
+            const int32_t px = At(prev_).x1;
+            int32_t& away = seg.x1 == px ? seg.x2 : seg.x1;
+            if (px < e_.left) {
+                away = e_.left;
+            } else if (px > e_.right) {
+                away = e_.right;
             } else {
-                const int32_t nx = At(next_).x1;
-                PathSegment& seg = S();
-                int32_t& away = seg.x1 == nx ? seg.x2 : seg.x1;
-                if (nx < b_.left) {
-                    away = b_.left;
-                } else if (nx > b_.right) {
-                    away = b_.right;
-                } else {
-                    return;  // next rises over or under B: keep the way round, as above
-                }
+                // prev comes down over or up under E: S cannot reach a side of E, so the path
+                // keeps its way round through next and the segment beyond.
+                return;
             }
         }
-        const int collapsed = prev_;
-        Remove(collapsed);
-        if (p2 >= 0) {
-            Remove(p2);
+    }
+    if (n2 >= 0) {
+        Remove(n2);
+    }
+    Remove(next_);
+}
+
+// The same toward the start box across a prev of no length.
+void PathRepair::JoinHorizontalTowardStart(int32_t y) {
+    const int p2 = prev_ - 1;
+    const int p3 = prev_ - 2;
+    if (p3 >= 0 && At(p3).IsHorizontal()) {
+        // Not a path of alternating segments: leave it as it is and tell the author.
+        previousIsHorizontal_ = true;
+        return;
+    }
+    if (p3 >= 0) {
+        const PathSegment& far = At(p3);
+        S().SetFirst(far.y2 == y ? far.Second() : far.First());
+    } else if (p2 >= 0) {
+        const PathSegment before = At(p2);
+        PathSegment& seg = S();
+        if (OutsideB(y)) {
+            seg.SetFirst(t_.left == before.x2 ? before.First() : before.Second());
+        } else if (next_ < 0) {
+            if (seg.x1 == e_.left || seg.x2 == e_.left) {
+                (seg.x1 == e_.left ? seg.x2 : seg.x1) =
+                    XOnSide(before, b_, std::min(before.x1, before.x2));
+            } else if (seg.x1 == e_.right || seg.x2 == e_.right) {
+                (seg.x1 == e_.right ? seg.x2 : seg.x1) =
+                    XOnSide(before, b_, std::max(before.x1, before.x2));
+            }
+        } else {
+            const int32_t nx = At(next_).x1;
+            int32_t& away = seg.x1 == nx ? seg.x2 : seg.x1;
+            if (nx < b_.left) {
+                away = b_.left;
+            } else if (nx > b_.right) {
+                away = b_.right;
+            } else {
+                return;  // next rises over or under B: keep the way round, as above
+            }
         }
+    }
+    const int collapsed = prev_;
+    Remove(collapsed);
+    if (p2 >= 0) {
+        Remove(p2);
     }
 }
 

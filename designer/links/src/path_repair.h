@@ -23,9 +23,14 @@ class PathRepair {
     // Places of a horizontal drag.
     void HorizontalNextIsLast(int32_t y);
     void HorizontalStartSide(int32_t y);
+    void StretchStartStub(int32_t y, int32_t side);
+    void DropStartStub(int32_t y);
+    void LeaveStartBoxWithoutStub(int32_t y, int32_t side);
     void HorizontalNearStart(int32_t y);
     void HorizontalGeneral(int32_t y);
     void AddEndStubAfterFirstRows(int32_t y, int farEnd);
+    void JoinHorizontalTowardEnd(int32_t y);
+    void JoinHorizontalTowardStart(int32_t y);
     // Joins across a collapsed neighbour of the vertical S.
     bool JoinVerticalTowardEnd();
     void JoinVerticalTowardStart();

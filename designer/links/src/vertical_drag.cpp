@@ -108,7 +108,6 @@ bool PathRepair::JoinVerticalTowardEnd() {
     const int n2 = Exists(next_ + 1) ? next_ + 1 : -1;
     const int n3 = Exists(next_ + 2) ? next_ + 2 : -1;
     const int32_t prevLevel = At(prev_).y1;
-    bool n2TakenOut = false;
     bool sTakenOut = false;
     PathSegment& seg = S();
     if (n3 >= 0) {
@@ -144,7 +143,7 @@ bool PathRepair::JoinVerticalTowardEnd() {
             int32_t& nearer = std::abs(p.x1 - *side) < std::abs(p.x2 - *side) ? p.x1 : p.x2;
             nearer = *side;
         }
-        n2TakenOut = sTakenOut = true;
+        sTakenOut = true;  // S goes, and next2 with it
     }
     // Remove from the tail first so that the indices before stay valid.
     if (n2 >= 0) {
@@ -154,7 +153,6 @@ bool PathRepair::JoinVerticalTowardEnd() {
     if (sTakenOut) {
         Remove(s_);
     }
-    (void)n2TakenOut;  // taken out or deleted, it leaves the path either way
     return sTakenOut;
 }
 
