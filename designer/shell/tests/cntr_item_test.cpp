@@ -46,6 +46,8 @@ TEST_F(ContainerItem, FactoriesRepaintTheNewItemAndUseTheViewsResult) {
     EXPECT_EQ(box->Kind(), ItemKind::QueryBox);
     EXPECT_TRUE(box->IsBox());
     EXPECT_FALSE(box->IsLink());
+    ASSERT_NE(box->m_pSegmentList, nullptr) << "every item starts with an empty path";
+    EXPECT_TRUE(box->m_pSegmentList->Empty());
 }
 
 TEST_F(ContainerItem, MovedItemTakesItsRectangleAndMarksTheDocument) {

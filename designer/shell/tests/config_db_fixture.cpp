@@ -87,7 +87,10 @@ class DataSources {
                  << "\n\n[shell_sqlserver]\n"
                  << SectionOf(ini, TestDb::Dsn(Dialect::SqlServer))
                  << "DATABASE=" << sqlServer_.name() << "\n\n[shell_access]\nDriver=SQLite3\n"
-                 << "Database=" << accessFile_ << "\nFKSupport=1\nTimeout=10000\n";
+                 << "Database=" << accessFile_ << "\nFKSupport=1\nTimeout=10000\n"
+                 << "\n[" << UnreachableOracleDsn
+                 << "]\nDriver=MariaDB\nSERVER=vpx-no-such-host.invalid\nPORT=3306\n"
+                 << "INITSTMT=SET SESSION sql_mode='ORACLE'\n";
         std::ofstream(ini, std::ios::app) << sections.str();
     }
 

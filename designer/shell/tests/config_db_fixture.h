@@ -31,6 +31,9 @@ class ConfigDbTest : public ShellTest, public ::testing::WithParamInterface<std:
     void CreateSchema();
 };
 
+// An "Oracle" data source whose server cannot be reached.
+inline constexpr const char* UnreachableOracleDsn = "shell_oracle_down";
+
 // "Oracle", "SQL Server" and "Access" with names fit for test names.
 std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info);
 

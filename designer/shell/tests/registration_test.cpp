@@ -8,6 +8,7 @@
 #include "config_db_fixture.h"
 #include "control_call.h"
 #include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 #include "vpx/shell/app_state.h"
 #include "vpx/shell/config_db.h"
 #include "vpx/shell/document.h"
@@ -318,6 +319,44 @@ TEST_P(SharedConnection, OpensOnceAndIsReusedUntilReleased) {
 INSTANTIATE_TEST_SUITE_P(Engines, SharedConnection,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
+                         testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+class UnreachableServer : public testing::ConfigDbTest {};
+
+TEST_P(UnreachableServer, ConnectionsSayTheServerIsNotInitialised) {
+    std::string path = files.File("weather.sdg");
+    {
+        CStatewrightDoc doc;
+        CurrentAppName = "Weather";
+        doc.WriteFile(path);
+    }
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerRegistryKey, UserDsnValue,
+                                    testing::UnreachableOracleDsn),
+              registry::Status::Ok);
+    EXPECT_EQ(OpenConfigDatabase(), nullptr);
+    CStatewrightDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    ASSERT_EQ(messages.shown().size(), 2U) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.shown()[0].text,
+              "Unable to connect to database server. Please make sure that your database server is "
+              "initialised.");
+    EXPECT_EQ(messages.shown()[1].text,
+              "Cannot open application. Unable to connect to database server. Please make sure "
+              "that your database server is initialised.");
+    for (const ui::ShownMessage& shown : messages.shown()) {
+        EXPECT_EQ(shown.icon, ui::Icon::Information);
+        EXPECT_EQ(shown.caption, "VPX Statewright");
+    }
+    EXPECT_EQ(AppOpenLock, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UnreachableServer, ::testing::Values(std::string("Oracle")),
                          testing::EngineTestName);
 
 }  // namespace
