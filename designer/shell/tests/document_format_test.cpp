@@ -371,3 +371,26 @@ TEST_F(DocumentFormat, RandomDamageNeverCrashesTheLoad) {
 
 }  // namespace
 }  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+TEST_F(DocumentFormat, LongNamesTakeTheWordLengthPrefix) {
+    const std::string name(300, 'n');
+    ole::MemoryStorage root;
+    {
+        CStatewrightDoc doc;
+        CurrentAppName = name;
+        doc.Store(root);
+    }
+    Bytes bytes = Contents(root);
+    ASSERT_GT(bytes.size(), 11U);
+    EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.begin() + 11), (Bytes{0xFF, 0x2C, 0x01}));
+    CurrentAppName.clear();
+    CStatewrightDoc doc;
+    doc.Load(root);
+    EXPECT_EQ(CurrentAppName, name);
+}
+
+}  // namespace
+}  // namespace vpx::shell
