@@ -184,6 +184,7 @@ bool SqlServerProcedure(const std::string& sql, const Params& params, const Sess
     std::vector<std::string> raw = detail::SplitArguments(argText);
     ArgumentReader args{params};
     std::vector<std::string> values;
+    values.reserve(raw.size());
     for (const std::string& arg : raw) {
         values.push_back(args.Value(arg, false));
     }

@@ -118,7 +118,7 @@ void Connection::open(const std::string& connectionString) {
         bool retry = (expected == Dialect::Oracle || expected == Dialect::SqlServer) &&
                      error.nativeCode() == 1045 && (uid != ToUpper(uid) || pwd != ToUpper(pwd));
         std::string upper = WithCredentials(connectionString, ToUpper(uid), ToUpper(pwd));
-        if (retry && Succeeded(rc = DriverConnect(*state, upper))) {
+        if (retry && Succeeded(DriverConnect(*state, upper))) {
             used = upper;
         } else {
             // The login as typed is the one to report.

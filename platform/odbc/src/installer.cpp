@@ -85,12 +85,14 @@ bool AddSystemDataSource(std::string_view driverName, const DsnAttributes& attri
             }
         }
         if (IsSqliteDriver(driver)) {
+            // The server's file must exist: a mistyped path must not become a new empty one.
             written.emplace_back("FKSupport", "1");
             written.emplace_back("Timeout", "10000");
+            written.emplace_back("NoCreat", "1");
         }
-        for (const auto& [name, value] : written) {
-            if (!VPX_ODBCINST(SQLWritePrivateProfileString, dsn.c_str(), name.c_str(),
-                              value.c_str(), "odbc.ini")) {
+        for (const auto& attribute : written) {
+            if (!VPX_ODBCINST(SQLWritePrivateProfileString, dsn.c_str(), attribute.first.c_str(),
+                              attribute.second.c_str(), "odbc.ini")) {
                 SQLRemoveDSNFromIni(dsn.c_str());
                 return false;
             }

@@ -91,6 +91,14 @@ TEST_P(ConnectionTest, BoundTextIsStoredAsTyped) {
     EXPECT_EQ(read, expected);
 }
 
+TEST_P(ConnectionTest, AnUpdateCountsTheRowsItMatchedEvenUnchanged) {
+    connection_.execute("create table c (v varchar(10))");
+    connection_.execute("insert into c values ('same')");
+    connection_.execute("insert into c values ('same')");
+    EXPECT_EQ(connection_.execute("update c set v = 'same'"), 2);
+    EXPECT_EQ(connection_.execute("delete from c where v = 'none'"), 0);
+}
+
 TEST_P(ConnectionTest, LongTextIsReadWhole) {
     connection_.execute("create table l (v varchar(9000))");
     std::string text;

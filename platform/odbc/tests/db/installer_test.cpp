@@ -87,6 +87,14 @@ TEST_F(InstallerTest, AnAddedAccessSourceServesTheServerFileWithForeignKeys) {
     EXPECT_FALSE(RemoveSystemDataSource("VPXConfigAccessDb")) << "removed twice";
 }
 
+TEST_F(InstallerTest, ASourceForAMissingFileFailsWithoutMakingOne) {
+    const std::string missing = folder_->path() + "/not-there.mdb";
+    ASSERT_TRUE(AddSystemDataSource(kAccessDriver, {{"DSN", "Missing"}, {"DBQ", missing}}));
+    Connection connection;
+    EXPECT_THROW(connection.open("DSN=Missing"), DbError);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST_F(InstallerTest, NothingIsWrittenForAnUnknownDriverOrWithoutAName) {
     EXPECT_FALSE(AddSystemDataSource("No Such Driver", {{"DSN", "X1"}}));
     EXPECT_FALSE(SystemDataSourceExists("X1"));
