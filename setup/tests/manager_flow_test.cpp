@@ -97,8 +97,7 @@ TEST_F(ManagerFlow, CreateChecksTheFieldsAndTheRecordFirst) {
         {Engine::Oracle, "", {"", "admin", "pw"}, msg::SpecifyDsn, 0},
         {Engine::SqlServer, "", {"dsn", "", "pw"}, msg::SpecifyUser, 0},
         {Engine::Oracle, "Oracle", {"dsn", "admin", "pw"}, msg::CreatedAgainstOracle, 1},
-        {Engine::SqlServer, "SQL Server", {"dsn", "admin", "pw"}, msg::CreatedAgainstSqlServer,
-         1},
+        {Engine::SqlServer, "SQL Server", {"dsn", "admin", "pw"}, msg::CreatedAgainstSqlServer, 1},
         {Engine::Access, "Access", {"VPXConfigAccessDb", "", ""}, msg::CreatedAgainstAccess, 0},
     };
     for (const Case& c : cases) {
@@ -129,9 +128,9 @@ TEST_F(ManagerFlow, RemoveAsksFirstAndStopsOnCancel) {
 }
 
 TEST_F(ManagerFlow, RemoveWithNothingRecordedSaysSoAndLeavesTheServerValues) {
-    ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine, ServerKey,
-                                         ReloadValue, "Y"),
-              vpx::registry::Status::Ok);
+    ASSERT_EQ(
+        vpx::registry::WriteString(vpx::registry::Hive::LocalMachine, ServerKey, ReloadValue, "Y"),
+        vpx::registry::Status::Ok);
     manager_.SetEngine(Engine::Access);
     ScriptedMessages messages;
     manager_.OnRemoveDatabase();
