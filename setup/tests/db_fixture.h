@@ -1,6 +1,6 @@
 // A configuration database made by Schemion on the test engines, with the checks the tests
-// make of it. Tests that make "VarunoPlexim" hold the server lock "mariadb_accounts"; accounts
-// get names of their own, written into the account settings.
+// make of it. Tests that make "VarunoPlexim" hold the server lock of that name (as the ODBC layer's
+// tests do); accounts get names of their own, written into the account settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ class SchemaDb : public ::testing::TestWithParam<Engine> {
         }
         // Every SQL Server creation makes the one database "VarunoPlexim".
         if (GetParam() == Engine::SqlServer) {
-            lock_.emplace("mariadb_accounts");
+            lock_.emplace("VarunoPlexim");
         }
         account_ = {odbc::testing::UniqueName("acct"), "pw" + odbc::testing::UniqueName("p")};
         WriteSetting(AccountNameValue, account_.name);
