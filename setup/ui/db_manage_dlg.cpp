@@ -15,17 +15,39 @@ namespace vpx::setup {
 CDbManageDlg::CDbManageDlg()
     : wxDialog(nullptr, 102, "Varuno Plexim Database Management"), manager_(*this) {
     BuildControls();
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { manager_.OnCreateDatabase(); }, wxID_OK);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { manager_.OnRemoveDatabase(); }, 1008);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { manager_.OnBack(); }, 3);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAboutBox(this); }, 16);
+    Bind(wxEVT_BUTTON, &CDbManageDlg::OnButton, this);
     // Exit, Escape and the close box end the dialog, and with it the program.
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, &CDbManageDlg::OnCharHook, this);
+}
+
+void CDbManageDlg::OnButton(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case wxID_OK:
+            manager_.OnCreateDatabase();
+            break;
+        case 1008:
+            manager_.OnRemoveDatabase();
+            break;
+        case 3:
+            manager_.OnBack();
+            break;
+        case 16:
+            ShowAboutBox(this);
+            break;
+        case wxID_CANCEL:
+            EndModal(wxID_CANCEL);
+            break;
+        default:
+            event.Skip();
+    }
+}
+
+void CDbManageDlg::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && IsEnabled()) {
+        EndModal(wxID_CANCEL);
+        return;
+    }
+    event.Skip();
 }
 
 void CDbManageDlg::BuildControls() {

@@ -30,6 +30,8 @@ class CDbManageDlg : public wxDialog, public SetupView {
 
   private:
     void BuildControls();
+    void OnButton(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     wxWindow* DialogParent();
 
     DbManager manager_;

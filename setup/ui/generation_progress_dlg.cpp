@@ -11,6 +11,10 @@
 
 namespace vpx::setup {
 
+namespace {
+constexpr int CancelId = 1006;
+}
+
 CGenerationProgressDlg::CGenerationProgressDlg(int captionId)
     : captionId_(captionId == 0 ? IdsGenerating : captionId) {}
 
@@ -22,6 +26,7 @@ CGenerationProgressDlg::~CGenerationProgressDlg() {
 
 bool CGenerationProgressDlg::Create(wxWindow* parent) {
     owner_ = parent != nullptr ? parent : wxTheApp->GetTopWindow();
+    previousFocus_ = wxWindow::FindFocus();
     if (owner_ != nullptr && owner_->IsEnabled()) {
         owner_->Disable();
         disabledOwner_ = true;
@@ -39,12 +44,13 @@ bool CGenerationProgressDlg::Create(wxWindow* parent) {
     top->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
     percent_ = new wxStaticText(this, 1004, ProgressBar::InitialText());
     top->Add(percent_, 0, wxALL, 8);
-    top->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 8);
+    // Not wxID_CANCEL: the main dialog's Escape looks its own Cancel up among its children.
+    top->Add(new wxButton(this, CancelId, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(top);
     gauge_->SetValue(0);
     // Cancel only notes the wish; the schema work goes on to its end.
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_BUTTON, &CGenerationProgressDlg::OnCancelButton, this, CancelId);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         event.Veto();
         OnCancel();
@@ -86,7 +92,18 @@ bool CGenerationProgressDlg::Destroy() {
         owner_->Enable();
         disabledOwner_ = false;
     }
+    // Give the keyboard back to the owner, else its keys go to this window while it waits to
+    // be deleted.
+    if (previousFocus_) {
+        previousFocus_->SetFocus();
+    } else if (owner_ != nullptr) {
+        owner_->SetFocus();
+    }
     return wxDialog::Destroy();
+}
+
+void CGenerationProgressDlg::OnCancelButton(wxCommandEvent&) {
+    OnCancel();
 }
 
 void CGenerationProgressDlg::OnCancel() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include "vpx/setup/progress.h"
 
@@ -27,12 +28,14 @@ class CGenerationProgressDlg : public wxDialog {
 
   private:
     void OnCancel();
+    void OnCancelButton(wxCommandEvent& event);
 
     int captionId_;
     ProgressBar bar_;
     wxGauge* gauge_ = nullptr;
     wxStaticText* percent_ = nullptr;
     wxWindow* owner_ = nullptr;
+    wxWeakRef<wxWindow> previousFocus_;
     bool disabledOwner_ = false;
     bool cancelled_ = false;
 };
