@@ -139,3 +139,14 @@ TEST_F(ManagerFlow, RemoveWithNothingRecordedSaysSoAndLeavesTheServerValues) {
     EXPECT_EQ(vpx::registry::ReadString(vpx::registry::Hive::LocalMachine, ServerKey, ReloadValue),
               "Y");
 }
+
+TEST_F(ManagerFlow, RemoveNeverEmptiesAnotherEnginesRecord) {
+    Record("Oracle");
+    manager_.SetEngine(Engine::Access);
+    ScriptedMessages messages;
+    manager_.OnRemoveDatabase();
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{msg::ConfirmRemove, msg::ChoiceCreatedAgainstOracle}));
+    EXPECT_EQ(ReadDatabaseServer(), "Oracle");
+    EXPECT_EQ(ReadUserDsn(), "SomeDsn");
+}

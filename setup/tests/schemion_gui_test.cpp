@@ -173,13 +173,13 @@ class SchemionGui : public ::testing::Test {
     }
 
     // Answers the message box on top with Return (its default button).
-    void AnswerMessage(const std::string& screenshot = {}) {
-        std::string box = WaitWindow(Caption);
+    void AnswerMessage(const std::string& screenshot = {}, const std::string& title = Caption) {
+        std::string box = WaitWindow(title);
         if (!screenshot.empty()) {
             Screenshot(box, screenshot);
         }
         Keys(box, "Return");
-        WaitFor([&] { return Window(Caption).empty(); }, 5s);
+        WaitFor([&] { return Window(title).empty(); }, 5s);
     }
 
     int WaitForExit() {
@@ -207,6 +207,12 @@ TEST_F(SchemionGui, AccessChosenAtStartUpRegistersTheServerFile) {
     Screenshot(engine, "schemion_engine_dialog");
     Keys(engine, "alt+a alt+o");
     std::string dir = WaitWindow("Select VPX Install Directory");
+    // A path typed without Browse is not taken.
+    Type(dir, dataFile.string());
+    Keys(dir, "alt+o");
+    EXPECT_EQ(WaitMessage(msg::SelectDataMdb),
+              std::string("Schemion\tnone\tok\t") + msg::SelectDataMdb);
+    AnswerMessage("schemion_select_data_mdb_message", ProgramTitle);
     Keys(dir, "alt+b");
     std::string open = WaitWindow("Open");
     Type(open, dataFile.string());
@@ -236,6 +242,12 @@ TEST_F(SchemionGui, AccessChosenAtStartUpRegistersTheServerFile) {
     for (const char* name : {ReloadValue, AppKeywordValue, UsersValue}) {
         EXPECT_EQ(Bytes(ServerKey, name), "") << name;
     }
+
+    Keys(main, "alt+a");
+    std::string about = WaitWindow("About Schemion");
+    Screenshot(about, "schemion_about_box");
+    Keys(about, "Return");
+    ASSERT_TRUE(WaitFor([&] { return Window("About Schemion").empty(); }));
 
     Keys(main, "Escape");
     EXPECT_EQ(WaitForExit(), 0);
