@@ -109,9 +109,8 @@ TEST_F(AccessDsn, StartUpRegistersTheServerFileAndRemoveUnregistersIt) {
     manager_->OnRemoveDatabase();
     EXPECT_EQ(messages.texts(),
               (std::vector<std::string>{msg::ConfirmRemove, msg::RemovedSuccessfully}));
-    // Read from the file itself: the installer's own reading can still see the removed entry
-    // (a known gap of the ODBC layer's installer stand-in).
     EXPECT_FALSE(DataSourceInFile(AccessDsnName));
+    EXPECT_FALSE(odbc::SystemDataSourceExists(AccessDsnName));
     EXPECT_TRUE(DataSourceInFile(odbc::testing::TestDb::Dsn(odbc::Dialect::Access)));
     EXPECT_EQ(ReadDatabaseServer(), "");
     EXPECT_EQ(ReadUserDsn(), "");
