@@ -21,7 +21,7 @@ bool DbManager::Initialise() {
             CreateAccessDsn();
             continue;
         }
-        SetUpFieldsFor(engine_, choice->alreadyExists);
+        SetUpFieldsFor(engine_, choice->alreadyExists, true);
         return true;
     }
 }
@@ -32,17 +32,19 @@ void DbManager::OnBack() {
         engine_ = choice->engine;
         alreadyExists = choice->alreadyExists;
     }
-    SetUpFieldsFor(engine_, alreadyExists);
+    SetUpFieldsFor(engine_, alreadyExists, false);
 }
 
-void DbManager::SetUpFieldsFor(Engine engine, bool alreadyExists) {
+void DbManager::SetUpFieldsFor(Engine engine, bool alreadyExists, bool atStartUp) {
     FieldSetup setup;
     if (engine == Engine::Access) {
         // The Access data source's own values, fixed; its password is never shown.
         setup.dsn = AccessDsnName;
         setup.user = account_.name;
         setup.readOnly = true;
-        setup.demoChecked = true;
+        if (atStartUp) {
+            setup.demoChecked = true;  // from Back the tick stays as it was
+        }
         setup.demoEnabled = false;
         setup.removeEnabled = true;
     } else {

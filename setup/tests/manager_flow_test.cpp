@@ -150,3 +150,18 @@ TEST_F(ManagerFlow, RemoveNeverEmptiesAnotherEnginesRecord) {
     EXPECT_EQ(ReadDatabaseServer(), "Oracle");
     EXPECT_EQ(ReadUserDsn(), "SomeDsn");
 }
+
+TEST_F(ManagerFlow, BackToAccessShowsItsDataSourceAndLeavesTheDemoTick) {
+    view_.engineAnswers = {EngineChoice{Engine::SqlServer, false},
+                           EngineChoice{Engine::Access, false}};
+    ASSERT_TRUE(manager_.Initialise());
+    manager_.OnBack();
+    EXPECT_EQ(view_.installDirDialogs, 0);
+    ASSERT_EQ(view_.setups.size(), 2u);
+    EXPECT_EQ(view_.setups[1].dsn, "VPXConfigAccessDb");
+    EXPECT_TRUE(view_.setups[1].readOnly);
+    EXPECT_EQ(view_.setups[1].demoChecked, std::nullopt);
+    EXPECT_FALSE(view_.setups[1].demoEnabled);
+    EXPECT_TRUE(view_.setups[1].removeEnabled);
+    EXPECT_EQ(manager_.engine(), Engine::Access);
+}

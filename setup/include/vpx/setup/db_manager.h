@@ -58,7 +58,7 @@ class DbManager {
         bool database = false;
     };
 
-    void SetUpFieldsFor(Engine engine, bool alreadyExists);
+    void SetUpFieldsFor(Engine engine, bool alreadyExists, bool atStartUp);
     bool RefuseWhileRecorded(const std::string& recorded);
     bool CreateOrRegister(Engine engine);
     bool RegisterExisting(Engine engine);
