@@ -185,6 +185,7 @@ class SchemaDb : public ::testing::TestWithParam<Engine> {
 
     TempRegistry registry_;
     std::optional<odbc::testing::ServerLock> lock_;
+    std::optional<odbc::testing::ServerLock> accountLock_;
     Account account_;
     ScriptedView view_;
     std::optional<DbManager> manager_;

@@ -302,6 +302,31 @@ TEST_P(Schema, AWrongAdministratorPasswordIsReportedAndNothingIsMade) {
     EXPECT_FALSE(AccountExists());
 }
 
+TEST_P(Schema, TheDefaultAccountIsOneTheOtherProgramsLogInWith) {
+    accountLock_.emplace("tamberlinroute");  // held until after TearDown's tidying
+    registry::Key key;
+    ASSERT_EQ(registry::OpenKey(registry::Hive::LocalMachine, DesignerKey, &key),
+              registry::Status::Ok);
+    registry::DeleteValue(key, AccountNameValue);
+    registry::DeleteValue(key, AccountPasswordValue);
+    account_ = {"tamberlinroute", "hexrawlob538tqjmfud"};
+    RemoveLeftovers();
+    DbManager manager(view_);
+    manager.SetEngine(GetParam());
+    ASSERT_EQ(manager.account().name, account_.name);
+    {
+        ScriptedMessages messages;
+        manager.OnCreateDatabase();
+        ASSERT_EQ(messages.texts(), std::vector<std::string>{msg::CreatedSuccessfully});
+    }
+    // The designer, the Query Box and the server connect with the settings as they are.
+    EXPECT_TRUE(CanLogIn());
+    ScriptedMessages messages({Answer::Ok});
+    manager.OnRemoveDatabase();
+    EXPECT_EQ(messages.texts().back(), msg::RemovedSuccessfully);
+    EXPECT_FALSE(AccountExists());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Schema, ::testing::Values(Engine::Oracle, Engine::SqlServer),
                          EngineTestName);
 
