@@ -9,7 +9,11 @@ namespace {
 
 class CSchemionApp : public wxApp {
   public:
-    bool OnInit() override { return true; }
+    bool OnInit() override {
+        SetVendorName("Corvanta");  // the program keeps no settings of its own under it
+        SetAppName("Schemion");
+        return true;
+    }
     int OnRun() override {
         vpx::ui::InstallWxMessageHandler();
         auto* dialog = new vpx::setup::CDbManageDlg();
