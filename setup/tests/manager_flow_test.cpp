@@ -1,0 +1,167 @@
+// The main dialog's rules that stop before any database work.
+#include <gtest/gtest.h>
+
+#include "scripted_view.h"
+#include "temp_registry.h"
+#include "vpx/setup/db_manager.h"
+#include "vpx/setup/db_registry.h"
+#include "vpx/ui/message.h"
+
+using namespace vpx::setup;
+using vpx::ui::Answer;
+using vpx::ui::Icon;
+using vpx::ui::ScriptedMessages;
+
+namespace {
+
+class ManagerFlow : public ::testing::Test {
+  protected:
+    void Record(const char* engine) {
+        ASSERT_EQ(ResetDatabaseRegistry(), vpx::registry::Status::Ok);
+        ASSERT_EQ(WriteDatabaseRegistry("SomeDsn", engine), vpx::registry::Status::Ok);
+    }
+
+    tests::TempRegistry registry_;
+    tests::ScriptedView view_;
+    DbManager manager_{view_, Account{"tamberlinroute", "hexrawlob538tqjmfud"}};
+};
+
+}  // namespace
+
+TEST_F(ManagerFlow, CancellingTheEngineDialogAtStartUpEndsTheProgram) {
+    view_.engineAnswers = {std::nullopt};
+    EXPECT_FALSE(manager_.Initialise());
+    EXPECT_TRUE(view_.setups.empty());
+}
+
+TEST_F(ManagerFlow, StartUpSetsTheFieldsUpForTheChosenEngine) {
+    view_.engineAnswers = {EngineChoice{Engine::SqlServer, true}};
+    ASSERT_TRUE(manager_.Initialise());
+    ASSERT_EQ(view_.setups.size(), 1u);
+    EXPECT_FALSE(view_.setups[0].readOnly);
+    EXPECT_EQ(view_.setups[0].dsn, "");
+    EXPECT_FALSE(view_.setups[0].demoEnabled);
+    EXPECT_FALSE(view_.setups[0].removeEnabled);
+    EXPECT_TRUE(manager_.registerExisting());
+    EXPECT_EQ(manager_.engine(), Engine::SqlServer);
+}
+
+TEST_F(ManagerFlow, AccessRecordedShowsItsDataSourceReadOnlyWithoutThePassword) {
+    Record("Access");
+    view_.engineAnswers = {EngineChoice{Engine::Access, false}};
+    ASSERT_TRUE(manager_.Initialise());
+    EXPECT_EQ(view_.installDirDialogs, 0);
+    ASSERT_EQ(view_.setups.size(), 1u);
+    const FieldSetup& setup = view_.setups[0];
+    EXPECT_EQ(setup.dsn, "VPXConfigAccessDb");
+    EXPECT_EQ(setup.user, "tamberlinroute");
+    EXPECT_EQ(setup.password, "");
+    EXPECT_TRUE(setup.readOnly);
+    EXPECT_EQ(setup.demoChecked, true);
+    EXPECT_FALSE(setup.demoEnabled);
+    EXPECT_TRUE(setup.removeEnabled);
+}
+
+TEST_F(ManagerFlow, AccessWithNothingRecordedAsksForTheFileThenForTheEngineAgain) {
+    ScriptedMessages messages;
+    view_.engineAnswers = {EngineChoice{Engine::Access, false}, std::nullopt};
+    view_.installDirAnswers = {std::string()};
+    EXPECT_FALSE(manager_.Initialise());
+    EXPECT_EQ(view_.engineDialogs, 2);
+    EXPECT_EQ(view_.installDirDialogs, 1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{msg::SelectDataMdb});
+    EXPECT_EQ(messages.shown()[0].caption, ProgramTitle);
+    EXPECT_EQ(ReadDatabaseServer(), "");
+}
+
+TEST_F(ManagerFlow, BackCancelledKeepsTheEngineAndForgetsAlreadyExists) {
+    view_.engineAnswers = {EngineChoice{Engine::Oracle, true}, std::nullopt};
+    ASSERT_TRUE(manager_.Initialise());
+    EXPECT_TRUE(manager_.registerExisting());
+    manager_.OnBack();
+    EXPECT_EQ(manager_.engine(), Engine::Oracle);
+    EXPECT_FALSE(manager_.registerExisting());
+    ASSERT_EQ(view_.setups.size(), 2u);
+    EXPECT_TRUE(view_.setups[1].removeEnabled);
+    EXPECT_TRUE(view_.setups[1].demoEnabled);
+}
+
+TEST_F(ManagerFlow, CreateChecksTheFieldsAndTheRecordFirst) {
+    struct Case {
+        Engine engine;
+        const char* recorded;
+        ConnectionFields fields;
+        const char* message;
+        int clears;
+    } cases[] = {
+        {Engine::Oracle, "", {"", "admin", "pw"}, msg::SpecifyDsn, 0},
+        {Engine::SqlServer, "", {"dsn", "", "pw"}, msg::SpecifyUser, 0},
+        {Engine::Oracle, "Oracle", {"dsn", "admin", "pw"}, msg::CreatedAgainstOracle, 1},
+        {Engine::SqlServer, "SQL Server", {"dsn", "admin", "pw"}, msg::CreatedAgainstSqlServer, 1},
+        {Engine::Access, "Access", {"VPXConfigAccessDb", "", ""}, msg::CreatedAgainstAccess, 0},
+    };
+    for (const Case& c : cases) {
+        Record(c.recorded);
+        view_.fields = c.fields;
+        view_.clears = 0;
+        manager_.SetEngine(c.engine);
+        ScriptedMessages messages;
+        manager_.OnCreateDatabase();
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message}) << c.message;
+        EXPECT_EQ(messages.shown().at(0).icon, Icon::Warning);
+        EXPECT_EQ(messages.shown().at(0).caption, "VPX Schemion");
+        EXPECT_EQ(view_.clears, c.clears) << c.message;
+        EXPECT_EQ(ReadDatabaseServer(), c.recorded);
+    }
+}
+
+TEST_F(ManagerFlow, RemoveAsksFirstAndStopsOnCancel) {
+    Record("Access");
+    manager_.SetEngine(Engine::Access);
+    ScriptedMessages messages({Answer::Cancel});
+    manager_.OnRemoveDatabase();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, msg::ConfirmRemove);
+    EXPECT_EQ(messages.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(messages.shown()[0].buttons, vpx::ui::Buttons::OkCancel);
+    EXPECT_EQ(ReadDatabaseServer(), "Access");
+}
+
+TEST_F(ManagerFlow, RemoveWithNothingRecordedSaysSoAndLeavesTheServerValues) {
+    ASSERT_EQ(
+        vpx::registry::WriteString(vpx::registry::Hive::LocalMachine, ServerKey, ReloadValue, "Y"),
+        vpx::registry::Status::Ok);
+    manager_.SetEngine(Engine::Access);
+    ScriptedMessages messages;
+    manager_.OnRemoveDatabase();
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{msg::ConfirmRemove, msg::DoesNotExist}));
+    EXPECT_EQ(messages.shown()[1].icon, Icon::Information);
+    EXPECT_EQ(vpx::registry::ReadString(vpx::registry::Hive::LocalMachine, ServerKey, ReloadValue),
+              "Y");
+}
+
+TEST_F(ManagerFlow, RemoveNeverEmptiesAnotherEnginesRecord) {
+    Record("Oracle");
+    manager_.SetEngine(Engine::Access);
+    ScriptedMessages messages;
+    manager_.OnRemoveDatabase();
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{msg::ConfirmRemove, msg::ChoiceCreatedAgainstOracle}));
+    EXPECT_EQ(ReadDatabaseServer(), "Oracle");
+    EXPECT_EQ(ReadUserDsn(), "SomeDsn");
+}
+
+TEST_F(ManagerFlow, BackToAccessShowsItsDataSourceAndLeavesTheDemoTick) {
+    view_.engineAnswers = {EngineChoice{Engine::SqlServer, false},
+                           EngineChoice{Engine::Access, false}};
+    ASSERT_TRUE(manager_.Initialise());
+    manager_.OnBack();
+    EXPECT_EQ(view_.installDirDialogs, 0);
+    ASSERT_EQ(view_.setups.size(), 2u);
+    EXPECT_EQ(view_.setups[1].dsn, "VPXConfigAccessDb");
+    EXPECT_TRUE(view_.setups[1].readOnly);
+    EXPECT_EQ(view_.setups[1].demoChecked, std::nullopt);
+    EXPECT_FALSE(view_.setups[1].demoEnabled);
+    EXPECT_TRUE(view_.setups[1].removeEnabled);
+    EXPECT_EQ(manager_.engine(), Engine::Access);
+}
