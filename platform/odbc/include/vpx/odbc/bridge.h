@@ -1,0 +1,38 @@
+// The dialect bridge: rewrites the closed list of constructs that MariaDB and SQLite spell
+// differently from Oracle and SQL Server, and maps their errors to the texts the programs
+// look for. Connection uses it; it is public so its rules can be tested one by one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vpx/odbc/dialect.h"
+#include "vpx/odbc/error.h"
+#include "vpx/odbc/param.h"
+
+namespace vpx::odbc::bridge {
+
+// One statement to run, with its parameters.
+struct Statement {
+    std::string sql;
+    Params params;
+    bool operator==(const Statement&) const = default;
+};
+
+// The statements to run in place of `sql` with `params` (usually one; account statements
+// become several, with values of '?' markers written in as quoted literals where the engine
+// cannot bind them). PassThrough returns the statement unchanged.
+std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Params& params = {});
+
+// Maps an engine error to what the real engine would have said, keeping the engine's own text
+// in driverText(). `context` is the statement (or connection string without the password)
+// that failed, used to name objects in the mapped text.
+DbError MapError(Dialect dialect, const DbError& error, std::string_view context = {});
+
+// The dialect of a data source judged from its definition alone (its driver, and ORACLE in its
+// INITSTMT), for mapping the error of a connection that never opened. PassThrough when the
+// data source is unknown or served by another driver.
+Dialect DialectOfDataSource(std::string_view dsn);
+
+}  // namespace vpx::odbc::bridge

@@ -1,0 +1,31 @@
+// Test hook: every ODBC and installer call of this layer passes through one counter, so a test
+// can make the Nth call fail as a driver error would.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vpx::odbc::fault {
+
+// From now on, the `nth` (1-based) call whose function name is `function` (for example
+// "SQLExecDirect"; empty counts every call) fails with SQL_ERROR and the DbError
+// SQLSTATE "HY000", native code -999, text "Injected failure in <function>". One shot: later
+// calls succeed again. Resets the counter.
+void FailAt(long nth, std::string_view function = {});
+// Removes the hook and resets the counter.
+void Clear();
+// Calls counted since the last FailAt/Clear (for the function given to FailAt, if any).
+long CallCount();
+// True once the armed failure has fired.
+bool Fired();
+
+// Clears the hook on construction and destruction, for a test's scope.
+class Scope {
+  public:
+    Scope() { Clear(); }
+    ~Scope() { Clear(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+}  // namespace vpx::odbc::fault

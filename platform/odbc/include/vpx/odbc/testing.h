@@ -1,0 +1,81 @@
+// Support for database tests (library platform_odbc_testing): the engines that
+// scripts/start-test-db started, names of their own for each test, and fresh Access files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/dialect.h"
+
+namespace vpx::odbc::testing {
+
+// The environment that scripts/start-test-db exports.
+struct TestDb {
+    // True when the test database is running (VPX_TEST_DB_DIR and ODBCSYSINI are set).
+    static bool Available();
+    // Data source of each engine: $VPX_TEST_DSN_ORACLE, $VPX_TEST_DSN_SQLSERVER,
+    // $VPX_TEST_DSN_ACCESS.
+    static std::string Dsn(Dialect dialect);
+    // The MariaDB administrator login: $VPX_TEST_DB_ADMIN_USER, $VPX_TEST_DB_ADMIN_PASSWORD.
+    static std::string AdminUser();
+    static std::string AdminPassword();
+    // Connection string for the administrator on the given engine's data source.
+    static std::string AdminConnectionString(Dialect dialect);
+    // $VPX_TEST_DB_DIR.
+    static std::string Folder();
+};
+
+// A name no other test uses at the same time: `prefix` + process id + a counter, lower case,
+// letters, digits and '_' only, at most 32 characters (fits MariaDB account names).
+std::string UniqueName(std::string_view prefix);
+
+// Serialises tests that must use a fixed server-wide name (the database "VarunoPlexim", the
+// account "TAMBERLINROUTE"): an exclusive flock on $VPX_TEST_DB_DIR/locks/<name>.lock, held
+// until destruction. Works across the processes of a parallel ctest run.
+class ServerLock {
+  public:
+    explicit ServerLock(std::string_view name);
+    ServerLock(const ServerLock&) = delete;
+    ServerLock& operator=(const ServerLock&) = delete;
+    ~ServerLock();
+
+  private:
+    int fd_ = -1;
+};
+
+// Gives this process a private copy of the ODBC folder ($ODBCSYSINI), so a test can add and
+// remove data sources without touching other tests' data sources. Restores ODBCSYSINI and
+// deletes the copy on destruction. Create it before the first ODBC call of the process.
+class PrivateOdbcFolder {
+  public:
+    PrivateOdbcFolder();
+    PrivateOdbcFolder(const PrivateOdbcFolder&) = delete;
+    PrivateOdbcFolder& operator=(const PrivateOdbcFolder&) = delete;
+    ~PrivateOdbcFolder();
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string previous_;
+    std::string path_;
+};
+
+// A MariaDB account with a database of the same name, made by the administrator for one test
+// and dropped (account and database) on destruction.
+class ScratchAccount {
+  public:
+    explicit ScratchAccount(std::string_view prefix = "t");
+    ScratchAccount(const ScratchAccount&) = delete;
+    ScratchAccount& operator=(const ScratchAccount&) = delete;
+    ~ScratchAccount();
+    const std::string& name() const { return name_; }  // account and database name
+    const std::string& password() const { return password_; }
+    // "DSN=...;UID=...;PWD=..." for this account on the given engine's data source.
+    std::string ConnectionString(Dialect dialect) const;
+
+  private:
+    std::string name_;
+    std::string password_;
+};
+
+}  // namespace vpx::odbc::testing

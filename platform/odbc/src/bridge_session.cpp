@@ -1,0 +1,128 @@
+// Deciding a connection's dialect and preparing its session.
+#include <algorithm>
+#include <cctype>
+
+#include "bridge_internal.h"
+#include "odbc_call.h"
+#include "vpx/odbc/result_set.h"
+
+namespace vpx::odbc::detail {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string ToLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string ToUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::optional<std::string> QueryScalar(ConnectionState& state, const std::string& sql,
+                                       const Params& params) {
+    auto statement = Run(state, sql, params);
+    DescribeColumns(*statement);
+    ResultSet rows(statement);
+    if (!rows.next()) {
+        return std::nullopt;
+    }
+    return rows.text(0);
+}
+
+namespace {
+
+bool IsMariaDb(const std::string& dbms) {
+    std::string name = ToLower(dbms);
+    return name.find("mariadb") != std::string::npos || name.find("mysql") != std::string::npos;
+}
+
+// Runs `sql`, ignoring a failure: used for session steps whose absence the engine reports
+// itself later (an account without a database of its own, a login without a default).
+void TryRun(ConnectionState& state, const std::string& sql, const Params& params = {}) {
+    try {
+        Run(state, sql, params);
+    } catch (const DbError&) {
+    }
+}
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "`";
+    for (char c : name) {
+        out += c;
+        if (c == '`') {
+            out += '`';
+        }
+    }
+    return out + "`";
+}
+
+// The default database that the bridge recorded for a SQL Server login (sp_addlogin).
+std::optional<std::string> LoginDefaultDatabase(ConnectionState& state) {
+    try {
+        return QueryScalar(state, "SELECT default_db FROM vpx_bridge.logins WHERE login = ?",
+                           {ToUpper(state.user)});
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void PrepareSession(ConnectionState& state) {
+    if (IsMariaDb(state.dbmsName)) {
+        std::string mode = QueryScalar(state, "SELECT @@SESSION.sql_mode").value_or("");
+        state.dialect = ToUpper(mode).find("ORACLE") != std::string::npos ? Dialect::Oracle
+                                                                          : Dialect::SqlServer;
+        if (state.dialect == Dialect::Oracle) {
+            // An Oracle account is its own schema: the database of the same name.
+            if (!state.user.empty()) {
+                TryRun(state, "USE " + QuoteIdentifier(state.user));
+            }
+        } else if (auto database = LoginDefaultDatabase(state)) {
+            TryRun(state, "USE " + QuoteIdentifier(*database));
+            state.reportedDatabase = *database;
+        }
+    } else if (ToLower(state.dbmsName).find("sqlite") != std::string::npos) {
+        state.dialect = Dialect::Access;
+        TryRun(state, "PRAGMA foreign_keys = ON");
+        TryRun(state, "PRAGMA busy_timeout = 10000");
+    } else {
+        state.dialect = Dialect::PassThrough;
+    }
+}
+
+std::string ReportedDatabaseName(ConnectionState& state) {
+    switch (state.dialect) {
+        case Dialect::Oracle:
+            // An Oracle driver reports no database name.
+            return "";
+        case Dialect::SqlServer: {
+            std::string current = QueryScalar(state, "SELECT DATABASE()").value_or("");
+            // Names are stored in lower case; report the spelling the login was given.
+            if (!state.reportedDatabase.empty() &&
+                EqualsIgnoringCase(current, state.reportedDatabase)) {
+                return state.reportedDatabase;
+            }
+            return current;
+        }
+        case Dialect::Access:
+        case Dialect::PassThrough:
+            break;
+    }
+    return GetInfoText(state, SQL_DATABASE_NAME);
+}
+
+}  // namespace vpx::odbc::detail

@@ -1,0 +1,320 @@
+#include "vpx/odbc/connection.h"
+
+#include <utility>
+
+#include "bridge_internal.h"
+#include "odbc_call.h"
+#include "state.h"
+#include "vpx/odbc/bridge.h"
+#include "vpx/odbc/connection_string.h"
+
+namespace vpx::odbc {
+namespace detail {
+
+ConnectionState::~ConnectionState() {
+    FreeHandles();
+}
+
+void ConnectionState::FreeHandles() {
+    for (auto& weak : statements) {
+        if (auto statement = weak.lock()) {
+            statement->Free();
+        }
+    }
+    statements.clear();
+    if (dbc != SQL_NULL_HANDLE) {
+        if (open) {
+            if (inTransaction) {
+                VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+            }
+            VPX_ODBC(SQLDisconnect, dbc);
+        }
+        VPX_ODBC(SQLFreeHandle, SQL_HANDLE_DBC, dbc);
+        dbc = SQL_NULL_HANDLE;
+    }
+    if (env != SQL_NULL_HANDLE) {
+        VPX_ODBC(SQLFreeHandle, SQL_HANDLE_ENV, env);
+        env = SQL_NULL_HANDLE;
+    }
+    open = false;
+    inTransaction = false;
+}
+
+std::shared_ptr<Statement> ConnectionState::NewStatement(const std::string& sql) {
+    auto statement = std::make_shared<Statement>();
+    statement->dialect = dialect;
+    statement->sql = sql;
+    Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_STMT, dbc, &statement->handle), "SQLAllocHandle",
+          SQL_HANDLE_DBC, dbc);
+    std::erase_if(statements, [](const std::weak_ptr<Statement>& s) { return s.expired(); });
+    statements.push_back(statement);
+    return statement;
+}
+
+std::string GetInfoText(ConnectionState& state, SQLUSMALLINT info) {
+    SQLCHAR buffer[512] = {};
+    SQLSMALLINT length = 0;
+    Check(VPX_ODBC(SQLGetInfo, state.dbc, info, buffer, sizeof buffer, &length), "SQLGetInfo",
+          SQL_HANDLE_DBC, state.dbc);
+    return reinterpret_cast<const char*>(buffer);
+}
+
+std::shared_ptr<Statement> Run(ConnectionState& state, const std::string& sql,
+                               const Params& params) {
+    auto statement = state.NewStatement(sql);
+    ExecuteOn(*statement, sql, params);
+    return statement;
+}
+
+}  // namespace detail
+
+namespace {
+
+// The value of attribute `name` (any case) in a connection string, braces removed.
+std::string AttributeOf(std::string_view text, std::string_view name) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t eq = text.find('=', i);
+        if (eq == std::string_view::npos) {
+            break;
+        }
+        std::string_view key = text.substr(i, eq - i);
+        std::string value;
+        size_t end = eq + 1;
+        if (end < text.size() && text[end] == '{') {
+            for (++end; end < text.size(); ++end) {
+                if (text[end] == '}') {
+                    if (end + 1 < text.size() && text[end + 1] == '}') {
+                        value += '}';
+                        ++end;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                value += text[end];
+            }
+            end = text.find(';', end);
+        } else {
+            end = text.find(';', end);
+            value = std::string(text.substr(
+                eq + 1, end == std::string_view::npos ? std::string_view::npos : end - eq - 1));
+        }
+        if (detail::EqualsIgnoringCase(key, name)) {
+            return value;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        i = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+Connection::Connection() = default;
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        close();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+Connection::~Connection() {
+    close();
+}
+
+void Connection::open(const std::string& connectionString) {
+    using namespace detail;
+    close();
+    auto state = std::make_unique<ConnectionState>();
+    Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_ENV, SQL_NULL_HANDLE, &state->env), "SQLAllocHandle",
+          SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    Check(VPX_ODBC(SQLSetEnvAttr, state->env, SQL_ATTR_ODBC_VERSION,
+                   reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+          "SQLSetEnvAttr", SQL_HANDLE_ENV, state->env);
+    Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_DBC, state->env, &state->dbc), "SQLAllocHandle",
+          SQL_HANDLE_ENV, state->env);
+    std::string text = connectionString;
+    SQLCHAR out[1024] = {};
+    SQLSMALLINT outLength = 0;
+    SQLRETURN rc = VPX_ODBC(
+        SQLDriverConnect, state->dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+        static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+    if (!Succeeded(rc)) {
+        DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
+        Dialect dialect = bridge::DialectOfDataSource(AttributeOf(connectionString, "DSN"));
+        throw bridge::MapError(dialect, error, RedactConnectionString(connectionString));
+    }
+    state->open = true;
+    state->user = AttributeOf(connectionString, "UID");
+    state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
+    PrepareSession(*state);
+    state_ = std::move(state);
+}
+
+bool Connection::isOpen() const {
+    return state_ && state_->open;
+}
+
+void Connection::close() {
+    if (state_) {
+        state_->FreeHandles();
+        state_.reset();
+    }
+}
+
+namespace {
+
+detail::ConnectionState& RequireOpen(const std::unique_ptr<detail::ConnectionState>& state) {
+    if (!state || !state->open) {
+        throw DbError("08003", 0, "The connection is not open.");
+    }
+    return *state;
+}
+
+std::vector<bridge::Statement> Plan(const detail::ConnectionState& state, std::string_view sql,
+                                    const Params& params, Rewrite rewrite) {
+    if (rewrite == Rewrite::AsWritten) {
+        return {{std::string(sql), params}};
+    }
+    return bridge::Rewrite(state.dialect, sql, params);
+}
+
+}  // namespace
+
+long Connection::execute(std::string_view sql, const Params& params, Rewrite rewrite) {
+    detail::ConnectionState& state = RequireOpen(state_);
+    long rows = -1;
+    for (const bridge::Statement& step : Plan(state, sql, params, rewrite)) {
+        try {
+            auto statement = detail::Run(state, step.sql, step.params);
+            SQLLEN count = -1;
+            if (detail::Succeeded(VPX_ODBC(SQLRowCount, statement->handle, &count))) {
+                rows = static_cast<long>(count);
+            }
+        } catch (const DbError& error) {
+            throw bridge::MapError(state.dialect, error, sql);
+        }
+    }
+    return rows;
+}
+
+ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite rewrite) {
+    detail::ConnectionState& state = RequireOpen(state_);
+    std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
+    std::shared_ptr<detail::Statement> last;
+    try {
+        for (const bridge::Statement& step : steps) {
+            last = detail::Run(state, step.sql, step.params);
+        }
+        detail::DescribeColumns(*last);
+    } catch (const DbError& error) {
+        throw bridge::MapError(state.dialect, error, sql);
+    }
+    return ResultSet(std::move(last));
+}
+
+bool Connection::beginTrans() {
+    detail::ConnectionState& state = RequireOpen(state_);
+    if (state.inTransaction) {
+        throw DbError("25000", 0, "A transaction is already open on this connection.");
+    }
+    SQLUSMALLINT capable = SQL_TC_NONE;
+    detail::Check(VPX_ODBC(SQLGetInfo, state.dbc, SQL_TXN_CAPABLE, &capable, 0, nullptr),
+                  "SQLGetInfo", SQL_HANDLE_DBC, state.dbc);
+    if (capable == SQL_TC_NONE) {
+        return false;
+    }
+    detail::Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                  "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+    state.inTransaction = true;
+    return true;
+}
+
+namespace {
+
+void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
+    SQLRETURN rc = VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, state.dbc, completion);
+    if (!detail::Succeeded(rc)) {
+        throw bridge::MapError(state.dialect,
+                               detail::ErrorOf("SQLEndTran", SQL_HANDLE_DBC, state.dbc));
+    }
+    state.inTransaction = false;
+    detail::Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
+                  "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+}
+
+}  // namespace
+
+void Connection::commitTrans() {
+    detail::ConnectionState& state = RequireOpen(state_);
+    if (!state.inTransaction) {
+        throw DbError("25000", 0, "No transaction is open on this connection.");
+    }
+    EndTransaction(state, SQL_COMMIT);
+}
+
+void Connection::rollback() {
+    if (!state_ || !state_->open || !state_->inTransaction) {
+        return;
+    }
+    EndTransaction(*state_, SQL_ROLLBACK);
+}
+
+bool Connection::inTransaction() const {
+    return state_ && state_->inTransaction;
+}
+
+bool Connection::autocommit() const {
+    detail::ConnectionState& state = RequireOpen(state_);
+    SQLULEN value = SQL_AUTOCOMMIT_ON;
+    detail::Check(VPX_ODBC(SQLGetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT, &value, 0, nullptr),
+                  "SQLGetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+    return value == SQL_AUTOCOMMIT_ON;
+}
+
+std::string Connection::databaseName() const {
+    return detail::ReportedDatabaseName(RequireOpen(state_));
+}
+
+std::string Connection::dbmsName() const {
+    return RequireOpen(state_).dbmsName;
+}
+
+Dialect Connection::dialect() const {
+    return RequireOpen(state_).dialect;
+}
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection), open_(connection.beginTrans()) {}
+
+Transaction::~Transaction() {
+    if (open_) {
+        try {
+            connection_.rollback();
+        } catch (const DbError&) {
+            // Nothing more can be done for a rollback that fails while unwinding.
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (open_) {
+        connection_.commitTrans();
+        open_ = false;
+    }
+}
+
+void Transaction::rollback() {
+    if (open_) {
+        open_ = false;
+        connection_.rollback();
+    }
+}
+
+}  // namespace vpx::odbc

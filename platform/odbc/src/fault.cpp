@@ -1,0 +1,120 @@
+#include "vpx/odbc/fault.h"
+
+#include <mutex>
+#include <string>
+
+#include "odbc_call.h"
+
+namespace vpx::odbc {
+namespace {
+
+struct Hook {
+    std::mutex mutex;
+    long failAt = 0;  // 0: not armed
+    std::string function;
+    long count = 0;
+    bool fired = false;
+};
+
+Hook& TheHook() {
+    static Hook hook;
+    return hook;
+}
+
+// Set when the hook failed the last call of this thread, so the error reader reports the
+// injected failure instead of reading diagnostics that the driver never wrote.
+thread_local bool lastCallInjected = false;
+
+}  // namespace
+
+namespace fault {
+
+void FailAt(long nth, std::string_view function) {
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    hook.failAt = nth;
+    hook.function = std::string(function);
+    hook.count = 0;
+    hook.fired = false;
+}
+
+void Clear() {
+    FailAt(0, {});
+}
+
+long CallCount() {
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    return hook.count;
+}
+
+bool Fired() {
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    return hook.fired;
+}
+
+}  // namespace fault
+
+namespace detail {
+
+bool Intercept(const char* function) {
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    lastCallInjected = false;
+    if (!hook.function.empty() && hook.function != function) {
+        return false;
+    }
+    ++hook.count;
+    if (hook.failAt > 0 && hook.count == hook.failAt) {
+        hook.failAt = 0;
+        hook.fired = true;
+        lastCallInjected = true;
+        return true;
+    }
+    return false;
+}
+
+DbError ErrorOf(const char* function, SQLSMALLINT handleType, SQLHANDLE handle) {
+    if (lastCallInjected) {
+        lastCallInjected = false;
+        return DbError("HY000", -999, std::string("Injected failure in ") + function);
+    }
+    std::string state;
+    long native = 0;
+    std::string text;
+    for (SQLSMALLINT record = 1; handle != SQL_NULL_HANDLE; ++record) {
+        SQLCHAR sqlState[6] = {};
+        SQLINTEGER nativeCode = 0;
+        SQLCHAR message[SQL_MAX_MESSAGE_LENGTH * 4] = {};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, sqlState, &nativeCode, message,
+                                     sizeof message, &length);
+        if (!Succeeded(rc)) {
+            break;
+        }
+        if (record == 1) {
+            state = reinterpret_cast<const char*>(sqlState);
+            native = nativeCode;
+        } else {
+            text += '\n';
+        }
+        text += reinterpret_cast<const char*>(message);
+    }
+    if (state.empty()) {
+        state = "HY000";
+    }
+    if (text.empty()) {
+        text = std::string(function) + " failed";
+    }
+    return DbError(state, native, text);
+}
+
+void Check(SQLRETURN rc, const char* function, SQLSMALLINT handleType, SQLHANDLE handle) {
+    if (!Succeeded(rc)) {
+        throw ErrorOf(function, handleType, handle);
+    }
+}
+
+}  // namespace detail
+}  // namespace vpx::odbc

@@ -1,0 +1,59 @@
+// Handles and state behind Connection and ResultSet.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vpx/odbc/dialect.h"
+#include "vpx/odbc/param.h"
+
+namespace vpx::odbc::detail {
+
+struct Column {
+    std::string name;
+    int sqlType = 0;
+};
+
+// One statement handle. The connection frees it when it closes first, so a result set that
+// outlives its connection finds a null handle instead of a freed one.
+struct Statement {
+    SQLHSTMT handle = SQL_NULL_HANDLE;
+    Dialect dialect = Dialect::PassThrough;
+    std::vector<Column> columns;
+    std::vector<std::optional<std::string>> row;
+    bool onRow = false;
+    bool finished = false;  // read past the last row
+    std::string sql;        // for error mapping
+
+    ~Statement() { Free(); }
+    void Free();
+};
+
+struct ConnectionState {
+    SQLHENV env = SQL_NULL_HANDLE;
+    SQLHDBC dbc = SQL_NULL_HANDLE;
+    bool open = false;
+    bool inTransaction = false;
+    Dialect dialect = Dialect::PassThrough;
+    std::string dbmsName;
+    std::string user;              // the login given in the connection string
+    std::string reportedDatabase;  // the bridge's database name, when it decides it
+    std::vector<std::weak_ptr<Statement>> statements;
+
+    ~ConnectionState();
+    void FreeHandles();
+    // A new statement handle on the connection; throws DbError.
+    std::shared_ptr<Statement> NewStatement(const std::string& sql);
+};
+
+// Binds `params` to `statement` and runs `sql` on it; the buffers live until it returns.
+void ExecuteOn(Statement& statement, const std::string& sql, const Params& params);
+// Reads the result's column descriptions after execution.
+void DescribeColumns(Statement& statement);
+
+}  // namespace vpx::odbc::detail

@@ -1,0 +1,39 @@
+#include "vpx/odbc/connection_string.h"
+
+#include <gtest/gtest.h>
+
+namespace vpx::odbc {
+namespace {
+
+struct QuoteCase {
+    const char* value;
+    const char* quoted;
+};
+
+class QuoteConnectionValueTest : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteConnectionValueTest, QuotesOnlyWhatCouldEndTheValue) {
+    EXPECT_EQ(QuoteConnectionValue(GetParam().value), GetParam().quoted)
+        << "value: " << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, QuoteConnectionValueTest,
+    ::testing::Values(QuoteCase{"tamberlinroute", "tamberlinroute"}, QuoteCase{"", ""},
+                      QuoteCase{"a;DATABASE=mysql", "{a;DATABASE=mysql}"},
+                      QuoteCase{"pass}word", "{pass}}word}"}, QuoteCase{"{x}", "{{x}}}"},
+                      QuoteCase{" lead", "{ lead}"}, QuoteCase{"it's", "it's"}));
+
+TEST(MakeConnectionStringTest, FillsDsnUidPwdInOrder) {
+    EXPECT_EQ(MakeConnectionString("VPXConfig", "TAMBERLINROUTE", "HEXRAW"),
+              "DSN=VPXConfig;UID=TAMBERLINROUTE;PWD=HEXRAW");
+    EXPECT_EQ(MakeConnectionString("d", "u", "p;UID=root"), "DSN=d;UID=u;PWD={p;UID=root}");
+}
+
+TEST(RedactConnectionStringTest, DropsThePasswordEvenWhenBraced) {
+    EXPECT_EQ(RedactConnectionString("DSN=d;UID=u;PWD=secret"), "DSN=d;UID=u");
+    EXPECT_EQ(RedactConnectionString("DSN=d;PWD={a;b}}c};UID=u"), "DSN=d;UID=u");
+}
+
+}  // namespace
+}  // namespace vpx::odbc

@@ -1,0 +1,165 @@
+#include "vpx/odbc/testing.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "vpx/odbc/connection_string.h"
+
+namespace vpx::odbc::testing {
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string RequireEnv(const char* name) {
+    std::string value = Env(name);
+    if (value.empty()) {
+        throw std::runtime_error(std::string(name) +
+                                 " is not set: run the tests through scripts/test, or "
+                                 "eval \"$(scripts/start-test-db)\" first");
+    }
+    return value;
+}
+
+std::string RandomSuffix(size_t length) {
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 generator(device());
+    std::uniform_int_distribution<size_t> pick(0, sizeof digits - 2);
+    std::string out;
+    for (size_t i = 0; i < length; ++i) {
+        out += digits[pick(generator)];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TestDb::Available() {
+    return !Env("VPX_TEST_DB_DIR").empty() && !Env("ODBCSYSINI").empty();
+}
+
+std::string TestDb::Dsn(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::Oracle:
+            return RequireEnv("VPX_TEST_DSN_ORACLE");
+        case Dialect::SqlServer:
+            return RequireEnv("VPX_TEST_DSN_SQLSERVER");
+        case Dialect::Access:
+        case Dialect::PassThrough:
+            break;
+    }
+    return RequireEnv("VPX_TEST_DSN_ACCESS");
+}
+
+std::string TestDb::AdminUser() {
+    return RequireEnv("VPX_TEST_DB_ADMIN_USER");
+}
+std::string TestDb::AdminPassword() {
+    return RequireEnv("VPX_TEST_DB_ADMIN_PASSWORD");
+}
+std::string TestDb::Folder() {
+    return RequireEnv("VPX_TEST_DB_DIR");
+}
+
+std::string TestDb::AdminConnectionString(Dialect dialect) {
+    return MakeConnectionString(Dsn(dialect), AdminUser(), AdminPassword());
+}
+
+std::string UniqueName(std::string_view prefix) {
+    static std::atomic<int> counter{0};
+    std::string name;
+    for (char c : prefix) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    name += "_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_";
+    name += RandomSuffix(4);
+    if (name.size() > 32) {
+        name.erase(0, name.size() - 32);
+        if (std::isdigit(static_cast<unsigned char>(name[0]))) {
+            name[0] = 'x';
+        }
+    }
+    return name;
+}
+
+ServerLock::ServerLock(std::string_view name) {
+    std::filesystem::path folder = std::filesystem::path(TestDb::Folder()) / "locks";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / (std::string(name) + ".lock")).string();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+        throw std::runtime_error("cannot lock " + path);
+    }
+}
+
+ServerLock::~ServerLock() {
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+}
+
+PrivateOdbcFolder::PrivateOdbcFolder() : previous_(RequireEnv("ODBCSYSINI")) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("vpx-odbc-" + UniqueName("p"));
+    fs::create_directories(folder);
+    for (const char* file : {"odbcinst.ini", "odbc.ini"}) {
+        fs::path from = fs::path(previous_) / file;
+        if (fs::exists(from)) {
+            fs::copy_file(from, folder / file);
+        }
+    }
+    path_ = folder.string();
+    ::setenv("ODBCSYSINI", path_.c_str(), 1);
+}
+
+PrivateOdbcFolder::~PrivateOdbcFolder() {
+    ::setenv("ODBCSYSINI", previous_.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ScratchAccount::ScratchAccount(std::string_view prefix)
+    : name_(UniqueName(prefix)), password_("Pw" + RandomSuffix(12)) {
+    Connection admin;
+    admin.open(TestDb::AdminConnectionString(Dialect::SqlServer));
+    admin.execute("CREATE DATABASE `" + name_ + "`", {}, Rewrite::AsWritten);
+    admin.execute("CREATE USER '" + name_ + "'@'%' IDENTIFIED BY '" + password_ + "'", {},
+                  Rewrite::AsWritten);
+    admin.execute("CREATE USER '" + name_ + "'@'localhost' IDENTIFIED BY '" + password_ + "'", {},
+                  Rewrite::AsWritten);
+    for (const char* host : {"%", "localhost"}) {
+        admin.execute("GRANT ALL PRIVILEGES ON `" + name_ + "`.* TO '" + name_ + "'@'" + host + "'",
+                      {}, Rewrite::AsWritten);
+    }
+}
+
+ScratchAccount::~ScratchAccount() {
+    try {
+        Connection admin;
+        admin.open(TestDb::AdminConnectionString(Dialect::SqlServer));
+        admin.execute("DROP DATABASE IF EXISTS `" + name_ + "`", {}, Rewrite::AsWritten);
+        admin.execute("DROP USER IF EXISTS '" + name_ + "'@'%', '" + name_ + "'@'localhost'", {},
+                      Rewrite::AsWritten);
+    } catch (const std::exception&) {
+        // The server may already be gone at the end of a run; nothing to clean then.
+    }
+}
+
+std::string ScratchAccount::ConnectionString(Dialect dialect) const {
+    return MakeConnectionString(TestDb::Dsn(dialect), name_, password_);
+}
+
+}  // namespace vpx::odbc::testing

@@ -1,0 +1,124 @@
+#include "vpx/ole/control_factory.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+
+#include "vpx/registry.h"
+
+namespace vpx::ole {
+
+namespace {
+
+namespace reg = vpx::registry;
+
+constexpr const char* kServerSubKey = "InprocServer32";
+
+using CreateFn = Control* (*)(const Guid*);
+using ServerFn = HResult (*)();
+
+// Loaded modules by path. Never unloaded: controls made by a module run its code until they go,
+// and a host may hold controls until it exits.
+void* LoadModule(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, void*> loaded;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(path); it != loaded.end()) {
+        return it->second;
+    }
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) {
+        loaded.emplace(path, handle);
+    }
+    return handle;
+}
+
+HResult RunServerExport(const std::string& modulePath, const char* symbol) {
+    void* module = LoadModule(modulePath);
+    if (module == nullptr) {
+        return HrFail;
+    }
+    auto fn = reinterpret_cast<ServerFn>(::dlsym(module, symbol));
+    return fn != nullptr ? fn() : HrFail;
+}
+
+HResult FromStatus(reg::Status status) {
+    return status == reg::Status::Ok ? HrOk : HrFail;
+}
+
+}  // namespace
+
+std::string ClassKeyPath(const Guid& clsid) {
+    return "Software\\Classes\\CLSID\\" + clsid.ToString();
+}
+
+HResult RegisterControlClass(const Guid& clsid, std::string_view className,
+                             std::string_view modulePath) {
+    const std::string key = ClassKeyPath(clsid);
+    if (Failed(FromStatus(reg::WriteString(reg::Hive::LocalMachine, key, "", className)))) {
+        return HrFail;
+    }
+    return FromStatus(
+        reg::WriteString(reg::Hive::LocalMachine, key + "\\" + kServerSubKey, "", modulePath));
+}
+
+HResult UnregisterControlClass(const Guid& clsid) {
+    reg::Key classes;
+    if (reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &classes) !=
+        reg::Status::Ok) {
+        return HrOk;
+    }
+    const reg::Status status = reg::DeleteTree(classes, clsid.ToString());
+    reg::CloseKey(&classes);
+    return status == reg::Status::Ok || status == reg::Status::NotFound ? HrOk : HrFail;
+}
+
+std::optional<std::string> RegisteredModulePath(const Guid& clsid) {
+    auto path =
+        reg::ReadString(reg::Hive::LocalMachine, ClassKeyPath(clsid) + "\\" + kServerSubKey, "");
+    if (path && path->empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+HResult RegisterServer(const std::string& modulePath) {
+    return RunServerExport(modulePath, RegisterServerSymbol);
+}
+
+HResult UnregisterServer(const std::string& modulePath) {
+    return RunServerExport(modulePath, UnregisterServerSymbol);
+}
+
+std::unique_ptr<Control> CreateControl(const Guid& clsid, HResult* hr) {
+    HResult status = HrOk;
+    std::unique_ptr<Control> control;
+    if (auto path = RegisteredModulePath(clsid); !path) {
+        status = HrClassNotRegistered;
+    } else if (void* module = LoadModule(*path); module == nullptr) {
+        status = HrFail;
+    } else if (auto create = reinterpret_cast<CreateFn>(::dlsym(module, CreateControlSymbol));
+               create == nullptr) {
+        status = HrFail;
+    } else {
+        control.reset(create(&clsid));
+        if (!control) {
+            status = HrNoInterface;
+        }
+    }
+    if (hr != nullptr) {
+        *hr = status;
+    }
+    return control;
+}
+
+std::string ModulePathOf(const void* address) {
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return info.dli_fname;
+}
+
+}  // namespace vpx::ole

@@ -1,0 +1,97 @@
+#include "vpx/ole/control_factory.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_registry.h"
+#include "vpx/registry.h"
+
+namespace vpx::ole {
+namespace {
+
+const Guid kTestClass = *Guid::Parse("{0E1F2A3B-4C5D-4E6F-8091-A2B3C4D5E6F7}");
+
+class ControlFactoryTest : public ::testing::Test {
+  protected:
+    testing::TempRegistry registry_;
+};
+
+HResult Put(Control& c, MemberId id, Variant value) {
+    static const MemberId kPut = DispIdPropertyPut;
+    DispParams p{&value, 1, &kPut, 1};
+    return c.GetDispatch()->Invoke(id, InvokePropertyPut, p, nullptr, nullptr, nullptr);
+}
+
+std::string Get(Control& c, MemberId id) {
+    Variant result;
+    c.GetDispatch()->Invoke(id, InvokePropertyGet, DispParams{}, &result, nullptr, nullptr);
+    return result.Text();
+}
+
+TEST_F(ControlFactoryTest, SelfRegistrationRecordsTheModulePath) {
+    ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    EXPECT_EQ(ClassKeyPath(kTestClass),
+              "Software\\Classes\\CLSID\\{0E1F2A3B-4C5D-4E6F-8091-A2B3C4D5E6F7}");
+    auto path = vpx::registry::ReadString(vpx::registry::Hive::LocalMachine,
+                                          ClassKeyPath(kTestClass) + "\\InprocServer32", "");
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(std::filesystem::equivalent(*path, OLE_TEST_CONTROL_MODULE)) << *path;
+    EXPECT_EQ(
+        vpx::registry::ReadString(vpx::registry::Hive::LocalMachine, ClassKeyPath(kTestClass), ""),
+        "Test Control");
+
+    HResult hr = HrFail;
+    auto control = CreateControl(kTestClass, &hr);
+    ASSERT_TRUE(control) << HResultText(hr);
+    EXPECT_EQ(hr, HrOk);
+    EXPECT_EQ(control->ClassId(), kTestClass);
+
+    ASSERT_EQ(UnregisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    EXPECT_FALSE(RegisteredModulePath(kTestClass));
+    EXPECT_FALSE(CreateControl(kTestClass, &hr));
+    EXPECT_EQ(hr, HrClassNotRegistered);
+}
+
+TEST_F(ControlFactoryTest, CreationFailures) {
+    HResult hr = HrOk;
+    const Guid unknown = *Guid::Parse("{00000000-1111-2222-3333-444444444444}");
+    EXPECT_FALSE(CreateControl(unknown, &hr));
+    EXPECT_EQ(hr, HrClassNotRegistered) << HResultText(hr);
+
+    ASSERT_EQ(RegisterControlClass(unknown, "Gone", "/nonexistent/libgone.so"), HrOk);
+    EXPECT_FALSE(CreateControl(unknown, &hr));
+    EXPECT_EQ(hr, HrFail) << "a module that does not load";
+
+    // The test module is registered for a class it does not make.
+    ASSERT_EQ(RegisterControlClass(unknown, "Wrong", OLE_TEST_CONTROL_MODULE), HrOk);
+    EXPECT_FALSE(CreateControl(unknown, &hr));
+    EXPECT_EQ(hr, HrNoInterface);
+
+    EXPECT_EQ(RegisterServer("/nonexistent/libgone.so"), HrFail);
+}
+
+TEST_F(ControlFactoryTest, ControlsSaveAndLoadThroughTheirClassId) {
+    ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    auto control = CreateControl(kTestClass);
+    ASSERT_TRUE(control);
+    ASSERT_EQ(Put(*control, 1, Variant::String("hello")), HrOk);
+    EXPECT_TRUE(control->IsModified());
+
+    MemoryStorage item;
+    ASSERT_EQ(SaveControl(*control, item, true), HrOk);
+    EXPECT_EQ(item.ClassId(), kTestClass) << "the storage takes the control's class id";
+    EXPECT_FALSE(control->IsModified());
+
+    HResult hr = HrFail;
+    auto copy = LoadControl(item, &hr);
+    ASSERT_TRUE(copy) << HResultText(hr);
+    EXPECT_EQ(Get(*copy, 1), "hello");
+    EXPECT_FALSE(copy->IsModified());
+
+    MemoryStorage empty;
+    empty.SetClassId(kTestClass);
+    EXPECT_FALSE(LoadControl(empty, &hr)) << "a storage without the control's state";
+    EXPECT_EQ(hr, HrFail);
+}
+
+}  // namespace
+}  // namespace vpx::ole
