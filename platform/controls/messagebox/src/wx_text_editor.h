@@ -1,0 +1,28 @@
+// The wx editor of a Message Box's text: a text control laid over the host window at the box.
+// Enter keeps the text (Shift+Enter starts a new line), Escape cancels, leaving the field keeps.
+#pragma once
+
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include "vpx/controls/messagebox.h"
+
+namespace vpx::controls {
+
+class WxTextEditor : public TextEditor {
+  public:
+    ~WxTextEditor() override;
+    bool Open(wxWindow* parent, const ole::Rect& rect, const std::string& text, Done done) override;
+    bool IsOpen() const override { return ctrl_ != nullptr; }
+    void Close() override { Finish(true); }
+
+  private:
+    void OnKey(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void Finish(bool keep);
+
+    wxWeakRef<wxTextCtrl> ctrl_;
+    Done done_;
+};
+
+}  // namespace vpx::controls
