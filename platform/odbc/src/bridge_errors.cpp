@@ -1,19 +1,219 @@
-// The bridge's error rules.
+// The bridge's error rules: an engine error becomes the text the real engine gives, since the
+// programs look for those texts (Oracle error numbers, SQL Server's catalog messages).
 #include <odbcinst.h>
+
+#include <regex>
 
 #include "bridge_internal.h"
 #include "vpx/odbc/bridge.h"
 
 namespace vpx::odbc::bridge {
+namespace {
 
-DbError MapError(Dialect dialect, const DbError& error, std::string_view context) {
-    (void)dialect;
-    (void)context;
-    return error;
+// MariaDB's error numbers that the rules know.
+enum MariaDbError : long {
+    kDbCreateExists = 1007,
+    kDbDropExists = 1008,
+    kAccessDenied = 1045,
+    kTableExists = 1050,
+    kBadNull = 1048,
+    kDupEntry = 1062,
+    kParse = 1064,
+    kNoSuchTable = 1146,
+    kDataTooLong = 1406,
+    kCannotUser = 1396,
+    kRowIsReferenced = 1451,
+    kNoReferencedRow = 1452,
+    kTableAccessDenied = 1142,
+    kDbAccessDenied = 1044,
+    kSpecificAccessDenied = 1227,
+    kSocketConnect = 2002,
+    kTcpConnect = 2003,
+    kUnknownHost = 2005,
+    kServerGone = 2006,
+    kLostConnection = 2013,
+};
+
+std::string FirstGroup(const std::string& text, const char* pattern) {
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(pattern, std::regex::icase))) {
+        return m[1].str();
+    }
+    return {};
 }
 
-Dialect DialectOfDataSource(std::string_view dsn) {
-    (void)dsn;
+// The account that "Operation X USER failed for 'NAME'@'%'" names.
+std::string FailedAccount(const std::string& text) {
+    return FirstGroup(text, "USER failed for '([^']*)'");
+}
+
+std::string OracleText(const DbError& error) {
+    const std::string& text = error.driverText();
+    switch (error.nativeCode()) {
+        case kAccessDenied:
+            if (text.find("using password: NO") != std::string::npos) {
+                return "ORA-01005: null password given; logon denied";
+            }
+            return "ORA-01017: invalid username/password; logon denied";
+        case kSocketConnect:
+            return "ORA-12560: TNS:protocol adapter error";
+        case kTcpConnect:
+        case kUnknownHost:
+        case kServerGone:
+        case kLostConnection:
+            return "ORA-12545: Connect failed because target host or object does not exist";
+        case kCannotUser:
+            if (text.find("DROP USER") != std::string::npos) {
+                return "ORA-01918: user '" + FailedAccount(text) + "' does not exist";
+            }
+            if (text.find("CREATE USER") != std::string::npos) {
+                return "ORA-01920: user name '" + FailedAccount(text) +
+                       "' conflicts with another user or role name";
+            }
+            break;
+        case kDupEntry:
+            return "ORA-00001: unique constraint violated";
+        case kNoReferencedRow:
+            return "ORA-02291: integrity constraint violated - parent key not found";
+        case kRowIsReferenced:
+            return "ORA-02292: integrity constraint violated - child record found";
+        case kNoSuchTable:
+            return "ORA-00942: table or view does not exist";
+        case kTableExists:
+            return "ORA-00955: name is already used by an existing object";
+        case kBadNull:
+            return "ORA-01400: cannot insert NULL into (" + FirstGroup(text, "Column '([^']*)'") +
+                   ")";
+        case kDataTooLong:
+            return "ORA-12899: value too large for column " +
+                   FirstGroup(text, "for column [`']?([^`' ]*)");
+        case kParse:
+            return "ORA-00900: invalid SQL statement";
+        case kTableAccessDenied:
+        case kDbAccessDenied:
+        case kSpecificAccessDenied:
+            return "ORA-01031: insufficient privileges";
+        default:
+            break;
+    }
+    return {};
+}
+
+std::string SqlServerText(const DbError& error, std::string_view context) {
+    const std::string& text = error.driverText();
+    std::string statement(context);
+    switch (error.nativeCode()) {
+        case kDbDropExists:
+            return "Cannot drop the database '" +
+                   FirstGroup(statement, "drop\\s+database\\s+\\[?([\\w$#]+)") +
+                   "', because it does not exist in the system catalog.";
+        case kDbCreateExists:
+            return "Database '" + FirstGroup(statement, "create\\s+database\\s+\\[?([\\w$#]+)") +
+                   "' already exists. Choose a different database name.";
+        case kCannotUser:
+            if (text.find("DROP USER") != std::string::npos) {
+                return "'" + FailedAccount(text) +
+                       "' is not a valid login or you do not have permission.";
+            }
+            if (text.find("CREATE USER") != std::string::npos) {
+                return "The server principal '" + FailedAccount(text) + "' already exists.";
+            }
+            break;
+        case kAccessDenied:
+            return "Login failed for user '" + FirstGroup(text, "for user '([^']*)'") + "'.";
+        case kSocketConnect:
+        case kTcpConnect:
+        case kUnknownHost:
+        case kServerGone:
+        case kLostConnection:
+            return "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access "
+                   "denied.";
+        case kTableExists:
+            return "There is already an object named '" + FirstGroup(text, "Table '([^']*)'") +
+                   "' in the database.";
+        case kDupEntry:
+            return "Violation of PRIMARY KEY or UNIQUE KEY constraint. Cannot insert duplicate "
+                   "key in object.";
+        case kNoReferencedRow:
+            return "The statement conflicted with the FOREIGN KEY constraint.";
+        case kRowIsReferenced:
+            return "The DELETE statement conflicted with the REFERENCE constraint.";
+        default:
+            break;
+    }
+    return {};
+}
+
+std::string AccessText(const DbError& error, std::string_view context) {
+    const std::string& text = error.driverText();
+    // SQLite's "database is locked" is the Access engine's file-in-use error.
+    if (text.find("database is locked") != std::string::npos ||
+        text.find("database is busy") != std::string::npos) {
+        std::string file = FirstGroup(std::string(context), "(?:Database|DBQ)=\\{?([^;}]*)");
+        return "Could not use '" + (file.empty() ? std::string("(unknown)") : file) +
+               "'; file already in use.";
+    }
+    return {};
+}
+
+}  // namespace
+
+DbError MapError(Dialect dialect, const DbError& error, std::string_view context) {
+    std::string text;
+    switch (dialect) {
+        case Dialect::Oracle:
+            text = OracleText(error);
+            break;
+        case Dialect::SqlServer:
+            text = SqlServerText(error, context);
+            break;
+        case Dialect::Access:
+            text = AccessText(error, context);
+            break;
+        case Dialect::PassThrough:
+            break;
+    }
+    if (text.empty()) {
+        return error;
+    }
+    return DbError(error.sqlState(), error.nativeCode(), text, error.driverText());
+}
+
+namespace {
+
+std::string ProfileString(const std::string& section, const std::string& entry, const char* file) {
+    char buffer[2048] = {};
+    int length =
+        SQLGetPrivateProfileString(section.c_str(), entry.c_str(), "", buffer, sizeof buffer, file);
+    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
+}  // namespace
+
+Dialect DialectOfDataSource(std::string_view dsnView) {
+    std::string dsn(dsnView);
+    if (dsn.empty()) {
+        return Dialect::PassThrough;
+    }
+    UWORD previous = ODBC_BOTH_DSN;
+    SQLGetConfigMode(&previous);
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+    std::string driver = ProfileString(dsn, "Driver", "odbc.ini");
+    std::string init = ProfileString(dsn, "INITSTMT", "odbc.ini");
+    SQLSetConfigMode(previous);
+    std::string library = driver;
+    if (driver.find('/') == std::string::npos) {
+        library = ProfileString(driver, "Driver", "odbcinst.ini");
+    }
+    std::string lower = detail::ToLower(library + " " + driver);
+    if (lower.find("maodbc") != std::string::npos || lower.find("mariadb") != std::string::npos ||
+        lower.find("myodbc") != std::string::npos) {
+        return detail::ToUpper(init).find("ORACLE") != std::string::npos ? Dialect::Oracle
+                                                                         : Dialect::SqlServer;
+    }
+    if (lower.find("sqlite") != std::string::npos) {
+        return Dialect::Access;
+    }
     return Dialect::PassThrough;
 }
 

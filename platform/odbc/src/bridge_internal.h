@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state.h"
 
@@ -24,6 +25,8 @@ std::string GetInfoText(ConnectionState& state, SQLUSMALLINT info);
 // Decides the connection's dialect and prepares its session (the account's own database on
 // "Oracle", the login's default database on "SQL Server", foreign keys on "Access").
 void PrepareSession(ConnectionState& state);
+// The primary key columns of `table` in the connection's current database, in key order.
+std::vector<std::string> PrimaryKeyColumns(ConnectionState& state, std::string_view table);
 // The database name as the programs expect the engine to report it.
 std::string ReportedDatabaseName(ConnectionState& state);
 

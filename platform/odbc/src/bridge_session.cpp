@@ -104,6 +104,25 @@ void PrepareSession(ConnectionState& state) {
     }
 }
 
+std::vector<std::string> PrimaryKeyColumns(ConnectionState& state, std::string_view table) {
+    std::vector<std::string> columns;
+    try {
+        auto statement = Run(state,
+                             "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
+                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                             "AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION",
+                             {ToLower(table)});
+        DescribeColumns(*statement);
+        ResultSet rows(statement);
+        while (rows.next()) {
+            columns.push_back(rows.textOrEmpty(0));
+        }
+    } catch (const DbError&) {
+        columns.clear();  // the engine then reports the foreign key itself
+    }
+    return columns;
+}
+
 std::string ReportedDatabaseName(ConnectionState& state) {
     switch (state.dialect) {
         case Dialect::Oracle:

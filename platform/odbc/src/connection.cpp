@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bridge_internal.h"
+#include "connection_string_parts.h"
 #include "odbc_call.h"
 #include "state.h"
 #include "vpx/odbc/bridge.h"
@@ -66,52 +67,18 @@ std::shared_ptr<Statement> Run(ConnectionState& state, const std::string& sql,
     return statement;
 }
 
-}  // namespace detail
-
 namespace {
 
-// The value of attribute `name` (any case) in a connection string, braces removed.
-std::string AttributeOf(std::string_view text, std::string_view name) {
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t eq = text.find('=', i);
-        if (eq == std::string_view::npos) {
-            break;
-        }
-        std::string_view key = text.substr(i, eq - i);
-        std::string value;
-        size_t end = eq + 1;
-        if (end < text.size() && text[end] == '{') {
-            for (++end; end < text.size(); ++end) {
-                if (text[end] == '}') {
-                    if (end + 1 < text.size() && text[end + 1] == '}') {
-                        value += '}';
-                        ++end;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                value += text[end];
-            }
-            end = text.find(';', end);
-        } else {
-            end = text.find(';', end);
-            value = std::string(text.substr(
-                eq + 1, end == std::string_view::npos ? std::string_view::npos : end - eq - 1));
-        }
-        if (detail::EqualsIgnoringCase(key, name)) {
-            return value;
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        i = end + 1;
-    }
-    return {};
+SQLRETURN DriverConnect(ConnectionState& state, std::string text) {
+    SQLCHAR out[1024] = {};
+    SQLSMALLINT outLength = 0;
+    return VPX_ODBC(SQLDriverConnect, state.dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                    static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
+                    SQL_DRIVER_NOPROMPT);
 }
 
 }  // namespace
+}  // namespace detail
 
 Connection::Connection() = default;
 Connection::Connection(Connection&&) noexcept = default;
@@ -137,19 +104,31 @@ void Connection::open(const std::string& connectionString) {
           "SQLSetEnvAttr", SQL_HANDLE_ENV, state->env);
     Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_DBC, state->env, &state->dbc), "SQLAllocHandle",
           SQL_HANDLE_ENV, state->env);
-    std::string text = connectionString;
-    SQLCHAR out[1024] = {};
-    SQLSMALLINT outLength = 0;
-    SQLRETURN rc = VPX_ODBC(
-        SQLDriverConnect, state->dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-        static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+    const Dialect expected =
+        bridge::DialectOfDataSource(ConnectionAttributeValue(connectionString, "DSN"));
+    std::string used = connectionString;
+    SQLRETURN rc = DriverConnect(*state, used);
     if (!Succeeded(rc)) {
         DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
-        Dialect dialect = bridge::DialectOfDataSource(AttributeOf(connectionString, "DSN"));
-        throw bridge::MapError(dialect, error, RedactConnectionString(connectionString));
+        // The engines these data sources stand for fold account names and passwords to upper
+        // case, and the bridge creates accounts that way; a login typed in lower case is the
+        // same login.
+        const std::string uid = ConnectionAttributeValue(connectionString, "UID");
+        const std::string pwd = ConnectionAttributeValue(connectionString, "PWD");
+        bool retry = (expected == Dialect::Oracle || expected == Dialect::SqlServer) &&
+                     error.nativeCode() == 1045 && (uid != ToUpper(uid) || pwd != ToUpper(pwd));
+        std::string upper = WithCredentials(connectionString, ToUpper(uid), ToUpper(pwd));
+        if (retry && Succeeded(rc = DriverConnect(*state, upper))) {
+            used = upper;
+        } else {
+            if (retry) {
+                error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
+            }
+            throw bridge::MapError(expected, error, RedactConnectionString(connectionString));
+        }
     }
     state->open = true;
-    state->user = AttributeOf(connectionString, "UID");
+    state->user = ConnectionAttributeValue(used, "UID");
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
     state_ = std::move(state);
@@ -175,12 +154,14 @@ detail::ConnectionState& RequireOpen(const std::unique_ptr<detail::ConnectionSta
     return *state;
 }
 
-std::vector<bridge::Statement> Plan(const detail::ConnectionState& state, std::string_view sql,
+std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_view sql,
                                     const Params& params, Rewrite rewrite) {
     if (rewrite == Rewrite::AsWritten) {
         return {{std::string(sql), params}};
     }
-    return bridge::Rewrite(state.dialect, sql, params);
+    return bridge::Rewrite(state.dialect, sql, params, [&state](std::string_view table) {
+        return detail::PrimaryKeyColumns(state, table);
+    });
 }
 
 }  // namespace

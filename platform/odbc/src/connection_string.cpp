@@ -1,6 +1,11 @@
 #include "vpx/odbc/connection_string.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "bridge_internal.h"
+#include "connection_string_parts.h"
+#include "sql_text.h"
 
 namespace vpx::odbc {
 namespace {
@@ -40,45 +45,80 @@ std::string MakeConnectionString(std::string_view dsn, std::string_view uid, std
 
 std::string RedactConnectionString(std::string_view text) {
     std::string out;
+    for (const auto& attribute : detail::SplitConnectionString(text)) {
+        if (detail::EqualsIgnoringCase(attribute.name, "PWD") ||
+            detail::EqualsIgnoringCase(attribute.name, "PASSWORD")) {
+            continue;
+        }
+        out += (out.empty() ? "" : ";") + attribute.raw;
+    }
+    return out;
+}
+
+namespace detail {
+
+std::vector<ConnectionAttribute> SplitConnectionString(std::string_view text) {
+    std::vector<ConnectionAttribute> out;
     size_t i = 0;
     while (i < text.size()) {
         size_t eq = text.find('=', i);
-        if (eq == std::string_view::npos) {
-            out.append(text.substr(i));
-            break;
+        size_t semicolon = text.find(';', i);
+        if (eq == std::string_view::npos ||
+            (semicolon != std::string_view::npos && semicolon < eq)) {
+            if (semicolon == std::string_view::npos) {
+                break;
+            }
+            i = semicolon + 1;  // a segment without '=' says nothing
+            continue;
         }
-        std::string_view name = text.substr(i, eq - i);
+        ConnectionAttribute attribute;
+        attribute.name = Trim(text.substr(i, eq - i));
         size_t end = eq + 1;
         if (end < text.size() && text[end] == '{') {
-            // A braced value ends at a single '}' ("}}" stands for one brace).
             for (++end; end < text.size(); ++end) {
                 if (text[end] == '}') {
                     if (end + 1 < text.size() && text[end + 1] == '}') {
+                        attribute.value += '}';
                         ++end;
-                    } else {
-                        ++end;
-                        break;
+                        continue;
                     }
+                    ++end;
+                    break;
                 }
+                attribute.value += text[end];
             }
+            end = std::min(text.find(';', end), text.size());
+        } else {
+            end = std::min(text.find(';', end), text.size());
+            attribute.value = std::string(text.substr(eq + 1, end - eq - 1));
         }
-        end = text.find(';', end);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string upper;
-        for (char c : name) {
-            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        if (upper != "PWD" && upper != "PASSWORD") {
-            if (!out.empty()) {
-                out += ';';
-            }
-            out.append(text.substr(i, end - i));
-        }
+        attribute.raw = std::string(text.substr(i, end - i));
+        out.push_back(std::move(attribute));
         i = end + 1;
     }
     return out;
 }
 
+std::string ConnectionAttributeValue(std::string_view text, std::string_view name) {
+    for (const auto& attribute : SplitConnectionString(text)) {
+        if (EqualsIgnoringCase(attribute.name, name)) {
+            return attribute.value;
+        }
+    }
+    return {};
+}
+
+std::string WithCredentials(std::string_view text, std::string_view uid, std::string_view pwd) {
+    std::string out;
+    for (const auto& attribute : SplitConnectionString(text)) {
+        if (EqualsIgnoringCase(attribute.name, "UID") ||
+            EqualsIgnoringCase(attribute.name, "PWD")) {
+            continue;
+        }
+        out += attribute.raw + ";";
+    }
+    return out + "UID=" + QuoteConnectionValue(uid) + ";PWD=" + QuoteConnectionValue(pwd);
+}
+
+}  // namespace detail
 }  // namespace vpx::odbc

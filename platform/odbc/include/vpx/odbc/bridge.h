@@ -3,6 +3,7 @@
 // look for. Connection uses it; it is public so its rules can be tested one by one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,16 @@ struct Statement {
     bool operator==(const Statement&) const = default;
 };
 
+// The primary key columns of a table of the connection's database (empty when unknown): what
+// a foreign key that names only its parent table refers to.
+using PrimaryKeyLookup = std::function<std::vector<std::string>(std::string_view table)>;
+
 // The statements to run in place of `sql` with `params` (usually one; account statements
 // become several, with values of '?' markers written in as quoted literals where the engine
-// cannot bind them). PassThrough returns the statement unchanged.
-std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Params& params = {});
+// cannot bind them). PassThrough returns the statement unchanged. Text inside string literals
+// is never touched, except date and time literals on SQL Server.
+std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Params& params = {},
+                               const PrimaryKeyLookup& primaryKey = {});
 
 // Maps an engine error to what the real engine would have said, keeping the engine's own text
 // in driverText(). `context` is the statement (or connection string without the password)

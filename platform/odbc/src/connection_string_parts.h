@@ -1,0 +1,22 @@
+// Reading the attributes of a connection string.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vpx::odbc::detail {
+
+struct ConnectionAttribute {
+    std::string name;   // as written
+    std::string value;  // braces removed, "}}" read as "}"
+    std::string raw;    // the whole "NAME=value" text as written
+};
+
+std::vector<ConnectionAttribute> SplitConnectionString(std::string_view text);
+// The value of attribute `name` (any case); "" when missing.
+std::string ConnectionAttributeValue(std::string_view text, std::string_view name);
+// The string with UID and PWD replaced by the given values (quoted as needed).
+std::string WithCredentials(std::string_view text, std::string_view uid, std::string_view pwd);
+
+}  // namespace vpx::odbc::detail
