@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -41,6 +42,17 @@ HResult RunServerExport(const std::string& modulePath, const char* symbol) {
     }
     auto fn = reinterpret_cast<ServerFn>(::dlsym(module, symbol));
     return fn != nullptr ? fn() : HrFail;
+}
+
+// dlopen searches the library path for a bare name; a path with a folder is made absolute so
+// that the module is loaded once whichever way it is named.
+std::string AbsoluteModulePath(const std::string& path) {
+    if (path.find('/') == std::string::npos) {
+        return path;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : absolute.string();
 }
 
 HResult FromStatus(reg::Status status) {
@@ -84,11 +96,11 @@ std::optional<std::string> RegisteredModulePath(const Guid& clsid) {
 }
 
 HResult RegisterServer(const std::string& modulePath) {
-    return RunServerExport(modulePath, RegisterServerSymbol);
+    return RunServerExport(AbsoluteModulePath(modulePath), RegisterServerSymbol);
 }
 
 HResult UnregisterServer(const std::string& modulePath) {
-    return RunServerExport(modulePath, UnregisterServerSymbol);
+    return RunServerExport(AbsoluteModulePath(modulePath), UnregisterServerSymbol);
 }
 
 std::unique_ptr<Control> CreateControl(const Guid& clsid, HResult* hr) {
@@ -118,7 +130,10 @@ std::string ModulePathOf(const void* address) {
     if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }
-    return info.dli_fname;
+    // The name is as the module was loaded; the registry needs one that works from anywhere.
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(info.dli_fname, ec);
+    return ec ? std::string(info.dli_fname) : path.string();
 }
 
 }  // namespace vpx::ole

@@ -74,6 +74,15 @@ HResult ParamList::Out(unsigned index, Variant** out) const {
     return HrOk;
 }
 
+HResult ParamList::Pointer(unsigned index, void** out) const {
+    Variant* inner = nullptr;
+    if (Failed(Out(index, &inner)) || inner->type() != VtByRefVariant) {
+        return Mismatch(index);
+    }
+    *out = inner->address();
+    return HrOk;
+}
+
 void MemberDispatch::AddMethod(std::string name, MemberId memid, std::vector<ParamDesc> params,
                                std::uint16_t resultType, Method method, std::uint16_t funcFlags) {
     Member m;

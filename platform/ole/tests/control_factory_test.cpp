@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "temp_registry.h"
 #include "vpx/registry.h"
 
@@ -91,6 +94,29 @@ TEST_F(ControlFactoryTest, ControlsSaveAndLoadThroughTheirClassId) {
     empty.SetClassId(kTestClass);
     EXPECT_FALSE(LoadControl(empty, &hr)) << "a storage without the control's state";
     EXPECT_EQ(hr, HrFail);
+}
+
+TEST_F(ControlFactoryTest, ModulesNamedRelativelyAreRecordedWithAnAbsolutePath) {
+    const std::filesystem::path module = OLE_TEST_CONTROL_MODULE;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(module.parent_path());
+    const HResult hr = RegisterServer("./" + module.filename().string());
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(hr, HrOk);
+    auto path = RegisteredModulePath(kTestClass);
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(std::filesystem::path(*path).is_absolute()) << *path;
+    EXPECT_TRUE(CreateControl(kTestClass)) << "created from another working folder";
+}
+
+TEST_F(ControlFactoryTest, RegistrationTool) {
+    const std::string tool = VPX_REGSVR;
+    const std::string module = OLE_TEST_CONTROL_MODULE;
+    EXPECT_EQ(std::system((tool + " " + module).c_str()), 0);
+    EXPECT_TRUE(RegisteredModulePath(kTestClass));
+    EXPECT_EQ(std::system((tool + " -u " + module).c_str()), 0);
+    EXPECT_FALSE(RegisteredModulePath(kTestClass));
+    EXPECT_NE(std::system((tool + " /nonexistent/lib.so 2>/dev/null").c_str()), 0);
 }
 
 }  // namespace

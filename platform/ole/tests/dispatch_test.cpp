@@ -160,3 +160,29 @@ TEST(GuidTest, ParsePrintAndStorageBytes) {
 
 }  // namespace
 }  // namespace vpx::ole
+
+namespace vpx::ole {
+namespace {
+
+TEST(ParamListTest, PointerArgumentsTravelInsideAReference) {
+    // A host hands a control one of its objects: a by-reference Variant pointing at a Variant
+    // typed VT_BYREF|VT_VARIANT whose value is the object's address.
+    int object = 42;
+    Variant inner = Variant::Address(&object);
+    std::vector<Variant> args{Variant::RefTo(&inner)};
+    ParamList params(args.data(), 1);
+    void* got = nullptr;
+    ASSERT_EQ(params.Pointer(0, &got), HrOk);
+    EXPECT_EQ(got, &object);
+
+    Variant text = Variant::String("not an address");
+    std::vector<Variant> wrong{Variant::String("x"), Variant::RefTo(&text)};
+    ParamList refused(wrong.data(), 2);
+    EXPECT_EQ(refused.Pointer(0, &got), HrTypeMismatch) << "the inner Variant is text";
+    EXPECT_EQ(refused.badIndex(), 1U);
+    EXPECT_EQ(refused.Pointer(1, &got), HrTypeMismatch) << "not a reference at all";
+    EXPECT_EQ(refused.badIndex(), 0U);
+}
+
+}  // namespace
+}  // namespace vpx::ole

@@ -66,13 +66,19 @@ void WxTextEditor::Finish(bool keep) {
     if (keep) {
         text = ctrl->GetValue().utf8_string();
     }
+    const bool hadFocus = ctrl->HasFocus();
     ctrl->Hide();
-    // This may run inside the text control's own key handler: destroy it once that is over.
+    // This may run inside the text control's own key handler: destroy it once that is over,
+    // and give the keyboard back to the host window it came from.
     if (wxTheApp != nullptr) {
         wxWeakRef<wxTextCtrl> gone(ctrl);
-        wxTheApp->CallAfter([gone]() {
+        wxWeakRef<wxWindow> host(ctrl->GetParent());
+        wxTheApp->CallAfter([gone, host, hadFocus]() {
             if (gone) {
                 gone->Destroy();
+            }
+            if (host && hadFocus) {
+                host->SetFocus();
             }
         });
     } else {

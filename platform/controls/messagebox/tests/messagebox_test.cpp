@@ -2,39 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "vpx/ole/recording_draw_context.h"
 
 namespace vpx::controls {
 namespace {
 
 using ole::Rect;
-
-// Records what a control draws, one line per call.
-class RecordingContext : public ole::DrawContext {
-  public:
-    std::vector<std::string> calls;
-
-    void FillRect(const Rect& r, ole::Colour c) override { Add("fill", r, c, ""); }
-    void FrameRect(const Rect& r, ole::Colour c) override { Add("frame", r, c, ""); }
-    void DrawBumpEdge(const Rect& r) override { Add("bump", r, ole::Black, ""); }
-    void DrawText(const Rect& r, std::string_view text, const ole::Font* font, ole::Colour c,
-                  unsigned flags) override {
-        std::string what = std::string(text) + (font ? " font=" + font->face : "") +
-                           ((flags & ole::TextWordBreak) != 0 ? " wrap" : "");
-        Add("text", r, c, what);
-    }
-
-  private:
-    void Add(const char* op, const Rect& r, ole::Colour c, const std::string& text) {
-        std::ostringstream s;
-        s << op << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " #"
-          << int(c.red) << "." << int(c.green) << "." << int(c.blue);
-        if (!text.empty()) {
-            s << " " << text;
-        }
-        calls.push_back(s.str());
-    }
-};
 
 // An editor that the test closes by hand, as the author would.
 class ScriptedEditor : public TextEditor {
@@ -102,7 +75,7 @@ TEST(MessageBoxStateTest, DamagedStateIsRefusedAndTheControlKeepsItsOwn) {
 }
 
 TEST(MessageBoxDrawTest, OrdinaryAndInitialBoxes) {
-    RecordingContext plain;
+    ole::RecordingDrawContext plain;
     DrawMessageBox(plain, {10, 20, 110, 120}, {"Message_Box_2", "", "", "Hello", false});
     EXPECT_EQ(plain.calls, (std::vector<std::string>{
                                "fill 10,20,110,120 #255.255.255",
@@ -111,12 +84,12 @@ TEST(MessageBoxDrawTest, OrdinaryAndInitialBoxes) {
                                "text 15,25,105,115 #0.0.0 Message_Box_2:",
                                "text 15,25,105,115 #0.0.0 \n\nHello font=Arial wrap",
                            }));
-    RecordingContext initial;
+    ole::RecordingDrawContext initial;
     DrawMessageBox(initial, {0, 0, 50, 50}, {"", "", "", "", true});
     EXPECT_EQ(initial.calls, (std::vector<std::string>{
                                  "fill 0,0,50,50 #255.255.255",
                                  "fill 0,0,50,50 #220.240.255",
-                                 "bump 0,0,50,50 #0.0.0",
+                                 "bump 0,0,50,50",
                                  "frame 0,0,50,50 #255.0.0",
                                  "text 5,5,45,45 #0.0.0 \n\n font=Arial wrap",
                              }))

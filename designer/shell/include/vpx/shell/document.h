@@ -160,12 +160,13 @@ class CStatewrightDoc {
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
   private:
+    friend ole::Variant& DesignResultVariant(CStatewrightDoc& document);
     void StoreContents(ole::ArchiveWriter& out, ole::Storage& root);
     void LoadContents(const ole::Bytes& contents, const ole::Storage& root);
     CStatewrightCntrItem* CreateBoxItem(const ole::Guid& clsid, std::int32_t* counter,
                                         const char* labelFormat);
-    bool DefineNewApplication();
     bool RegisterIfNeeded();
+    void RestoreApplication(const struct SavedApplication& saved);
 
     std::vector<std::unique_ptr<CStatewrightCntrItem>> items_;
     std::uint32_t nextItemNumber_ = 1;
@@ -175,7 +176,8 @@ class CStatewrightDoc {
     std::string path_;
     std::string title_;
     bool modified_ = false;
-    AppDbDetails dialogDetails_;
+    // Refused because another application is open: its close leaves that one alone.
+    bool refusedAsSecond_ = false;
 };
 
 // The document's first design view, or null.

@@ -71,6 +71,9 @@ class ParamList {
     HResult Int(unsigned index, std::int32_t* out) const;
     // Parameter `index` as an out-argument: the Variant that a VtByRefVariant points at.
     HResult Out(unsigned index, Variant** out) const;
+    // Parameter `index` as a host object's address: a VtByRefVariant pointing at a Variant typed
+    // VtByRefVariant whose value is the address (how a host hands a control one of its objects).
+    HResult Pointer(unsigned index, void** out) const;
 
     // The array index of the last parameter that one of the readers above refused.
     unsigned badIndex() const { return bad_; }

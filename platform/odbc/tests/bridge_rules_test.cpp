@@ -1,0 +1,202 @@
+// The bridge's rules, one row per construct: the statement as the programs write it and what
+// runs on the engine behind the data source.
+#include <gtest/gtest.h>
+
+#include "vpx/odbc/bridge.h"
+
+namespace vpx::odbc::bridge {
+namespace {
+
+struct RuleCase {
+    const char* name;
+    Dialect dialect;
+    const char* sql;
+    std::vector<std::string> expected;  // the statements that run, in order
+};
+
+std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
+    return out << c.name;
+}
+
+std::vector<std::string> PrimaryKeyOf(std::string_view table) {
+    if (table == "SMS_Application") {
+        return {"App_id"};
+    }
+    if (table == "SMS_Application_App_User") {
+        return {"App_id", "App_User_Id"};
+    }
+    return {};
+}
+
+class BridgeRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(BridgeRuleTest, RewritesToTheEngineSpelling) {
+    const RuleCase& c = GetParam();
+    std::vector<std::string> actual;
+    for (const Statement& statement : Rewrite(c.dialect, c.sql, {}, PrimaryKeyOf)) {
+        actual.push_back(statement.sql);
+    }
+    EXPECT_EQ(actual, c.expected) << "statement: " << c.sql;
+}
+
+const RuleCase kRules[] = {
+    // Oracle on MariaDB
+    {"OracleToDateDate",
+     Dialect::Oracle,
+     "insert into t values (to_date('07/10/2002', 'mm/dd/yyyy'))",
+     {"insert into t values (STR_TO_DATE('07/10/2002', '%m/%d/%Y'))"}},
+    {"OracleToDateTime",
+     Dialect::Oracle,
+     "select TO_DATE('8:05 PM','HH:MI AM') from dual",
+     {"select STR_TO_DATE('8:05 PM', '%h:%i %p') from dual"}},
+    {"OracleToDate24h",
+     Dialect::Oracle,
+     "select to_date(?, 'YYYY-MM-DD HH24:MI:SS') from dual",
+     {"select STR_TO_DATE(?, '%Y-%m-%d %H:%i:%s') from dual"}},
+    {"OracleCreateUserFoldsToUpperCase",
+     Dialect::Oracle,
+     "create user tamberlinroute identified by hexrawlob538tqjmfud",
+     {"CREATE USER 'TAMBERLINROUTE'@'%' IDENTIFIED BY 'HEXRAWLOB538TQJMFUD'",
+      "CREATE DATABASE IF NOT EXISTS `TAMBERLINROUTE`"}},
+    {"OracleCreateUserQuotedPassword",
+     Dialect::Oracle,
+     "CREATE USER \"Mixed\" IDENTIFIED BY \"Pw\"",
+     {"CREATE USER 'Mixed'@'%' IDENTIFIED BY 'Pw'", "CREATE DATABASE IF NOT EXISTS `Mixed`"}},
+    {"OracleGrantDba",
+     Dialect::Oracle,
+     "grant dba to TAMBERLINROUTE",
+     {"GRANT ALL PRIVILEGES ON *.* TO 'TAMBERLINROUTE'@'%' WITH GRANT OPTION"}},
+    {"OracleGrantOtherRoles",
+     Dialect::Oracle,
+     "grant connect, resource to scott",
+     {"GRANT ALL PRIVILEGES ON `SCOTT`.* TO 'SCOTT'@'%'"}},
+    {"OracleDropUserCascade",
+     Dialect::Oracle,
+     "drop user TAMBERLINROUTE cascade",
+     {"DROP USER 'TAMBERLINROUTE'@'%'", "DROP DATABASE IF EXISTS `TAMBERLINROUTE`"}},
+    {"OracleDropUser", Dialect::Oracle, "drop user scott", {"DROP USER 'SCOTT'@'%'"}},
+    {"OracleBareForeignKey",
+     Dialect::Oracle,
+     "alter table States add (foreign key (App_id) references SMS_Application)",
+     {"alter table States add (foreign key (App_id) references SMS_Application (App_id))"}},
+    {"OracleForeignKeyWithColumnsUntouched",
+     Dialect::Oracle,
+     "alter table States add (foreign key (App_id) references SMS_Application (App_id))",
+     {"alter table States add (foreign key (App_id) references SMS_Application (App_id))"}},
+    {"OracleRunsAsWritten",
+     Dialect::Oracle,
+     " Create  sequence Seq_db_id start with 1 increment by 1 minvalue 1 nocycle nocache",
+     {" Create  sequence Seq_db_id start with 1 increment by 1 minvalue 1 nocycle nocache"}},
+    {"OracleLiteralTextUntouched",
+     Dialect::Oracle,
+     "insert into t values ('to_date(1, ''x'') references SMS_Application')",
+     {"insert into t values ('to_date(1, ''x'') references SMS_Application')"}},
+    // SQL Server on MariaDB
+    {"SqlServerIdentity",
+     Dialect::SqlServer,
+     "create table t (id int identity not null, b INT IDENTITY(1,1))",
+     {"create table t (id INT AUTO_INCREMENT UNIQUE not null, b INT AUTO_INCREMENT UNIQUE)"}},
+    {"SqlServerMoney",
+     Dialect::SqlServer,
+     "create table Events (Ticket_Price money)",
+     {"create table Events (Ticket_Price DECIMAL(19,4))"}},
+    {"SqlServerFilegroup",
+     Dialect::SqlServer,
+     "create table s (a int not null) on PRIMARY",
+     {"create table s (a int not null)"}},
+    {"SqlServerPrimaryKeyUntouched",
+     Dialect::SqlServer,
+     "alter table App_User add primary key (App_User_Id)",
+     {"alter table App_User add primary key (App_User_Id)"}},
+    {"SqlServerBareForeignKey",
+     Dialect::SqlServer,
+     "alter table x add foreign key (App_id, u) references SMS_Application_App_User",
+     {"alter table x add foreign key (App_id, u) references SMS_Application_App_User (App_id, "
+      "App_User_Id)"}},
+    {"SqlServerDateAndTimeLiterals",
+     Dialect::SqlServer,
+     "insert into Event_Show (EVENT_ID, SHOW_DATE, START_TIME) values (1,'07/10/2002','8:05 "
+     "PM')",
+     {"insert into Event_Show (EVENT_ID, SHOW_DATE, START_TIME) values "
+      "(1,'2002-07-10','1900-01-01 20:05:00')"}},
+    {"SqlServerMidnightAndNoon",
+     Dialect::SqlServer,
+     "insert into t values ('12:00 AM','12:30 PM')",
+     {"insert into t values ('1900-01-01 00:00:00','1900-01-01 12:30:00')"}},
+    {"SqlServerLiteralsOfSelectsUntouched",
+     Dialect::SqlServer,
+     "select * from t where d = '07/10/2002'",
+     {"select * from t where d = '07/10/2002'"}},
+    {"SqlServerMoneyWordOutsideTablesUntouched",
+     Dialect::SqlServer,
+     "select money from t",
+     {"select money from t"}},
+    {"SqlServerAddLogin",
+     Dialect::SqlServer,
+     "exec sp_addlogin 'TAMBERLINROUTE', 'HEXRAW', 'VarunoPlexim'",
+     {"CREATE USER 'TAMBERLINROUTE'@'%' IDENTIFIED BY 'HEXRAW'",
+      "GRANT SELECT ON vpx_bridge.logins TO 'TAMBERLINROUTE'@'%'",
+      "REPLACE INTO vpx_bridge.logins (login, default_db) VALUES (?, ?)"}},
+    {"SqlServerAddLoginNamedArguments",
+     Dialect::SqlServer,
+     "EXECUTE sp_addlogin @loginame = N'L1', @passwd = 'p''w\\x'",
+     {"CREATE USER 'L1'@'%' IDENTIFIED BY 'p''w\\\\x'",
+      "GRANT SELECT ON vpx_bridge.logins TO 'L1'@'%'"}},
+    {"SqlServerAddRoleMember",
+     Dialect::SqlServer,
+     "sp_addsrvrolemember 'L1', 'sysadmin'",
+     {"GRANT ALL PRIVILEGES ON *.* TO 'L1'@'%' WITH GRANT OPTION"}},
+    {"SqlServerDropLogin",
+     Dialect::SqlServer,
+     "{call sp_droplogin('L1')}",
+     {"DROP USER 'L1'@'%'", "DELETE FROM vpx_bridge.logins WHERE login = ?"}},
+    {"SqlServerDropDatabaseAsWritten",
+     Dialect::SqlServer,
+     "drop database VarunoPlexim",
+     {"drop database VarunoPlexim"}},
+    // Access on SQLite
+    {"AccessQualifiedSetColumn",
+     Dialect::Access,
+     "update sms_application set sms_application.app_status = 'e' where "
+     "sms_application.app_id in (select state_transition.app_id from state_transition)",
+     {"update sms_application set app_status = 'e' where sms_application.app_id in (select "
+      "state_transition.app_id from state_transition)"}},
+    {"AccessIdentity", Dialect::Access, "select @@identity", {"select last_insert_rowid()"}},
+    // A real driver gets every statement unchanged.
+    {"PassThrough",
+     Dialect::PassThrough,
+     "create user x identified by y",
+     {"create user x identified by y"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, BridgeRuleTest, ::testing::ValuesIn(kRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BridgeBoundValuesTest, AccountStatementsTakeBoundValuesAsQuotedLiterals) {
+    auto statements = Rewrite(Dialect::SqlServer, "exec sp_addlogin ?, ?, ?",
+                              {std::string("L2"), std::string("a'b"), std::string("Db")});
+    ASSERT_EQ(statements.size(), 3u);
+    EXPECT_EQ(statements[0].sql, "CREATE USER 'L2'@'%' IDENTIFIED BY 'a''b'");
+    EXPECT_EQ(statements[2].params, (Params{std::string("L2"), std::string("Db")}));
+}
+
+TEST(BridgeBoundValuesTest, AccountNamesThatCouldChangeTheStatementAreRefused) {
+    try {
+        Rewrite(Dialect::SqlServer, "exec sp_addlogin ?, 'pw'", {std::string("x'@'%' --")});
+        FAIL() << "an account name with quotes was accepted";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.sqlState(), "42000");
+        EXPECT_NE(error.text().find("Invalid account name"), std::string::npos) << error.text();
+    }
+}
+
+TEST(BridgeBoundValuesTest, ParametersTravelWithTheRewrittenStatement) {
+    Params params{std::int64_t{7}, std::string("x")};
+    auto statements = Rewrite(Dialect::Access, "update t set t.a = ? where t.b = ?", params);
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_EQ(statements[0].sql, "update t set a = ? where t.b = ?");
+    EXPECT_EQ(statements[0].params, params);
+}
+
+}  // namespace
+}  // namespace vpx::odbc::bridge
