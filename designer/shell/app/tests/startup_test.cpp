@@ -111,7 +111,9 @@ const StartupCase Cases[] = {
      Icon::None, AllChecks},
 };
 
-void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartupCases : public ::testing::TestWithParam<StartupCase> {};
 
