@@ -3,7 +3,6 @@
 #include <wx/accel.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -120,7 +119,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
     SetIcon(ProgramIcon());
     aui_.SetManagedWindow(this);
     workspace_ = new wxPanel(this, wxID_ANY);
-    workspace_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    // The empty workspace of a frame without documents: dark grey, as such frames have it.
+    workspace_->SetBackgroundColour(wxColour(128, 128, 128));
     aui_.AddPane(workspace_, wxAuiPaneInfo().Name("Workspace").CenterPane());
     BindCommands();
     CreateBars();
