@@ -14,10 +14,15 @@ function(vpx_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  set(extra)
+  if(T_LABEL STREQUAL "gui")
+    # GUI tests share one X display and its keyboard focus: one at a time.
+    set(extra RESOURCE_LOCK x_display_focus)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ${extra})
 endfunction()
 
 # vpx_use_wx(<target> [components...]): wxWidgets as system headers, so their warnings stay out.

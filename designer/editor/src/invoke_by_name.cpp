@@ -46,4 +46,12 @@ std::int32_t InvokeByName(ole::Control& control, std::string_view name, ole::Var
     return MemberCalled;
 }
 
+std::int32_t InvokeByName(ole::Control* control, std::string_view name, ole::Variant& result,
+                          std::span<ole::Variant> args, ole::HResult* callStatus) {
+    if (control == nullptr) {
+        return MemberNotFound;
+    }
+    return InvokeByName(*control, name, result, args, callStatus);
+}
+
 }  // namespace vpx::editor

@@ -323,6 +323,10 @@ TEST_F(InvokeByNameTest, ControlWithoutClassInformation) {
     EXPECT_TRUE(messages_.shown().empty()) << "no message without class information";
     ASSERT_NE(MethodTable(), nullptr);
     EXPECT_TRUE(MethodTable()->records.empty());
+
+    EXPECT_EQ(InvokeByName(static_cast<Control*>(nullptr), "Fails", result), -1)
+        << "an item whose control could not be created";
+    EXPECT_EQ(result.Text(), "untouched");
 }
 
 TEST_F(InvokeByNameTest, TypeInformationFailingMidwayKeepsWhatWasRead) {

@@ -1,10 +1,9 @@
 // The bridge's error rules: an engine error becomes the text the real engine gives, since the
 // programs look for those texts (Oracle error numbers, SQL Server's catalog messages).
-#include <odbcinst.h>
-
 #include <regex>
 
 #include "bridge_internal.h"
+#include "ini_files.h"
 #include "vpx/odbc/bridge.h"
 
 namespace vpx::odbc::bridge {
@@ -179,31 +178,19 @@ DbError MapError(Dialect dialect, const DbError& error, std::string_view context
     return DbError(error.sqlState(), error.nativeCode(), text, error.driverText());
 }
 
-namespace {
-
-std::string ProfileString(const std::string& section, const std::string& entry, const char* file) {
-    char buffer[2048] = {};
-    int length =
-        SQLGetPrivateProfileString(section.c_str(), entry.c_str(), "", buffer, sizeof buffer, file);
-    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
-}
-
-}  // namespace
-
 Dialect DialectOfDataSource(std::string_view dsnView) {
     std::string dsn(dsnView);
     if (dsn.empty()) {
         return Dialect::PassThrough;
     }
-    UWORD previous = ODBC_BOTH_DSN;
-    SQLGetConfigMode(&previous);
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    std::string driver = ProfileString(dsn, "Driver", "odbc.ini");
-    std::string init = ProfileString(dsn, "INITSTMT", "odbc.ini");
-    SQLSetConfigMode(previous);
+    // A user data source hides a system one of the same name.
+    std::string ini = detail::IniHasSection(detail::UserOdbcIni(), dsn) ? detail::UserOdbcIni()
+                                                                        : detail::SystemOdbcIni();
+    std::string driver = detail::IniValue(ini, dsn, "Driver");
+    std::string init = detail::IniValue(ini, dsn, "INITSTMT");
     std::string library = driver;
     if (driver.find('/') == std::string::npos) {
-        library = ProfileString(driver, "Driver", "odbcinst.ini");
+        library = detail::IniValue(detail::OdbcInstIni(), driver, "Driver");
     }
     std::string lower = detail::ToLower(library + " " + driver);
     if (lower.find("maodbc") != std::string::npos || lower.find("mariadb") != std::string::npos ||

@@ -68,6 +68,11 @@ std::string Account(const std::string& name) {
     return detail::QuoteLiteral(name, false) + "@'%'";
 }
 
+// A value written into an account statement as a literal, in the session's escaping mode.
+std::string Literal(const std::string& value, const Session& session) {
+    return detail::QuoteLiteral(value, session.backslashEscapes);
+}
+
 // ---- Oracle ----------------------------------------------------------------------------
 
 // Oracle date format -> MariaDB STR_TO_DATE format.
@@ -116,7 +121,7 @@ void RewriteToDate(MaskedSql& sql) {
     sql.text = out;
 }
 
-bool OracleAccountStatement(const std::string& sql, const Params& params,
+bool OracleAccountStatement(const std::string& sql, const Params& params, const Session& session,
                             std::vector<Statement>& out) {
     static const std::regex createUser(
         "^\\s*create\\s+user\\s+(\"?[\\w$#]+\"?)\\s+identified\\s+by\\s+(\"[^\"]*\"|\\?|[\\w$#]+)"
@@ -131,13 +136,14 @@ bool OracleAccountStatement(const std::string& sql, const Params& params,
     if (std::regex_match(sql, m, createUser)) {
         std::string name = AccountName(m[1].str());
         std::string password = args.Value(m[2].str(), true);
-        out = {{"CREATE USER " + Account(name) + " IDENTIFIED BY " +
-                    detail::QuoteLiteral(password, false),
-                {}},
-               {"CREATE DATABASE IF NOT EXISTS " + detail::QuoteName(name), {}}};
+        out = {
+            {"CREATE USER " + Account(name) + " IDENTIFIED BY " + Literal(password, session), {}},
+            {"CREATE DATABASE IF NOT EXISTS " + detail::QuoteName(name), {}}};
         return true;
     }
-    if (std::regex_match(sql, m, grant)) {
+    // Role grants only; object grants ("grant select on t to x") are not account statements.
+    if (std::regex_match(sql, m, grant) &&
+        !std::regex_search(m[1].str(), std::regex("\\bon\\b", kIcase))) {
         std::string name = AccountName(m[2].str());
         bool dba = std::regex_search(m[1].str(), std::regex("\\bdba\\b", kIcase));
         std::string scope = dba ? "*.*" : detail::QuoteName(name) + ".*";
@@ -159,7 +165,8 @@ bool OracleAccountStatement(const std::string& sql, const Params& params,
 
 // ---- SQL Server --------------------------------------------------------------------------
 
-bool SqlServerProcedure(const std::string& sql, const Params& params, std::vector<Statement>& out) {
+bool SqlServerProcedure(const std::string& sql, const Params& params, const Session& session,
+                        std::vector<Statement>& out) {
     static const std::regex call(
         "^\\s*(?:\\{\\s*call\\s+|exec(?:ute)?\\s+)?(?:dbo\\.|master\\.\\.|master\\.dbo\\.)?"
         "(sp_addlogin|sp_droplogin|sp_addsrvrolemember|sp_dropsrvrolemember)\\b([\\s\\S]*?)\\s*"
@@ -177,6 +184,7 @@ bool SqlServerProcedure(const std::string& sql, const Params& params, std::vecto
     std::vector<std::string> raw = detail::SplitArguments(argText);
     ArgumentReader args{params};
     std::vector<std::string> values;
+    values.reserve(raw.size());
     for (const std::string& arg : raw) {
         values.push_back(args.Value(arg, false));
     }
@@ -192,10 +200,9 @@ bool SqlServerProcedure(const std::string& sql, const Params& params, std::vecto
     std::string login = AccountName("\"" + values[0] + "\"");
     if (procedure == "sp_addlogin") {
         std::string password = values.size() > 1 ? values[1] : "";
-        out = {{"CREATE USER " + Account(login) + " IDENTIFIED BY " +
-                    detail::QuoteLiteral(password, true),
-                {}},
-               {"GRANT SELECT ON vpx_bridge.logins TO " + Account(login), {}}};
+        out = {
+            {"CREATE USER " + Account(login) + " IDENTIFIED BY " + Literal(password, session), {}},
+            {"GRANT SELECT ON vpx_bridge.logins TO " + Account(login), {}}};
         if (values.size() > 2 && !values[2].empty()) {
             out.push_back({"REPLACE INTO vpx_bridge.logins (login, default_db) VALUES (?, ?)",
                            {ToUpper(login), values[2]}});
@@ -317,25 +324,25 @@ void RewriteIdentity(MaskedSql& sql) {
 }  // namespace
 
 std::vector<Statement> Rewrite(Dialect dialect, std::string_view sqlView, const Params& params,
-                               const PrimaryKeyLookup& primaryKey) {
+                               const Session& session) {
     std::string sql(sqlView);
     std::vector<Statement> out;
-    if (dialect == Dialect::Oracle && OracleAccountStatement(sql, params, out)) {
+    if (dialect == Dialect::Oracle && OracleAccountStatement(sql, params, session, out)) {
         return out;
     }
-    if (dialect == Dialect::SqlServer && SqlServerProcedure(sql, params, out)) {
+    if (dialect == Dialect::SqlServer && SqlServerProcedure(sql, params, session, out)) {
         return out;
     }
     MaskedSql masked = detail::MaskLiterals(sql);
     switch (dialect) {
         case Dialect::Oracle:
             RewriteToDate(masked);
-            RewriteBareReferences(masked, primaryKey);
+            RewriteBareReferences(masked, session.primaryKey);
             break;
         case Dialect::SqlServer:
             RewriteSqlServerTypes(masked);
             RewriteSqlServerDateLiterals(masked);
-            RewriteBareReferences(masked, primaryKey);
+            RewriteBareReferences(masked, session.primaryKey);
             break;
         case Dialect::Access:
             RewriteQualifiedSet(masked);

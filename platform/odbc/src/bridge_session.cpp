@@ -83,7 +83,8 @@ std::optional<std::string> LoginDefaultDatabase(ConnectionState& state) {
 
 void PrepareSession(ConnectionState& state) {
     if (IsMariaDb(state.dbmsName)) {
-        std::string mode = QueryScalar(state, "SELECT @@SESSION.sql_mode").value_or("");
+        std::string mode = ToUpper(QueryScalar(state, "SELECT @@SESSION.sql_mode").value_or(""));
+        state.backslashEscapes = mode.find("NO_BACKSLASH_ESCAPES") == std::string::npos;
         state.dialect = ToUpper(mode).find("ORACLE") != std::string::npos ? Dialect::Oracle
                                                                           : Dialect::SqlServer;
         if (state.dialect == Dialect::Oracle) {
@@ -97,8 +98,9 @@ void PrepareSession(ConnectionState& state) {
         }
     } else if (ToLower(state.dbmsName).find("sqlite") != std::string::npos) {
         state.dialect = Dialect::Access;
+        // The data source asks for foreign keys; a connection string may not, and the server's
+        // file relies on them. Its Timeout attribute decides how long a busy file is waited for.
         TryRun(state, "PRAGMA foreign_keys = ON");
-        TryRun(state, "PRAGMA busy_timeout = 10000");
     } else {
         state.dialect = Dialect::PassThrough;
     }

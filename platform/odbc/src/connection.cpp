@@ -118,12 +118,10 @@ void Connection::open(const std::string& connectionString) {
         bool retry = (expected == Dialect::Oracle || expected == Dialect::SqlServer) &&
                      error.nativeCode() == 1045 && (uid != ToUpper(uid) || pwd != ToUpper(pwd));
         std::string upper = WithCredentials(connectionString, ToUpper(uid), ToUpper(pwd));
-        if (retry && Succeeded(rc = DriverConnect(*state, upper))) {
+        if (retry && Succeeded(DriverConnect(*state, upper))) {
             used = upper;
         } else {
-            if (retry) {
-                error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
-            }
+            // The login as typed is the one to report.
             throw bridge::MapError(expected, error, RedactConnectionString(connectionString));
         }
     }
@@ -154,20 +152,43 @@ detail::ConnectionState& RequireOpen(const std::unique_ptr<detail::ConnectionSta
     return *state;
 }
 
+// Turns autocommit back on after a transaction ended. When that fails the connection would
+// silently hold later statements in a transaction nobody commits, so every later call tries
+// again first.
+void RestoreAutocommit(detail::ConnectionState& state) {
+    if (!state.autocommitPending) {
+        return;
+    }
+    detail::Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
+                  "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+    state.autocommitPending = false;
+}
+
+// An open connection in autocommit mode unless a transaction is open.
+detail::ConnectionState& RequireReady(const std::unique_ptr<detail::ConnectionState>& state) {
+    detail::ConnectionState& ready = RequireOpen(state);
+    RestoreAutocommit(ready);
+    return ready;
+}
+
 std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_view sql,
                                     const Params& params, Rewrite rewrite) {
     if (rewrite == Rewrite::AsWritten) {
         return {{std::string(sql), params}};
     }
-    return bridge::Rewrite(state.dialect, sql, params, [&state](std::string_view table) {
+    bridge::Session session;
+    session.backslashEscapes = state.backslashEscapes;
+    session.primaryKey = [&state](std::string_view table) {
         return detail::PrimaryKeyColumns(state, table);
-    });
+    };
+    return bridge::Rewrite(state.dialect, sql, params, session);
 }
 
 }  // namespace
 
 long Connection::execute(std::string_view sql, const Params& params, Rewrite rewrite) {
-    detail::ConnectionState& state = RequireOpen(state_);
+    detail::ConnectionState& state = RequireReady(state_);
     long rows = -1;
     for (const bridge::Statement& step : Plan(state, sql, params, rewrite)) {
         try {
@@ -184,7 +205,7 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
 }
 
 ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite rewrite) {
-    detail::ConnectionState& state = RequireOpen(state_);
+    detail::ConnectionState& state = RequireReady(state_);
     std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
     std::shared_ptr<detail::Statement> last;
     try {
@@ -199,7 +220,7 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
 }
 
 bool Connection::beginTrans() {
-    detail::ConnectionState& state = RequireOpen(state_);
+    detail::ConnectionState& state = RequireReady(state_);
     if (state.inTransaction) {
         throw DbError("25000", 0, "A transaction is already open on this connection.");
     }
@@ -225,9 +246,8 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
                                detail::ErrorOf("SQLEndTran", SQL_HANDLE_DBC, state.dbc));
     }
     state.inTransaction = false;
-    detail::Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
-                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
-                  "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+    state.autocommitPending = true;
+    RestoreAutocommit(state);
 }
 
 }  // namespace
@@ -252,7 +272,7 @@ bool Connection::inTransaction() const {
 }
 
 bool Connection::autocommit() const {
-    detail::ConnectionState& state = RequireOpen(state_);
+    detail::ConnectionState& state = RequireReady(state_);
     SQLULEN value = SQL_AUTOCOMMIT_ON;
     detail::Check(VPX_ODBC(SQLGetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT, &value, 0, nullptr),
                   "SQLGetConnectAttr", SQL_HANDLE_DBC, state.dbc);

@@ -14,6 +14,7 @@ struct Hook {
     std::string function;
     long count = 0;
     bool fired = false;
+    long total = 0;
 };
 
 Hook& TheHook() {
@@ -54,6 +55,12 @@ bool Fired() {
     return hook.fired;
 }
 
+long TotalCalls() {
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    return hook.total;
+}
+
 }  // namespace fault
 
 namespace detail {
@@ -62,6 +69,7 @@ bool Intercept(const char* function) {
     Hook& hook = TheHook();
     std::lock_guard lock(hook.mutex);
     lastCallInjected = false;
+    ++hook.total;
     if (!hook.function.empty() && hook.function != function) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <odbcinst.h>
 
 #include "bridge_internal.h"
+#include "ini_files.h"
 #include "odbc_call.h"
 
 namespace vpx::odbc {
@@ -30,16 +31,9 @@ auto InSystemMode(F&& body) {
     return result;
 }
 
-std::string ProfileString(const std::string& section, const std::string& entry, const char* file) {
-    char buffer[4096] = {};
-    int length =
-        SQLGetPrivateProfileString(section.c_str(), entry.c_str(), "", buffer, sizeof buffer, file);
-    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
-}
-
 // True when the driver's library (odbcinst.ini) is the SQLite3 ODBC driver.
 bool IsSqliteDriver(const std::string& driver) {
-    std::string library = ProfileString(driver, "Driver", "odbcinst.ini");
+    std::string library = detail::IniValue(detail::OdbcInstIni(), driver, "Driver");
     return detail::ToLower(library).find("sqlite3odbc") != std::string::npos;
 }
 
@@ -72,7 +66,7 @@ bool AddSystemDataSource(std::string_view driverName, const DsnAttributes& attri
         }
     }
     std::string driver(driverName);
-    if (dsn.empty() || ProfileString(driver, "Driver", "odbcinst.ini").empty()) {
+    if (dsn.empty() || detail::IniValue(detail::OdbcInstIni(), driver, "Driver").empty()) {
         return false;
     }
     return InSystemMode([&] {
@@ -91,12 +85,14 @@ bool AddSystemDataSource(std::string_view driverName, const DsnAttributes& attri
             }
         }
         if (IsSqliteDriver(driver)) {
+            // The server's file must exist: a mistyped path must not become a new empty one.
             written.emplace_back("FKSupport", "1");
             written.emplace_back("Timeout", "10000");
+            written.emplace_back("NoCreat", "1");
         }
-        for (const auto& [name, value] : written) {
-            if (!VPX_ODBCINST(SQLWritePrivateProfileString, dsn.c_str(), name.c_str(),
-                              value.c_str(), "odbc.ini")) {
+        for (const auto& attribute : written) {
+            if (!VPX_ODBCINST(SQLWritePrivateProfileString, dsn.c_str(), attribute.first.c_str(),
+                              attribute.second.c_str(), "odbc.ini")) {
                 SQLRemoveDSNFromIni(dsn.c_str());
                 return false;
             }
@@ -113,14 +109,12 @@ bool RemoveSystemDataSource(std::string_view dsnName) {
     return InSystemMode([&] { return VPX_ODBCINST(SQLRemoveDSNFromIni, dsn.c_str()); });
 }
 
-bool SystemDataSourceExists(std::string_view dsnName) {
-    std::string dsn(dsnName);
-    return InSystemMode([&] { return !ProfileString(dsn, "Driver", "odbc.ini").empty(); });
+bool SystemDataSourceExists(std::string_view dsn) {
+    return detail::IniHasSection(detail::SystemOdbcIni(), dsn);
 }
 
-std::string SystemDataSourceAttribute(std::string_view dsnName, std::string_view attribute) {
-    std::string dsn(dsnName), name(attribute);
-    return InSystemMode([&] { return ProfileString(dsn, name, "odbc.ini"); });
+std::string SystemDataSourceAttribute(std::string_view dsn, std::string_view attribute) {
+    return detail::IniValue(detail::SystemOdbcIni(), dsn, attribute);
 }
 
 }  // namespace vpx::odbc

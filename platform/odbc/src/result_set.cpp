@@ -8,6 +8,7 @@
 #include "bridge_internal.h"
 #include "odbc_call.h"
 #include "state.h"
+#include "vpx/odbc/bridge.h"
 
 namespace vpx::odbc {
 namespace {
@@ -56,17 +57,23 @@ bool ResultSet::next() {
         throw DbError("08003", 0, "The result set's connection is closed.");
     }
     detail::Statement& s = *statement_;
-    SQLRETURN rc = VPX_ODBC(SQLFetch, s.handle);
-    if (rc == SQL_NO_DATA) {
+    try {
+        SQLRETURN rc = VPX_ODBC(SQLFetch, s.handle);
+        if (rc == SQL_NO_DATA) {
+            s.row.clear();
+            s.Free();
+            s.finished = true;
+            return false;
+        }
+        detail::Check(rc, "SQLFetch", SQL_HANDLE_STMT, s.handle);
         s.row.clear();
-        s.Free();
-        s.finished = true;
-        return false;
-    }
-    detail::Check(rc, "SQLFetch", SQL_HANDLE_STMT, s.handle);
-    s.row.clear();
-    for (size_t i = 0; i < s.columns.size(); ++i) {
-        s.row.push_back(ReadColumn(s, static_cast<SQLUSMALLINT>(i + 1)));
+        for (size_t i = 0; i < s.columns.size(); ++i) {
+            s.row.push_back(ReadColumn(s, static_cast<SQLUSMALLINT>(i + 1)));
+        }
+    } catch (const DbError& error) {
+        s.row.clear();
+        s.onRow = false;
+        throw bridge::MapError(s.dialect, error, s.sql);
     }
     s.onRow = true;
     return true;

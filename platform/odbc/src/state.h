@@ -39,7 +39,9 @@ struct ConnectionState {
     SQLHDBC dbc = SQL_NULL_HANDLE;
     bool open = false;
     bool inTransaction = false;
+    bool autocommitPending = false;  // a transaction ended but autocommit is not yet back on
     Dialect dialect = Dialect::PassThrough;
+    bool backslashEscapes = true;  // MariaDB without NO_BACKSLASH_ESCAPES
     std::string dbmsName;
     std::string user;              // the login given in the connection string
     std::string reportedDatabase;  // the bridge's database name, when it decides it

@@ -15,6 +15,10 @@ struct ErrorCase {
     const char* expected;  // "" when the engine's text stays
 };
 
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) {
+    return out << c.name;
+}
+
 class BridgeErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BridgeErrorTest, MapsToTheTextTheProgramsLookFor) {

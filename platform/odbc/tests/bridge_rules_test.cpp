@@ -33,7 +33,9 @@ class BridgeRuleTest : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(BridgeRuleTest, RewritesToTheEngineSpelling) {
     const RuleCase& c = GetParam();
     std::vector<std::string> actual;
-    for (const Statement& statement : Rewrite(c.dialect, c.sql, {}, PrimaryKeyOf)) {
+    Session session;
+    session.primaryKey = PrimaryKeyOf;
+    for (const Statement& statement : Rewrite(c.dialect, c.sql, {}, session)) {
         actual.push_back(statement.sql);
     }
     EXPECT_EQ(actual, c.expected) << "statement: " << c.sql;
@@ -70,6 +72,10 @@ const RuleCase kRules[] = {
      Dialect::Oracle,
      "grant connect, resource to scott",
      {"GRANT ALL PRIVILEGES ON `SCOTT`.* TO 'SCOTT'@'%'"}},
+    {"OracleObjectGrantUntouched",
+     Dialect::Oracle,
+     "grant select on t to scott",
+     {"grant select on t to scott"}},
     {"OracleDropUserCascade",
      Dialect::Oracle,
      "drop user TAMBERLINROUTE cascade",
@@ -178,6 +184,17 @@ TEST(BridgeBoundValuesTest, AccountStatementsTakeBoundValuesAsQuotedLiterals) {
     ASSERT_EQ(statements.size(), 3u);
     EXPECT_EQ(statements[0].sql, "CREATE USER 'L2'@'%' IDENTIFIED BY 'a''b'");
     EXPECT_EQ(statements[2].params, (Params{std::string("L2"), std::string("Db")}));
+}
+
+TEST(BridgeBoundValuesTest, PasswordLiteralsFollowTheSessionsEscaping) {
+    const Params password{std::string("a\\' x")};  // a backslash, then a quote
+    Session escaping;
+    EXPECT_EQ(Rewrite(Dialect::Oracle, "create user u identified by ?", password, escaping)[0].sql,
+              "CREATE USER 'U'@'%' IDENTIFIED BY 'a\\\\'' x'");
+    Session plain;
+    plain.backslashEscapes = false;
+    EXPECT_EQ(Rewrite(Dialect::Oracle, "create user u identified by ?", password, plain)[0].sql,
+              "CREATE USER 'U'@'%' IDENTIFIED BY 'a\\'' x'");
 }
 
 TEST(BridgeBoundValuesTest, AccountNamesThatCouldChangeTheStatementAreRefused) {

@@ -7,6 +7,8 @@
 #include <gsf/gsf-output-stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -97,10 +99,6 @@ void ReadDirectory(GsfInfile* dir, Storage& target, ReadLimits& limits, int dept
     for (int i = 0; i < count; ++i) {
         const char* rawName = gsf_infile_name_by_index(dir, i);
         const std::string name = rawName != nullptr ? rawName : "";
-        if (name.empty() || name.size() > MaxElementName) {
-            Fail(limits, "an element has an invalid name");
-        }
-        GErrorHolder error;
         GRef<GsfInput> child(gsf_infile_child_by_index(dir, i));
         if (!child) {
             Fail(limits, "element \"" + name + "\" cannot be opened");
@@ -167,7 +165,15 @@ std::unique_ptr<MemoryStorage> ReadCompoundFile(const std::string& path) {
         Fail(limits, "not a compound file or damaged (" + oleError.text() + ")");
     }
     auto storage = std::make_unique<MemoryStorage>();
-    ReadDirectory(root.get(), *storage, limits, 0);
+    try {
+        ReadDirectory(root.get(), *storage, limits, 0);
+    } catch (const StorageError& e) {
+        const std::string text = e.what();
+        if (text.rfind("cannot read compound file", 0) == 0) {
+            throw;
+        }
+        Fail(limits, text);  // a name that a storage cannot hold, or a name given twice
+    }
     return storage;
 }
 

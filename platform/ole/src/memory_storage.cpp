@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "vpx/ole/storage.h"
@@ -6,8 +7,15 @@ namespace vpx::ole {
 
 namespace {
 
+// Characters of a UTF-8 name (bytes that do not continue a character).
+std::size_t CharacterCount(std::string_view name) {
+    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 void CheckName(std::string_view name) {
-    if (name.empty() || name.size() > MaxElementName) {
+    if (name.empty() || CharacterCount(name) > MaxElementName) {
         throw StorageError("invalid storage element name \"" + std::string(name) +
                            "\": it must have 1 to 31 characters");
     }

@@ -76,6 +76,18 @@ TEST_F(CompoundFileTest, WrittenFileReadsBackWithStreamsStoragesAndClassIds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(CompoundFileTest, NamesCountCharactersNotBytes) {
+    std::string longest;
+    for (int i = 0; i < 31; ++i) {
+        longest += "\xC3\xA9";  // é
+    }
+    MemoryStorage doc;
+    doc.WriteStream(longest, Bytes{1});
+    EXPECT_THROW(doc.WriteStream(longest + "e", Bytes{}), StorageError) << "32 characters";
+    WriteCompoundFile(path_, doc);
+    EXPECT_EQ(ReadCompoundFile(path_)->StreamNames(), std::vector<std::string>{longest});
+}
+
 TEST_F(CompoundFileTest, SavingReplacesTheOldFile) {
     WriteCompoundFile(path_, MakeDocument());
     MemoryStorage smaller;

@@ -37,10 +37,11 @@ TEST_P(ConfigSchemaTest, CreationWithoutDemoLeavesOnlyTheReloadRow) {
     EXPECT_EQ(reload.textOrEmpty("reload"), "");
 }
 
-TEST_P(ConfigSchemaTest, DemoApplicationIsInstalledDisabledAndUncompiled) {
-    if (GetParam() == Dialect::Access) {
-        GTEST_SKIP() << "the server's database file comes with what it needs";
-    }
+// The set-up program creates and drops schemas only on Oracle and SQL Server; on Access the
+// server's file comes with them.
+class CreatedSchemaTest : public ConfigSchemaTest {};
+
+TEST_P(CreatedSchemaTest, DemoApplicationIsInstalledDisabledAndUncompiled) {
     ConfigDatabase db(GetParam(), true);
     Connection connection = db.Connect();
     EXPECT_EQ(Count(connection, "Events"), 2);
@@ -75,10 +76,16 @@ TEST_P(ConfigSchemaTest, DemoApplicationIsInstalledDisabledAndUncompiled) {
         << show.textOrEmpty("start_time");
 }
 
-TEST_P(ConfigSchemaTest, DroppingTwiceGivesTheErrorTheSetUpProgramTolerates) {
-    if (GetParam() == Dialect::Access) {
-        GTEST_SKIP() << "the Access data source is unregistered, not dropped";
-    }
+TEST_P(CreatedSchemaTest, TheAccountSeesTheDatabaseNameItsEngineReports) {
+    ConfigDatabase db(GetParam(), false);
+    Connection connection = db.Connect();
+    // Registering an existing schema checks this name: none on Oracle, VarunoPlexim on SQL
+    // Server, although both connections work inside a database of their own here.
+    EXPECT_EQ(connection.databaseName(), GetParam() == Dialect::Oracle ? "" : "VarunoPlexim");
+    EXPECT_EQ(Count(connection, "sms_application"), 0) << "the schema is the account's own";
+}
+
+TEST_P(CreatedSchemaTest, DroppingTwiceGivesTheErrorTheSetUpProgramTolerates) {
     ConfigDatabase db(GetParam(), false);
     const std::string second = db.DropTwice();
     if (GetParam() == Dialect::Oracle) {
@@ -135,6 +142,8 @@ TEST_P(ConfigSchemaTest, CompiledRowKeysDifferByEngine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConfigSchemaTest, VPX_ALL_ENGINES);
+INSTANTIATE_TEST_SUITE_P(Engines, CreatedSchemaTest,
+                         ::testing::Values(Dialect::Oracle, Dialect::SqlServer), EngineTestName);
 
 }  // namespace
 }  // namespace vpx::odbc::test

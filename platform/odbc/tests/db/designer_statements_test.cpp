@@ -212,6 +212,35 @@ TEST_P(DesignerStatementsTest, UsersAndProvisioning) {
     EXPECT_EQ(connection_.execute("delete from APP_USER where APP_USER_ID = ?", {userId}), 1);
 }
 
+TEST_P(DesignerStatementsTest, DeletingACompiledApplicationInOneTransaction) {
+    const I appId = Register("gone", "g");
+    Compile(appId);
+    connection_.execute("insert into APP_USER values (?,?,?,?)", {I{50}, "A", "B", "1"});
+    connection_.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)", {appId, I{50}, "y"});
+    // Uncompiling first touches the application's own row through a sub-select on its table.
+    connection_.execute(
+        "update SMS_Application set App_Status = 'd' where App_id in (select App_id "
+        "from SMS_Application where App_name = ?)",
+        {"gone"});
+    ResultSet key =
+        connection_.query("select APP_DB_ID from SMS_APPLICATION where APP_NAME = ?", {"gone"});
+    ASSERT_TRUE(key.next());
+    const I dbId = *key.integer(0);
+    key.close();
+    Transaction transaction(connection_);
+    const std::string byName = "(select APP_ID from SMS_APPLICATION where APP_NAME = ?)";
+    connection_.execute("delete from STATE_TRANSITION where APP_ID in " + byName, {"gone"});
+    connection_.execute("delete from STATES where APP_ID in " + byName, {"gone"});
+    connection_.execute("delete from SMS_APPLICATION_APP_USER where APP_ID in " + byName, {"gone"});
+    connection_.execute("delete from stored_columns where app_id = " + std::to_string(appId));
+    EXPECT_EQ(
+        connection_.execute("delete from SMS_APPLICATION where APP_ID in " + byName, {"gone"}), 1);
+    EXPECT_EQ(connection_.execute("delete from SMS_APP_DATABASE where APP_DB_ID = ?", {dbId}), 1);
+    transaction.commit();
+    EXPECT_EQ(Count("select count(*) from sms_application"), 0);
+    EXPECT_EQ(Count("select count(*) from app_user"), 1) << "the user stays";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesignerStatementsTest, VPX_ALL_ENGINES);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "vpx/odbc/connection_string.h"
+#include "vpx/odbc/fault.h"
 
 namespace vpx::odbc::testing {
 namespace {
@@ -111,24 +112,72 @@ ServerLock::~ServerLock() {
     }
 }
 
-PrivateOdbcFolder::PrivateOdbcFolder() : previous_(RequireEnv("ODBCSYSINI")) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("vpx-odbc-" + UniqueName("p"));
-    fs::create_directories(folder);
-    for (const char* file : {"odbcinst.ini", "odbc.ini"}) {
-        fs::path from = fs::path(previous_) / file;
-        if (fs::exists(from)) {
-            fs::copy_file(from, folder / file);
+namespace {
+
+// unixODBC keeps the ODBC folder's path once it has read it, so a process gets one private
+// folder; each PrivateOdbcFolder starts it again from the shared folder's files.
+struct ProcessOdbcFolder {
+    std::string shared;
+    std::string path;
+
+    ProcessOdbcFolder()
+        : shared(RequireEnv("ODBCSYSINI")),
+          path(
+              (std::filesystem::temp_directory_path() / ("vpx-odbc-" + UniqueName("p"))).string()) {
+        std::filesystem::create_directories(path);
+    }
+    ProcessOdbcFolder(const ProcessOdbcFolder&) = delete;
+    ProcessOdbcFolder& operator=(const ProcessOdbcFolder&) = delete;
+
+    ~ProcessOdbcFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    void Reset() const {
+        namespace fs = std::filesystem;
+        for (const char* file : {"odbcinst.ini", "odbc.ini"}) {
+            fs::path from = fs::path(shared) / file;
+            std::error_code ignored;
+            fs::remove(fs::path(path) / file, ignored);
+            if (fs::exists(from)) {
+                fs::copy_file(from, fs::path(path) / file);
+            }
         }
     }
-    path_ = folder.string();
+};
+
+ProcessOdbcFolder& TheProcessOdbcFolder() {
+    static ProcessOdbcFolder folder;
+    return folder;
+}
+
+bool privateFolderMade = false;
+
+}  // namespace
+
+bool PrivateOdbcFolder::Possible() {
+    return privateFolderMade || fault::TotalCalls() == 0;
+}
+
+PrivateOdbcFolder::PrivateOdbcFolder() {
+    if (!Possible()) {
+        throw std::logic_error(
+            "PrivateOdbcFolder after this process's first ODBC call: unixODBC keeps the shared "
+            "folder then; run the test in a process of its own (as ctest does)");
+    }
+    privateFolderMade = true;
+    ProcessOdbcFolder& folder = TheProcessOdbcFolder();
+    folder.Reset();
+    previous_ = folder.shared;
+    path_ = folder.path;
     ::setenv("ODBCSYSINI", path_.c_str(), 1);
 }
 
 PrivateOdbcFolder::~PrivateOdbcFolder() {
-    ::setenv("ODBCSYSINI", previous_.c_str(), 1);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    // The private folder stays this process's ODBC folder (see above), holding the shared
+    // data sources again.
+    TheProcessOdbcFolder().Reset();
 }
 
 ScratchAccount::ScratchAccount(std::string_view prefix)

@@ -67,6 +67,11 @@ inline constexpr std::int32_t MemberCalled = 0;
 std::int32_t InvokeByName(ole::Control& control, std::string_view name, ole::Variant& result,
                           std::span<ole::Variant> args = {}, ole::HResult* callStatus = nullptr);
 
+// The same for an item whose control may be missing (its class could not be created): a
+// missing control has no members, so the answer is MemberNotFound.
+std::int32_t InvokeByName(ole::Control* control, std::string_view name, ole::Variant& result,
+                          std::span<ole::Variant> args = {}, ole::HResult* callStatus = nullptr);
+
 // Rebuilds both process-wide tables from control's class information. A control without class
 // information leaves both empty (HrOk). A missing default source interface is reported once per
 // control class ("Could not find control's default source.", the build goes on); a missing

@@ -25,12 +25,18 @@ struct Statement {
 // a foreign key that names only its parent table refers to.
 using PrimaryKeyLookup = std::function<std::vector<std::string>(std::string_view table)>;
 
+// What the rules need to know of the session a statement runs in.
+struct Session {
+    PrimaryKeyLookup primaryKey;   // may be empty: bare references then stay as written
+    bool backslashEscapes = true;  // the engine reads '\' in a literal as an escape
+};
+
 // The statements to run in place of `sql` with `params` (usually one; account statements
 // become several, with values of '?' markers written in as quoted literals where the engine
 // cannot bind them). PassThrough returns the statement unchanged. Text inside string literals
 // is never touched, except date and time literals on SQL Server.
 std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Params& params = {},
-                               const PrimaryKeyLookup& primaryKey = {});
+                               const Session& session = {});
 
 // Maps an engine error to what the real engine would have said, keeping the engine's own text
 // in driverText(). `context` is the statement (or connection string without the password)

@@ -41,7 +41,7 @@ class Connection {
     void close();
 
     // Runs one statement that returns no rows (after the bridge's rewriting). Returns the
-    // number of rows it changed, or -1 when the driver does not say.
+    // number of rows it affected, or -1 when the driver does not say.
     long execute(std::string_view sql, const Params& params = {},
                  Rewrite rewrite = Rewrite::Bridged);
     // Runs a query and returns its rows.

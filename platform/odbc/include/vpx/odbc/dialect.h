@@ -1,6 +1,7 @@
 // Which engine really serves a connection, and which spelling its statements are written in.
 #pragma once
 
+#include <ostream>
 #include <string_view>
 
 namespace vpx::odbc {
@@ -15,5 +16,9 @@ enum class Dialect {
 
 // "PassThrough", "Oracle", "SQL Server", "Access".
 std::string_view DialectName(Dialect dialect);
+
+inline std::ostream& operator<<(std::ostream& out, Dialect dialect) {
+    return out << DialectName(dialect);
+}
 
 }  // namespace vpx::odbc

@@ -18,6 +18,8 @@ void Clear();
 long CallCount();
 // True once the armed failure has fired.
 bool Fired();
+// Every call through the layer since the process started, whatever the hook does.
+long TotalCalls();
 
 // Clears the hook on construction and destruction, for a test's scope.
 class Scope {

@@ -45,10 +45,16 @@ class ServerLock {
 };
 
 // Gives this process a private copy of the ODBC folder ($ODBCSYSINI), so a test can add and
-// remove data sources without touching other tests' data sources. Restores ODBCSYSINI and
-// deletes the copy on destruction. Create it before the first ODBC call of the process.
+// remove data sources without touching other tests' data sources. unixODBC keeps the folder's
+// path once read, so the process keeps one private folder: each PrivateOdbcFolder starts it
+// afresh from the shared files, and its destruction resets it again. The folder is removed
+// when the process ends.
 class PrivateOdbcFolder {
   public:
+    // False once this process made an ODBC call without one: unixODBC then keeps the shared
+    // folder, and the constructor throws std::logic_error. ctest runs each test in a process
+    // of its own, so a test's fixture can always make one there.
+    static bool Possible();
     PrivateOdbcFolder();
     PrivateOdbcFolder(const PrivateOdbcFolder&) = delete;
     PrivateOdbcFolder& operator=(const PrivateOdbcFolder&) = delete;

@@ -23,7 +23,7 @@ class StorageError : public std::runtime_error {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Element names are compared exactly; a compound file allows at most 31 characters.
+// Element names (UTF-8) are compared exactly; a compound file allows at most 31 characters.
 inline constexpr std::size_t MaxElementName = 31;
 
 class Storage {

@@ -1,0 +1,75 @@
+// Every route code over many random pairs of boxes that do not overlap (touching allowed):
+// the connector starts on its start side, ends on its end side, its segments alternate and join
+// end to end, and the sides read back from its first and last segment are the code's sides.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "vpx/links/link_routing.h"
+#include "vpx/links/path_check.h"
+
+using namespace vpx;
+using namespace vpx::links;
+
+namespace {
+
+struct NullListener : RouteListener {
+    void RefreshTrackers(RoutedLink&) override {}
+    void UpdateConnectorList(RoutedLink&) override {}
+};
+
+LinkRect RandomBox(std::mt19937& rng) {
+    std::uniform_int_distribution<int32_t> pos(-400, 400);
+    std::uniform_int_distribution<int32_t> size(20, 200);
+    LinkRect r{pos(rng), pos(rng), 0, 0};
+    r.right = r.left + size(rng);
+    r.bottom = r.top + size(rng);
+    return r;
+}
+
+std::string Boxes(const LinkRect& s, const LinkRect& e) {
+    auto text = [](const LinkRect& r) {
+        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+               std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+    };
+    return "start box " + text(s) + ", end box " + text(e);
+}
+
+TEST(RouteProperty, EveryCodeConnectsItsTwoSidesForRandomBoxes) {
+    std::mt19937 rng(20261214);
+    int checked = 0;
+    while (checked < 3000) {
+        const LinkRect start = RandomBox(rng);
+        const LinkRect end = RandomBox(rng);
+        if (!IsRectEmpty(IntersectRect(start, end))) {
+            continue;
+        }
+        ++checked;
+        for (int32_t startSide = 1; startSide <= 4; ++startSide) {
+            for (int32_t endSide = 1; endSide <= 4; ++endSide) {
+                BasicRoutedLink link(&start, &end, startSide, endSide);
+                NullListener listener;
+                const Placement placement = ClassifyBoxPlacement(end, start);
+                RouteLink(link, placement, &end, &start, listener);
+                const SegmentPath path = PathOf(link.Path());
+                const std::string where =
+                    "code " + std::to_string(startSide * 10 + endSide) + " route " +
+                    RouteName(SelectRoute(startSide * 10 + endSide, placement, end, start)) + ", " +
+                    Boxes(start, end) + ": " + Describe(path);
+                ASSERT_EQ(CheckConnector(path, start, end), std::nullopt) << where;
+                ASSERT_TRUE(OnBoxSide(path.front().First(), start, startSide)) << where;
+                ASSERT_TRUE(OnBoxSide(path.back().Second(), end, endSide)) << where;
+
+                BasicRoutedLink readBack(&start, &end, 0, 0);
+                CopyRouteSegments(readBack.Path(), link.Path());
+                ComputeSides(readBack);
+                ASSERT_EQ(readBack.StartSide(), startSide) << where;
+                ASSERT_EQ(readBack.EndSide(), endSide) << where;
+                ASSERT_EQ(readBack.Path().startSide, startSide) << where;
+                ASSERT_EQ(readBack.Path().endSide, endSide) << where;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Whole-file reads and writes of one configuration file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vpx::servercfg {
+
+// The file's bytes, or none when it is missing or is not a readable regular file.
+std::optional<std::string> ReadConfigFile(const std::filesystem::path& path);
+
+enum class WriteOutcome { Written, OpenFailed, WriteFailed };
+
+// Writes the bytes to a temporary file beside `path` and renames it over `path`, so a failed
+// write leaves the old file whole. A file that existed keeps its permissions.
+WriteOutcome WriteConfigFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace vpx::servercfg

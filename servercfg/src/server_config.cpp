@@ -1,0 +1,91 @@
+#include "vpx/servercfg/server_config.h"
+
+#include <string>
+#include <utility>
+
+#include "vpx/servercfg/config_file.h"
+#include "vpx/servercfg/config_text.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::servercfg {
+namespace {
+
+// Writes one file and reports a failure under the program's title. `shownName` is the name
+// the messages give the file.
+bool WriteAndReport(const std::filesystem::path& path, const std::string& bytes,
+                    const char* shownName) {
+    switch (WriteConfigFile(path, bytes)) {
+        case WriteOutcome::Written:
+            return true;
+        case WriteOutcome::OpenFailed:
+            ui::ShowMessage(std::string("The File ") + shownName +
+                                " could not be opened. Please rectify the problem.",
+                            kProgramTitle);
+            return false;
+        case WriteOutcome::WriteFailed:
+            ui::ShowMessage(std::string("The File ") + shownName +
+                                " could not be written. Please rectify the problem.",
+                            kProgramTitle);
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+ServerConfig::ServerConfig(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::string ServerConfig::ReadText(const char* file) const {
+    const auto bytes = ReadConfigFile(folder_ / file);
+    return bytes ? std::string(TextBeforeZero(*bytes)) : std::string();
+}
+
+void ServerConfig::LoadAllConfig() {
+    LoadAppManConfig(pages_.appMan);
+    LoadGsmConfig(pages_.gsm);
+    LoadTraceConfig(pages_.trace);
+    LoadSmsPushConfig(pages_.smsPush);
+}
+
+bool ServerConfig::SaveAllConfig() {
+    const bool appMan = SaveAppManConfig(pages_.appMan);
+    const bool gsm = SaveGsmConfig(pages_.gsm);
+    const bool trace = SaveTraceConfig(pages_.trace);
+    return appMan && gsm && trace;
+}
+
+void ServerConfig::LoadAppManConfig(AppManSettings& page) const {
+    page = ParseAppManText(ReadText(kAppManFile));
+}
+
+void ServerConfig::LoadGsmConfig(GsmSettings& page) const {
+    page = ParseGsmText(ReadText(kGsmFile));
+}
+
+void ServerConfig::LoadTraceConfig(TraceSettings& page) const {
+    page = ParseTraceText(ReadText(kTraceFile));
+}
+
+void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) const {
+    page = ParseSmsPushText(ReadText(kAppManFile));
+}
+
+bool ServerConfig::SaveAppManConfig(const AppManSettings& page) const {
+    std::string file = FormatAppManLines(page);
+    SaveSmsPushConfig(pages_.smsPush, file);
+    return WriteAndReport(folder_ / kAppManFile, file, "AppMan.cfg");
+}
+
+void ServerConfig::SaveSmsPushConfig(const SmsPushSettings& page, std::string& file) const {
+    file += FormatSmsPushLines(page);
+}
+
+bool ServerConfig::SaveGsmConfig(const GsmSettings& page) const {
+    return WriteAndReport(folder_ / kGsmFile, FormatGsmLines(page), "GsmService.cfg");
+}
+
+bool ServerConfig::SaveTraceConfig(const TraceSettings& page) const {
+    return WriteAndReport(folder_ / kTraceFile, FormatTraceLines(page), "Trace.cfg");
+}
+
+}  // namespace vpx::servercfg

@@ -1,0 +1,155 @@
+#include "vpx/servercfg/server_config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "vpx/ui/message.h"
+
+using namespace vpx::servercfg;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ServerConfigFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tunewell-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        folder_ = root_ / "working" / "cfg";
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Put(const char* file, const std::string& bytes) {
+        std::ofstream(folder_ / file, std::ios::binary) << bytes;
+    }
+    std::string Get(const char* file) {
+        std::ifstream in(folder_ / file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Every entry of the folder, to see that no temporary file is left behind.
+    std::vector<std::string> Entries() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_)) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(ServerConfigFiles, MissingFilesGiveEveryPageItsDefaults) {
+    ServerConfig config(folder_);
+    config.pages().appMan.sessionTimeout = "1";
+    config.pages().gsm.serialPort = "x";
+    config.pages().trace.tracing = true;
+    config.LoadAllConfig();
+    EXPECT_EQ(config.pages().appMan, AppManSettings::Defaults());
+    EXPECT_EQ(config.pages().gsm, GsmSettings::Defaults());
+    EXPECT_EQ(config.pages().trace, TraceSettings::Defaults());
+    EXPECT_EQ(config.pages().smsPush, SmsPushSettings::Defaults());
+}
+
+TEST_F(ServerConfigFiles, ReadsTheFolderGivenRelativeToTheCurrentFolder) {
+    Put(kTraceFile, "TRACING = true\r\n");
+    Put(kGsmFile,
+        std::string("SERIALPORT = com2\r\nBAUDRATE = 4800\r\nSMSCADDRESS = 1\r\n\0junk", 58));
+    fs::create_directories(root_ / "bin");
+    const fs::path before = fs::current_path();
+    fs::current_path(root_ / "bin");
+    ServerConfig config;
+    config.LoadAllConfig();
+    fs::current_path(before);
+    EXPECT_EQ(config.folder(), fs::path("../working/cfg/"));
+    EXPECT_TRUE(config.pages().trace.tracing);
+    EXPECT_EQ(config.pages().gsm, (GsmSettings{"1", "4800", "com2"}));
+}
+
+TEST_F(ServerConfigFiles, SaveAllWritesTheGoldenBytesOfAllThreeFiles) {
+    vpx::ui::ScriptedMessages messages;
+    ServerConfig config(folder_);
+    ConfigPages& p = config.pages();
+    p.appMan = {"600", "", true, "30", false, true};
+    p.smsPush = {true, false, 10, 48, 3};
+    p.gsm = {"+447911000000", "19200", "/dev/tty S1"};
+    p.trace.tracing = true;
+    ASSERT_TRUE(config.SaveAllConfig());
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(Get(kAppManFile),
+              "SESSIONTIMEOUT = 600\r\nMAXSESSIONS\r\nRELOAD = true\r\nRELOADPERIOD = 30\r\n"
+              "EMULATOR = false\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = true\r\n"
+              "PUSHPOLLINTERVAL = 10\r\nPUSHEXPIRYTIME = 48\r\nSTOREPUSHEDMESSAGES = false\r\n"
+              "PULLFACTOR = 3\r\n");
+    EXPECT_EQ(Get(kGsmFile),
+              "SERIALPORT = /dev/ttyS1\r\nBAUDRATE = 19200\r\nSMSCADDRESS = +447911000000\r\n");
+    EXPECT_EQ(Get(kTraceFile), "TRACING = true\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));
+
+    ServerConfig again(folder_);
+    again.LoadAllConfig();
+    EXPECT_EQ(again.pages().appMan, p.appMan);
+    EXPECT_EQ(again.pages().smsPush, p.smsPush);
+    EXPECT_EQ(again.pages().gsm, (GsmSettings{"+447911000000", "19200", "/dev/ttyS1"}));
+}
+
+TEST_F(ServerConfigFiles, ReplacingAFileKeepsItsPermissions) {
+    Put(kTraceFile, "TRACING = true\r\n");
+    ASSERT_EQ(::chmod((folder_ / kTraceFile).c_str(), 0640), 0);
+    ServerConfig config(folder_);
+    ASSERT_TRUE(config.SaveTraceConfig({false}));
+    EXPECT_EQ(Get(kTraceFile), "TRACING = false\r\n");
+    EXPECT_EQ(fs::status(folder_ / kTraceFile).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ServerConfigFiles, AMissingFolderIsReportedForEachFileAndNothingIsWritten) {
+    vpx::ui::ScriptedMessages messages;
+    ServerConfig config(root_ / "nowhere");
+    EXPECT_FALSE(config.SaveAllConfig());
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "The File AppMan.cfg could not be opened. Please rectify the problem.",
+                  "The File GsmService.cfg could not be opened. Please rectify the problem.",
+                  "The File Trace.cfg could not be opened. Please rectify the problem."}));
+    ASSERT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(messages.shown()[0].caption, "Tunewell");
+    EXPECT_FALSE(fs::exists(root_ / "nowhere"));
+}
+
+TEST_F(ServerConfigFiles, AFailedWriteIsReportedLeavesNoTemporaryFileAndTheNextFileIsWritten) {
+    // A folder in the place of GsmService.cfg: the temporary file is written, but it cannot
+    // replace the folder.
+    fs::create_directory(folder_ / kGsmFile);
+    Put(kTraceFile, "TRACING = false\r\n");
+    vpx::ui::ScriptedMessages messages;
+    ServerConfig config(folder_);
+    config.pages().trace.tracing = true;
+    EXPECT_FALSE(config.SaveAllConfig());
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "The File GsmService.cfg could not be written. Please rectify the problem."}));
+    EXPECT_TRUE(fs::is_directory(folder_ / kGsmFile));
+    EXPECT_EQ(Get(kTraceFile), "TRACING = true\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));
+}
+
+TEST_F(ServerConfigFiles, AFolderInPlaceOfAFileIsReadAsAMissingFile) {
+    fs::create_directory(folder_ / kAppManFile);
+    ServerConfig config(folder_);
+    config.LoadAllConfig();
+    EXPECT_EQ(config.pages().appMan, AppManSettings::Defaults());
+    EXPECT_EQ(config.pages().smsPush, SmsPushSettings::Defaults());
+}

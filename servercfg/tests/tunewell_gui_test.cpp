@@ -1,0 +1,268 @@
+// Drives the real tunewell program under the X display in DISPLAY, as a person would: keys to
+// switch pages and type, Return for OK, Escape for Cancel. Screenshots go to the build's
+// artifacts folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kAppMan =
+    "SESSIONTIMEOUT = 600\r\nMAXSESSIONS = 20\r\nRELOAD = true\r\nRELOADPERIOD = 60\r\n"
+    "EMULATOR = false\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = true\r\n"
+    "PUSHPOLLINTERVAL = 4\r\nPUSHEXPIRYTIME = 12\r\nSTOREPUSHEDMESSAGES = false\r\n"
+    "PULLFACTOR = 6\r\n";
+const std::string kGsm = "SERIALPORT = /dev/ttyS1\r\nBAUDRATE = 19200\r\nSMSCADDRESS = 447000\r\n";
+const std::string kTrace = "TRACING = true\r\n";
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p) != nullptr) {
+            out += buf;
+        }
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Polls `done` every 50 ms for at most `limit`.
+template <class F>
+bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
+    for (auto end = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+        if (done()) {
+            return true;
+        }
+    }
+    return done();
+}
+
+class TunewellGui : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need an X display";
+        std::string pattern = (fs::temp_directory_path() / "tunewell-gui-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "bin");
+        fs::create_directories(cfg());
+        fs::create_directories(TUNEWELL_ARTIFACTS);
+    }
+
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        fs::remove_all(root_);
+    }
+
+    fs::path cfg() const { return root_ / "working" / "cfg"; }
+    fs::path messageLog() const { return root_ / "messages.log"; }
+
+    void Put(const char* file, const std::string& bytes) {
+        std::ofstream(cfg() / file, std::ios::binary) << bytes;
+    }
+
+    // Starts tunewell with its current folder in the fixture's bin, beside working/.
+    void Start() {
+        pid_ = ::fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            ::setenv("VPX_MESSAGE_LOG", messageLog().c_str(), 1);
+            if (::chdir((root_ / "bin").c_str()) == 0) {
+                ::execl(TUNEWELL_PROGRAM, "tunewell", static_cast<char*>(nullptr));
+            }
+            ::_exit(127);
+        }
+        ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; })) << "no Tunewell window";
+        sheet_ = Windows().front();
+    }
+
+    // The program's visible windows named "Tunewell": the sheet, and a message box over it.
+    std::vector<std::string> Windows() const {
+        std::istringstream ids(Shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                                     " --name '^Tunewell$' 2>/dev/null"));
+        std::vector<std::string> out;
+        for (std::string id; ids >> id;) {
+            out.push_back(id);
+        }
+        return out;
+    }
+
+    void Keys(const std::string& window, const std::string& keys) {
+        Shell("xdotool windowfocus --sync " + window + " key --delay 80 " + keys);
+        std::this_thread::sleep_for(250ms);  // let the page change or the edit repaint
+    }
+    void Type(const std::string& window, const std::string& text) {
+        Shell("xdotool windowfocus --sync " + window + " type --delay 60 '" + text + "'");
+        std::this_thread::sleep_for(250ms);
+    }
+    void Screenshot(const std::string& window, const std::string& name) {
+        const fs::path png = fs::path(TUNEWELL_ARTIFACTS) / (name + ".png");
+        Shell("import -window " + window + " '" + png.string() + "'");
+        EXPECT_TRUE(fs::exists(png)) << png;
+    }
+
+    // Waits for the program to end and returns its exit status.
+    int WaitForExit() {
+        int status = 0;
+        const bool ended = WaitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
+        EXPECT_TRUE(ended) << "tunewell did not end";
+        if (!ended) {
+            return -1;
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path root_;
+    pid_t pid_ = -1;
+    std::string sheet_;
+};
+
+}  // namespace
+
+TEST_F(TunewellGui, OkWritesTheSettingChangedOnAPageAndEveryPageIsShown) {
+    Put("Appman.cfg", kAppMan);
+    Put("GsmService.cfg", kGsm);
+    Put("Trace.cfg", kTrace);
+    Start();
+    Screenshot(sheet_, "tunewell-application-manager");
+
+    Keys(sheet_, "ctrl+Next");  // GSM Modem; its SMSC address edit takes the focus, selected
+    Type(sheet_, "+44791a+1");  // letters and a second "+" are not taken
+    Screenshot(sheet_, "tunewell-gsm-modem");
+    Keys(sheet_, "ctrl+Next");
+    Screenshot(sheet_, "tunewell-tracing");
+    Keys(sheet_, "ctrl+Next");
+    Screenshot(sheet_, "tunewell-sms-push");
+    Keys(sheet_, "ctrl+Prior ctrl+Prior");  // back to the SMSC address, where Return is OK
+    Keys(sheet_, "Return");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"),
+              "SERIALPORT = /dev/ttyS1\r\nBAUDRATE = 19200\r\nSMSCADDRESS = +447911\r\n");
+    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"), kAppMan);
+    EXPECT_EQ(ReadAll(cfg() / "Trace.cfg"), kTrace);
+    EXPECT_FALSE(fs::exists(messageLog())) << ReadAll(messageLog());
+}
+
+TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
+    const std::string lineFeedsOnly = "SESSIONTIMEOUT = 5\nMAXSESSIONS = 6\n";
+    Put("Appman.cfg", lineFeedsOnly);
+    Put("GsmService.cfg", kGsm);
+    Start();
+    Type(sheet_, "42");  // the session timeout, selected when the sheet opens
+    Keys(sheet_, "ctrl+Next ctrl+Next");
+    Keys(sheet_, "space");  // tracing on
+    Screenshot(sheet_, "tunewell-before-cancel");
+    Keys(sheet_, "Escape");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"), lineFeedsOnly);
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_FALSE(fs::exists(cfg() / "Trace.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cfg()), fs::directory_iterator()), 2);
+}
+
+TEST_F(TunewellGui, APollIntervalAbove90000KeepsTheUserOnTheSmsPushPage) {
+    Put("Appman.cfg", kAppMan);
+    Start();
+    Keys(sheet_, "ctrl+Prior");  // SMS Push, the last page
+    Keys(sheet_, "Tab");         // from the push switch to the poll interval
+    Type(sheet_, "90001");
+    Keys(sheet_, "ctrl+Prior");  // leaving the page is refused
+
+    ASSERT_TRUE(WaitFor([&] { return Windows().size() == 2; })) << "no message box";
+    EXPECT_EQ(ReadAll(messageLog()),
+              "Tunewell\twarning\tok\tPlease enter an integer between 0 and 90000.\n");
+    Shell("import -window root '" +
+          (fs::path(TUNEWELL_ARTIFACTS) / "tunewell-poll-interval-refused.png").string() + "'");
+    std::string box;
+    for (const std::string& w : Windows()) {
+        if (w != sheet_) {
+            box = w;
+        }
+    }
+    Keys(box, "Return");
+    ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; }));
+
+    // Still on the page, the poll interval selected: put it right and press OK there.
+    Type(sheet_, "90000");
+    Screenshot(sheet_, "tunewell-poll-interval-corrected");
+    Keys(sheet_, "Return");
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::string appMan = ReadAll(cfg() / "Appman.cfg");
+    EXPECT_NE(appMan.find("\r\nPUSHPOLLINTERVAL = 90000\r\n"), std::string::npos) << appMan;
+    // Missing files were read as defaults and are written whole.
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"),
+              "SERIALPORT = com1\r\nBAUDRATE = 9600\r\nSMSCADDRESS\r\n");
+    EXPECT_EQ(ReadAll(cfg() / "Trace.cfg"), "TRACING = false\r\n");
+}
+
+TEST_F(TunewellGui, PastedLettersAreRefusedByTheSmscAddressEdit) {
+    Put("GsmService.cfg", kGsm);
+    Start();
+    Keys(sheet_, "ctrl+Next");       // GSM Modem, the SMSC address selected
+    Keys(sheet_, "Tab Tab ctrl+c");  // copy the serial port's text
+    Keys(sheet_, "shift+Tab shift+Tab ctrl+v");
+    Screenshot(sheet_, "tunewell-paste-refused");
+    Keys(sheet_, "Return");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+}
+
+TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
+    Put("GsmService.cfg", kGsm);
+    fs::create_directory(cfg() / "Trace.cfg");  // nothing can replace a folder
+    Start();
+    Keys(sheet_, "Return");
+
+    // The sheet has closed; the message box is the program's one window.
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto windows = Windows();
+        box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
+        return !box.empty();
+    })) << "no message box";
+    EXPECT_EQ(ReadAll(messageLog()),
+              "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
+              "problem.\n");
+    Shell("import -window root '" +
+          (fs::path(TUNEWELL_ARTIFACTS) / "tunewell-write-failed.png").string() + "'");
+    Keys(box, "Return");
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"),
+              "SESSIONTIMEOUT = 300\r\nMAXSESSIONS = 10\r\nRELOAD = true\r\nRELOADPERIOD = 120\r\n"
+              "EMULATOR = true\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = false\r\n"
+              "PUSHPOLLINTERVAL = 2\r\nPUSHEXPIRYTIME = 8\r\nSTOREPUSHEDMESSAGES = false\r\n"
+              "PULLFACTOR = 5\r\n");
+    EXPECT_TRUE(fs::is_directory(cfg() / "Trace.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cfg()), fs::directory_iterator()), 3);
+}
