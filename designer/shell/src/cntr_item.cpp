@@ -10,7 +10,9 @@ ItemPoint CentreOf(const ole::Rect& rect) {
 }
 
 CStatewrightCntrItem::CStatewrightCntrItem(CStatewrightDoc& document, std::uint32_t itemNumber)
-    : document_(&document), itemNumber_(itemNumber) {}
+    : m_pSegmentList(std::make_unique<LinkSegmentList>()),
+      document_(&document),
+      itemNumber_(itemNumber) {}
 
 CStatewrightCntrItem::~CStatewrightCntrItem() {
     m_predecessorBoxes.clear();

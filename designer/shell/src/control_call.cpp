@@ -1,25 +1,16 @@
 #include "control_call.h"
 
-#include "vpx/ole/dispatch.h"
+#include "vpx/editor/invoke_by_name.h"
 
 namespace vpx::shell {
 
 bool CallControlMethod(ole::Control& control, std::string_view name, ole::Variant& result,
                        std::span<ole::Variant> args) {
-    ole::Dispatch* dispatch = control.GetDispatch();
-    if (dispatch == nullptr) {
+    ole::HResult status = ole::HrOk;
+    if (editor::InvokeByName(control, name, result, args, &status) == editor::MemberNotFound) {
         return false;
     }
-    ole::MemberId memid = ole::DispIdUnknown;
-    if (ole::Failed(dispatch->GetIdOfName(name, &memid))) {
-        return false;
-    }
-    result.Clear();
-    ole::DispParams params;
-    params.args = args.data();
-    params.argCount = static_cast<unsigned>(args.size());
-    return ole::Succeeded(
-        dispatch->Invoke(memid, ole::InvokeMethod, params, &result, nullptr, nullptr));
+    return ole::Succeeded(status);
 }
 
 }  // namespace vpx::shell

@@ -9,8 +9,8 @@
 
 namespace vpx::shell {
 
-// Calls the method `name` of control's dispatch with args (last parameter first); the control's
-// answer goes into result. False when the control has no such member or the call failed.
+// Calls the member `name` of control by name (InvokeByName) with args (last parameter first); the
+// control's answer goes into result. False when it has no such member or the call failed.
 bool CallControlMethod(ole::Control& control, std::string_view name, ole::Variant& result,
                        std::span<ole::Variant> args);
 

@@ -145,6 +145,7 @@ void CStatewrightDoc::StoreContents(ole::ArchiveWriter& out, ole::Storage& root)
 }
 
 void CStatewrightDoc::Load(const ole::Storage& root) {
+    DeleteContents();
     std::optional<ole::Bytes> contents = root.ReadStream(ContentsStreamName);
     if (!contents) {
         throw DocumentFormatError("the file has no \"Contents\" stream");
@@ -181,6 +182,9 @@ void CStatewrightDoc::LoadContents(const ole::Bytes& contents, const ole::Storag
             throw DocumentFormatError("an item record is damaged");
         }
         std::uint32_t number = in.Dword();
+        if (number == UINT32_MAX) {
+            throw DocumentFormatError("an item number is out of range");
+        }
         if (!numbers.insert(number).second) {
             throw DocumentFormatError("two items have the same number");
         }

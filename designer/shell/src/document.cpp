@@ -202,7 +202,11 @@ bool CStatewrightDoc::OnSaveDocument(const std::string& path) {
         SetModifiedFlag(true);
         return false;
     }
-    SetPathName(path);
+    if (path != GetPathName()) {
+        // A document saved under a new name takes the file's name as its title.
+        SetPathName(path);
+        SetTitle(FileNameOf(path));
+    }
     if (SaveWithoutRegistration == 1) {
         SaveWithoutRegistration = 0;
         return true;

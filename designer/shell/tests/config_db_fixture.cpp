@@ -15,13 +15,6 @@ namespace {
 using odbc::Dialect;
 using odbc::testing::TestDb;
 
-Dialect DialectOf(const std::string& engine) {
-    if (engine == EngineOracle) {
-        return Dialect::Oracle;
-    }
-    return engine == EngineSqlServer ? Dialect::SqlServer : Dialect::Access;
-}
-
 // The lines of one section of an odbc.ini, without its header.
 std::string SectionOf(const std::string& iniPath, const std::string& name) {
     std::ifstream in(iniPath);
@@ -54,6 +47,59 @@ void WriteRegistry(const char* name, const std::string& value) {
               registry::Status::Ok);
 }
 
+// The data sources of this process, one per engine.
+class DataSources {
+  public:
+    static DataSources& Get() {
+        static DataSources sources;  // dropped with the process's end
+        return sources;
+    }
+
+    // Empties the engine's database (a new file for Access) and returns its data source.
+    std::string Reset(const std::string& engine) {
+        if (engine == EngineAccess) {
+            odbc::CreateAccessDatabase(accessFile_);
+            return "shell_access";
+        }
+        const odbc::testing::ScratchAccount& account = Account(engine);
+        odbc::Connection admin;
+        admin.open(TestDb::AdminConnectionString(Dialect::SqlServer));
+        admin.execute("DROP DATABASE IF EXISTS `" + account.name() + "`", {},
+                      odbc::Rewrite::AsWritten);
+        admin.execute("CREATE DATABASE `" + account.name() + "`", {}, odbc::Rewrite::AsWritten);
+        return engine == EngineOracle ? "shell_oracle" : "shell_sqlserver";
+    }
+
+    const odbc::testing::ScratchAccount& Account(const std::string& engine) const {
+        return engine == EngineOracle ? oracle_ : sqlServer_;
+    }
+
+  private:
+    DataSources()
+        : folder_(),
+          oracle_("shello"),
+          sqlServer_("shells"),
+          accessFile_(folder_.path() + "/data.mdb") {
+        std::string ini = folder_.path() + "/odbc.ini";
+        std::ostringstream sections;
+        sections << "\n[shell_oracle]\n"
+                 << SectionOf(ini, TestDb::Dsn(Dialect::Oracle)) << "DATABASE=" << oracle_.name()
+                 << "\n\n[shell_sqlserver]\n"
+                 << SectionOf(ini, TestDb::Dsn(Dialect::SqlServer))
+                 << "DATABASE=" << sqlServer_.name() << "\n\n[shell_access]\nDriver=SQLite3\n"
+                 << "Database=" << accessFile_ << "\nFKSupport=1\nTimeout=10000\n"
+                 << "\n[" << UnreachableOracleDsn
+                 << "]\nDriver=MariaDB\nSERVER=vpx-no-such-host.invalid\nPORT=3306\n"
+                 << "INITSTMT=SET SESSION sql_mode='ORACLE'\n";
+        std::ofstream(ini, std::ios::app) << sections.str();
+    }
+
+    odbc::testing::PrivateOdbcFolder folder_;
+    odbc::testing::ScratchAccount oracle_;
+    odbc::testing::ScratchAccount sqlServer_;
+    std::string accessFile_;
+};
+
 }  // namespace
 
 std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info) {
@@ -65,36 +111,18 @@ void ConfigDbTest::SetUp() {
     if (!TestDb::Available()) {
         GTEST_SKIP() << "the test database is not running (scripts/test starts it)";
     }
-    odbcFolder_ = std::make_unique<odbc::testing::PrivateOdbcFolder>();
-    ASSERT_NO_FATAL_FAILURE(CreateDataSource());
+    DataSources& sources = DataSources::Get();
+    WriteRegistry(UserDsnValue, sources.Reset(engine()));
+    WriteRegistry(DatabaseServerValue, engine());
+    if (engine() != EngineAccess) {
+        WriteRegistry(AccountNameValue, sources.Account(engine()).name());
+        WriteRegistry(AccountPasswordValue, sources.Account(engine()).password());
+    }
     ASSERT_NO_FATAL_FAILURE(CreateSchema());
 }
 
 void ConfigDbTest::TearDown() {
     ShellTest::TearDown();
-    account_.reset();
-    odbcFolder_.reset();
-}
-
-void ConfigDbTest::CreateDataSource() {
-    dsn_ = odbc::testing::UniqueName("shellcfg");
-    std::ostringstream section;
-    section << "\n[" << dsn_ << "]\n";
-    if (engine() == EngineAccess) {
-        std::string file = files.File("data.mdb");
-        odbc::CreateAccessDatabase(file);
-        section << "Driver=SQLite3\nDatabase=" << file << "\nFKSupport=1\nTimeout=10000\n";
-    } else {
-        account_ = std::make_unique<odbc::testing::ScratchAccount>("shell");
-        std::string ini = odbcFolder_->path() + "/odbc.ini";
-        section << SectionOf(ini, TestDb::Dsn(DialectOf(engine())))
-                << "DATABASE=" << account_->name() << "\n";
-        WriteRegistry(AccountNameValue, account_->name());
-        WriteRegistry(AccountPasswordValue, account_->password());
-    }
-    std::ofstream(odbcFolder_->path() + "/odbc.ini", std::ios::app) << section.str();
-    WriteRegistry(UserDsnValue, dsn_);
-    WriteRegistry(DatabaseServerValue, engine());
 }
 
 void ConfigDbTest::CreateSchema() {

@@ -1,6 +1,8 @@
-// A configuration database of its own for each test, on one of the three engines: a private
-// ODBC folder with a data source for it, the registry values that Schemion records, and the
-// tables the document layer uses, created with each engine's own statements.
+// A fresh configuration database for each test, on one of the three engines: the process's
+// private ODBC folder holds one data source per engine (made at the first test, since the driver
+// manager reads its folder once per process), each test empties that engine's database and
+// creates the schema with the engine's own statements, and writes the registry values that
+// Schemion records.
 #pragma once
 
 #include <memory>
@@ -26,13 +28,11 @@ class ConfigDbTest : public ShellTest, public ::testing::WithParamInterface<std:
     std::string engine() const { return GetParam(); }
 
   private:
-    void CreateDataSource();
     void CreateSchema();
-
-    std::unique_ptr<odbc::testing::PrivateOdbcFolder> odbcFolder_;
-    std::unique_ptr<odbc::testing::ScratchAccount> account_;
-    std::string dsn_;
 };
+
+// An "Oracle" data source whose server cannot be reached.
+inline constexpr const char* UnreachableOracleDsn = "shell_oracle_down";
 
 // "Oracle", "SQL Server" and "Access" with names fit for test names.
 std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info);

@@ -1,8 +1,11 @@
 // The document file byte for byte, its round trip, and files that must be refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <random>
 
+#include "control_call.h"
 #include "shell_fixture.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/shell/app_state.h"
@@ -298,6 +301,95 @@ TEST_F(DocumentFormat, ControlThatCannotBeCreatedLeavesNoItem) {
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].text,
               "Failed to create object. Make sure the object is entered in the system registry.");
+}
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+// The real Message Box control: the label the factory gives it survives a save and an open.
+TEST_F(DocumentFormat, MessageBoxControlKeepsItsLabelThroughTheFile) {
+    ASSERT_EQ(ole::RegisterServer(MESSAGE_BOX_MODULE), ole::HrOk);
+    std::string path = files.File("real.sdg");
+    {
+        CStatewrightDoc doc;
+        CurrentAppName = "Real";
+        doc.m_nMessageBoxCount = 2;
+        ASSERT_NE(doc.CreateMessageBoxItem(), nullptr);
+        doc.WriteFile(path);
+    }
+    CStatewrightDoc doc;
+    doc.ReadFile(path);
+    ASSERT_EQ(doc.Items().size(), 1U);
+    ole::Variant comment, label, keyword, result;
+    std::array<ole::Variant, 3> args{ole::Variant::RefTo(&keyword), ole::Variant::RefTo(&label),
+                                     ole::Variant::RefTo(&comment)};
+    ASSERT_TRUE(CallControlMethod(*doc.Items()[0]->GetControl(), "GetCommentLabel", result, args));
+    EXPECT_EQ(label.Text(), "Message_Box_3");
+    EXPECT_EQ(doc.m_nMessageBoxCount, 3);
+}
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+// Random damage anywhere in the stream: every load either succeeds or refuses the file with a
+// DocumentFormatError, and a refused document keeps no items.
+TEST_F(DocumentFormat, RandomDamageNeverCrashesTheLoad) {
+    ole::MemoryStorage good;
+    {
+        CStatewrightDoc doc;
+        BuildDiagram(doc);
+        doc.Store(good);
+    }
+    const Bytes full = Contents(good);
+    std::mt19937 random(20261214);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes = full;
+        int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i) {
+            bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        }
+        std::unique_ptr<ole::MemoryStorage> root = ole::MemoryStorage::CopyOf(good);
+        root->WriteStream(ContentsStreamName, bytes);
+        CStatewrightDoc doc;
+        try {
+            doc.Load(*root);
+            EXPECT_LE(doc.Items().size(), 3U);
+        } catch (const DocumentFormatError&) {
+            ++refused;
+            EXPECT_TRUE(doc.Items().empty());
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+TEST_F(DocumentFormat, LongNamesTakeTheWordLengthPrefix) {
+    const std::string name(300, 'n');
+    ole::MemoryStorage root;
+    {
+        CStatewrightDoc doc;
+        CurrentAppName = name;
+        doc.Store(root);
+    }
+    Bytes bytes = Contents(root);
+    ASSERT_GT(bytes.size(), 11U);
+    EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.begin() + 11), (Bytes{0xFF, 0x2C, 0x01}));
+    CurrentAppName.clear();
+    CStatewrightDoc doc;
+    doc.Load(root);
+    EXPECT_EQ(CurrentAppName, name);
 }
 
 }  // namespace

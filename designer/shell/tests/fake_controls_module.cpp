@@ -12,6 +12,7 @@ namespace {
 using namespace vpx::ole;
 
 const Guid kInterfaceId = *Guid::Parse("{5A1B2C3D-0000-4000-8000-00000000F00D}");
+const Guid kEventsId = *Guid::Parse("{5A1B2C3D-0000-4000-8000-00000000F00E}");
 
 class FakeControl : public Control {
   public:
@@ -47,7 +48,9 @@ class FakeControl : public Control {
             return HrOk;
         });
         classInfo_ = std::make_shared<ClassTypeInfo>(
-            clsid, std::vector<ImplType>{{ImplTypeDefault, dispatch_.BuildTypeInfo(kInterfaceId)}});
+            clsid, std::vector<ImplType>{{ImplTypeDefault, dispatch_.BuildTypeInfo(kInterfaceId)},
+                                         {ImplTypeDefault | ImplTypeSource,
+                                          MemberDispatch().BuildTypeInfo(kEventsId)}});
     }
 
     Guid ClassId() const override { return clsid_; }

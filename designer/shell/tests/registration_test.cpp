@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "config_db_fixture.h"
 #include "control_call.h"
 #include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 #include "vpx/shell/app_state.h"
 #include "vpx/shell/config_db.h"
 #include "vpx/shell/document.h"
@@ -89,6 +93,8 @@ TEST_P(AppRegistration, NewApplicationIsRegisteredAtItsFirstSave) {
     ASSERT_TRUE(doc.OnSaveDocument(files.File("weather.sdg")))
         << ::testing::PrintToString(messages.texts());
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), files.File("weather.sdg"));
+    EXPECT_EQ(doc.GetTitle(), "weather.sdg");
     std::optional<AppRow> row = ReadApp("Weather");
     ASSERT_TRUE(row) << "the application row names its own data-source row";
     EXPECT_EQ(row->status, "d");
@@ -285,6 +291,131 @@ TEST_P(AppRegistration, RenamedApplicationSavesWithoutRegistration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppRegistration,
+                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
+                                           std::string("Access")),
+                         testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+class SharedConnection : public testing::ConfigDbTest {};
+
+TEST_P(SharedConnection, OpensOnceAndIsReusedUntilReleased) {
+    odbc::Connection* first = OpenConfigDatabase();
+    ASSERT_NE(first, nullptr) << ::testing::PrintToString(messages.texts());
+    EXPECT_TRUE(first->isOpen());
+    EXPECT_EQ(OpenConfigDatabase(), first) << "an open connection is not opened again";
+    EXPECT_EQ(BeginTransForEngine(*first), engine() != "Oracle");
+    EXPECT_EQ(first->inTransaction(), engine() != "Oracle");
+    first->rollback();
+    ReleaseConfigDatabase();
+    EXPECT_EQ(ConfigDatabase(), nullptr);
+    odbc::Connection* again = OpenConfigDatabase();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isOpen());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SharedConnection,
+                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
+                                           std::string("Access")),
+                         testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+class UnreachableServer : public testing::ConfigDbTest {};
+
+TEST_P(UnreachableServer, ConnectionsSayTheServerIsNotInitialised) {
+    std::string path = files.File("weather.sdg");
+    {
+        CStatewrightDoc doc;
+        CurrentAppName = "Weather";
+        doc.WriteFile(path);
+    }
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerRegistryKey, UserDsnValue,
+                                    testing::UnreachableOracleDsn),
+              registry::Status::Ok);
+    EXPECT_EQ(OpenConfigDatabase(), nullptr);
+    CStatewrightDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    ASSERT_EQ(messages.shown().size(), 2U) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.shown()[0].text,
+              "Unable to connect to database server. Please make sure that your database server is "
+              "initialised.");
+    EXPECT_EQ(messages.shown()[1].text,
+              "Cannot open application. Unable to connect to database server. Please make sure "
+              "that your database server is initialised.");
+    for (const ui::ShownMessage& shown : messages.shown()) {
+        EXPECT_EQ(shown.icon, ui::Icon::Information);
+        EXPECT_EQ(shown.caption, "VPX Statewright");
+    }
+    EXPECT_EQ(AppOpenLock, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UnreachableServer, ::testing::Values(std::string("Oracle")),
+                         testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::shell
+
+namespace vpx::shell {
+namespace {
+
+class ConcurrentDesigners : public testing::ConfigDbTest {
+  protected:
+    // Registers `count` applications named prefix + n, each with the data source of its own
+    // name. Returns how many registrations succeeded.
+    static int RegisterMany(const std::string& prefix, int count) {
+        CStatewrightDoc doc;
+        int registered = 0;
+        for (int n = 0; n < count; ++n) {
+            CurrentAppName = prefix + std::to_string(n);
+            CurrentAppKeyword = "k" + CurrentAppName;
+            AppDbDsn = CurrentAppName;
+            registered += RegisterApplicationInDb(doc, GetConfigDsn()) ? 1 : 0;
+        }
+        return registered;
+    }
+};
+
+// Two designers register at the same time: each application row still names its own
+// data-source row.
+TEST_P(ConcurrentDesigners, EachApplicationKeepsItsOwnDataSource) {
+    constexpr int kCount = 60;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ui::ScriptedMessages quiet;
+        _exit(RegisterMany("c", kCount) == kCount ? 0 : 1);
+    }
+    int parentRegistered = RegisterMany("p", kCount);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other designer's registrations failed";
+    EXPECT_EQ(parentRegistered, kCount) << ::testing::PrintToString(messages.texts());
+
+    odbc::Connection connection = Connect();
+    odbc::ResultSet rows = connection.query(
+        "select a.App_name, d.App_DSN from SMS_Application a, SMS_App_DataBase d "
+        "where a.App_Db_Id = d.App_Db_Id");
+    int checked = 0;
+    while (rows.next()) {
+        EXPECT_EQ(rows.textOrEmpty(1), rows.textOrEmpty(0));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2 * kCount);
+    EXPECT_EQ(CountDataSourceRows(), 2 * kCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentDesigners,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
                          testing::EngineTestName);

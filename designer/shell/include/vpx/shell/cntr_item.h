@@ -8,6 +8,7 @@
 
 #include "vpx/ole/control.h"
 #include "vpx/ole/draw.h"
+#include "vpx/shared/link_segment.h"
 #include "vpx/shell/control_ids.h"
 
 namespace vpx::shell {
@@ -85,8 +86,8 @@ class CStatewrightCntrItem : public ole::ControlSite {
     int m_nStartSide = 0;
     ItemPoint m_ptEndCentre;
     ItemPoint m_ptStartCentre;
-    // A link's path (the link model's segment list); the item owns it.
-    std::shared_ptr<void> m_pSegmentList;
+    // A link's path; created empty with the item, which owns it.
+    std::unique_ptr<LinkSegmentList> m_pSegmentList;
     int m_bSelfLoop = 0;
 
     // The client item's own data, kept as read and written back.

@@ -30,7 +30,8 @@ struct AppDbDetails {
 class DocumentUi {
   public:
     virtual ~DocumentUi() = default;
-    // A new "Application Database Details" dialog; nullopt when cancelled.
+    // A new "Application Database Details" dialog; nullopt when cancelled. Its OK has tested the
+    // connection; the document copies the result into AppDbDsn, AppDbUser and AppDbPassword.
     virtual std::optional<AppDbDetails> RunDatabaseDetailsDialog() = 0;
     // AppDetailsDialog ("Application Details"); true on OK, whose CheckNewApplication has set
     // CurrentAppName, CurrentAppKeyword and CurrentAppSynopsis, and which has set
