@@ -9,6 +9,8 @@
 #include "config_db_fixture.h"
 #include "gui_driver.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/document.h"
 
 using namespace std::chrono_literals;
 
@@ -171,6 +173,65 @@ TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.textOrEmpty("N"), "1") << "opening a registered application adds no row";
     EXPECT_TRUE(MessageLog().empty()) << MessageLog().front();
+}
+
+TEST_F(StatewrightGui, ExitAsksBeforeDroppingUnsavedWorkOfAnUnregisteredFile) {
+    Record();
+    const std::filesystem::path file = dir_ / "Orphan.sdg";
+    {
+        // A document of an application this configuration database does not know.
+        vpx::shell::CurrentAppName = "Orphan";
+        vpx::shell::CStatewrightDoc doc;
+        doc.WriteFile(file.string());
+        vpx::shell::ResetAppState();
+    }
+    auto program = Start({file.string()});
+    auto dbDialog = gui::WaitForWindow(program->pid(), "^Application Database Details$", 20s);
+    ASSERT_TRUE(dbDialog.has_value()) << "an unregistered application is defined anew";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+    gui::Focus(*dbDialog);
+    gui::Type(Dsn);
+    gui::Keys({"Tab"});
+    gui::Type("orphanuser");
+    gui::Keys({"Return"});
+    auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
+    ASSERT_TRUE(details.has_value());
+    gui::Focus(*details);
+    gui::Type("orphan");  // the name is given; the keyword edit has the focus
+    gui::Keys({"Return"});
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright - Orphan$", 10s);
+    ASSERT_TRUE(main.has_value()) << "the frame carries the file's application name";
+
+    // Exit with the unsaved (unregistered) document: the question comes; Cancel keeps it open.
+    gui::Focus(*main);
+    gui::Keys({"alt+f"});
+    gui::Keys({"x"});
+    auto question = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 10s);
+    ASSERT_TRUE(question.has_value()) << "Exit asks before dropping unsaved work";
+    gui::Focus(*question);
+    gui::Keys({"Escape"});
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^VPX Statewright$", 10s));
+    EXPECT_FALSE(program->WaitForExit(1s).has_value()) << "Cancel keeps the designer running";
+    ASSERT_FALSE(MessageLog().empty());
+    EXPECT_EQ(MessageLog().back(),
+              "VPX Statewright\twarning\tyesnocancel\tSave changes to Orphan.sdg?");
+
+    // Exit again and save: the application is registered on the way out.
+    gui::Focus(*main);
+    gui::Keys({"alt+f"});
+    gui::Keys({"x"});
+    question = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 10s);
+    ASSERT_TRUE(question.has_value());
+    gui::Focus(*question);
+    gui::Keys({"Return"});  // Yes
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+
+    vpx::odbc::Connection c;
+    c.open(vpx::shell::ConfigConnectionString());
+    vpx::odbc::ResultSet app = c.query("select APP_NAME, APP_KEYWORD from SMS_Application");
+    ASSERT_TRUE(app.next()) << "saving on exit registered the application";
+    EXPECT_EQ(app.textOrEmpty("APP_NAME"), "Orphan");
+    EXPECT_EQ(app.textOrEmpty("APP_KEYWORD"), "orphan");
 }
 
 TEST_F(StatewrightGui, SecondInstanceWaitsThenRefusesAndTheFirstGoesOn) {
