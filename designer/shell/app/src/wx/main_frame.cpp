@@ -362,6 +362,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     }
     admin::CloseAdminDatabase();
     TheApp().ReleaseWindows();
+    // The pane's windows go before the frame's, also a floating pane's own frame.
+    compileOutput_.DropPane();
     Destroy();
 }
 

@@ -55,6 +55,7 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost {
     bool HasPane() const override { return compileDlg_ != nullptr; }
 
     bool documentState() const { return documentState_; }
+    wxAuiManager& aui() { return aui_; }
     void RelayoutBars();
 
   private:
