@@ -9,6 +9,8 @@
 #include "config_db_fixture.h"
 #include "gui_driver.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/registry.h"
+#include "vpx/shell/app/recent_files.h"
 #include "vpx/shell/app_state.h"
 #include "vpx/shell/document.h"
 
@@ -136,6 +138,11 @@ TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
         gui::Screenshot(Artifacts, "statewright-document.png");
         Exit(*program, main);
     }
+
+    EXPECT_EQ(vpx::registry::ReadString(vpx::registry::Hive::CurrentUser,
+                                        vpx::shell::app::RecentFileListKey(), "File1"),
+              file.string())
+        << "the saved file heads the recent-file list";
 
     vpx::odbc::Connection c;
     c.open(vpx::shell::ConfigConnectionString());

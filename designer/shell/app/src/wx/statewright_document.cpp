@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "vpx/shell/app/startup.h"
+#include "vpx/shell/app/wx/statewright_app.h"
 #include "vpx/shell/app_state.h"
 #include "vpx/ui/message.h"
 
@@ -66,6 +67,7 @@ bool WxStatewrightDoc::OnSaveDocument(const wxString& file) {
     SetFilename(file, true);
     SetDocumentSaved(true);
     SyncTitle();
+    TheApp().AddToRecentFileList(path);
     return true;
 }
 
