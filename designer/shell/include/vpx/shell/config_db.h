@@ -1,0 +1,69 @@
+// The designer's way to the configuration database: where its data source and engine are
+// recorded, the account it connects as, the one shared connection `ConfigDatabase`, the engine
+// rule for explicit transactions, and the test whether the open application is registered.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vpx::odbc {
+class Connection;
+}
+
+namespace vpx::shell {
+
+// HKEY_LOCAL_MACHINE key that Schemion writes and the designer reads.
+inline constexpr const char* DesignerRegistryKey = "Software\\Varuno Plexim\\Statewright";
+inline constexpr const char* UserDsnValue = "User DSN";
+inline constexpr const char* DatabaseServerValue = "DataBase Server";
+// The database account settings (same key); missing values fall back to the defaults below.
+inline constexpr const char* AccountNameValue = "DataBase Account";
+inline constexpr const char* AccountPasswordValue = "DataBase Password";
+inline constexpr const char* DefaultAccountName = "tamberlinroute";
+inline constexpr const char* DefaultAccountPassword = "hexrawlob538tqjmfud";
+
+// Engine names as "DataBase Server" records them (compared exactly).
+inline constexpr const char* EngineOracle = "Oracle";
+inline constexpr const char* EngineSqlServer = "SQL Server";
+inline constexpr const char* EngineAccess = "Access";
+
+// Each value is read into a 100-byte buffer: a value of 100 bytes or more (with its NUL) reads
+// as empty, as does a missing key or value.
+std::string GetConfigDsn();
+std::string GetDatabaseServerName();
+
+// The account every designer connection uses.
+std::string ConfigAccountName();
+std::string ConfigAccountPassword();
+
+// "DSN=%s;UID=%s;PWD=%s" with the given data source (GetConfigDsn() when omitted) and the account;
+// values are quoted so that nothing typed can add an attribute.
+std::string ConfigConnectionString();
+std::string ConfigConnectionString(std::string_view dsn);
+
+// True when GetDatabaseServerName() is exactly "SQL Server" or "Access".
+bool IsSqlServerOrAccess();
+// Begins a transaction on connection only when IsSqlServerOrAccess(); returns what beginning it
+// returned, false when nothing was begun. Throws vpx::odbc::DbError when beginning fails.
+bool BeginTransForEngine(odbc::Connection& connection);
+
+// The shared connection: null at start, created by the first OpenConfigDatabase. Whoever
+// releases it commits or rolls back first; ReleaseConfigDatabase closes, deletes and clears it.
+std::unique_ptr<odbc::Connection>& ConfigDatabase();
+void ReleaseConfigDatabase();
+
+// Returns ConfigDatabase open, reusing an open one and retrying the open of a closed one; null
+// after a failure, which it has reported ("Unable to connect to database server. ..." when the
+// error text holds "ORA-12545", else the driver's text; information icon).
+odbc::Connection* OpenConfigDatabase();
+
+enum class Registration { Registered, NotRegistered, Unknown };
+
+// Whether CurrentAppName is the name of a SMS_Application row (exact, case-sensitive, compared
+// here, not in SQL). Unknown after a database error, which has been shown.
+Registration CheckApplicationInDb();
+// CheckApplicationInDb() == Registered: false also after a database error.
+bool IsApplicationInDb();
+
+}  // namespace vpx::shell

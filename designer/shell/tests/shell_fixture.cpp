@@ -1,0 +1,114 @@
+#include "shell_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "control_call.h"
+#include "vpx/ole/control_factory.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/registration.h"
+
+namespace vpx::shell::testing {
+namespace {
+
+std::filesystem::path NewTempFolder(const char* prefix) {
+    static std::atomic<int> counter{0};
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        (std::string(prefix) + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+template <typename T>
+T Pop(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) {
+        return fallback;
+    }
+    T front = std::move(queue.front());
+    queue.pop_front();
+    return front;
+}
+
+}  // namespace
+
+RegistryFolder::RegistryFolder() : path_(NewTempFolder("vpx-shell-registry-")) {
+    if (const char* previous = std::getenv("VPX_REGISTRY_DIR")) {
+        previous_ = previous;
+    }
+    ::setenv("VPX_REGISTRY_DIR", path_.c_str(), 1);
+}
+
+RegistryFolder::~RegistryFolder() {
+    if (previous_) {
+        ::setenv("VPX_REGISTRY_DIR", previous_->c_str(), 1);
+    } else {
+        ::unsetenv("VPX_REGISTRY_DIR");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+TempFolder::TempFolder() : path_(NewTempFolder("vpx-shell-files-")) {}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<AppDbDetails> ScriptedUi::RunDatabaseDetailsDialog() {
+    return Pop<std::optional<AppDbDetails>>(dbDialogs, std::nullopt);
+}
+
+bool ScriptedUi::RunAppDetailsDialog() {
+    registeringOpenedApp.push_back(RegisteringOpenedApp);
+    AppDetailsAnswer cancelled;
+    cancelled.cancel = true;
+    AppDetailsAnswer answer = Pop<AppDetailsAnswer>(appDialogs, cancelled);
+    if (answer.cancel) {
+        return false;
+    }
+    std::string name = RegisteringOpenedApp == 1 ? CurrentAppName : answer.name;
+    if (!CheckNewApplication(name, answer.keyword, answer.synopsis)) {
+        return false;
+    }
+    CurrentAppAnonymousMode = answer.anonymous ? 1 : 0;
+    return true;
+}
+
+std::optional<std::string> ScriptedUi::AskSaveFilePath(const std::string& proposedName) {
+    proposedNames.push_back(proposedName);
+    return Pop<std::optional<std::string>>(savePaths, std::nullopt);
+}
+
+void RegisterFakeControls() {
+    ASSERT_EQ(ole::RegisterServer(SHELL_FAKE_CONTROLS_MODULE), ole::HrOk)
+        << "cannot register " << SHELL_FAKE_CONTROLS_MODULE;
+}
+
+void ShellTest::SetUp() {
+    ResetAppState();
+    ReleaseConfigDatabase();
+    RegisterFakeControls();
+    NewDocumentArmed = 1;  // the program's start-up request has been made
+}
+
+void ShellTest::TearDown() {
+    ReleaseConfigDatabase();
+    ResetAppState();
+}
+
+std::string ShellTest::Describe(const CStatewrightCntrItem& item) {
+    ole::Variant result;
+    if (item.GetControl() == nullptr ||
+        !CallControlMethod(*item.GetControl(), "Describe", result, {})) {
+        return "<no control>";
+    }
+    return result.Text();
+}
+
+}  // namespace vpx::shell::testing
