@@ -12,22 +12,11 @@ namespace {
 
 using Faults = SchemaDb;
 
-bool IsAccountStepMessage(const std::string& text) {
-    for (const char* pattern : {msg::OracleAccountFailed, msg::SqlServerAccountFailed}) {
-        std::string suffix = FormatMessage(pattern, "");
-        if (text.size() > suffix.size() && text.ends_with(suffix)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
     view_.fields.demo = true;
     ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, ServerKey, UsersValue, "Y"),
               registry::Status::Ok);
     int failures = 0;
-    int bridgeGaps = 0;
     bool created = false;
     for (long nth = 1; nth < 400 && !created; ++nth) {
         view_.progress.clear();
@@ -54,14 +43,6 @@ TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
         }
         EXPECT_TRUE(fired);
         ++failures;
-        const std::string shown = messages.texts().empty() ? "" : messages.texts()[0];
-        if (IsAccountStepMessage(shown) && AccountExists()) {
-            // Known gap of the dialect bridge: it runs an account statement as several MariaDB
-            // statements and leaves the first ones standing when a later one fails.
-            ++bridgeGaps;
-            RemoveLeftovers();
-            continue;
-        }
         SCOPED_TRACE("failure at statement call " + std::to_string(nth) + ": " +
                      (messages.texts().empty() ? "" : messages.texts()[0]));
         EXPECT_FALSE(messages.texts().empty());
@@ -82,10 +63,6 @@ TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
         }
     }
     EXPECT_TRUE(created);
-    if (bridgeGaps > 0) {
-        std::cout << "known bridge gap: " << bridgeGaps
-                  << " failures inside a rewritten account statement left the account\n";
-    }
     // Every account, schema and demonstration statement was among the failures tried.
     const size_t statements = GetParam() == Engine::Oracle ? 2 + 30 + 19 : 3 + 23 + 13;
     EXPECT_GE(static_cast<size_t>(failures), statements);

@@ -323,6 +323,19 @@ void RewriteIdentity(MaskedSql& sql) {
 
 }  // namespace
 
+std::string UndoOf(const Statement& step) {
+    static const std::string kCreate = "CREATE USER ";
+    static const std::string kBy = " IDENTIFIED BY ";
+    if (step.sql.rfind(kCreate, 0) != 0) {
+        return {};
+    }
+    const auto by = step.sql.find(kBy, kCreate.size());
+    if (by == std::string::npos) {
+        return {};
+    }
+    return "DROP USER " + step.sql.substr(kCreate.size(), by - kCreate.size());
+}
+
 std::vector<Statement> Rewrite(Dialect dialect, std::string_view sqlView, const Params& params,
                                const Session& session) {
     std::string sql(sqlView);

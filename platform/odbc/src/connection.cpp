@@ -185,19 +185,37 @@ std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_
     return bridge::Rewrite(state.dialect, sql, params, session);
 }
 
+// Undoes, newest first, what the steps before `failed` made; the first error is what the
+// caller hears of, so failures here are not reported.
+void TakeBack(detail::ConnectionState& state, const std::vector<bridge::Statement>& steps,
+              std::size_t failed) {
+    for (std::size_t j = failed; j-- > 0;) {
+        const std::string undo = bridge::UndoOf(steps[j]);
+        if (undo.empty()) {
+            continue;
+        }
+        try {
+            detail::Run(state, undo);
+        } catch (const DbError&) {
+        }
+    }
+}
+
 }  // namespace
 
 long Connection::execute(std::string_view sql, const Params& params, Rewrite rewrite) {
     detail::ConnectionState& state = RequireReady(state_);
     long rows = -1;
-    for (const bridge::Statement& step : Plan(state, sql, params, rewrite)) {
+    const std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         try {
-            auto statement = detail::Run(state, step.sql, step.params);
+            auto statement = detail::Run(state, steps[i].sql, steps[i].params);
             SQLLEN count = -1;
             if (detail::Succeeded(VPX_ODBC(SQLRowCount, statement->handle, &count))) {
                 rows = static_cast<long>(count);
             }
         } catch (const DbError& error) {
+            TakeBack(state, steps, i);
             throw bridge::MapError(state.dialect, error, sql);
         }
     }

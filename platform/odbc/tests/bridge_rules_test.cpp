@@ -215,5 +215,18 @@ TEST(BridgeBoundValuesTest, ParametersTravelWithTheRewrittenStatement) {
     EXPECT_EQ(statements[0].params, params);
 }
 
+TEST(BridgeUndoTest, AccountStepsAreTakenBackAndOthersLeftAlone) {
+    const auto oracle = Rewrite(Dialect::Oracle, "create user u identified by pw");
+    ASSERT_EQ(oracle.size(), 2u);
+    EXPECT_EQ(UndoOf(oracle[0]), "DROP USER 'U'@'%'");
+    EXPECT_EQ(UndoOf(oracle[1]), "");
+    const auto login =
+        Rewrite(Dialect::SqlServer, "exec sp_addlogin 'Tamber', 'pw', 'VarunoPlexim'");
+    ASSERT_GE(login.size(), 2u);
+    EXPECT_EQ(UndoOf(login[0]), "DROP USER 'Tamber'@'%'");
+    EXPECT_EQ(UndoOf(login[1]), "");
+    EXPECT_EQ(UndoOf({"create table t (a int)", {}}), "");
+}
+
 }  // namespace
 }  // namespace vpx::odbc::bridge

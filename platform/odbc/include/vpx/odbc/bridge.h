@@ -38,6 +38,11 @@ struct Session {
 std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Params& params = {},
                                const Session& session = {});
 
+// The statement that takes back what `step` of a rewritten statement made (empty when it made
+// nothing lasting): run for the steps before one that fails, so that an account statement stays
+// all-or-nothing although the engine runs it as several.
+std::string UndoOf(const Statement& step);
+
 // Maps an engine error to what the real engine would have said, keeping the engine's own text
 // in driverText(). `context` is the statement (or connection string without the password)
 // that failed, used to name objects in the mapped text.

@@ -1,0 +1,40 @@
+#include "vpx/admin/admin.h"
+
+#include "vpx/odbc/connection.h"
+
+namespace vpx::admin {
+
+// The dialogs are added with the administration work; the menus already reach them here.
+void RunEnableDisableAppsDlg(wxWindow*) {}
+void RunAccessModeDlg(wxWindow*) {}
+void RunEditCompiledAppsDlg(wxWindow*) {}
+void RunEditUncompiledAppsDlg(wxWindow*) {}
+void RunDeleteCompiledAppsDlg(wxWindow*) {}
+void RunDeleteUncompiledAppsDlg(wxWindow*) {}
+void RunAddUserDlg(wxWindow*) {}
+void RunDeleteUsersDlg(wxWindow*) {}
+void RunUserProvisioningDlg(wxWindow*) {}
+
+std::unique_ptr<odbc::Connection>& AdminDatabase() {
+    static std::unique_ptr<odbc::Connection> connection;
+    return connection;
+}
+
+void CreateAdminDatabase() {
+    if (!AdminDatabase()) {
+        AdminDatabase() = std::make_unique<odbc::Connection>();
+    }
+}
+
+void CloseAdminDatabase() {
+    if (AdminDatabase() && AdminDatabase()->isOpen()) {
+        AdminDatabase()->close();
+    }
+}
+
+void ReleaseAdminDatabase() {
+    CloseAdminDatabase();
+    AdminDatabase().reset();
+}
+
+}  // namespace vpx::admin

@@ -1,0 +1,269 @@
+// The real statewright under the test run's X display, against a SQLite configuration database
+// of its own: start-up, a new application through both dialogs, save, reopen, the registry of
+// rows it leaves, the second instance and the missing configuration database.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "config_db_fixture.h"
+#include "gui_driver.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/registry.h"
+#include "vpx/shell/app/recent_files.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/document.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::filesystem::path Artifacts = VPX_ARTIFACTS_DIR;
+
+class StatewrightGui : public PrivateConfigDatabase {
+  protected:
+    void SetUp() override {
+        PrivateConfigDatabase::SetUp();
+        if (getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        }
+        std::filesystem::create_directories(dir_ / "home");
+        messageLog_ = dir_ / "messages.log";
+    }
+
+    std::map<std::string, std::string> Environment() const {
+        return {{"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
+                {"ODBCSYSINI", (dir_ / "odbc").string()},
+                {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
+                {"HOME", (dir_ / "home").string()},
+                {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
+                {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
+                {"GSETTINGS_BACKEND", "memory"},
+                {"NO_AT_BRIDGE", "1"},
+                {"VPX_MESSAGE_LOG", messageLog_.string()}};
+    }
+
+    std::unique_ptr<gui::Program> Start(std::vector<std::string> args = {}) {
+        return std::make_unique<gui::Program>(STATEWRIGHT_PROGRAM, args, Environment());
+    }
+
+    // Waits for the main frame and for the splash to close.
+    std::string MainWindow(gui::Program& program, const std::string& title) {
+        auto window = gui::WaitForWindow(program.pid(), title, 20s);
+        EXPECT_TRUE(window.has_value()) << "no window '" << title << "'";
+        EXPECT_TRUE(gui::WaitForNoWindow(program.pid(), "^Statewright splash$", 10s))
+            << "the splash window stays";
+        return window.value_or("");
+    }
+
+    std::vector<std::string> MessageLog() const {
+        std::vector<std::string> lines;
+        std::ifstream in(messageLog_);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    void Exit(gui::Program& program, const std::string& window) {
+        gui::Focus(window);
+        gui::Keys({"alt+f"});
+        gui::Keys({"x"});
+        EXPECT_EQ(program.WaitForExit(10s), 0) << "Exit ends the program";
+    }
+
+    std::filesystem::path messageLog_;
+};
+
+// Answers the message box the program shows with its caption, then waits for the program to end.
+void AnswerMessageAndExpectExit(gui::Program& program) {
+    auto box = gui::WaitForWindow(program.pid(), "^VPX Statewright$", 15s);
+    ASSERT_TRUE(box.has_value()) << "the program shows its message";
+    gui::Focus(*box);
+    gui::Keys({"Return"});
+    EXPECT_TRUE(program.WaitForExit(10s).has_value()) << "the program ends after its message";
+}
+
+TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
+    Record();
+    const std::filesystem::path file = dir_ / "Bank Demo.sdg";
+    {
+        auto program = Start();
+        std::string main = MainWindow(*program, "^VPX Statewright$");
+        ASSERT_FALSE(main.empty());
+        gui::Screenshot(Artifacts, "statewright-no-document.png");
+
+        gui::Focus(main);
+        gui::Keys({"ctrl+n"});
+        auto dbDialog = gui::WaitForWindow(program->pid(), "^Application Database Details$", 10s);
+        ASSERT_TRUE(dbDialog.has_value()) << "New opens the database details first";
+        gui::Focus(*dbDialog);
+        gui::Type(Dsn);
+        gui::Keys({"Tab"});
+        gui::Type("appuser");
+        gui::Keys({"Tab"});
+        gui::Type("s3cret");
+        gui::Keys({"Return"});
+
+        auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
+        ASSERT_TRUE(details.has_value()) << "then the application details";
+        gui::Focus(*details);
+        gui::Type("Bank Demo");
+        gui::Keys({"Tab"});
+        gui::Type("BANK");  // the keyword edit types lower case
+        gui::Keys({"Tab"});
+        gui::Type("Balance by SMS");
+        gui::Keys({"Tab", "space", "Tab", "Return"});  // anonymous mode on, then OK
+
+        auto titled = gui::WaitForWindow(program->pid(), "^VPX Statewright - Bank Demo$", 10s);
+        ASSERT_TRUE(titled.has_value()) << "the frame carries the new application's name";
+        {
+            vpx::odbc::Connection c;
+            c.open(vpx::shell::ConfigConnectionString());
+            EXPECT_FALSE(c.query("select * from SMS_Application").next())
+                << "a new application is registered only when first saved";
+        }
+
+        gui::Focus(main);
+        gui::Keys({"ctrl+s"});
+        auto save = gui::WaitForWindow(program->pid(), "^Save As$", 10s);
+        ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
+        gui::Focus(*save);
+        gui::Keys({"ctrl+a"});
+        gui::Type(file.string());
+        gui::Keys({"Return"});
+        EXPECT_TRUE(gui::WaitUntil([&] { return std::filesystem::exists(file); }, 10s))
+            << "the document file is written";
+        ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Save As$", 10s));
+        gui::Screenshot(Artifacts, "statewright-document.png");
+        Exit(*program, main);
+    }
+
+    EXPECT_EQ(vpx::registry::ReadString(vpx::registry::Hive::CurrentUser,
+                                        vpx::shell::app::RecentFileListKey(), "File1"),
+              file.string())
+        << "the saved file heads the recent-file list";
+
+    vpx::odbc::Connection c;
+    c.open(vpx::shell::ConfigConnectionString());
+    vpx::odbc::ResultSet app = c.query(
+        "select APP_NAME, APP_KEYWORD, APP_SYNOPSIS, APP_STATUS, ACCESS_MODE, APP_DB_ID from "
+        "SMS_Application");
+    ASSERT_TRUE(app.next()) << "the save registered the application";
+    EXPECT_EQ(app.textOrEmpty("APP_NAME"), "Bank Demo");
+    EXPECT_EQ(app.textOrEmpty("APP_KEYWORD"), "bank");
+    EXPECT_EQ(app.textOrEmpty("APP_SYNOPSIS"), "Balance by SMS");
+    EXPECT_EQ(app.textOrEmpty("APP_STATUS"), "d");
+    EXPECT_EQ(app.textOrEmpty("ACCESS_MODE"), "1");
+    const std::string dbId = app.textOrEmpty("APP_DB_ID");
+    EXPECT_FALSE(app.next()) << "one application row";
+    vpx::odbc::ResultSet db = c.query(
+        "select APP_DB_USERID, App_DSN, APP_DB_PASSWORD from SMS_App_DataBase where App_Db_Id = " +
+        dbId);
+    ASSERT_TRUE(db.next()) << "the application row names its data-source row";
+    EXPECT_EQ(db.textOrEmpty("App_DSN"), Dsn);
+    EXPECT_EQ(db.textOrEmpty("APP_DB_USERID"), "appuser");
+    EXPECT_EQ(db.textOrEmpty("APP_DB_PASSWORD"), "s3cret");
+    c.close();
+
+    {
+        auto program = Start({file.string()});
+        std::string main = MainWindow(*program, "^VPX Statewright - Bank Demo");
+        ASSERT_FALSE(main.empty()) << "the saved file opens from the command line";
+        EXPECT_EQ(gui::WindowName(main).rfind("VPX Statewright - Bank Demo", 0), 0u)
+            << gui::WindowName(main);
+        gui::Screenshot(Artifacts, "statewright-reopened.png");
+        Exit(*program, main);
+    }
+    c.open(vpx::shell::ConfigConnectionString());
+    vpx::odbc::ResultSet count = c.query("select count(*) as N from SMS_Application");
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.textOrEmpty("N"), "1") << "opening a registered application adds no row";
+    EXPECT_TRUE(MessageLog().empty()) << MessageLog().front();
+}
+
+TEST_F(StatewrightGui, ExitAsksBeforeDroppingUnsavedWorkOfAnUnregisteredFile) {
+    Record();
+    const std::filesystem::path file = dir_ / "Orphan.sdg";
+    {
+        // A document of an application this configuration database does not know.
+        vpx::shell::CurrentAppName = "Orphan";
+        vpx::shell::CStatewrightDoc doc;
+        doc.WriteFile(file.string());
+        vpx::shell::ResetAppState();
+    }
+    auto program = Start({file.string()});
+    auto dbDialog = gui::WaitForWindow(program->pid(), "^Application Database Details$", 20s);
+    ASSERT_TRUE(dbDialog.has_value()) << "an unregistered application is defined anew";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+    gui::Focus(*dbDialog);
+    gui::Type(Dsn);
+    gui::Keys({"Tab"});
+    gui::Type("orphanuser");
+    gui::Keys({"Return"});
+    auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
+    ASSERT_TRUE(details.has_value());
+    gui::Focus(*details);
+    gui::Type("orphan");  // the name is given; the keyword edit has the focus
+    gui::Keys({"Return"});
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright - Orphan$", 10s);
+    ASSERT_TRUE(main.has_value()) << "the frame carries the file's application name";
+
+    // Exit with the unsaved (unregistered) document: the question comes; Cancel keeps it open.
+    gui::Focus(*main);
+    gui::Keys({"alt+f"});
+    gui::Keys({"x"});
+    auto question = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 10s);
+    ASSERT_TRUE(question.has_value()) << "Exit asks before dropping unsaved work";
+    gui::Focus(*question);
+    gui::Keys({"Escape"});
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^VPX Statewright$", 10s));
+    EXPECT_FALSE(program->WaitForExit(1s).has_value()) << "Cancel keeps the designer running";
+    ASSERT_FALSE(MessageLog().empty());
+    EXPECT_EQ(MessageLog().back(),
+              "VPX Statewright\twarning\tyesnocancel\tSave changes to Orphan.sdg?");
+
+    // Exit again and save: the application is registered on the way out.
+    gui::Focus(*main);
+    gui::Keys({"alt+f"});
+    gui::Keys({"x"});
+    question = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 10s);
+    ASSERT_TRUE(question.has_value());
+    gui::Focus(*question);
+    gui::Keys({"Return"});  // Yes
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+
+    vpx::odbc::Connection c;
+    c.open(vpx::shell::ConfigConnectionString());
+    vpx::odbc::ResultSet app = c.query("select APP_NAME, APP_KEYWORD from SMS_Application");
+    ASSERT_TRUE(app.next()) << "saving on exit registered the application";
+    EXPECT_EQ(app.textOrEmpty("APP_NAME"), "Orphan");
+    EXPECT_EQ(app.textOrEmpty("APP_KEYWORD"), "orphan");
+}
+
+TEST_F(StatewrightGui, SecondInstanceWaitsThenRefusesAndTheFirstGoesOn) {
+    Record();
+    auto first = Start();
+    std::string main = MainWindow(*first, "^VPX Statewright$");
+    ASSERT_FALSE(main.empty());
+
+    auto second = Start();
+    AnswerMessageAndExpectExit(*second);
+    ASSERT_EQ(MessageLog().size(), 1u);
+    EXPECT_EQ(MessageLog()[0],
+              "VPX Statewright\tnone\tok\tAn instance of Statewright is already running.Unable to "
+              "run another instance.");
+    EXPECT_TRUE(first->Running()) << "the first designer is not affected";
+    Exit(*first, main);
+}
+
+TEST_F(StatewrightGui, WithoutConfigurationDatabaseItSendsTheUserToSchemion) {
+    auto program = Start();
+    AnswerMessageAndExpectExit(*program);
+    ASSERT_EQ(MessageLog().size(), 1u);
+    EXPECT_EQ(MessageLog()[0],
+              "VPX Statewright\tinformation\tok\tUnable to locate VPX database connection "
+              "details. Please run VPX Schemion.");
+}
+
+}  // namespace
