@@ -17,8 +17,8 @@ DsnAttributes ParseAttributeList(std::string_view list);
 // Adds (or replaces) the system data source named by the attribute "DSN", bound to `driver` (a
 // driver name of odbcinst.ini). The other attributes are written as given, except "DRIVER",
 // which the driver name replaces. For the SQLite3 driver, "DBQ" is also written as "Database",
-// foreign keys and a busy timeout are switched on, and a missing file is not created. Returns false (nothing written) when
-// "DSN" is missing or empty, the driver is unknown or the installer fails.
+// foreign keys and a busy timeout are switched on, and a missing file is not created. Returns false
+// (nothing written) when "DSN" is missing or empty, the driver is unknown or the installer fails.
 bool AddSystemDataSource(std::string_view driver, const DsnAttributes& attributes);
 // Removes the system data source `dsn`. Returns false when it does not exist or cannot go.
 bool RemoveSystemDataSource(std::string_view dsn);
