@@ -2,7 +2,6 @@
 // switch pages and type, Return for OK, Escape for Cancel. Screenshots go to the build's
 // artifacts folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/ui/testing/x_driver.h"
 
 namespace fs = std::filesystem;
@@ -34,17 +34,11 @@ class TunewellGui : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need an X display";
-        std::string pattern = (fs::temp_directory_path() / "tunewell-gui-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "bin");
         fs::create_directories(cfg());
     }
 
-    void TearDown() override {
-        program_.reset();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { program_.reset(); }
 
     fs::path cfg() const { return root_ / "working" / "cfg"; }
     fs::path messageLog() const { return root_ / "messages.log"; }
@@ -80,7 +74,8 @@ class TunewellGui : public testing::Test {
         return status.value_or(-1);
     }
 
-    fs::path root_;
+    vpx::registry::testing::TempDir temp_{"tunewell-gui-"};
+    const fs::path root_ = temp_.path();
     std::unique_ptr<vpx::ui::testing::Program> program_;
     std::string sheet_;
 };

@@ -2,7 +2,6 @@
 // keys, typing, Return and Escape. Checks the data source, the registry and the database it
 // leaves, and saves a screenshot of each dialog in the build's artifacts folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/testing.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/texts.h"
 #include "vpx/ui/testing/x_driver.h"
 
@@ -46,23 +46,13 @@ class SchemionGui : public ::testing::Test {
         if (!TestDb::Available()) {
             GTEST_SKIP() << "the test database is not running (scripts/start-test-db)";
         }
-        std::string pattern = (fs::temp_directory_path() / "schemion-gui-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "registry");
         fs::create_directories(odbc());
         for (const char* file : {"odbcinst.ini", "odbc.ini"}) {
             fs::copy_file(fs::path(std::getenv("ODBCSYSINI")) / file, odbc() / file);
         }
-        ::setenv("VPX_REGISTRY_DIR", (root_ / "registry").c_str(), 1);
     }
 
-    void TearDown() override {
-        program_.reset();
-        if (!root_.empty()) {
-            fs::remove_all(root_);
-        }
-    }
+    void TearDown() override { program_.reset(); }
 
     fs::path odbc() const { return root_ / "odbc"; }
     fs::path messageLog() const { return root_ / "messages.log"; }
@@ -117,7 +107,9 @@ class SchemionGui : public ::testing::Test {
         return status.value_or(-1);
     }
 
-    fs::path root_;
+    vpx::registry::testing::TempDir temp_{"schemion-gui-"};
+    const fs::path root_ = temp_.path();
+    vpx::registry::testing::ScopedRegistryFolder registry_;
     std::unique_ptr<vpx::ui::testing::Program> program_;
 };
 

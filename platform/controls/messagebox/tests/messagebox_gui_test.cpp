@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_registry.h"
 #include "vpx/ole/control_factory.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/ui/testing/x_driver.h"
 
 namespace {
@@ -28,11 +28,11 @@ std::string Text(Control& control, const char* member) {
 
 TEST(MessageBoxGuiTest, DoubleClickEditsTheMessageTextInPlace) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests run under scripts/test (Xvfb)";
-    vpx::ole::testing::TempRegistry registry;
+    vpx::registry::testing::ScopedRegistryFolder registry;
     ASSERT_EQ(RegisterServer(MESSAGE_BOX_MODULE), HrOk);
-    const std::string document = registry.dir() + "/host.sdg";
+    const std::string document = (registry.path() / "host.sdg").string();
 
-    const std::string log = registry.dir() + "/host.log";
+    const std::string log = (registry.path() / "host.log").string();
     // Whether the host's log holds `line` at least `times` times.
     const auto logged = [&log](const std::string& line, int times = 1) {
         const std::string text = x::ReadFile(log);
