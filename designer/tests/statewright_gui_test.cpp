@@ -7,18 +7,17 @@
 #include <sstream>
 
 #include "config_db_fixture.h"
-#include "gui_driver.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/registry.h"
 #include "vpx/shell/app/recent_files.h"
 #include "vpx/shell/app_state.h"
 #include "vpx/shell/document.h"
+#include "vpx/ui/testing/x_driver.h"
 
 using namespace std::chrono_literals;
+namespace gui = vpx::ui::testing;
 
 namespace {
-
-const std::filesystem::path Artifacts = VPX_ARTIFACTS_DIR;
 
 class StatewrightGui : public PrivateConfigDatabase {
   protected:
@@ -40,11 +39,12 @@ class StatewrightGui : public PrivateConfigDatabase {
                 {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
                 {"GSETTINGS_BACKEND", "memory"},
                 {"NO_AT_BRIDGE", "1"},
-                {"VPX_MESSAGE_LOG", messageLog_.string()}};
+                {gui::MessageLogVariable, messageLog_.string()}};
     }
 
     std::unique_ptr<gui::Program> Start(std::vector<std::string> args = {}) {
-        return std::make_unique<gui::Program>(STATEWRIGHT_PROGRAM, args, Environment());
+        return std::make_unique<gui::Program>(
+            gui::Launch{.program = STATEWRIGHT_PROGRAM, .args = args, .env = Environment()});
     }
 
     // Waits for the main frame and for the splash to close.
@@ -56,19 +56,12 @@ class StatewrightGui : public PrivateConfigDatabase {
         return window.value_or("");
     }
 
-    std::vector<std::string> MessageLog() const {
-        std::vector<std::string> lines;
-        std::ifstream in(messageLog_);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> MessageLog() const { return gui::MessageLog(messageLog_).Lines(); }
 
     void Exit(gui::Program& program, const std::string& window) {
         gui::Focus(window);
-        gui::Keys({"alt+f"});
-        gui::Keys({"x"});
+        gui::Keys("alt+f");
+        gui::Keys("x");
         EXPECT_EQ(program.WaitForExit(10s), 0) << "Exit ends the program";
     }
 
@@ -80,7 +73,7 @@ void AnswerMessageAndExpectExit(gui::Program& program) {
     auto box = gui::WaitForWindow(program.pid(), "^VPX Statewright$", 15s);
     ASSERT_TRUE(box.has_value()) << "the program shows its message";
     gui::Focus(*box);
-    gui::Keys({"Return"});
+    gui::Keys("Return");
     EXPECT_TRUE(program.WaitForExit(10s).has_value()) << "the program ends after its message";
 }
 
@@ -91,29 +84,29 @@ TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
         auto program = Start();
         std::string main = MainWindow(*program, "^VPX Statewright$");
         ASSERT_FALSE(main.empty());
-        gui::Screenshot(Artifacts, "statewright-no-document.png");
+        gui::Screenshot("statewright-no-document");
 
         gui::Focus(main);
-        gui::Keys({"ctrl+n"});
+        gui::Keys("ctrl+n");
         auto dbDialog = gui::WaitForWindow(program->pid(), "^Application Database Details$", 10s);
         ASSERT_TRUE(dbDialog.has_value()) << "New opens the database details first";
         gui::Focus(*dbDialog);
         gui::Type(Dsn);
-        gui::Keys({"Tab"});
+        gui::Keys("Tab");
         gui::Type("appuser");
-        gui::Keys({"Tab"});
+        gui::Keys("Tab");
         gui::Type("s3cret");
-        gui::Keys({"Return"});
+        gui::Keys("Return");
 
         auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
         ASSERT_TRUE(details.has_value()) << "then the application details";
         gui::Focus(*details);
         gui::Type("Bank Demo");
-        gui::Keys({"Tab"});
+        gui::Keys("Tab");
         gui::Type("BANK");  // the keyword edit types lower case
-        gui::Keys({"Tab"});
+        gui::Keys("Tab");
         gui::Type("Balance by SMS");
-        gui::Keys({"Tab", "space", "Tab", "Return"});  // anonymous mode on, then OK
+        gui::Keys("Tab space Tab Return");  // anonymous mode on, then OK
 
         auto titled = gui::WaitForWindow(program->pid(), "^VPX Statewright - Bank Demo$", 10s);
         ASSERT_TRUE(titled.has_value()) << "the frame carries the new application's name";
@@ -125,17 +118,17 @@ TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
         }
 
         gui::Focus(main);
-        gui::Keys({"ctrl+s"});
+        gui::Keys("ctrl+s");
         auto save = gui::WaitForWindow(program->pid(), "^Save As$", 10s);
         ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
         gui::Focus(*save);
-        gui::Keys({"ctrl+a"});
+        gui::Keys("ctrl+a");
         gui::Type(file.string());
-        gui::Keys({"Return"});
-        EXPECT_TRUE(gui::WaitUntil([&] { return std::filesystem::exists(file); }, 10s))
+        gui::Keys("Return");
+        EXPECT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s))
             << "the document file is written";
         ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Save As$", 10s));
-        gui::Screenshot(Artifacts, "statewright-document.png");
+        gui::Screenshot("statewright-document");
         Exit(*program, main);
     }
 
@@ -172,7 +165,7 @@ TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
         ASSERT_FALSE(main.empty()) << "the saved file opens from the command line";
         EXPECT_EQ(gui::WindowName(main).rfind("VPX Statewright - Bank Demo", 0), 0u)
             << gui::WindowName(main);
-        gui::Screenshot(Artifacts, "statewright-reopened.png");
+        gui::Screenshot("statewright-reopened");
         Exit(*program, main);
     }
     c.open(vpx::shell::ConfigConnectionString());
@@ -198,25 +191,25 @@ TEST_F(StatewrightGui, ExitAsksBeforeDroppingUnsavedWorkOfAnUnregisteredFile) {
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
     gui::Focus(*dbDialog);
     gui::Type(Dsn);
-    gui::Keys({"Tab"});
+    gui::Keys("Tab");
     gui::Type("orphanuser");
-    gui::Keys({"Return"});
+    gui::Keys("Return");
     auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
     ASSERT_TRUE(details.has_value());
     gui::Focus(*details);
     gui::Type("orphan");  // the name is given; the keyword edit has the focus
-    gui::Keys({"Return"});
+    gui::Keys("Return");
     auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright - Orphan$", 10s);
     ASSERT_TRUE(main.has_value()) << "the frame carries the file's application name";
 
     // Exit with the unsaved (unregistered) document: the question comes; Cancel keeps it open.
     gui::Focus(*main);
-    gui::Keys({"alt+f"});
-    gui::Keys({"x"});
+    gui::Keys("alt+f");
+    gui::Keys("x");
     auto question = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 10s);
     ASSERT_TRUE(question.has_value()) << "Exit asks before dropping unsaved work";
     gui::Focus(*question);
-    gui::Keys({"Escape"});
+    gui::Keys("Escape");
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^VPX Statewright$", 10s));
     EXPECT_FALSE(program->WaitForExit(1s).has_value()) << "Cancel keeps the designer running";
     ASSERT_FALSE(MessageLog().empty());
@@ -225,12 +218,12 @@ TEST_F(StatewrightGui, ExitAsksBeforeDroppingUnsavedWorkOfAnUnregisteredFile) {
 
     // Exit again and save: the application is registered on the way out.
     gui::Focus(*main);
-    gui::Keys({"alt+f"});
-    gui::Keys({"x"});
+    gui::Keys("alt+f");
+    gui::Keys("x");
     question = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 10s);
     ASSERT_TRUE(question.has_value());
     gui::Focus(*question);
-    gui::Keys({"Return"});  // Yes
+    gui::Keys("Return");  // Yes
     EXPECT_EQ(program->WaitForExit(10s), 0);
 
     vpx::odbc::Connection c;

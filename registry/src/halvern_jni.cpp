@@ -83,6 +83,29 @@ jstring getString(JNIEnv* env, jstring section, jstring key, jstring def, jdoubl
     return result;
 }
 
+using IntGetter = int (CHalvern::*)(char*, char*, int);
+using IntWriter = bool (CHalvern::*)(char*, char*, int);
+
+jint getInt(JNIEnv* env, jstring section, jstring key, jint def, IntGetter getter) {
+    std::lock_guard lock(instanceMutex());
+    JavaChars s(env, section);
+    JavaChars k(env, key);
+    if (instance() == nullptr || !s.ok() || !k.ok()) {
+        return 0;
+    }
+    return (instance()->*getter)(s.get(), k.get(), def);
+}
+
+jboolean writeInt(JNIEnv* env, jstring section, jstring key, jint value, IntWriter writer) {
+    std::lock_guard lock(instanceMutex());
+    JavaChars s(env, section);
+    JavaChars k(env, key);
+    if (instance() == nullptr || !s.ok() || !k.ok()) {
+        return JNI_FALSE;
+    }
+    return (instance()->*writer)(s.get(), k.get(), value) ? JNI_TRUE : JNI_FALSE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -148,50 +171,26 @@ JNIEXPORT void JNICALL Java_jwinregistry_jWinregistry_WriteLocalMachineStringVal
 JNIEXPORT jint JNICALL Java_jwinregistry_jWinregistry_GetLocalMachineInt(JNIEnv* env, jobject,
                                                                          jstring section,
                                                                          jstring key, jint def) {
-    std::lock_guard lock(instanceMutex());
-    JavaChars s(env, section);
-    JavaChars k(env, key);
-    if (instance() == nullptr || !s.ok() || !k.ok()) {
-        return 0;
-    }
-    return instance()->GetLocalMachineInt(s.get(), k.get(), def);
+    return getInt(env, section, key, def, &CHalvern::GetLocalMachineInt);
 }
 
 JNIEXPORT jboolean JNICALL Java_jwinregistry_jWinregistry_WriteLocalMachineInt(JNIEnv* env, jobject,
                                                                                jstring section,
                                                                                jstring key,
                                                                                jint value) {
-    std::lock_guard lock(instanceMutex());
-    JavaChars s(env, section);
-    JavaChars k(env, key);
-    if (instance() == nullptr || !s.ok() || !k.ok()) {
-        return JNI_FALSE;
-    }
-    return instance()->WriteLocalMachineInt(s.get(), k.get(), value) ? JNI_TRUE : JNI_FALSE;
+    return writeInt(env, section, key, value, &CHalvern::WriteLocalMachineInt);
 }
 
 JNIEXPORT jboolean JNICALL Java_jwinregistry_jWinregistry_WriteProfileInt(JNIEnv* env, jobject,
                                                                           jstring section,
                                                                           jstring key, jint value) {
-    std::lock_guard lock(instanceMutex());
-    JavaChars s(env, section);
-    JavaChars k(env, key);
-    if (instance() == nullptr || !s.ok() || !k.ok()) {
-        return JNI_FALSE;
-    }
-    return instance()->WriteProfileInt(s.get(), k.get(), value) ? JNI_TRUE : JNI_FALSE;
+    return writeInt(env, section, key, value, &CHalvern::WriteProfileInt);
 }
 
 JNIEXPORT jint JNICALL Java_jwinregistry_jWinregistry_GetProfileInt(JNIEnv* env, jobject,
                                                                     jstring section, jstring key,
                                                                     jint def) {
-    std::lock_guard lock(instanceMutex());
-    JavaChars s(env, section);
-    JavaChars k(env, key);
-    if (instance() == nullptr || !s.ok() || !k.ok()) {
-        return 0;
-    }
-    return instance()->GetProfileIntA(s.get(), k.get(), def);
+    return getInt(env, section, key, def, &CHalvern::GetProfileIntA);
 }
 
 }  // extern "C"

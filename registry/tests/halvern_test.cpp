@@ -11,6 +11,7 @@
 
 #include "halvern_paths.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using vpx::registry::Hive;
 
@@ -25,20 +26,9 @@ char* s(const char* text) {
     return const_cast<char*>(text);
 }
 
-class HalvernTest : public ::testing::Test {
+class HalvernTest : public vpx::registry::testing::RegistryFolderTest {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vpx-halvern-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        setenv("VPX_REGISTRY_DIR", dir_.c_str(), 1);
-        halvern_.SetRegistryKey(s("Varuno Plexim"));
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    void SetUp() override { halvern_.SetRegistryKey(s("Varuno Plexim")); }
     CHalvern halvern_;
 };
 

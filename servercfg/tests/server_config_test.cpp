@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/ui/message.h"
 
 using namespace vpx::servercfg;
@@ -17,14 +18,7 @@ namespace {
 
 class ServerConfigFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tunewell-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        folder_ = root_ / "working" / "cfg";
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { fs::create_directories(folder_); }
 
     void Put(const char* file, const std::string& bytes) {
         std::ofstream(folder_ / file, std::ios::binary) << bytes;
@@ -45,8 +39,9 @@ class ServerConfigFiles : public testing::Test {
         return names;
     }
 
-    fs::path root_;
-    fs::path folder_;
+    vpx::registry::testing::TempDir temp_{"tunewell-"};
+    const fs::path root_ = temp_.path();
+    const fs::path folder_ = root_ / "working" / "cfg";
 };
 
 }  // namespace

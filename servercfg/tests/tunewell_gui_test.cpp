@@ -2,22 +2,23 @@
 // switch pages and type, Return for OK, Escape for Cancel. Screenshots go to the build's
 // artifacts folder.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "vpx/registry/testing/temp_dir.h"
+#include "vpx/ui/testing/x_driver.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using vpx::ui::testing::Keys;
+using vpx::ui::testing::ReadFile;
+using vpx::ui::testing::Type;
+using vpx::ui::testing::WaitFor;
 
 namespace {
 
@@ -29,56 +30,15 @@ const std::string kAppMan =
 const std::string kGsm = "SERIALPORT = /dev/ttyS1\r\nBAUDRATE = 19200\r\nSMSCADDRESS = 447000\r\n";
 const std::string kTrace = "TRACING = true\r\n";
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Polls `done` every 50 ms for at most `limit`.
-template <class F>
-bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
-    for (auto end = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
-        if (done()) {
-            return true;
-        }
-    }
-    return done();
-}
-
 class TunewellGui : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need an X display";
-        std::string pattern = (fs::temp_directory_path() / "tunewell-gui-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "bin");
         fs::create_directories(cfg());
-        fs::create_directories(TUNEWELL_ARTIFACTS);
     }
 
-    void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        fs::remove_all(root_);
-    }
+    void TearDown() override { program_.reset(); }
 
     fs::path cfg() const { return root_ / "working" / "cfg"; }
     fs::path messageLog() const { return root_ / "messages.log"; }
@@ -89,58 +49,34 @@ class TunewellGui : public testing::Test {
 
     // Starts tunewell with its current folder in the fixture's bin, beside working/.
     void Start() {
-        pid_ = ::fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            ::setenv("VPX_MESSAGE_LOG", messageLog().c_str(), 1);
-            if (::chdir((root_ / "bin").c_str()) == 0) {
-                ::execl(TUNEWELL_PROGRAM, "tunewell", static_cast<char*>(nullptr));
-            }
-            ::_exit(127);
-        }
-        ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; })) << "no Tunewell window";
+        program_ = std::make_unique<vpx::ui::testing::Program>(vpx::ui::testing::Launch{
+            .program = TUNEWELL_PROGRAM,
+            .env = {{vpx::ui::testing::MessageLogVariable, messageLog().string()}},
+            .workingDir = root_ / "bin"});
+        ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; }, 10s)) << "no Tunewell window";
         sheet_ = Windows().front();
     }
 
     // The program's visible windows named "Tunewell": the sheet, and a message box over it.
     std::vector<std::string> Windows() const {
-        std::istringstream ids(Shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                                     " --name '^Tunewell$' 2>/dev/null"));
-        std::vector<std::string> out;
-        for (std::string id; ids >> id;) {
-            out.push_back(id);
-        }
-        return out;
+        return vpx::ui::testing::Windows(program_->pid(), "^Tunewell$");
     }
 
-    void Keys(const std::string& window, const std::string& keys) {
-        Shell("xdotool windowfocus --sync " + window + " key --delay 80 " + keys);
-        std::this_thread::sleep_for(250ms);  // let the page change or the edit repaint
-    }
-    void Type(const std::string& window, const std::string& text) {
-        Shell("xdotool windowfocus --sync " + window + " type --delay 60 '" + text + "'");
-        std::this_thread::sleep_for(250ms);
-    }
     void Screenshot(const std::string& window, const std::string& name) {
-        const fs::path png = fs::path(TUNEWELL_ARTIFACTS) / (name + ".png");
-        Shell("import -window " + window + " '" + png.string() + "'");
+        const fs::path png = vpx::ui::testing::Screenshot(name, window);
         EXPECT_TRUE(fs::exists(png)) << png;
     }
 
     // Waits for the program to end and returns its exit status.
     int WaitForExit() {
-        int status = 0;
-        const bool ended = WaitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
-        EXPECT_TRUE(ended) << "tunewell did not end";
-        if (!ended) {
-            return -1;
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::optional<int> status = program_->WaitForExit(10s);
+        EXPECT_TRUE(status.has_value()) << "tunewell did not end";
+        return status.value_or(-1);
     }
 
-    fs::path root_;
-    pid_t pid_ = -1;
+    vpx::registry::testing::TempDir temp_{"tunewell-gui-"};
+    const fs::path root_ = temp_.path();
+    std::unique_ptr<vpx::ui::testing::Program> program_;
     std::string sheet_;
 };
 
@@ -164,11 +100,11 @@ TEST_F(TunewellGui, OkWritesTheSettingChangedOnAPageAndEveryPageIsShown) {
     Keys(sheet_, "Return");
 
     EXPECT_EQ(WaitForExit(), 0);
-    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"),
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"),
               "SERIALPORT = /dev/ttyS1\r\nBAUDRATE = 19200\r\nSMSCADDRESS = +447911\r\n");
-    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"), kAppMan);
-    EXPECT_EQ(ReadAll(cfg() / "Trace.cfg"), kTrace);
-    EXPECT_FALSE(fs::exists(messageLog())) << ReadAll(messageLog());
+    EXPECT_EQ(ReadFile(cfg() / "Appman.cfg"), kAppMan);
+    EXPECT_EQ(ReadFile(cfg() / "Trace.cfg"), kTrace);
+    EXPECT_FALSE(fs::exists(messageLog())) << ReadFile(messageLog());
 }
 
 TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
@@ -183,8 +119,8 @@ TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
     Keys(sheet_, "Escape");
 
     EXPECT_EQ(WaitForExit(), 0);
-    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"), lineFeedsOnly);
-    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_EQ(ReadFile(cfg() / "Appman.cfg"), lineFeedsOnly);
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), kGsm);
     EXPECT_FALSE(fs::exists(cfg() / "Trace.cfg"));
     EXPECT_EQ(std::distance(fs::directory_iterator(cfg()), fs::directory_iterator()), 2);
 }
@@ -198,10 +134,9 @@ TEST_F(TunewellGui, APollIntervalAbove90000KeepsTheUserOnTheSmsPushPage) {
     Keys(sheet_, "ctrl+Prior");  // leaving the page is refused
 
     ASSERT_TRUE(WaitFor([&] { return Windows().size() == 2; })) << "no message box";
-    EXPECT_EQ(ReadAll(messageLog()),
+    EXPECT_EQ(ReadFile(messageLog()),
               "Tunewell\twarning\tok\tPlease enter an integer between 0 and 90000.\n");
-    Shell("import -window root '" +
-          (fs::path(TUNEWELL_ARTIFACTS) / "tunewell-poll-interval-refused.png").string() + "'");
+    Screenshot("root", "tunewell-poll-interval-refused");
     std::string box;
     for (const std::string& w : Windows()) {
         if (w != sheet_) {
@@ -216,12 +151,12 @@ TEST_F(TunewellGui, APollIntervalAbove90000KeepsTheUserOnTheSmsPushPage) {
     Screenshot(sheet_, "tunewell-poll-interval-corrected");
     Keys(sheet_, "Return");
     EXPECT_EQ(WaitForExit(), 0);
-    const std::string appMan = ReadAll(cfg() / "Appman.cfg");
+    const std::string appMan = ReadFile(cfg() / "Appman.cfg");
     EXPECT_NE(appMan.find("\r\nPUSHPOLLINTERVAL = 90000\r\n"), std::string::npos) << appMan;
     // Missing files were read as defaults and are written whole.
-    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"),
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"),
               "SERIALPORT = com1\r\nBAUDRATE = 9600\r\nSMSCADDRESS\r\n");
-    EXPECT_EQ(ReadAll(cfg() / "Trace.cfg"), "TRACING = false\r\n");
+    EXPECT_EQ(ReadFile(cfg() / "Trace.cfg"), "TRACING = false\r\n");
 }
 
 TEST_F(TunewellGui, PastedLettersAreRefusedByTheSmscAddressEdit) {
@@ -234,7 +169,7 @@ TEST_F(TunewellGui, PastedLettersAreRefusedByTheSmscAddressEdit) {
     Keys(sheet_, "Return");
 
     EXPECT_EQ(WaitForExit(), 0);
-    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), kGsm);
 }
 
 TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
@@ -250,15 +185,14 @@ TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
         box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
         return !box.empty();
     })) << "no message box";
-    EXPECT_EQ(ReadAll(messageLog()),
+    EXPECT_EQ(ReadFile(messageLog()),
               "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
               "problem.\n");
-    Shell("import -window root '" +
-          (fs::path(TUNEWELL_ARTIFACTS) / "tunewell-write-failed.png").string() + "'");
+    Screenshot("root", "tunewell-write-failed");
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1);
-    EXPECT_EQ(ReadAll(cfg() / "GsmService.cfg"), kGsm);
-    EXPECT_EQ(ReadAll(cfg() / "Appman.cfg"),
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_EQ(ReadFile(cfg() / "Appman.cfg"),
               "SESSIONTIMEOUT = 300\r\nMAXSESSIONS = 10\r\nRELOAD = true\r\nRELOADPERIOD = 120\r\n"
               "EMULATOR = true\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = false\r\n"
               "PUSHPOLLINTERVAL = 2\r\nPUSHEXPIRYTIME = 8\r\nSTOREPUSHEDMESSAGES = false\r\n"

@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "scripted_view.h"
-#include "temp_registry.h"
 #include "vpx/odbc/access_file.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/odbc/installer.h"
 #include "vpx/odbc/testing.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
 #include "vpx/setup/db_registry.h"
 #include "vpx/setup/schema_statements.h"
@@ -33,7 +33,7 @@ class AccessDsn : public ::testing::Test {
         // unixODBC reads ODBCSYSINI once per process: one private folder for all tests here.
         static odbc::testing::PrivateOdbcFolder folder;
         odbc_ = &folder;
-        folder_ = registry_.folder() / "VPX $erver" / "working";
+        folder_ = registry_.path() / "VPX $erver" / "working";
         std::filesystem::create_directories(folder_);
         dataFile_ = (folder_ / "data.mdb").string();
         odbc::CreateAccessDatabase(dataFile_);
@@ -44,7 +44,7 @@ class AccessDsn : public ::testing::Test {
         return odbc::SystemDataSourceAttribute(AccessDsnName, name);
     }
 
-    TempRegistry registry_;
+    vpx::registry::testing::ScopedRegistryFolder registry_;
     void TearDown() override {
         if (odbc_ != nullptr) {
             odbc::RemoveSystemDataSource(AccessDsnName);
@@ -144,8 +144,8 @@ TEST_F(AccessDsn, AnInstallerFailureIsReportedAndNothingIsRecorded) {
 }
 
 TEST_F(AccessDsn, ARegistryThatCannotBeWrittenIsReportedInsteadOfSuccess) {
-    std::filesystem::path blocker = registry_.folder() / "plain-file";
-    std::filesystem::create_directories(registry_.folder());
+    std::filesystem::path blocker = registry_.path() / "plain-file";
+    std::filesystem::create_directories(registry_.path());
     { std::ofstream(blocker) << "x"; }
     ::setenv("VPX_REGISTRY_DIR", (blocker / "registry").c_str(), 1);
     view_.installDirAnswers = {dataFile_};

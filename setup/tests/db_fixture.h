@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "scripted_view.h"
-#include "temp_registry.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/testing.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
 #include "vpx/setup/db_registry.h"
 #include "vpx/setup/rules.h"
@@ -183,7 +183,7 @@ class SchemaDb : public ::testing::TestWithParam<Engine> {
         return text;
     }
 
-    TempRegistry registry_;
+    vpx::registry::testing::ScopedRegistryFolder registry_;
     std::optional<odbc::testing::ServerLock> lock_;
     std::optional<odbc::testing::ServerLock> accountLock_;
     Account account_;

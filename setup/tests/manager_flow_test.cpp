@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_view.h"
-#include "temp_registry.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
 #include "vpx/setup/db_registry.h"
 #include "vpx/ui/message.h"
@@ -21,7 +21,7 @@ class ManagerFlow : public ::testing::Test {
         ASSERT_EQ(WriteDatabaseRegistry("SomeDsn", engine), vpx::registry::Status::Ok);
     }
 
-    tests::TempRegistry registry_;
+    vpx::registry::testing::ScopedRegistryFolder registry_;
     tests::ScriptedView view_;
     DbManager manager_{view_, Account{"tamberlinroute", "hexrawlob538tqjmfud"}};
 };

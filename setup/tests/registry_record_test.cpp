@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "temp_registry.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/account.h"
 #include "vpx/setup/db_registry.h"
 #include "vpx/setup/texts.h"
@@ -26,7 +26,7 @@ std::string Bytes(const char* key, const char* name) {
 
 class RegistryRecord : public ::testing::Test {
   protected:
-    tests::TempRegistry registry_;
+    vpx::registry::testing::ScopedRegistryFolder registry_;
 };
 
 }  // namespace
@@ -84,7 +84,7 @@ TEST_F(RegistryRecord, WriteNeedsTheExistingKeyUnlessItEmpties) {
 
 TEST_F(RegistryRecord, AStoreThatCannotBeWrittenIsReported) {
     // A registry folder below a plain file can never be made, not even by root.
-    std::filesystem::path blocker = registry_.folder() / "plain-file";
+    std::filesystem::path blocker = registry_.path() / "plain-file";
     { std::ofstream(blocker) << "x"; }
     ::setenv("VPX_REGISTRY_DIR", (blocker / "registry").c_str(), 1);
     EXPECT_NE(ResetDatabaseRegistry(), Status::Ok);

@@ -2,70 +2,31 @@
 // keys, typing, Return and Escape. Checks the data source, the registry and the database it
 // leaves, and saves a screenshot of each dialog in the build's artifacts folder.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "vpx/odbc/access_file.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/testing.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/texts.h"
+#include "vpx/ui/testing/x_driver.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vpx::odbc::testing::TestDb;
+using vpx::ui::testing::Keys;
+using vpx::ui::testing::ReadFile;
+using vpx::ui::testing::Type;
+using vpx::ui::testing::WaitFor;
 
 namespace vpx::setup {
 namespace {
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-template <class F>
-bool WaitFor(F done, std::chrono::milliseconds limit = 15s) {
-    for (auto end = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
-        if (done()) {
-            return true;
-        }
-    }
-    return done();
-}
 
 std::string Bytes(const char* key, const char* name) {
     auto value = registry::ReadValue(registry::Hive::LocalMachine, key, name);
@@ -85,51 +46,29 @@ class SchemionGui : public ::testing::Test {
         if (!TestDb::Available()) {
             GTEST_SKIP() << "the test database is not running (scripts/start-test-db)";
         }
-        std::string pattern = (fs::temp_directory_path() / "schemion-gui-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "registry");
         fs::create_directories(odbc());
         for (const char* file : {"odbcinst.ini", "odbc.ini"}) {
             fs::copy_file(fs::path(std::getenv("ODBCSYSINI")) / file, odbc() / file);
         }
-        fs::create_directories(SCHEMION_ARTIFACTS);
-        ::setenv("VPX_REGISTRY_DIR", (root_ / "registry").c_str(), 1);
     }
 
-    void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (!root_.empty()) {
-            fs::remove_all(root_);
-        }
-    }
+    void TearDown() override { program_.reset(); }
 
     fs::path odbc() const { return root_ / "odbc"; }
     fs::path messageLog() const { return root_ / "messages.log"; }
 
     void Start() {
-        pid_ = ::fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            ::setenv("VPX_MESSAGE_LOG", messageLog().c_str(), 1);
-            ::setenv("ODBCSYSINI", odbc().c_str(), 1);
-            ::setenv("NO_AT_BRIDGE", "1", 1);
-            ::execl(SCHEMION_PROGRAM, "schemion", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        program_ = std::make_unique<vpx::ui::testing::Program>(vpx::ui::testing::Launch{
+            .program = SCHEMION_PROGRAM,
+            .env = {{vpx::ui::testing::MessageLogVariable, messageLog().string()},
+                    {"ODBCSYSINI", odbc().string()},
+                    {"NO_AT_BRIDGE", "1"}}});
     }
 
     // The program's visible window with exactly this title.
     std::string Window(const std::string& title) const {
-        std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " +
-                                     std::to_string(pid_) + " --name " + Quote("^" + title + "$") +
-                                     " 2>/dev/null"));
-        std::string id;
-        ids >> id;
-        return id;
+        const auto ids = vpx::ui::testing::Windows(program_->pid(), "^" + title + "$");
+        return ids.empty() ? "" : ids.front();
     }
 
     std::string WaitWindow(const std::string& title) {
@@ -139,37 +78,17 @@ class SchemionGui : public ::testing::Test {
         return id;
     }
 
-    void Keys(const std::string& window, const std::string& keys) {
-        Shell("xdotool windowfocus --sync " + window + " key --delay 100 " + keys);
-        std::this_thread::sleep_for(300ms);
-    }
-
-    void Type(const std::string& window, const std::string& text) {
-        Shell("xdotool windowfocus --sync " + window + " type --delay 30 -- " + Quote(text));
-        std::this_thread::sleep_for(200ms);
-    }
-
     void Screenshot(const std::string& window, const std::string& name) {
-        const fs::path png = fs::path(SCHEMION_ARTIFACTS) / (name + ".png");
-        Shell("import -window " + window + " " + Quote(png.string()) + " 2>/dev/null");
+        const fs::path png = vpx::ui::testing::Screenshot(name, window);
         EXPECT_TRUE(fs::exists(png)) << png;
     }
 
     // Waits until the program has shown a message with this text; returns its log line.
     std::string WaitMessage(const std::string& text) {
-        std::string line;
-        EXPECT_TRUE(WaitFor([&] {
-            std::istringstream lines(ReadAll(messageLog()));
-            while (std::getline(lines, line)) {
-                if (line.find(text) != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
-        })) << "no message: "
-            << text << "\nshown:\n"
-            << ReadAll(messageLog());
-        return line;
+        vpx::ui::testing::MessageLog log(messageLog());
+        const std::optional<std::string> line = log.WaitForLine(text, 15s);
+        EXPECT_TRUE(line.has_value()) << "no message: " << text << "\nshown:\n" << log.Text();
+        return line.value_or("");
     }
 
     // Answers the message box on top with Return (its default button).
@@ -183,18 +102,15 @@ class SchemionGui : public ::testing::Test {
     }
 
     int WaitForExit() {
-        int status = 0;
-        bool ended = WaitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
-        EXPECT_TRUE(ended) << "schemion did not end";
-        if (!ended) {
-            return -1;
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::optional<int> status = program_->WaitForExit(15s);
+        EXPECT_TRUE(status.has_value()) << "schemion did not end";
+        return status.value_or(-1);
     }
 
-    fs::path root_;
-    pid_t pid_ = -1;
+    vpx::registry::testing::TempDir temp_{"schemion-gui-"};
+    const fs::path root_ = temp_.path();
+    vpx::registry::testing::ScopedRegistryFolder registry_;
+    std::unique_ptr<vpx::ui::testing::Program> program_;
 };
 
 TEST_F(SchemionGui, AccessChosenAtStartUpRegistersTheServerFile) {
@@ -231,7 +147,7 @@ TEST_F(SchemionGui, AccessChosenAtStartUpRegistersTheServerFile) {
     std::string main = WaitWindow("Varuno Plexim Database Management");
     Screenshot(main, "schemion_main_dialog_access");
 
-    const std::string ini = ReadAll(odbc() / "odbc.ini");
+    const std::string ini = ReadFile(odbc() / "odbc.ini");
     EXPECT_NE(ini.find("[VPXConfigAccessDb]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("DBQ=" + dataFile.string() + "\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("UID=tamberlinroute\n"), std::string::npos) << ini;

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "temp_registry.h"
 #include "vpx/editor/invoke_by_name.h"
 #include "vpx/ole/control_factory.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::editor {
@@ -59,7 +59,7 @@ class MessageBoxContractTest : public ::testing::Test {
         return texts;
     }
 
-    ole::testing::TempRegistry registry_;
+    registry::testing::ScopedRegistryFolder registry_;
     ui::ScriptedMessages messages_;
     std::unique_ptr<ole::Control> control_;
 };
@@ -194,7 +194,7 @@ TEST_F(MessageBoxContractTest, StateTravelsThroughACompoundFile) {
     Call("SetInitialState", {"TRUE"});
     ole::MemoryStorage root;
     ASSERT_EQ(ole::SaveControl(*control_, root.CreateStorage("Embedding 1"), true), ole::HrOk);
-    const std::string path = registry_.dir() + "/doc.sdg";
+    const std::string path = (registry_.path() / "doc.sdg").string();
     ole::WriteCompoundFile(path, root);
 
     auto back = ole::ReadCompoundFile(path);

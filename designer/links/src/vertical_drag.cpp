@@ -3,6 +3,7 @@
 // follow. B is the start box, E the end box.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "path_repair.h"
 
@@ -12,6 +13,22 @@ namespace {
 
 bool OnTopOrBottom(int32_t x, int32_t y, const LinkRect& b) {
     return x >= b.left && x <= b.right && (y == b.top || y == b.bottom);
+}
+
+// Moves the end of seg nearer to the side of box that faces what lies beyond seg onto that side.
+// Beyond is the segment past seg when there is one, else the other box.
+void MoveOntoFacingSide(PathSegment& seg, const LinkRect& box, const PathSegment* beyond,
+                        const LinkRect& other) {
+    std::optional<int32_t> side;
+    if (beyond != nullptr ? beyond->x1 > box.right : other.left > box.right) {
+        side = box.right;
+    } else if (beyond != nullptr ? beyond->x1 < box.left : other.right < box.left) {
+        side = box.left;
+    }
+    if (side) {
+        int32_t& nearer = std::abs(seg.x1 - *side) < std::abs(seg.x2 - *side) ? seg.x1 : seg.x2;
+        nearer = *side;
+    }
 }
 
 // The y of the end of S that lies on the start box. When the ends do not tell (both or neither
@@ -131,18 +148,7 @@ bool PathRepair::JoinVerticalTowardEnd() {
     } else {
         // prev lies within E's height: it becomes the segment into E's facing side.
         const int p2 = prev_ - 1;
-        PathSegment& p = At(prev_);
-        std::optional<int32_t> side;
-        const int32_t from = p2 >= 0 ? At(p2).x1 : CentreX(b_);
-        if (p2 >= 0 ? from > e_.right : b_.left > e_.right) {
-            side = e_.right;
-        } else if (p2 >= 0 ? from < e_.left : b_.right < e_.left) {
-            side = e_.left;
-        }
-        if (side) {
-            int32_t& nearer = std::abs(p.x1 - *side) < std::abs(p.x2 - *side) ? p.x1 : p.x2;
-            nearer = *side;
-        }
+        MoveOntoFacingSide(At(prev_), e_, p2 >= 0 ? &At(p2) : nullptr, b_);
         sTakenOut = true;  // S goes, and next2 with it
     }
     // Remove from the tail first so that the indices before stay valid.
@@ -189,19 +195,7 @@ void PathRepair::JoinVerticalTowardStart() {
         return;  // nothing beyond S to take over the start
     } else {
         // next lies within B's height: it becomes the segment out of B's facing side.
-        const int n2 = Exists(next_ + 1) ? next_ + 1 : -1;
-        PathSegment& n = At(next_);
-        std::optional<int32_t> side;
-        const int32_t to = n2 >= 0 ? At(n2).x1 : CentreX(e_);
-        if (n2 >= 0 ? to > b_.right : e_.left > b_.right) {
-            side = b_.right;
-        } else if (n2 >= 0 ? to < b_.left : e_.right < b_.left) {
-            side = b_.left;
-        }
-        if (side) {
-            int32_t& nearer = std::abs(n.x1 - *side) < std::abs(n.x2 - *side) ? n.x1 : n.x2;
-            nearer = *side;
-        }
+        MoveOntoFacingSide(At(next_), b_, Exists(next_ + 1) ? &At(next_ + 1) : nullptr, e_);
         sTakenOut = true;
     }
     if (sTakenOut) {

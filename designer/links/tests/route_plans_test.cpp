@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "route_test_support.h"
 #include "vpx/links/link_routing.h"
 #include "vpx/links/path_check.h"
 #include "vpx/links/segment_drag.h"
@@ -18,11 +19,6 @@ namespace {
 using Seg = std::array<int32_t, 4>;  // x1, y1, x2, y2 in stored order
 
 constexpr LinkRect kS{100, 100, 200, 160};  // centre (150, 130)
-
-struct NullListener : RouteListener {
-    void RefreshTrackers(RoutedLink&) override {}
-    void UpdateConnectorList(RoutedLink&) override {}
-};
 
 std::vector<Seg> StoredSegments(const LinkSegmentList& path) {
     std::vector<Seg> out;

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "route_test_support.h"
 #include "vpx/links/link_routing.h"
 #include "vpx/links/path_check.h"
 
@@ -12,28 +13,6 @@ using namespace vpx;
 using namespace vpx::links;
 
 namespace {
-
-struct NullListener : RouteListener {
-    void RefreshTrackers(RoutedLink&) override {}
-    void UpdateConnectorList(RoutedLink&) override {}
-};
-
-LinkRect RandomBox(std::mt19937& rng) {
-    std::uniform_int_distribution<int32_t> pos(-400, 400);
-    std::uniform_int_distribution<int32_t> size(20, 200);
-    LinkRect r{pos(rng), pos(rng), 0, 0};
-    r.right = r.left + size(rng);
-    r.bottom = r.top + size(rng);
-    return r;
-}
-
-std::string Boxes(const LinkRect& s, const LinkRect& e) {
-    auto text = [](const LinkRect& r) {
-        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-               std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-    };
-    return "start box " + text(s) + ", end box " + text(e);
-}
 
 TEST(RouteProperty, EveryCodeConnectsItsTwoSidesForRandomBoxes) {
     std::mt19937 rng(20261214);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "route_test_support.h"
 #include "vpx/links/link_routing.h"
 #include "vpx/links/path_check.h"
 #include "vpx/links/segment_drag.h"
@@ -12,25 +13,6 @@ using namespace vpx;
 using namespace vpx::links;
 
 namespace {
-
-struct NullListener : RouteListener {
-    void RefreshTrackers(RoutedLink&) override {}
-    void UpdateConnectorList(RoutedLink&) override {}
-};
-
-LinkRect RandomBox(std::mt19937& rng) {
-    std::uniform_int_distribution<int32_t> pos(-400, 400);
-    std::uniform_int_distribution<int32_t> size(20, 200);
-    LinkRect r{pos(rng), pos(rng), 0, 0};
-    r.right = r.left + size(rng);
-    r.bottom = r.top + size(rng);
-    return r;
-}
-
-std::string Text(const LinkRect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
 
 TEST(SegmentDragProperty, RandomDragsKeepAConnectorBetweenTheBoxes) {
     std::mt19937 rng(4120);
@@ -49,8 +31,7 @@ TEST(SegmentDragProperty, RandomDragsKeepAConnectorBetweenTheBoxes) {
         RouteLink(link, ClassifyBoxPlacement(end, start), &end, &start, listener);
         SegmentPath path = PathOf(link.Path());
         std::string history = "code " + std::to_string(link.StartSide() * 10 + link.EndSide()) +
-                              ", start box " + Text(start) + ", end box " + Text(end) + ": " +
-                              Describe(path);
+                              ", " + Boxes(start, end) + ": " + Describe(path);
         for (int drag = 0; drag < 3; ++drag) {
             const std::size_t index = rng() % path.size();
             const int32_t to = coordinate(rng);

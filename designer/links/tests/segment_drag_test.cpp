@@ -2,6 +2,7 @@
 // of the neighbours, the removal of neighbours reduced to nothing, and the stub and jog at a box.
 #include <gtest/gtest.h>
 
+#include "route_test_support.h"
 #include "vpx/links/link_routing.h"
 #include "vpx/links/path_check.h"
 #include "vpx/links/segment_drag.h"
@@ -21,11 +22,6 @@ PathSegment V(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t flag) {
 PathSegment H(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t flag) {
     return {x1, y1, x2, y2, kHorizontal, flag};
 }
-
-struct NullListener : RouteListener {
-    void RefreshTrackers(RoutedLink&) override {}
-    void UpdateConnectorList(RoutedLink&) override {}
-};
 
 SegmentPath Routed(int32_t code, const LinkRect& start, const LinkRect& end) {
     BasicRoutedLink link(&start, &end, code / 10, code % 10);

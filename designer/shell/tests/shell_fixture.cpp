@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 
 #include "control_call.h"
@@ -13,16 +12,6 @@
 
 namespace vpx::shell::testing {
 namespace {
-
-std::filesystem::path NewTempFolder(const char* prefix) {
-    static std::atomic<int> counter{0};
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        (std::string(prefix) + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
 
 template <typename T>
 T Pop(std::deque<T>& queue, T fallback) {
@@ -35,30 +24,6 @@ T Pop(std::deque<T>& queue, T fallback) {
 }
 
 }  // namespace
-
-RegistryFolder::RegistryFolder() : path_(NewTempFolder("vpx-shell-registry-")) {
-    if (const char* previous = std::getenv("VPX_REGISTRY_DIR")) {
-        previous_ = previous;
-    }
-    ::setenv("VPX_REGISTRY_DIR", path_.c_str(), 1);
-}
-
-RegistryFolder::~RegistryFolder() {
-    if (previous_) {
-        ::setenv("VPX_REGISTRY_DIR", previous_->c_str(), 1);
-    } else {
-        ::unsetenv("VPX_REGISTRY_DIR");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-TempFolder::TempFolder() : path_(NewTempFolder("vpx-shell-files-")) {}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::optional<AppDbDetails> ScriptedUi::RunDatabaseDetailsDialog() {
     return Pop<std::optional<AppDbDetails>>(dbDialogs, std::nullopt);

@@ -10,36 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/shell/document.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::shell::testing {
 
 // A fresh registry folder for the test's life ($VPX_REGISTRY_DIR).
-class RegistryFolder {
-  public:
-    RegistryFolder();
-    ~RegistryFolder();
-    RegistryFolder(const RegistryFolder&) = delete;
-    RegistryFolder& operator=(const RegistryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-    std::optional<std::string> previous_;
-};
+using RegistryFolder = registry::testing::ScopedRegistryFolder;
 
 // A folder for the test's files.
-class TempFolder {
+class TempFolder : public registry::testing::TempDir {
   public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
+    std::string File(const std::string& name) const { return (path() / name).string(); }
 };
 
 // What the application details dialog does when it is shown.

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "temp_registry.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
 namespace {
@@ -15,7 +15,7 @@ const Guid kTestClass = *Guid::Parse("{0E1F2A3B-4C5D-4E6F-8091-A2B3C4D5E6F7}");
 
 class ControlFactoryTest : public ::testing::Test {
   protected:
-    testing::TempRegistry registry_;
+    registry::testing::ScopedRegistryFolder registry_;
 };
 
 HResult Put(Control& c, MemberId id, Variant value) {

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "registry_fixture.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::registry;
 
 namespace {
 
-class RegistryProcesses : public RegistryFolder {};
+class RegistryProcesses : public vpx::registry::testing::RegistryFolderTest {};
 
 // Runs `body` in a child process and returns its exit code.
 template <typename F>
@@ -75,7 +75,7 @@ TEST_F(RegistryProcesses, TwoWritersLoseNothing) {
 TEST_F(RegistryProcesses, ReadOnlyStoreRefusesWrites) {
     ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\Ro", "v", "kept"), Status::Ok);
     ::chmod(dir_.c_str(), 0555);
-    ::chmod((dir_ + "/local_machine.sqlite").c_str(), 0444);
+    ::chmod((dir_ / "local_machine.sqlite").c_str(), 0444);
     // Root ignores file modes, so the writer runs as an unprivileged user.
     int rc = inChild([] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
@@ -92,7 +92,7 @@ TEST_F(RegistryProcesses, ReadOnlyStoreRefusesWrites) {
 }
 
 TEST_F(RegistryProcesses, UnusableFolderRefusesWrites) {
-    const std::string file = dir_ + "/not-a-folder";
+    const std::string file = (dir_ / "not-a-folder").string();
     std::ofstream(file) << "x";
     setenv("VPX_REGISTRY_DIR", (file + "/registry").c_str(), 1);
     EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\X", "v", "x"), Status::AccessDenied);

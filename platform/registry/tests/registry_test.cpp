@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "registry_fixture.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::registry;
 
@@ -15,7 +15,7 @@ Bytes bytesOf(std::string_view s) {
     return Bytes(s.begin(), s.end());
 }
 
-class RegistryStore : public RegistryFolder {};
+class RegistryStore : public vpx::registry::testing::RegistryFolderTest {};
 
 struct ValueCase {
     const char* label;
@@ -141,6 +141,6 @@ TEST_F(RegistryStore, ClosedKeyIsRefused) {
 
 TEST_F(RegistryStore, NothingStoredYetReadsAsMissing) {
     EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").has_value());
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/local_machine.sqlite"))
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"))
         << "a read must not create the hive";
 }

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <thread>
 
-#include "temp_dir.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::shell::app;
 using namespace std::chrono_literals;
 
 namespace {
 
-class InstanceLockTest : public TempRegistryFolder {};
+class InstanceLockTest : public vpx::registry::testing::RegistryFolderTest {};
 
 TEST_F(InstanceLockTest, LivesInTheRegistryFolder) {
     EXPECT_EQ(DefaultInstanceLockPath(), (dir_ / "Semaphore.lock").string());

@@ -10,7 +10,7 @@
 
 #include "compile_output_pane.h"
 #include "main_frame.h"
-#include "temp_dir.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 #include "vpx/shell/app/command_ids.h"
 #include "vpx/shell/app/wx/statewright_app.h"
 
@@ -26,7 +26,7 @@ void Pump() {
     }
 }
 
-class MainFrameWindows : public TempRegistryFolder {
+class MainFrameWindows : public vpx::registry::testing::RegistryFolderTest {
   protected:
     static void SetUpTestSuite() {
         if (std::getenv("DISPLAY") == nullptr) {
@@ -43,7 +43,7 @@ class MainFrameWindows : public TempRegistryFolder {
         }
     }
     void SetUp() override {
-        TempRegistryFolder::SetUp();
+        vpx::registry::testing::RegistryFolderTest::SetUp();
         if (!started_) {
             GTEST_SKIP() << "no X display (scripts/test starts one)";
         }
@@ -57,7 +57,7 @@ class MainFrameWindows : public TempRegistryFolder {
             frame_->Destroy();
             Pump();
         }
-        TempRegistryFolder::TearDown();
+        vpx::registry::testing::RegistryFolderTest::TearDown();
     }
 
     static bool started_;

@@ -1,13 +1,13 @@
 #include "vpx/shell/app/recent_files.h"
 
-#include "temp_dir.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::shell::app;
 
 namespace {
 
-class RecentFiles : public TempRegistryFolder {};
+class RecentFiles : public vpx::registry::testing::RegistryFolderTest {};
 
 TEST_F(RecentFiles, KeepsFourNewestFirstWithoutDuplicates) {
     RecentFileList list;

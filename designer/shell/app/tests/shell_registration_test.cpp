@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "temp_dir.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::shell::app;
 namespace fs = std::filesystem;
@@ -19,7 +19,7 @@ std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
-class ShellRegistration : public TempRegistryFolder {};
+class ShellRegistration : public vpx::registry::testing::RegistryFolderTest {};
 
 TEST_F(ShellRegistration, TemplateStringFields) {
     EXPECT_EQ(DocTemplateField(0), "");

@@ -1,84 +1,22 @@
 // The Message Box control in a real window under the test display: a double click opens its
 // editor over the box, the typed text is kept with Enter and saved into the document.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <string>
 
-#include "temp_registry.h"
 #include "vpx/ole/control_factory.h"
-
-extern char** environ;
+#include "vpx/registry/testing/temp_dir.h"
+#include "vpx/ui/testing/x_driver.h"
 
 namespace {
 
 using namespace vpx::ole;
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        ::pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
-        out.pop_back();
-    }
-    return out;
-}
-
-// Polls until check() holds, at most `limit`.
-template <typename Check>
-bool WaitFor(Check check, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-class Host {
-  public:
-    // Starts the host with its standard output going to log.
-    Host(const std::string& document, const std::string& log) {
-        const std::string program = MESSAGE_BOX_HOST;
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(document.c_str()),
-                        nullptr};
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                           0644);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-        ::posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Host() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-  private:
-    pid_t pid_ = -1;
-};
+namespace x = vpx::ui::testing;
+using namespace std::chrono_literals;
 
 std::string Text(Control& control, const char* member) {
     MemberId id = DispIdUnknown;
@@ -90,51 +28,47 @@ std::string Text(Control& control, const char* member) {
 
 TEST(MessageBoxGuiTest, DoubleClickEditsTheMessageTextInPlace) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests run under scripts/test (Xvfb)";
-    vpx::ole::testing::TempRegistry registry;
+    vpx::registry::testing::ScopedRegistryFolder registry;
     ASSERT_EQ(RegisterServer(MESSAGE_BOX_MODULE), HrOk);
-    const fs::path artifacts = fs::path(ARTIFACTS_DIR);
-    fs::create_directories(artifacts);
-    const std::string document = registry.dir() + "/host.sdg";
+    const std::string document = (registry.path() / "host.sdg").string();
 
-    const std::string log = registry.dir() + "/host.log";
+    const std::string log = (registry.path() / "host.log").string();
     // Whether the host's log holds `line` at least `times` times.
     const auto logged = [&log](const std::string& line, int times = 1) {
-        std::ifstream in(log);
-        std::stringstream all;
-        all << in.rdbuf();
-        const std::string text = all.str();
+        const std::string text = x::ReadFile(log);
         int found = 0;
         for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
             ++found;
         }
         return found >= times;
     };
-    Host host(document, log);
-    std::string window;
-    ASSERT_TRUE(WaitFor([&] {
-        window = Shell("xdotool search --onlyvisible --name '^Message Box Host$' | head -1");
-        return !window.empty();
-    })) << "the host window did not appear";
+    // The host's standard output goes to the log.
+    x::Program host(
+        x::Launch{.program = MESSAGE_BOX_HOST, .args = {document}, .standardOutput = log});
+    const std::optional<std::string> window =
+        x::WaitForWindow(host.pid(), "^Message Box Host$", 15s);
+    ASSERT_TRUE(window.has_value()) << "the host window did not appear";
 
     // Double click inside the box (the panel fills the frame's client area).
-    Shell("xdotool mousemove --window " + window + " 120 120 click --repeat 2 --delay 80 1");
-    ASSERT_TRUE(WaitFor([&] { return logged("verb 0x00000000"); }))
+    x::Click(*window, 120, 120, 2);
+    ASSERT_TRUE(x::WaitFor([&] { return logged("verb 0x00000000"); }))
         << "the primary verb did not open the editor";
-    Shell("xdotool type --delay 30 'Send 1 for news'");
-    Shell("import -window root " + (artifacts / "messagebox-editing.png").string());
-    Shell("xdotool key Return");
-    ASSERT_TRUE(WaitFor([&] { return logged("deactivated"); })) << "Enter did not close the editor";
-    Shell("import -window root " + (artifacts / "messagebox-drawn.png").string());
+    x::Type("Send 1 for news");
+    x::Screenshot("messagebox-editing");
+    x::Keys("Return");
+    ASSERT_TRUE(x::WaitFor([&] { return logged("deactivated"); }))
+        << "Enter did not close the editor";
+    x::Screenshot("messagebox-drawn");
 
     // Escape leaves the text as it was.
-    Shell("xdotool mousemove --window " + window + " 120 120 click --repeat 2 --delay 80 1");
-    ASSERT_TRUE(WaitFor([&] { return logged("verb 0x00000000", 2); }));
-    Shell("xdotool type --delay 30 ' and more'");
-    Shell("xdotool key Escape");
-    ASSERT_TRUE(WaitFor([&] { return logged("deactivated", 2); })) << "Escape did not close it";
-    Shell("xdotool key ctrl+s");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(document); })) << "the document was not saved";
-    ASSERT_TRUE(host.running());
+    x::Click(*window, 120, 120, 2);
+    ASSERT_TRUE(x::WaitFor([&] { return logged("verb 0x00000000", 2); }));
+    x::Type(" and more");
+    x::Keys("Escape");
+    ASSERT_TRUE(x::WaitFor([&] { return logged("deactivated", 2); })) << "Escape did not close it";
+    x::Keys("ctrl+s");
+    ASSERT_TRUE(x::WaitFor([&] { return fs::exists(document); })) << "the document was not saved";
+    ASSERT_TRUE(host.Running());
 
     auto root = ReadCompoundFile(document);
     const Storage* item = root->OpenStorage("Embedding 1");

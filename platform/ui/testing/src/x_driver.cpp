@@ -1,0 +1,199 @@
+#include "vpx/ui/testing/x_driver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace vpx::ui::testing {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            out.append(buffer, n);
+        }
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string Quote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Program::Program(const Launch& launch) {
+    // Everything the child needs is made before fork, so the child only sets and execs.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(launch.program.c_str()));
+    for (const std::string& a : launch.args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ != 0) {
+        return;
+    }
+    for (const auto& [name, value] : launch.env) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (!launch.workingDir.empty() && ::chdir(launch.workingDir.c_str()) != 0) {
+        ::_exit(127);
+    }
+    if (!launch.standardOutput.empty()) {
+        int fd = ::open(launch.standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, 1) < 0) {
+            ::_exit(127);
+        }
+        ::close(fd);
+    }
+    ::execv(launch.program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+Program::~Program() {
+    if (Running()) {
+        ::kill(pid_, SIGTERM);
+        if (!WaitForExit(3s)) {
+            ::kill(pid_, SIGKILL);
+            WaitForExit(3s);
+        }
+    }
+}
+
+bool Program::Running() {
+    if (pid_ <= 0 || status_) {
+        return false;
+    }
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return r == 0;
+}
+
+std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
+    WaitFor([this] { return !Running(); }, timeout);
+    return status_;
+}
+
+std::vector<std::string> Windows(pid_t pid, const std::string& nameRegex) {
+    std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                 " --name " + Quote(nameRegex) + " 2>/dev/null"));
+    std::vector<std::string> out;
+    for (std::string id; ids >> id;) {
+        out.push_back(id);
+    }
+    return out;
+}
+
+std::optional<std::string> WaitForWindow(pid_t pid, const std::string& nameRegex,
+                                         std::chrono::milliseconds timeout) {
+    std::vector<std::string> found;
+    if (!WaitFor([&] { return !(found = Windows(pid, nameRegex)).empty(); }, timeout)) {
+        return std::nullopt;
+    }
+    return found.front();
+}
+
+bool WaitForNoWindow(pid_t pid, const std::string& nameRegex, std::chrono::milliseconds timeout) {
+    return WaitFor([&] { return Windows(pid, nameRegex).empty(); }, timeout);
+}
+
+std::string WindowName(const std::string& window) {
+    std::string name = Shell("xdotool getwindowname " + Quote(window) + " 2>/dev/null");
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
+        name.pop_back();
+    }
+    return name;
+}
+
+void Focus(const std::string& window) {
+    Shell("xdotool windowactivate --sync " + Quote(window) + " 2>/dev/null");
+    Shell("xdotool windowfocus --sync " + Quote(window) + " 2>/dev/null");
+}
+
+void Keys(const std::string& keys) {
+    Shell("xdotool key --delay 100 " + keys + " 2>/dev/null");
+}
+
+void Type(const std::string& text) {
+    Shell("xdotool type --delay 40 -- " + Quote(text) + " 2>/dev/null");
+}
+
+void Keys(const std::string& window, const std::string& keys) {
+    Shell("xdotool windowfocus --sync " + Quote(window) + " key --delay 100 " + keys +
+          " 2>/dev/null");
+    std::this_thread::sleep_for(300ms);  // let the page change or the edit repaint
+}
+
+void Type(const std::string& window, const std::string& text) {
+    Shell("xdotool windowfocus --sync " + Quote(window) + " type --delay 40 -- " + Quote(text) +
+          " 2>/dev/null");
+    std::this_thread::sleep_for(250ms);
+}
+
+void Click(const std::string& window, int x, int y, int times) {
+    Shell("xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) + " " +
+          std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1" +
+          " 2>/dev/null");
+}
+
+fs::path Screenshot(const std::string& name, const std::string& window) {
+    const fs::path dir = VPX_GUI_ARTIFACTS_DIR;
+    fs::create_directories(dir);
+    const fs::path png = dir / (name + ".png");
+    Shell("import -window " + Quote(window) + " " + Quote(png.string()) + " 2>/dev/null");
+    return png;
+}
+
+std::vector<std::string> MessageLog::Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(Text());
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::string> MessageLog::WaitForLine(const std::string& text,
+                                                   std::chrono::milliseconds timeout) {
+    std::optional<std::string> found;
+    WaitFor(
+        [&] {
+            for (const std::string& line : Lines()) {
+                if (line.find(text) != std::string::npos) {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+}  // namespace vpx::ui::testing
