@@ -1,6 +1,8 @@
 // Schemion's own texts: its string resources, its messages and the names it records.
 #pragma once
 
+#include "vpx/shared/config_registry.h"
+
 namespace vpx::setup {
 
 // The engine choice of the engine dialog.
@@ -27,23 +29,21 @@ inline constexpr const char* EngineDialogCaption = "Varuno Plexim Schemion";
 inline constexpr const char* SqlServerDatabase = "VarunoPlexim";
 
 // Registry: where the configuration database is recorded, and the server's signal values.
-inline constexpr const char* DesignerKey = "Software\\Varuno Plexim\\Statewright";
+using config::DesignerKey;
 inline constexpr const char* ServerKey = "Software\\Varuno Plexim\\Application Manager";
-inline constexpr const char* UserDsnValue = "User DSN";
-inline constexpr const char* DatabaseServerValue = "DataBase Server";
+using config::DatabaseServerValue;
+using config::UserDsnValue;
 inline constexpr const char* ReloadValue = "Reload";
 inline constexpr const char* AppKeywordValue = "App Keyword";
 inline constexpr const char* UsersValue = "Users";
-// The database account settings (designer's key), shared with the designer.
-inline constexpr const char* AccountNameValue = "DataBase Account";
-inline constexpr const char* AccountPasswordValue = "DataBase Password";
-inline constexpr const char* DefaultAccountName = "tamberlinroute";
-inline constexpr const char* DefaultAccountPassword = "hexrawlob538tqjmfud";
-
-// Engine names as "DataBase Server" records them.
-inline constexpr const char* EngineOracle = "Oracle";
-inline constexpr const char* EngineSqlServer = "SQL Server";
-inline constexpr const char* EngineAccess = "Access";
+// The database account settings and the engine names, shared with the designer.
+using config::AccountNameValue;
+using config::AccountPasswordValue;
+using config::DefaultAccountName;
+using config::DefaultAccountPassword;
+using config::EngineAccess;
+using config::EngineOracle;
+using config::EngineSqlServer;
 
 // The Access data source.
 inline constexpr const char* AccessDriver = "Microsoft Access Driver (*.mdb)";

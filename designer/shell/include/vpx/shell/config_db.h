@@ -7,26 +7,25 @@
 #include <string>
 #include <string_view>
 
+#include "vpx/shared/config_registry.h"
+
 namespace vpx::odbc {
 class Connection;
 }
 
 namespace vpx::shell {
 
-// HKEY_LOCAL_MACHINE key that Schemion writes and the designer reads.
-inline constexpr const char* DesignerRegistryKey = "Software\\Varuno Plexim\\Statewright";
-inline constexpr const char* UserDsnValue = "User DSN";
-inline constexpr const char* DatabaseServerValue = "DataBase Server";
-// The database account settings (same key); missing values fall back to the defaults below.
-inline constexpr const char* AccountNameValue = "DataBase Account";
-inline constexpr const char* AccountPasswordValue = "DataBase Password";
-inline constexpr const char* DefaultAccountName = "tamberlinroute";
-inline constexpr const char* DefaultAccountPassword = "hexrawlob538tqjmfud";
-
-// Engine names as "DataBase Server" records them (compared exactly).
-inline constexpr const char* EngineOracle = "Oracle";
-inline constexpr const char* EngineSqlServer = "SQL Server";
-inline constexpr const char* EngineAccess = "Access";
+// Where the configuration database is recorded, under the names this module has always used.
+inline constexpr const char* DesignerRegistryKey = config::DesignerKey;
+using config::AccountNameValue;
+using config::AccountPasswordValue;
+using config::DatabaseServerValue;
+using config::DefaultAccountName;
+using config::DefaultAccountPassword;
+using config::EngineAccess;
+using config::EngineOracle;
+using config::EngineSqlServer;
+using config::UserDsnValue;
 
 // Each value is read into a 100-byte buffer: a value of 100 bytes or more (with its NUL) reads
 // as empty, as does a missing key or value.
