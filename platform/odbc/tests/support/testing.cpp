@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/fault.h"
@@ -100,8 +103,18 @@ ServerLock::ServerLock(std::string_view name) {
     std::filesystem::create_directories(folder);
     std::string path = (folder / (std::string(name) + ".lock")).string();
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
-        throw std::runtime_error("cannot lock " + path);
+    if (fd_ < 0) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    // A holder that never lets go fails the waiting test instead of hanging the run.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp) {
+            ::close(fd_);
+            fd_ = -1;
+            throw std::runtime_error("cannot lock " + path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 

@@ -101,7 +101,7 @@ std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::vector<std::string> Windows(pid_t pid, const std::string& nameRegex) {
-    std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+    std::istringstream ids(Shell("timeout -k 1 10 xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                  " --name " + Quote(nameRegex) + " 2>/dev/null"));
     std::vector<std::string> out;
     for (std::string id; ids >> id;) {
@@ -124,40 +124,71 @@ bool WaitForNoWindow(pid_t pid, const std::string& nameRegex, std::chrono::milli
 }
 
 std::string WindowName(const std::string& window) {
-    std::string name = Shell("xdotool getwindowname " + Quote(window) + " 2>/dev/null");
+    std::string name = Shell("timeout -k 1 10 xdotool getwindowname " + Quote(window) + " 2>/dev/null");
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
         name.pop_back();
     }
     return name;
 }
 
+namespace {
+
+// Runs a command and tells whether it exited with status 0.
+bool Succeeds(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return false;
+    }
+    char buffer[256];
+    while (std::fread(buffer, 1, sizeof buffer, pipe) > 0) {
+    }
+    const int status = ::pclose(pipe);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// xdotool's --sync polls until the window holds the focus and never gives up: a dialog that
+// closes just after the focus was set hands it elsewhere and the poll would wait for ever. Each
+// attempt is bounded, and the focus is set again after one that timed out.
+void FocusWithin(const std::string& window) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (Succeeds("timeout -k 1 3 xdotool windowfocus --sync " + Quote(window) +
+                     " >/dev/null 2>&1")) {
+            return;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+}
+
+}  // namespace
+
 void Focus(const std::string& window) {
-    Shell("xdotool windowactivate --sync " + Quote(window) + " 2>/dev/null");
-    Shell("xdotool windowfocus --sync " + Quote(window) + " 2>/dev/null");
+    // Without a window manager activation is refused at once; the focus below is what counts.
+    Succeeds("timeout -k 1 3 xdotool windowactivate --sync " + Quote(window) + " >/dev/null 2>&1");
+    FocusWithin(window);
 }
 
 void Keys(const std::string& keys) {
-    Shell("xdotool key --delay 100 " + keys + " 2>/dev/null");
+    Shell("timeout -k 1 60 xdotool key --delay 100 " + keys + " 2>/dev/null");
 }
 
 void Type(const std::string& text) {
-    Shell("xdotool type --delay 40 -- " + Quote(text) + " 2>/dev/null");
+    Shell("timeout -k 1 60 xdotool type --delay 40 -- " + Quote(text) + " 2>/dev/null");
 }
 
 void Keys(const std::string& window, const std::string& keys) {
-    Shell("xdotool windowfocus --sync " + Quote(window) + " key --delay 100 " + keys +
-          " 2>/dev/null");
+    FocusWithin(window);
+    Keys(keys);
     std::this_thread::sleep_for(300ms);  // let the page change or the edit repaint
 }
 
 void Type(const std::string& window, const std::string& text) {
-    Shell("xdotool windowfocus --sync " + Quote(window) + " type --delay 40 -- " + Quote(text) +
-          " 2>/dev/null");
+    FocusWithin(window);
+    Type(text);
     std::this_thread::sleep_for(250ms);
 }
 
 void Click(const std::string& window, int x, int y, int times) {
-    Shell("xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) + " " +
+    Shell("timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) + " " +
           std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1" +
           " 2>/dev/null");
 }
@@ -166,7 +197,7 @@ fs::path Screenshot(const std::string& name, const std::string& window) {
     const fs::path dir = VPX_GUI_ARTIFACTS_DIR;
     fs::create_directories(dir);
     const fs::path png = dir / (name + ".png");
-    Shell("import -window " + Quote(window) + " " + Quote(png.string()) + " 2>/dev/null");
+    Shell("timeout -k 1 30 import -window " + Quote(window) + " " + Quote(png.string()) + " 2>/dev/null");
     return png;
 }
 
