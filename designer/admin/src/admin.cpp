@@ -9,9 +9,6 @@ void RunEditCompiledAppsDlg(wxWindow*) {}
 void RunEditUncompiledAppsDlg(wxWindow*) {}
 void RunDeleteCompiledAppsDlg(wxWindow*) {}
 void RunDeleteUncompiledAppsDlg(wxWindow*) {}
-void RunAddUserDlg(wxWindow*) {}
-void RunDeleteUsersDlg(wxWindow*) {}
-void RunUserProvisioningDlg(wxWindow*) {}
 
 std::unique_ptr<odbc::Connection>& AdminDatabase() {
     static std::unique_ptr<odbc::Connection> connection;
