@@ -26,7 +26,7 @@ target_include_directories(designer_admin_users_db_tests PRIVATE
 
 # The real designer adding a user from its User menu.
 vpx_test(designer_admin_users_gui_tests LABEL gui TIMEOUT 240
-  SOURCES tests/add_user_gui_test.cpp
+  SOURCES tests/users_gui_test.cpp
   LIBS designer_shell platform_odbc platform_registry platform_ui_gui_testing)
 target_include_directories(designer_admin_users_gui_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/designer/shell/app/tests)

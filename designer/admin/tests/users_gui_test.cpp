@@ -1,5 +1,6 @@
-// The real statewright under the test run's X display: Add New User from the User menu adds a
-// user to a SQLite configuration database of its own and stays open for the next one.
+// The real statewright under the test run's X display, on a SQLite configuration database of its
+// own: the User menu's Add New User, Provision Applications (with the Compiled Applications
+// picker) and Delete Existing Users.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +14,7 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
-class AddUserGui : public PrivateConfigDatabase {
+class UsersGui : public PrivateConfigDatabase {
   protected:
     void SetUp() override {
         PrivateConfigDatabase::SetUp();
@@ -63,7 +64,7 @@ class AddUserGui : public PrivateConfigDatabase {
     std::filesystem::path messageLog_;
 };
 
-TEST_F(AddUserGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
+TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     Record();
     auto program = Start();
     auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
@@ -143,7 +144,7 @@ TEST_F(AddUserGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     EXPECT_EQ(log.Lines().size(), 2u) << log.Text();
 }
 
-TEST_F(AddUserGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
+TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     Record();
     {
         vpx::odbc::Connection c;
