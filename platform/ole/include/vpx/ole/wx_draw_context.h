@@ -18,8 +18,18 @@ class WxDrawContext : public DrawContext {
     void DrawText(const Rect& rect, std::string_view text, const Font* font, Colour colour,
                   unsigned flags) override;
 
+    Pen SelectPen(const Pen& pen) override;
+    void MoveTo(Point to) override { position_ = to; }
+    void LineTo(Point to) override;
+    void SetPixel(Point at, Colour colour) override;
+    void Arc(const Rect& box, Point from, Point to) override;
+    void ArcTo(const Rect& box, Point from, Point to) override;
+    void FillPolygon(std::span<const Point> corners, Colour colour) override;
+
   private:
     wxDC& dc_;
+    Pen pen_{Black, 1};
+    Point position_;
 };
 
 }  // namespace vpx::ole
