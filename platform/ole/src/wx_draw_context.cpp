@@ -2,6 +2,7 @@
 
 #include <wx/font.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -58,6 +59,14 @@ double AngleOf(const Rect& box, Point p) {
 }
 
 }  // namespace
+
+WxDrawContext::WxDrawContext(wxDC& dc) : dc_(dc) {
+    const wxPen& pen = dc_.GetPen();
+    if (pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT) {
+        const wxColour c = pen.GetColour();
+        pen_ = {{c.Red(), c.Green(), c.Blue()}, std::max(1, pen.GetWidth())};
+    }
+}
 
 Pen WxDrawContext::SelectPen(const Pen& pen) {
     const Pen previous = pen_;

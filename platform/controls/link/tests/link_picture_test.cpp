@@ -107,6 +107,19 @@ TEST(LinkPictureTest, DrawsTheConnectorItsHopAndItsValue) {
     EXPECT_FALSE(Dark(image, 150, 217)) << "the hop blanks the link around the crossing";
     EXPECT_TRUE(AnyDark(image, {144, 216, 148, 225})) << "the hop's half circle, to the left";
     EXPECT_TRUE(AnyDark(image, {254, 312, 294, 328})) << "the transition value";
+
+    // A selected link: the host's pen draws the connector.
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetPen(wxPen(wxColour(0, 0, 255)));
+        ole::WxDrawContext context(dc);
+        control.Draw(context, {150, 160, 350, 330});
+    }
+    const wxImage selected = bitmap.ConvertToImage();
+    EXPECT_TRUE(
+        selected.SaveFile((artifacts / "link_control_selected.png").string(), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(selected.GetBlue(150, 250), 255);
+    EXPECT_LT(selected.GetRed(150, 250), 128) << "drawn with the host's blue pen";
 }
 
 }  // namespace

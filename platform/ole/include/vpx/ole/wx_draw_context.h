@@ -10,7 +10,9 @@ namespace vpx::ole {
 
 class WxDrawContext : public DrawContext {
   public:
-    explicit WxDrawContext(wxDC& dc) : dc_(dc) {}
+    // The current pen starts as the device context's own pen, so that lines follow what the
+    // host selected (black when it has none).
+    explicit WxDrawContext(wxDC& dc);
 
     void FillRect(const Rect& rect, Colour colour) override;
     void FrameRect(const Rect& rect, Colour colour) override;
