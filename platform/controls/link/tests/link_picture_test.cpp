@@ -122,5 +122,37 @@ TEST(LinkPictureTest, DrawsTheConnectorItsHopAndItsValue) {
     EXPECT_LT(selected.GetRed(150, 250), 128) << "drawn with the host's blue pen";
 }
 
+// What a host draws around a self loop through the same context: an open ellipse and a filled
+// arrow head.
+TEST(LinkPictureTest, DrawsArcsAndFilledHeadsForSelfLoops) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
+    WxSession wx;
+    ASSERT_TRUE(wx.started());
+    wxInitAllImageHandlers();
+    wxBitmap bitmap(120, 120);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        ole::WxDrawContext context(dc);
+        const ole::Rect loop{25, 20, 75, 70};  // e = 50, gap from x 40 to 60 at the bottom
+        context.MoveTo({50, 20});
+        context.ArcTo(loop, {50, 20}, {40, 70});
+        context.MoveTo({60, 70});
+        context.ArcTo(loop, {60, 70}, {50, 20});
+        const ole::Point head[] = {{40, 60}, {30, 65}, {40, 70}};
+        context.FillPolygon(head, {128, 0, 0});
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const std::filesystem::path artifacts(ARTIFACTS_DIR);
+    std::filesystem::create_directories(artifacts);
+    EXPECT_TRUE(image.SaveFile((artifacts / "self_loop.png").string(), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(AnyDark(image, {24, 43, 28, 48})) << "the loop's left side";
+    EXPECT_TRUE(AnyDark(image, {72, 43, 77, 48})) << "the loop's right side";
+    EXPECT_FALSE(AnyDark(image, {48, 67, 53, 72})) << "the gap at the bottom";
+    EXPECT_EQ(image.GetRed(37, 65), 128) << "the head is filled";
+    EXPECT_EQ(image.GetGreen(37, 65), 0);
+}
+
 }  // namespace
 }  // namespace vpx::controls
