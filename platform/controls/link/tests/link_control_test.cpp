@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "vpx/controls/link.h"
 #include "vpx/ole/recording_draw_context.h"
