@@ -7,8 +7,6 @@ namespace vpx::admin {
 // The dialogs are added with the administration work; the menus already reach them here.
 void RunEditCompiledAppsDlg(wxWindow*) {}
 void RunEditUncompiledAppsDlg(wxWindow*) {}
-void RunDeleteCompiledAppsDlg(wxWindow*) {}
-void RunDeleteUncompiledAppsDlg(wxWindow*) {}
 void RunAddUserDlg(wxWindow*) {}
 void RunDeleteUsersDlg(wxWindow*) {}
 void RunUserProvisioningDlg(wxWindow*) {}
