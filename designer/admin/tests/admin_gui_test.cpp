@@ -1,5 +1,5 @@
-// The real statewright under the test run's X display: the enable/disable dialog opened from the
-// Application menu, one application enabled and committed with OK.
+// The real statewright under the test run's X display: the enable/disable and access-mode dialogs
+// opened from the Application menu and committed with OK.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,11 +23,12 @@ class AdminDialogsGui : public PrivateConfigDatabase {
         }
         std::filesystem::create_directories(dir_ / "home");
         Record();
-        AddDisabledApp(1, "Quiz");
+        AddDisabledApp(1, "Quiz", "select * from t where name = '&&FirstName&&'");
         AddDisabledApp(2, "News");
     }
 
-    void AddDisabledApp(std::int64_t id, const std::string& name) {
+    void AddDisabledApp(std::int64_t id, const std::string& name,
+                        const std::string& query = "select 1") {
         vpx::odbc::Connection c;
         c.open(vpx::shell::ConfigConnectionString());
         c.execute("insert into SMS_App_DataBase (App_Db_Id, App_DSN) values (?, ?)",
@@ -40,6 +41,10 @@ class AdminDialogsGui : public PrivateConfigDatabase {
             "insert into State_Transition (Current_State_ID, User_Input, App_id, Next_State_ID) "
             "values (0, 1, ?, 1)",
             {id});
+        c.execute(
+            "insert into States (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
+            "Result_Format) values (1, 'find', ?, 0, 'more', ?, '%1')",
+            {id, query});
     }
 
     std::string Query(const std::string& sql) const {
@@ -116,6 +121,52 @@ TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
         << "the top row of the disabled list (the statement's last row) is enabled";
     EXPECT_EQ(Query("select Reload from App_Reload"), "true;") << "the server is told";
     EXPECT_EQ(gui::MessageLog(dir_ / "messages.log").Text(), "");
+
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+}
+
+TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main window";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+a");
+    gui::Keys("s");
+    auto dialog =
+        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "Application > Switch Application Access Mode opens it";
+    gui::Screenshot("admin-access-mode-opened");
+
+    // Into the blank part of the registered list, then back to "<<-- Anonymous User Mode", the
+    // control before it in Tab order.
+    auto [width, height] = Size(*dialog);
+    ASSERT_GT(width, 0);
+    gui::Click(*dialog, width - 100, height - 100);
+    gui::Keys(*dialog, "shift+Tab space");
+    gui::MessageLog log(dir_ / "messages.log");
+    auto refusal = log.WaitForLine("identity variables", 10s);
+    ASSERT_TRUE(refusal.has_value()) << "Quiz's query uses an identity variable";
+    EXPECT_NE(refusal->find("application(s) \"Quiz\" contain(s)"), std::string::npos) << *refusal;
+    // The message box carries the main window's caption.
+    ASSERT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 2; }, 10s));
+    gui::Screenshot("admin-access-mode-refusal");
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() <= 1; }, 10s));
+
+    gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
+    EXPECT_TRUE(
+        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_EQ(Query("select Access_Mode from SMS_Application order by App_id"), "0;1;")
+        << "News became anonymous, Quiz stayed registered";
+    EXPECT_EQ(Query("select Access_Mode from App_Reload"), ";")
+        << "disabled applications do not mark the reload row";
 
     gui::Focus(*main);
     gui::Keys("alt+f");
