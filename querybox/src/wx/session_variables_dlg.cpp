@@ -3,6 +3,8 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "query_dialogs.h"
 
 namespace vpx::querybox {
@@ -36,6 +38,13 @@ CSessionVariablesDlg::CSessionVariablesDlg(SessionVariables& logic)
         ShowRow(row);
     }
     grid_->AutoSizeColumns();
+    grid_->SetColSize(SessionVariables::UniqueIdColumn,
+                      std::max(grid_->GetColSize(SessionVariables::UniqueIdColumn), 140));
+    int width = 0;
+    for (int col = 0; col < 5; ++col) {
+        width += grid_->GetColSize(col);
+    }
+    grid_->SetMinSize(wxSize(width + 4, 200));  // every column in view
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
