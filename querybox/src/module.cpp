@@ -2,6 +2,7 @@
 // settings and the run state once for every Query Box of the process.
 #include "vpx/ole/control_factory.h"
 #include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/querybox/registration.h"
 #include "vpx/ui/wx_message.h"
 #include "wx_query_ui.h"
 
@@ -24,12 +25,10 @@ vpx::ole::Control* VpxCreateControl(const vpx::ole::Guid* clsid) {
 }
 
 vpx::ole::HResult VpxRegisterServer() {
-    using namespace vpx::querybox;
-    return vpx::ole::RegisterControlClass(
-        QueryBoxClassId(), QueryBoxClassName,
+    return vpx::querybox::RegisterInquiret(
         vpx::ole::ModulePathOf(reinterpret_cast<const void*>(&VpxCreateControl)));
 }
 
 vpx::ole::HResult VpxUnregisterServer() {
-    return vpx::ole::UnregisterControlClass(vpx::querybox::QueryBoxClassId());
+    return vpx::querybox::UnregisterInquiret();
 }

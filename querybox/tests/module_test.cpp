@@ -39,6 +39,28 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
     EXPECT_TRUE(std::filesystem::equivalent(*path, INQUIRET_MODULE)) << *path;
     EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, ClassKeyPath(kQueryBox), ""),
               "Inquiret Control");
+    struct Value {
+        std::string key;
+        const char* text;
+    };
+    const std::string classes = "Software\\Classes\\";
+    for (const Value& v : {
+             Value{ClassKeyPath(kQueryBox) + "\\ProgID", "INQUIRET.InquiretCtrl.1"},
+             Value{ClassKeyPath(kQueryBox) + "\\MiscStatus", "131473"},
+             Value{classes + "INQUIRET.InquiretCtrl.1\\CLSID",
+                   "{7F13710B-2CC7-11D6-920A-0050FC330321}"},
+             Value{classes + "INQUIRET.InquiretPropPage.1\\CLSID",
+                   "{7F13710C-2CC7-11D6-920A-0050FC330321}"},
+             Value{classes + "TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0",
+                   "Inquiret ActiveX Control module"},
+         }) {
+        EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, v.key, ""), v.text) << v.key;
+    }
+    HResult pageHr = HrOk;
+    EXPECT_EQ(CreateControl(*Guid::Parse("{7F13710C-2CC7-11D6-920A-0050FC330321}"), &pageHr),
+              nullptr)
+        << "the property page is no control";
+    EXPECT_EQ(pageHr, HrNoInterface);
 
     HResult hr = HrOk;
     std::unique_ptr<Control> box = CreateControl(kQueryBox, &hr);
@@ -81,6 +103,11 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
     const std::string unregister = std::string(VPX_REGSVR) + " -u " + INQUIRET_MODULE;
     ASSERT_EQ(std::system(unregister.c_str()), 0);
     EXPECT_FALSE(RegisteredModulePath(kQueryBox));
+    EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine,
+                                      "Software\\Classes\\INQUIRET.InquiretCtrl.1\\CLSID", ""));
+    EXPECT_FALSE(registry::ReadString(
+        registry::Hive::LocalMachine,
+        "Software\\Classes\\TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0", ""));
 }
 
 }  // namespace
