@@ -157,10 +157,7 @@ void DiagramEditor::SetupTracker(CStatewrightCntrItem& item, BoxTracker* tracker
 }
 
 void DiagramEditor::AppendUndoRecord(const UndoRecord& record) {
-    undoHistory_.push_back(record);
-    while (undoHistory_.size() > m_nUndoDepth) {
-        undoHistory_.pop_front();
-    }
+    m_pUndoStore->AddRecord(record);
     window_->EnableUndoCommand(true);
 }
 

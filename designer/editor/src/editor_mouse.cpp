@@ -80,6 +80,7 @@ void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& ne
     window_->Invalidate();
     box.m_rect = newRect;
     window_->MoveItemTip(box);
+    SnapshotMovedBox();
     RerouteLinksOfBox(box);
     document_->SetModifiedFlag();
     window_->Invalidate();

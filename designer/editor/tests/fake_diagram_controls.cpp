@@ -197,6 +197,15 @@ class FakeControl : public Control {
                 }
                 return hr;
             });
+        Add(id++, "GetTranstionValue", {{"value", VtByRefVariant}},
+            [this](const ParamList& p, Variant*) {
+                Variant* out = nullptr;
+                HResult hr = p.Out(0, &out);
+                if (Succeeded(hr)) {
+                    out->SetString(fields_["value"]);
+                }
+                return hr;
+            });
         Add(id++, "ReturnList", {{"list", VtByRefVariant}}, [this](const ParamList& p, Variant*) {
             Variant* out = nullptr;
             HResult hr = p.Out(0, &out);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "vpx/editor/box_tracker.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/editor/editor_window.h"
+#include "vpx/editor/undo_store.h"
 #include "vpx/ole/guid.h"
 #include "vpx/ole/variant.h"
 #include "vpx/shared/link_rect.h"
@@ -45,11 +47,6 @@ inline constexpr int CmdProperties = 32822;
 inline constexpr int CmdProperties2 = 32823;
 inline constexpr int CmdEnterMessage = 32825;
 inline constexpr int CmdEnterQuery = 32826;
-
-// Undo actions.
-inline constexpr std::int32_t UndoActionCreate = 826826;
-inline constexpr std::int32_t UndoActionMove = 837837;
-inline constexpr std::size_t DefaultUndoDepth = 10;
 
 // The message with which "&Test Query" makes a Query Box run its stored query again.
 inline constexpr std::uint32_t RerunQueryMessage = 123456789;
@@ -81,17 +78,6 @@ enum class ScrollCode {
     Top,
     Bottom,
     EndScroll
-};
-
-// One entry of the undo history.
-struct UndoRecord {
-    CStatewrightCntrItem* item = nullptr;
-    std::int32_t action = 0;
-    std::int32_t scrollH = 0;
-    std::int32_t scrollV = 0;
-    ole::Guid clsid;
-    LinkPoint point;    // the press that started a move
-    ole::Rect oldRect;  // a moved box's rectangle before the move
 };
 
 // The process-wide state of the editor, shared by every view.
@@ -203,7 +189,16 @@ class DiagramEditor {
 
     // Undo records.
     void AppendUndoRecord(const UndoRecord& record);
-    const std::deque<UndoRecord>& UndoHistory() const { return undoHistory_; }
+    const std::deque<UndoRecord>& UndoHistory() const { return m_pUndoStore->records; }
+    UndoStore& Undo() { return *m_pUndoStore; }
+
+    // Editing commands: deletion of the current item, undo of the newest record, and the
+    // snapshots that an undo needs.
+    void DeleteSelection();
+    void UndoLastAction();
+    void SnapshotMovedBox();
+    void SnapshotLinkRoute(CStatewrightCntrItem& link);
+    void RestoreLinkRoute(CStatewrightCntrItem& link);
 
     // Calls a control member by name with the view's result VARIANT; false when the control
     // has no such member (its result is then left as it was).
@@ -230,6 +225,7 @@ class DiagramEditor {
     int m_bButtonDown = 1;
     ole::Variant m_varResult;
     std::size_t m_nUndoDepth = DefaultUndoDepth;
+    std::unique_ptr<UndoStore> m_pUndoStore = std::make_unique<UndoStore>(m_nUndoDepth);
     LinkPoint m_ptLinkStart;
     LinkPoint m_ptLinkLast;
     ole::Rect m_rectTrackStart;
@@ -254,10 +250,16 @@ class DiagramEditor {
                   CStatewrightCntrItem& end);
     void AppendLinkNode(CStatewrightCntrItem& link);
     void RebuildLink(CStatewrightCntrItem& link);
+    void RecordBoxDeletion(CStatewrightCntrItem& box);
+    void RecordLinkDeletion(CStatewrightCntrItem& link);
+    void UnwireLink(CStatewrightCntrItem& link);
+    void RemoveCurrentItem();
+    void UndoBoxDeletion(const UndoRecord& record);
+    void UndoLinkDeletion(const UndoRecord& record);
+    void UndoBoxMove(const UndoRecord& record);
 
     CStatewrightDoc* document_;
     EditorWindow* window_;
-    std::deque<UndoRecord> undoHistory_;
 };
 
 }  // namespace vpx::editor

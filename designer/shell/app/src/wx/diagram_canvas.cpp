@@ -98,6 +98,15 @@ DiagramCanvas::DiagramCanvas(wxWindow* parent, CStatewrightView& view)
     Bind(wxEVT_RIGHT_DOWN, &DiagramCanvas::OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &DiagramCanvas::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &DiagramCanvas::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_DELETE) {
+            view_.diagram()->DeleteSelection();
+            view_.designDoc()->SetModifiedFlag();
+            Refresh(false);
+            return;
+        }
+        event.Skip();
+    });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &DiagramCanvas::OnCaptureLost, this);
     Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});  // the wheel scrolls nothing
     for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,

@@ -1,5 +1,6 @@
 #include "statewright_view.h"
 
+#include <wx/menu.h>
 #include <wx/sizer.h>
 
 #include "editor_dialogs_wx.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr int ViewCommands[] = {
     ID_SELECTION_TOOL,    ID_DRAW_MESSAGE_BOX,   ID_DRAW_QUERY_BOX,       ID_LINK_STATES,
     ID_SELF_TRANSITION,   ID_SET_INITIAL_STATE,  editor::CmdEnterMessage, editor::CmdEnterQuery,
-    editor::CmdTestQuery, editor::CmdProperties, editor::CmdProperties2};
+    editor::CmdTestQuery, editor::CmdProperties, editor::CmdProperties2,  ID_DELETE_SELECTION,
+    ID_EDIT_UNDO};
 
 }  // namespace
 
@@ -90,6 +92,12 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
             dialog.ShowModal();
             break;
         }
+        case ID_DELETE_SELECTION:
+            editor_->DeleteSelection();
+            break;
+        case ID_EDIT_UNDO:
+            editor_->UndoLastAction();
+            break;
         case ID_LINK_STATES: {
             CConnectorHintDlg hint(child_);
             hint.ShowUnlessSuppressed();
@@ -223,6 +231,43 @@ void CStatewrightView::StartAutoScrollTimer() {
 
 void CStatewrightView::StopAutoScrollTimer() {
     autoScroll_.Stop();
+}
+
+namespace {
+
+// Switches the entry at `position` of the "&Edit" menu between its live and its inert id.
+void SwitchEditEntry(std::size_t position, int live, int inert, const char* text, bool enable) {
+    CMainFrame* frame = TheApp().m_pMainFrame;
+    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    const int index = bar != nullptr ? bar->FindMenu("&Edit") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) {
+        return;
+    }
+    wxMenu* edit = bar->GetMenu(static_cast<std::size_t>(index));
+    if (position >= edit->GetMenuItemCount()) {
+        return;
+    }
+    const int current = edit->FindItemByPosition(position)->GetId();
+    const int wanted = WxId(enable ? live : inert);
+    if (current != WxId(enable ? inert : live)) {
+        return;
+    }
+    edit->Destroy(current);
+    edit->Insert(position, wanted, text);
+}
+
+}  // namespace
+
+void CStatewrightView::EnableUndoCommand(bool enable) {
+    undoEnabled_ = enable;
+    SwitchEditEntry(2, ID_EDIT_UNDO, ID_UNDO_GREYED, "&Undo", enable);
+    Invalidate();
+}
+
+void CStatewrightView::EnableCopyCommand(bool enable) {
+    copyEnabled_ = enable;
+    SwitchEditEntry(0, ID_EDIT_COPY, ID_COPY_DISABLED, "&Copy", enable);
+    Invalidate();
 }
 
 void CStatewrightView::EditTransitionValue(CStatewrightCntrItem& link) {

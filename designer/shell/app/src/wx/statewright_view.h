@@ -91,8 +91,8 @@ class CStatewrightView : public wxView, public DesignView, public editor::Editor
     LinkRect ClientRect() const override;
     void PressToolButton(int id) override;
     void ShowInitialStateButton(bool enabled) override;
-    void EnableUndoCommand(bool enable) override { undoEnabled_ = enable; }
-    void EnableCopyCommand(bool enable) override { copyEnabled_ = enable; }
+    void EnableUndoCommand(bool enable) override;
+    void EnableCopyCommand(bool enable) override;
     void SetScrollBar(editor::ScrollAxis axis, std::int32_t position) override;
     void StartAutoScrollTimer() override;
     void StopAutoScrollTimer() override;
