@@ -9,6 +9,8 @@
 #include "vpx/links/link_crossings.h"
 #include "vpx/links/link_drawing.h"
 #include "vpx/links/link_routing.h"
+#include "vpx/links/rubber_band.h"
+#include "vpx/links/segment_drag.h"
 #include "vpx/registry.h"
 #include "vpx/shared/config_registry.h"
 #include "vpx/shell/messages.h"
@@ -113,6 +115,53 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
 
 void DiagramEditor::PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box) {
     link.m_rect = ToItemRect(links::SelfLoopRect(ToLinkRect(box.m_rect)));
+}
+
+std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p) {
+    if (link.m_bSelfLoop != 0) {
+        return std::nullopt;
+    }
+    SetupTracker(link, nullptr);
+    const auto& segments = link.m_pSegmentList->Segments();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const SegmentTracker& t = segments[i]->tracker;
+        const BoxTracker tracker{ToItemRect(t.rect), t.style, t.handleSize, 0, 0};
+        const TrackerHit handle =
+            segments[i]->IsHorizontal() ? TrackerHit::Bottom : TrackerHit::Left;
+        const ole::Rect r = tracker.HandleRect(handle);
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t index,
+                                    std::int32_t coordinate) {
+    SnapshotLinkRoute(link);
+    UndoRecord record;
+    record.item = &link;
+    record.action = UndoActionMove;
+    record.clsid = link.ClassId();
+    record.scrollH = m_nScrollPosH;
+    record.scrollV = m_nScrollPosV;
+    ItemRoutedLink routed(link);
+    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
+    AppendUndoRecord(record);
+    links::ReportDragResult(result);
+    SetupTracker(link, nullptr);
+    UpdateConnectorList(link);
+    document_->SetModifiedFlag();
+    window_->Invalidate();
+}
+
+std::vector<LinkPoint> DiagramEditor::NewLinkBand(LinkPoint mouse) {
+    if (m_pLinkStartBox == nullptr) {
+        return {};
+    }
+    const links::RubberBandBends bends =
+        links::RubberBandRoute(m_ptLinkStart, ToLinkRect(m_pLinkStartBox->m_rect), mouse);
+    return links::RubberBandPolyline(m_ptLinkStart, bends, mouse);
 }
 
 void DiagramEditor::FindCrossingsOfLink(CStatewrightCntrItem& link) {

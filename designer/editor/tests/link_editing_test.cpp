@@ -186,3 +186,48 @@ TEST_F(LinkEditing, ALinkMadeWhileAnUndoRunsAddsNoRecord) {
 
 }  // namespace
 }  // namespace vpx::editor::testing
+
+namespace vpx::editor::testing {
+namespace {
+
+TEST_F(LinkEditing, DraggingTheMiddleSegmentAboveBothBoxesFlipsBothStubsAndUndoes) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    const auto before = Path(*link);
+    // The horizontal segment (150, 330)-(350, 330) has its handle just below its middle.
+    EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 333}), std::optional<std::size_t>(1));
+    EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 300}), std::nullopt);
+    editor->DragLinkSegment(*link, 1, 50);
+    const auto& path = link->m_pSegmentList->Segments();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(link->m_nStartSide, kSideTop) << "the first stub now leaves the start box's top";
+    EXPECT_EQ(link->m_nEndSide, kSideTop) << "and the last enters the end box's top";
+    for (const auto& s : path) {
+        if (s->IsHorizontal()) {
+            EXPECT_EQ(s->y1, 50);
+        }
+    }
+    EXPECT_EQ(editor->UndoHistory().back().action, UndoActionMove);
+    EXPECT_TRUE(doc->IsModified());
+
+    editor->UndoLastAction();
+    EXPECT_EQ(Path(*link), before);
+    EXPECT_EQ(link->m_nStartSide, kSideBottom);
+}
+
+TEST_F(LinkEditing, TheRubberBandLeavesTheBoxDownwardAndGoesAroundIt) {
+    MessageBox({100, 100, 200, 160});
+    editor->OnToolCommand(CmdLinkStates);
+    editor->OnLButtonDown({150, 130});
+    EXPECT_EQ(editor->NewLinkBand({400, 300}),
+              (std::vector<LinkPoint>{{150, 130}, {150, 300}, {400, 300}}));
+    EXPECT_EQ(editor->NewLinkBand({400, 20}),
+              (std::vector<LinkPoint>{{150, 130}, {150, 170}, {210, 170}, {210, 20}, {400, 20}}))
+        << "a mouse above the box right of its centre: around the right side";
+    editor->OnLButtonUp({150, 130});
+}
+
+}  // namespace
+}  // namespace vpx::editor::testing

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vpx/editor/box_tracker.h"
 #include "vpx/editor/diagram_node.h"
@@ -143,6 +144,14 @@ class DiagramEditor {
     static void PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box);
     // Routes every link of a moved box again and places its self loops over it.
     void RerouteLinksOfBox(CStatewrightCntrItem& box);
+    // The segment of link whose tracker handle lies under p (the bottom handle of a horizontal
+    // segment, the left one of a vertical segment); none when no handle is there.
+    std::optional<std::size_t> SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p);
+    // A segment drag's end: segment `index` now lies at `coordinate` (the new y of a horizontal
+    // segment, the new x of a vertical one); the path is repaired and the drag recorded.
+    void DragLinkSegment(CStatewrightCntrItem& link, std::size_t index, std::int32_t coordinate);
+    // The rubber band of the link being drawn, from the press to the mouse.
+    std::vector<LinkPoint> NewLinkBand(LinkPoint mouse);
     // Records where the other links cross this one (drawn as hops).
     void FindCrossingsOfLink(CStatewrightCntrItem& link);
     // Hands a link's path to its control.

@@ -133,6 +133,31 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
         dragStartRect_ = box->m_rect;
         dragMoved_ = false;
         CaptureMouse();
+    } else if (CStatewrightCntrItem* link = diagram->m_pCurrentItem;
+               Editor().currentTool == editor::ToolSelection && link != nullptr && link->IsLink()) {
+        if (auto index = diagram->SegmentHandleAt(*link, p)) {
+            segmentLink_ = link;
+            segmentIndex_ = *index;
+            segmentFrom_ = segmentAt_ = p;
+            CaptureMouse();
+        }
+    }
+    Refresh(false);
+}
+
+void DiagramCanvas::EndSegmentDrag(bool completed) {
+    CStatewrightCntrItem* link = segmentLink_;
+    segmentLink_ = nullptr;
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    const auto& segments = link->m_pSegmentList->Segments();
+    if (completed && segmentAt_ != segmentFrom_ && segmentIndex_ < segments.size()) {
+        const LinkSegment& s = *segments[segmentIndex_];
+        // The handle moves the bottom of a horizontal segment, the left of a vertical one.
+        const std::int32_t coordinate = s.IsHorizontal() ? s.y2 + segmentAt_.y - segmentFrom_.y
+                                                         : s.x1 + segmentAt_.x - segmentFrom_.x;
+        view_.diagram()->DragLinkSegment(*link, segmentIndex_, coordinate);
     }
     Refresh(false);
 }
@@ -156,6 +181,9 @@ void DiagramCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
     if (dragged_ != nullptr) {
         EndBoxDrag(false);
     }
+    if (segmentLink_ != nullptr) {
+        EndSegmentDrag(false);
+    }
 }
 
 void DiagramCanvas::OnLeftUp(wxMouseEvent& event) {
@@ -164,10 +192,14 @@ void DiagramCanvas::OnLeftUp(wxMouseEvent& event) {
         EndBoxDrag(true);
         return;
     }
+    if (segmentLink_ != nullptr) {
+        EndSegmentDrag(true);
+        return;
+    }
     view_.diagram()->m_nCurrentMouseMessage = 514;
     view_.diagram()->OnLButtonUp(PointOf(event));
     rubberBand_.reset();
-    linkBand_.reset();
+    linkBand_.clear();
     Refresh(false);
 }
 
@@ -179,6 +211,11 @@ void DiagramCanvas::OnLeftDClick(wxMouseEvent& event) {
 void DiagramCanvas::OnMotion(wxMouseEvent& event) {
     editor::DiagramEditor* diagram = view_.diagram();
     const LinkPoint p = PointOf(event);
+    if (segmentLink_ != nullptr) {
+        segmentAt_ = p;
+        Refresh(false);
+        return;
+    }
     if (dragged_ != nullptr) {
         editor::BoxTracker& tracker = Editor().boxTracker;
         tracker.rect = tracker.Dragged(dragStartRect_, static_cast<editor::TrackerHit>(dragHit_),
@@ -192,7 +229,9 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
         rubberBand_ = diagram->OnMouseMove(p);
         if (Editor().currentTool == editor::ToolLink && diagram->m_pLinkStartBox != nullptr &&
             Editor().selfLoopMode == 0) {
-            linkBand_ = std::pair{diagram->m_ptLinkStart, p};
+            // The first move draws a straight line, every later one the routed band.
+            linkBand_ = linkBand_.empty() ? std::vector<LinkPoint>{diagram->m_ptLinkStart, p}
+                                          : diagram->NewLinkBand(p);
         }
         Refresh(false);
         return;
@@ -284,9 +323,15 @@ void DiagramCanvas::OnPaint(wxPaintEvent&) {
         const LinkRect& r = *rubberBand_;
         dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
-    if (linkBand_) {
-        dc.DrawLine(linkBand_->first.x, linkBand_->first.y, linkBand_->second.x,
-                    linkBand_->second.y);
+    for (std::size_t i = 1; i < linkBand_.size(); ++i) {
+        dc.DrawLine(linkBand_[i - 1].x, linkBand_[i - 1].y, linkBand_[i].x, linkBand_[i].y);
+    }
+    if (segmentLink_ != nullptr && segmentIndex_ < segmentLink_->m_pSegmentList->Size()) {
+        // Where the dragged segment will lie.
+        const LinkSegment& s = *segmentLink_->m_pSegmentList->Segments()[segmentIndex_];
+        const int dx = s.IsHorizontal() ? 0 : segmentAt_.x - segmentFrom_.x;
+        const int dy = s.IsHorizontal() ? segmentAt_.y - segmentFrom_.y : 0;
+        dc.DrawLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/ole/variant.h"
@@ -26,7 +27,6 @@ class DiagramCanvas : public wxWindow {
     DiagramCanvas(wxWindow* parent, CStatewrightView& view);
 
     void SetRubberBand(std::optional<LinkRect> band) { rubberBand_ = band; }
-    void SetLinkBand(std::optional<std::pair<LinkPoint, LinkPoint>> band) { linkBand_ = band; }
 
   private:
     void OnPaint(wxPaintEvent&);
@@ -40,13 +40,19 @@ class DiagramCanvas : public wxWindow {
     void OnScroll(wxScrollWinEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent&);
     void EndBoxDrag(bool completed);
+    void EndSegmentDrag(bool completed);
     void PaintDiagram(wxDC& dc);
     void PaintSelection(wxDC& dc);
     void ShowContextMenu(wxPoint at);
 
     CStatewrightView& view_;
     std::optional<LinkRect> rubberBand_;
-    std::optional<std::pair<LinkPoint, LinkPoint>> linkBand_;
+    std::vector<LinkPoint> linkBand_;
+    // A segment drag in progress: the link, the segment and where it started.
+    CStatewrightCntrItem* segmentLink_ = nullptr;
+    std::size_t segmentIndex_ = 0;
+    LinkPoint segmentFrom_;
+    LinkPoint segmentAt_;
     // A box drag in progress: the box, the handle taken and where it started.
     CStatewrightCntrItem* dragged_ = nullptr;
     int dragHit_ = 0;
