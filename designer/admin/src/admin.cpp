@@ -5,15 +5,10 @@
 namespace vpx::admin {
 
 // The dialogs are added with the administration work; the menus already reach them here.
-void RunEnableDisableAppsDlg(wxWindow*) {}
-void RunAccessModeDlg(wxWindow*) {}
 void RunEditCompiledAppsDlg(wxWindow*) {}
 void RunEditUncompiledAppsDlg(wxWindow*) {}
 void RunDeleteCompiledAppsDlg(wxWindow*) {}
 void RunDeleteUncompiledAppsDlg(wxWindow*) {}
-void RunAddUserDlg(wxWindow*) {}
-void RunDeleteUsersDlg(wxWindow*) {}
-void RunUserProvisioningDlg(wxWindow*) {}
 
 std::unique_ptr<odbc::Connection>& AdminDatabase() {
     static std::unique_ptr<odbc::Connection> connection;

@@ -6,39 +6,12 @@ namespace vpx::links {
 
 namespace {
 
-const Pen kBlackPen{kBlack, 1};
-const Pen kWhitePen{kWhite, 1};
-
-LinkRect HopBox(LinkPoint p) {
-    return {p.x - 4, p.y - 4, p.x + 4, p.y + 4};
-}
-
 void FillArrowHead(LinkPainter& painter, LinkPoint a, LinkPoint b, LinkPoint tip) {
     const std::array<LinkPoint, 3> corners{a, b, tip};
     painter.FillPolygon(corners, kArrowRed);
 }
 
 }  // namespace
-
-void DrawSegment(LinkPainter& painter, const LinkSegment& segment) {
-    painter.MoveTo(segment.First());
-    painter.LineTo(segment.Second());
-    if (segment.hasCrossings == 1) {
-        DrawCrossingHops(painter, segment);
-    }
-}
-
-void DrawCrossingHops(LinkPainter& painter, const LinkSegment& segment) {
-    for (const LinkPoint& p : *segment.crossings) {
-        const Pen previous = painter.SelectPen(kWhitePen);
-        painter.MoveTo({p.x, p.y - 4});
-        painter.LineTo({p.x, p.y + 4});
-        painter.SetPixel(p, kBlack);
-        painter.SelectPen(kBlackPen);
-        painter.Arc(HopBox(p), {p.x, p.y - 2}, {p.x, p.y + 2});
-        painter.SelectPen(previous);
-    }
-}
 
 void EraseCrossingHops(LinkPainter& painter, LinkSegment& segment) {
     for (const LinkPoint& p : *segment.crossings) {

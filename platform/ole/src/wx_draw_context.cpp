@@ -2,6 +2,9 @@
 
 #include <wx/font.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace vpx::ole {
@@ -47,7 +50,68 @@ std::vector<wxString> WrapLines(wxDC& dc, const wxString& text, int width) {
     return lines;
 }
 
+// The angle in degrees, counter-clockwise from three o'clock, of the direction from the centre
+// of box towards p (screen y grows downwards).
+double AngleOf(const Rect& box, Point p) {
+    const double cx = (static_cast<double>(box.left) + box.right) / 2.0;
+    const double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
+    return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
+}
+
 }  // namespace
+
+WxDrawContext::WxDrawContext(wxDC& dc) : dc_(dc) {
+    const wxPen& pen = dc_.GetPen();
+    if (pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT) {
+        const wxColour c = pen.GetColour();
+        pen_ = {{c.Red(), c.Green(), c.Blue()}, std::max(1, pen.GetWidth())};
+    }
+}
+
+Pen WxDrawContext::SelectPen(const Pen& pen) {
+    const Pen previous = pen_;
+    pen_ = pen;
+    return previous;
+}
+
+void WxDrawContext::LineTo(Point to) {
+    dc_.SetPen(wxPen(ToWx(pen_.colour), pen_.width));
+    dc_.DrawLine(position_.x, position_.y, to.x, to.y);
+    position_ = to;
+}
+
+void WxDrawContext::SetPixel(Point at, Colour colour) {
+    dc_.SetPen(wxPen(ToWx(colour)));
+    dc_.DrawPoint(at.x, at.y);
+}
+
+void WxDrawContext::Arc(const Rect& box, Point from, Point to) {
+    dc_.SetPen(wxPen(ToWx(pen_.colour), pen_.width));
+    dc_.SetBrush(*wxTRANSPARENT_BRUSH);
+    double start = AngleOf(box, from);
+    double end = AngleOf(box, to);
+    if (end <= start) {
+        end += 360.0;  // counter-clockwise from start round to end
+    }
+    dc_.DrawEllipticArc(box.left, box.top, box.Width(), box.Height(), start, end);
+}
+
+void WxDrawContext::ArcTo(const Rect& box, Point from, Point to) {
+    LineTo(EllipsePoint(box, from));
+    Arc(box, from, to);
+    position_ = EllipsePoint(box, to);
+}
+
+void WxDrawContext::FillPolygon(std::span<const Point> corners, Colour colour) {
+    std::vector<wxPoint> points;
+    points.reserve(corners.size());
+    for (const Point& p : corners) {
+        points.emplace_back(p.x, p.y);
+    }
+    dc_.SetPen(*wxTRANSPARENT_PEN);
+    dc_.SetBrush(wxBrush(ToWx(colour)));
+    dc_.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxWINDING_RULE);
+}
 
 void WxDrawContext::FillRect(const Rect& rect, Colour colour) {
     dc_.SetPen(*wxTRANSPARENT_PEN);

@@ -101,8 +101,9 @@ std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::vector<std::string> Windows(pid_t pid, const std::string& nameRegex) {
-    std::istringstream ids(Shell("timeout -k 1 10 xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
-                                 " --name " + Quote(nameRegex) + " 2>/dev/null"));
+    std::istringstream ids(Shell("timeout -k 1 10 xdotool search --all --onlyvisible --pid " +
+                                 std::to_string(pid) + " --name " + Quote(nameRegex) +
+                                 " 2>/dev/null"));
     std::vector<std::string> out;
     for (std::string id; ids >> id;) {
         out.push_back(id);
@@ -124,7 +125,8 @@ bool WaitForNoWindow(pid_t pid, const std::string& nameRegex, std::chrono::milli
 }
 
 std::string WindowName(const std::string& window) {
-    std::string name = Shell("timeout -k 1 10 xdotool getwindowname " + Quote(window) + " 2>/dev/null");
+    std::string name =
+        Shell("timeout -k 1 10 xdotool getwindowname " + Quote(window) + " 2>/dev/null");
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
         name.pop_back();
     }
@@ -188,8 +190,8 @@ void Type(const std::string& window, const std::string& text) {
 }
 
 void Click(const std::string& window, int x, int y, int times) {
-    Shell("timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) + " " +
-          std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1" +
+    Shell("timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) +
+          " " + std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1" +
           " 2>/dev/null");
 }
 
@@ -208,7 +210,11 @@ fs::path Screenshot(const std::string& name, const std::string& window) {
     const fs::path dir = VPX_GUI_ARTIFACTS_DIR;
     fs::create_directories(dir);
     const fs::path png = dir / (name + ".png");
-    Shell("timeout -k 1 30 import -window " + Quote(window) + " " + Quote(png.string()) + " 2>/dev/null");
+    if (window.empty()) {
+        return png;  // import would wait for a window to be picked with the mouse
+    }
+    Shell("timeout -k 1 30 import -window " + Quote(window) + " " + Quote(png.string()) +
+          " 2>/dev/null");
     return png;
 }
 

@@ -5,16 +5,9 @@
 
 #include "vpx/links/link_painter.h"
 #include "vpx/shared/link_segment.h"
+#include "vpx/shared/link_segment_drawing.h"  // DrawSegment, DrawCrossingHops
 
 namespace vpx::links {
-
-// A line from the segment's first to its second end point with the current pen, then its
-// crossing hops when it has any.
-void DrawSegment(LinkPainter& painter, const LinkSegment& segment);
-
-// A hop at every crossing point of the segment: the vertical line is blanked around the point
-// and a half circle of radius 4 bulging to the left is drawn over it.
-void DrawCrossingHops(LinkPainter& painter, const LinkSegment& segment);
 
 // Paints over the hops of the segment, then empties its crossing list.
 void EraseCrossingHops(LinkPainter& painter, LinkSegment& segment);

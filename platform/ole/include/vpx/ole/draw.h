@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,19 @@ struct Colour {
 inline constexpr Colour Black{0, 0, 0};
 inline constexpr Colour White{255, 255, 255};
 
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A solid pen.
+struct Pen {
+    Colour colour;
+    std::int32_t width = 1;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
 struct Font {
     std::string face;         // empty: the context's current font
     std::int32_t height = 0;  // pixels
@@ -61,6 +75,27 @@ class DrawContext {
     // honours '\n'. font null: the context's current font.
     virtual void DrawText(const Rect& rect, std::string_view text, const Font* font, Colour colour,
                           unsigned flags) = 0;
+
+    // Line drawing in the manner of a device context, with a current pen (a black one-pixel pen
+    // until one is selected) and a current position.
+    // Selects pen and returns the pen selected before, for restoring it.
+    virtual Pen SelectPen(const Pen& pen) = 0;
+    virtual void MoveTo(Point to) = 0;
+    // A line from the current position to `to`, not including `to`; the position becomes `to`.
+    virtual void LineTo(Point to) = 0;
+    virtual void SetPixel(Point at, Colour colour) = 0;
+    // A counter-clockwise arc of the ellipse inscribed in box, from the direction of `from` to
+    // the direction of `to` seen from the box's centre; the current position is unchanged.
+    virtual void Arc(const Rect& box, Point from, Point to) = 0;
+    // As Arc, after a line from the current position to the arc's start; the position ends at
+    // the arc's end.
+    virtual void ArcTo(const Rect& box, Point from, Point to) = 0;
+    // Fills the polygon (winding rule) with a solid brush, without an outline.
+    virtual void FillPolygon(std::span<const Point> corners, Colour colour) = 0;
 };
+
+// Where the ray from the centre of the ellipse inscribed in box towards `toward` meets the
+// ellipse (the start and end points of Arc and ArcTo). The centre itself for a point at it.
+Point EllipsePoint(const Rect& box, Point toward);
 
 }  // namespace vpx::ole

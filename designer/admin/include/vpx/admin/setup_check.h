@@ -1,0 +1,11 @@
+// The check that the list dialogs make before anything else: a configuration data source must be
+// recorded, or the dialog tells the user to run Schemion and closes before it is shown.
+#pragma once
+
+namespace vpx::admin {
+
+// True when GetConfigDsn() names a data source; otherwise shows NotSetUpMessage
+// (information icon, "VPX Statewright") and returns false.
+bool SchemionSetUp();
+
+}  // namespace vpx::admin

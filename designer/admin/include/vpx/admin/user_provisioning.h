@@ -1,0 +1,78 @@
+// What the User Application Provisioning dialog and its Compiled Applications picker do on the
+// configuration database: the users, a user's provisioned applications and his default one,
+// granting, revoking and choosing the default. Provisioning sends the server no signal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vpx/admin/admin_rules.h"
+#include "vpx/admin/delete_users.h"
+
+namespace vpx::odbc {
+class Connection;
+}
+
+namespace vpx::admin {
+
+// The mobile number of the user selected when Grant was pressed; the picker reads it.
+extern std::string ProvisionUserMobileNo;
+// The row of the application list that shows the selected user's default application; -1 when
+// no row does.
+extern int DefaultAppRow;
+
+// The first of `names` equal to `defaultName` ignoring letter case; -1 when none is or there is
+// no default.
+int RowOfDefault(const std::vector<std::string>& names,
+                 const std::optional<std::string>& defaultName);
+
+class UserProvisioning {
+  public:
+    // `database` is the shared administration connection.
+    explicit UserProvisioning(odbc::Connection& database) : database_(database) {}
+
+    // The dialog's initialisation: the set-up check, the users (in the statement's order; empty
+    // after a failed statement, which has been shown), then the connection is closed. nullopt:
+    // the dialog closes before it is shown.
+    std::optional<std::vector<UserRow>> Users();
+    // The applications provisioned to the user with this mobile number (the connection is
+    // reopened and stays open); empty after a failure, which has been shown where it should be.
+    std::vector<AppRow> ProvisionedApps(const std::string& mobileNo);
+    // DefaultAppRow for the user among the listed application names; `current` when there is
+    // no user or the default's statement cannot run.
+    int FindDefaultApp(const std::optional<std::string>& mobileNo,
+                       const std::vector<std::string>& listedNames, int current);
+
+    enum class RevokeResult { Failed, NoApplication, Declined, Revoked };
+    // Revokes the application from the user after asking.
+    RevokeResult Revoke(const std::optional<std::string>& appName, const std::string& mobileNo);
+    // Makes the application the user's only default. True when the default changed and the
+    // connection is open again for FindDefaultApp.
+    bool MakeDefault(const std::optional<std::string>& mobileNo,
+                     const std::optional<std::string>& appName);
+
+  private:
+    bool Reopen();
+
+    odbc::Connection& database_;
+};
+
+// The picker's list: every compiled application, on a connection of its own. nullopt when the
+// connection failed (an empty picker without columns); empty after a failed statement.
+std::optional<std::vector<AppRow>> CompiledApps();
+
+enum class GrantResult {
+    Granted,             // the row was written: add the application to the user's list
+    NothingSelected,     // the picker closes without writing
+    Failed,              // a database error was shown; the picker stays open
+    AlreadyProvisioned,  // the user has it already; the picker stays open
+};
+// Provisions `appName` to the user ProvisionUserMobileNo, as his default when he has
+// `listedApps` == 0 applications listed.
+GrantResult GrantApplication(const std::optional<std::string>& appName, std::size_t listedApps);
+// How long the dialog pauses after a grant before reading the default again: 2900 ms on Access,
+// none on the other engines.
+int GrantSettleMilliseconds();
+
+}  // namespace vpx::admin

@@ -1,0 +1,248 @@
+#include "vpx/admin/access_mode.h"
+
+#include "vpx/odbc/connection.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::admin {
+namespace {
+
+constexpr const char* ModeUpdate =
+    "update SMS_Application set Access_Mode = ? where App_KeyWord = ?";
+constexpr const char* EnabledAnonymousQuery =
+    "select APP_NAME from sms_application where ACCESS_MODE = 1 and APP_STATUS = 'e' and app_id "
+    "in (select app_id from state_transition)";
+constexpr const char* AllToRegisteredUpdate =
+    "UPDATE SMS_APPLICATION SET ACCESS_MODE = 0 WHERE app_id in (select app_id from "
+    "state_transition)";
+constexpr const char* Changed = "changed";
+
+// A closed stand-in for the shared connection once it has been released: every statement on
+// it fails as on any closed connection.
+odbc::Connection& ClosedConnection() {
+    static odbc::Connection closed;
+    return closed;
+}
+
+}  // namespace
+
+odbc::Connection*& AccessModeDatabase() {
+    static odbc::Connection* connection = nullptr;
+    return connection;
+}
+
+std::string IdentityRefusalMessage(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += "\"" + name + "\", ";
+    }
+    if (list.size() >= 2) {
+        list.resize(list.size() - 2);
+    }
+    return "One or more query boxes in application(s) " + list +
+           " contain(s) identity variables \"&&firstname&&\" or \"&&lastname&&\" or both and "
+           "therefore these applications cannot be provisioned to anonymous users. Please edit "
+           "the application(s) " +
+           list + " to remove identity variables and try again.";
+}
+
+odbc::Connection& AccessModeSession::db() {
+    odbc::Connection* connection = AccessModeDatabase();
+    return connection != nullptr ? *connection : ClosedConnection();
+}
+
+bool AccessModeSession::Start() {
+    batch_.Reset();
+    AccessModeDatabase() = shell::OpenConfigDatabase();
+    if (AccessModeDatabase() == nullptr) {
+        return false;
+    }
+    try {
+        db().beginTrans();
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+    }
+    return true;
+}
+
+ModeLists AccessModeSession::Fill() {
+    ModeLists lists;
+    try {
+        lists.anonymous = TopInserted(ReadAppRows(db(), AnonymousAppsQuery));
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+    }
+    try {
+        lists.registered = TopInserted(ReadAppRows(db(), RegisteredAppsQuery));
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+    }
+    return lists;
+}
+
+bool AccessModeSession::IsAppFreeOfIdentityVariables(const std::string& keyword) {
+    try {
+        odbc::ResultSet rows = db().query(
+            "select Query from States where Contents_Type = 0 and App_id in (select App_id from "
+            "SMS_Application where App_KeyWord = ?)",
+            {keyword});
+        while (rows.next()) {
+            if (!IsQueryFreeOfIdentityVariables(rows.textOrEmpty(0))) {
+                return false;
+            }
+        }
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+    }
+    return true;
+}
+
+bool AccessModeSession::SetMode(const std::vector<AppRow>& rows, int mode,
+                                std::vector<std::string>* refused) {
+    for (const AppRow& row : rows) {
+        if (refused != nullptr && !IsAppFreeOfIdentityVariables(row.keyword)) {
+            refused->push_back(row.name);
+            continue;
+        }
+        try {
+            db().execute(ModeUpdate, {std::int64_t{mode}, row.keyword});
+            NotifyAccessModeChange(row.name);
+            CountDbOperation();
+        } catch (const odbc::DbError& error) {
+            ChangeFailed(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AccessModeSession::ToAnonymous(const std::vector<AppRow>& selectedRegistered) {
+    if (selectedRegistered.empty()) {
+        ui::ShowMessage(NoRegisteredSelectionMessage, ProgramCaption);
+        return true;
+    }
+    std::vector<std::string> refused;
+    if (!SetMode(selectedRegistered, 1, &refused)) {
+        return false;
+    }
+    if (!refused.empty()) {
+        ui::ShowMessage(IdentityRefusalMessage(refused), ProgramCaption);
+    }
+    return true;
+}
+
+bool AccessModeSession::ToRegistered(const std::vector<AppRow>& selectedAnonymous) {
+    if (selectedAnonymous.empty()) {
+        ui::ShowMessage(NoAnonymousSelectionMessage, ProgramCaption);
+        return true;
+    }
+    return SetMode(selectedAnonymous, 0, nullptr);
+}
+
+bool AccessModeSession::AllToRegistered() {
+    bool anyEnabledAnonymous = false;
+    try {
+        odbc::ResultSet rows = db().query(EnabledAnonymousQuery);
+        anyEnabledAnonymous = rows.next();
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+    }
+    if (anyEnabledAnonymous) {
+        UpdateReloadAccessMode(Changed);
+    }
+    try {
+        db().execute(AllToRegisteredUpdate);
+        CountDbOperation();
+    } catch (const odbc::DbError& error) {
+        ChangeFailed(error);
+        return false;
+    }
+    return true;
+}
+
+bool AccessModeSession::AllToAnonymous(const std::vector<AppRow>& registeredList) {
+    if (registeredList.empty()) {
+        return true;
+    }
+    return ToAnonymous(registeredList);
+}
+
+void AccessModeSession::NotifyAccessModeChange(const std::string& name) {
+    bool enabled = false;
+    try {
+        odbc::ResultSet rows =
+            db().query("select App_Status from SMS_Application where App_name = ?", {name});
+        enabled = rows.next() && rows.textOrEmpty(0) == "e";
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+    }
+    if (enabled) {
+        UpdateReloadAccessMode(Changed);
+    }
+}
+
+void AccessModeSession::UpdateReloadAccessMode(const std::string& value) {
+    if (value != Changed) {
+        return;
+    }
+    try {
+        db().execute("update app_reload set access_mode = 'changed'");
+    } catch (const odbc::DbError& error) {
+        ReadFailed(error);
+        return;
+    }
+    CountDbOperation();
+}
+
+void AccessModeSession::CountDbOperation() {
+    if (!batch_.Count()) {
+        return;
+    }
+    odbc::Connection& connection = db();
+    if (AskCommitBatch()) {
+        if (connection.inTransaction()) {
+            connection.commitTrans();
+        }
+    } else {
+        connection.rollback();
+    }
+    connection.beginTrans();
+}
+
+void AccessModeSession::ReadFailed(const odbc::DbError& error) {
+    ui::ShowMessage(error.text(), ProgramCaption);
+    RollBackAndClose(db());
+}
+
+void AccessModeSession::ChangeFailed(const odbc::DbError& error) {
+    ui::ShowMessage(error.text(), DsnErrorCaption);
+    RollBackAndClose(db());
+}
+
+void AccessModeSession::End(bool commit) {
+    odbc::Connection& connection = db();
+    if (connection.isOpen() && connection.inTransaction()) {
+        try {
+            if (commit) {
+                connection.commitTrans();
+            } else {
+                connection.rollback();
+            }
+        } catch (const odbc::DbError& error) {
+            ui::ShowMessage(error.text(), ProgramCaption);
+            RollBackAndClose(connection);
+        }
+    }
+    shell::ReleaseConfigDatabase();
+    AccessModeDatabase() = nullptr;
+}
+
+void AccessModeSession::Ok() {
+    End(true);
+}
+
+void AccessModeSession::Cancel() {
+    End(false);
+}
+
+}  // namespace vpx::admin

@@ -1,0 +1,119 @@
+#include "vpx/admin/add_user.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "fill_text.h"
+#include "vpx/admin/admin_rules.h"
+#include "vpx/admin/user_messages.h"
+#include "vpx/compiler/reload_signal.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::admin {
+namespace {
+
+void Notice(const std::string& text) {
+    ui::ShowMessage(text, shell::StatewrightCaption, ui::Icon::Information);
+}
+
+// The same notice under the caption with the full stop.
+void NoticeStop(const std::string& text) {
+    ui::ShowMessage(text, shell::StatewrightCaptionStop, ui::Icon::Information);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// Whether a stored user already has this mobile number; nullopt after a database error, which
+// has been shown.
+std::optional<bool> MobileNoInUse(odbc::Connection& connection, const std::string& mobileNo) {
+    try {
+        odbc::ResultSet rows = connection.query("select APP_USER_MOBILE_NO from app_user;");
+        while (rows.next()) {
+            if (SameIgnoringCase(rows.textOrEmpty(0), mobileNo)) {
+                return true;
+            }
+        }
+        return false;
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(error.text(), shell::StatewrightCaption);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool ValidateNewUser(const NewUser& user) {
+    if (user.firstName.empty()) {
+        Notice(NoFirstNameMessage);
+        return false;
+    }
+    if (user.lastName.empty()) {
+        Notice(NoLastNameMessage);
+        return false;
+    }
+    if (user.mobileNo.empty()) {
+        Notice(NoMobileNoMessage);
+        return false;
+    }
+    if (user.firstName.find('\'') != std::string::npos ||
+        user.lastName.find('\'') != std::string::npos) {
+        Notice(ApostropheInNameMessage);
+        return false;
+    }
+    odbc::Connection connection;
+    if (!OpenAdminConnection(connection)) {
+        return false;
+    }
+    std::optional<bool> inUse = MobileNoInUse(connection, user.mobileNo);
+    connection.close();
+    if (!inUse) {
+        return false;
+    }
+    if (*inUse) {
+        Notice(FillText(MobileNoInUseFormat, {user.firstName, user.lastName}));
+        return false;
+    }
+    return true;
+}
+
+bool InsertUser(const NewUser& user) {
+    odbc::Connection connection;
+    try {
+        connection.open(shell::ConfigConnectionString());
+    } catch (const odbc::DbError&) {
+        NoticeStop(shell::NoConfigDatabaseMessage);
+        return false;
+    }
+    const odbc::Params values{user.firstName, user.lastName, user.mobileNo};
+    try {
+        if (shell::IsSqlServerOrAccess()) {
+            connection.execute(
+                "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
+                "App_User_Mobile_No) values (?,?,?)",
+                values);
+        } else {
+            connection.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
+        }
+    } catch (const odbc::DbError& error) {
+        NoticeStop(error.text());
+        connection.close();
+        return false;
+    }
+    connection.close();
+    NoticeStop(FillText(UserAddedFormat, {user.firstName, user.lastName}));
+    compiler::SignalServerReload(compiler::FromAddUser, "");
+    return true;
+}
+
+bool AddNewUser(const NewUser& user) {
+    return ValidateNewUser(user) && InsertUser(user);
+}
+
+}  // namespace vpx::admin

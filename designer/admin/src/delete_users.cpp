@@ -1,0 +1,89 @@
+#include "vpx/admin/delete_users.h"
+
+#include "fill_text.h"
+#include "vpx/admin/admin_rules.h"
+#include "vpx/admin/setup_check.h"
+#include "vpx/admin/user_messages.h"
+#include "vpx/compiler/reload_signal.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/shell/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::admin {
+
+UserList DeleteUsers::Load() {
+    UserList list;
+    if (!SchemionSetUp()) {
+        return list;
+    }
+    database_.close();
+    if (!OpenAdminConnection(database_)) {
+        return list;
+    }
+    try {
+        odbc::ResultSet rows = database_.query("select  * from app_user;");
+        while (rows.next()) {
+            list.rows.push_back({rows.textOrEmpty(1), rows.textOrEmpty(2), rows.textOrEmpty(3)});
+        }
+        list.outcome = UserList::Outcome::Filled;
+    } catch (const odbc::DbError&) {
+        ui::ShowMessage(shell::NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+                        ui::Icon::Information);
+        database_.close();
+        list.rows.clear();
+        list.outcome = UserList::Outcome::NoColumns;
+    }
+    return list;
+}
+
+DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
+    DeleteOutcome outcome;
+    if (selected.empty()) {
+        ui::ShowMessage(SelectUserToDeleteMessage, shell::StatewrightCaption,
+                        ui::Icon::Information);
+        return outcome;
+    }
+    const std::string question =
+        selected.size() == 1
+            ? FillText(DeleteOneUserFormat, {selected[0].firstName, selected[0].lastName})
+            : std::string(DeleteSelectedUsersQuestion);
+    if (ui::ShowMessage(question, shell::StatewrightCaption, ui::Icon::Question,
+                        ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return outcome;
+    }
+    outcome.confirmed = true;
+    for (const UserRow& user : selected) {
+        if (!DeleteOne(user.mobileNo)) {
+            break;
+        }
+        ++outcome.removed;
+    }
+    compiler::SignalServerReload(compiler::FromDeleteUser, "");
+    return outcome;
+}
+
+bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
+    try {
+        odbc::Transaction transaction(database_);
+        database_.execute(
+            "delete from SMS_APPLICATION_APP_USER where App_User_Id in (select App_User_Id from "
+            "APP_USER where App_User_Mobile_No = ?)",
+            {mobileNo});
+        transaction.commit();
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(error.text(), shell::StatewrightCaption);
+        database_.close();
+        return false;
+    }
+    try {
+        database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
+    } catch (const odbc::DbError&) {
+        ui::ShowMessage(shell::NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+                        ui::Icon::Information);
+        database_.close();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vpx::admin

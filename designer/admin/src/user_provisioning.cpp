@@ -1,0 +1,292 @@
+#include "vpx/admin/user_provisioning.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "fill_text.h"
+#include "vpx/admin/admin_rules.h"
+#include "vpx/admin/setup_check.h"
+#include "vpx/admin/user_messages.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::admin {
+
+std::string ProvisionUserMobileNo;
+int DefaultAppRow = -1;
+
+namespace {
+
+// A database error as the provisioning dialogs show it: the driver's text in a plain box.
+void ShowDriverText(const odbc::DbError& error) {
+    ui::ShowMessage(error.text(), shell::StatewrightCaption);
+}
+
+void Notice(const char* text, const char* caption = shell::StatewrightCaption) {
+    ui::ShowMessage(text, caption, ui::Icon::Information);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// Opens `connection` afresh; a failure shows the driver's text and closes it.
+bool ReopenShowingDriverText(odbc::Connection& connection) {
+    connection.close();
+    try {
+        connection.open(shell::ConfigConnectionString());
+        return true;
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        connection.close();
+        return false;
+    }
+}
+
+// The first column of the first row as a 32-bit id; nullopt when there is no row or no value.
+std::optional<std::int32_t> ReadId(odbc::Connection& connection, std::string_view sql,
+                                   const std::string& key) {
+    odbc::ResultSet rows = connection.query(sql, {key});
+    if (!rows.next()) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> id = rows.integer(0);
+    if (!id) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*id);
+}
+
+constexpr const char* UserIdByMobileNo =
+    "select APP_USER_ID from APP_USER where APP_USER_MOBILE_NO = ?";
+constexpr const char* AppIdByName = "select APP_ID from SMS_APPLICATION where APP_NAME = ?";
+
+std::vector<AppRow> ReadApps(odbc::ResultSet& rows) {
+    std::vector<AppRow> apps;
+    while (rows.next()) {
+        apps.push_back({rows.textOrEmpty(0), rows.textOrEmpty(1), rows.textOrEmpty(2)});
+    }
+    return apps;
+}
+
+}  // namespace
+
+int RowOfDefault(const std::vector<std::string>& names,
+                 const std::optional<std::string>& defaultName) {
+    if (!defaultName) {
+        return -1;
+    }
+    auto found = std::ranges::find_if(
+        names, [&](const std::string& name) { return SameIgnoringCase(name, *defaultName); });
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+std::optional<std::vector<UserRow>> UserProvisioning::Users() {
+    database_.close();
+    if (!SchemionSetUp() || !OpenAdminConnection(database_)) {
+        return std::nullopt;
+    }
+    std::vector<UserRow> users;
+    try {
+        odbc::ResultSet rows = database_.query("select  * from app_user;");
+        while (rows.next()) {
+            users.push_back({rows.textOrEmpty(1), rows.textOrEmpty(2), rows.textOrEmpty(3)});
+        }
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        users.clear();
+    }
+    database_.close();
+    return users;
+}
+
+std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileNo) {
+    if (!ReopenShowingDriverText(database_)) {
+        return {};
+    }
+    const std::string engine = shell::GetDatabaseServerName();
+    // The Access driver refuses distinct over the synopsis column; a user has each application
+    // once anyway (the key of SMS_APPLICATION_APP_USER).
+    const bool distinct = engine == shell::EngineSqlServer || engine == shell::EngineOracle;
+    const std::string sql = std::string(distinct ? "select distinct" : "select") +
+                            " APP_NAME,APP_KEYWORD,APP_SYNOPSIS from SMS_APPLICATION where APP_ID "
+                            "in (select App_id from SMS_APPLICATION_APP_USER where App_User_Id in "
+                            "(select App_User_Id from APP_USER where APP_USER_MOBILE_NO = ?))";
+    try {
+        odbc::ResultSet rows = database_.query(sql, {mobileNo});
+        return ReadApps(rows);
+    } catch (const odbc::DbError& error) {
+        if (error.text().find(AccessDistinctMemoError) == std::string::npos) {
+            ShowDriverText(error);
+        }
+        return {};
+    }
+}
+
+int UserProvisioning::FindDefaultApp(const std::optional<std::string>& mobileNo,
+                                     const std::vector<std::string>& listedNames, int current) {
+    if (!mobileNo) {
+        return current;
+    }
+    if (!database_.isOpen() && !ReopenShowingDriverText(database_)) {
+        return current;
+    }
+    try {
+        std::optional<std::int32_t> userId = ReadId(database_, UserIdByMobileNo, *mobileNo);
+        if (!userId) {
+            return -1;
+        }
+        odbc::ResultSet rows = database_.query(
+            "select SMS_APPLICATION.app_name from SMS_APPLICATION, SMS_APPLICATION_APP_USER "
+            "where SMS_APPLICATION.app_id = SMS_APPLICATION_APP_USER.app_id and "
+            "SMS_APPLICATION_APP_USER.app_default = 'y' and SMS_APPLICATION_APP_USER.app_user_id "
+            "= ?",
+            {std::int64_t{*userId}});
+        if (!rows.next()) {
+            return -1;
+        }
+        return RowOfDefault(listedNames, rows.text(0));
+    } catch (const odbc::DbError&) {
+        return current;
+    }
+}
+
+UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std::string>& appName,
+                                                        const std::string& mobileNo) {
+    if (!ReopenShowingDriverText(database_)) {
+        return RevokeResult::Failed;
+    }
+    if (!appName) {
+        Notice(SelectApplicationFirstMessage);
+        return RevokeResult::NoApplication;
+    }
+    if (ui::ShowMessage(FillText(RevokeQuestionFormat, {*appName}), shell::StatewrightCaption,
+                        ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return RevokeResult::Declined;
+    }
+    try {
+        odbc::Transaction transaction(database_);
+        database_.execute(
+            "delete from SMS_APPLICATION_APP_USER where App_id in (select App_id from "
+            "SMS_APPLICATION where APP_NAME = ?) and App_User_Id in (select App_User_Id from "
+            "APP_USER where APP_USER_MOBILE_NO = ?)",
+            {*appName, mobileNo});
+        transaction.commit();
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        database_.close();
+        return RevokeResult::Failed;
+    }
+    return RevokeResult::Revoked;
+}
+
+bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
+                                   const std::optional<std::string>& appName) {
+    if (!mobileNo) {
+        Notice(SelectUserFirstMessage, MakeDefaultCaption);
+        return false;
+    }
+    if (!appName) {
+        Notice(SelectApplicationFirstMessage, MakeDefaultCaption);
+        return false;
+    }
+    if (!ReopenShowingDriverText(database_)) {
+        return false;
+    }
+    std::optional<std::int32_t> userId;
+    std::optional<std::int32_t> appId;
+    try {
+        userId = ReadId(database_, UserIdByMobileNo, *mobileNo);
+        appId = ReadId(database_, AppIdByName, *appName);
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        database_.close();
+        return false;
+    }
+    if (!userId || !appId) {
+        database_.close();  // the user or the application is gone: nothing to mark
+        return false;
+    }
+    try {
+        odbc::Transaction transaction(database_);
+        const odbc::Params ids{std::int64_t{*appId}, std::int64_t{*userId}};
+        database_.execute(
+            "update SMS_APPLICATION_APP_USER set App_Default = 'y' where App_id = ? and "
+            "App_User_Id = ?",
+            ids);
+        database_.execute(
+            "update SMS_APPLICATION_APP_USER set App_Default = 'n' where App_id <> ? and "
+            "App_User_Id = ?",
+            ids);
+        transaction.commit();
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        database_.close();
+        return false;
+    }
+    return Reopen();
+}
+
+bool UserProvisioning::Reopen() {
+    return ReopenShowingDriverText(database_);
+}
+
+std::optional<std::vector<AppRow>> CompiledApps() {
+    odbc::Connection connection;
+    try {
+        connection.open(shell::ConfigConnectionString());
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        return std::nullopt;
+    }
+    try {
+        return ReadAppRows(connection, CompiledAppsQuery);
+    } catch (const odbc::DbError& error) {
+        ShowDriverText(error);
+        return std::vector<AppRow>{};
+    }
+}
+
+GrantResult GrantApplication(const std::optional<std::string>& appName, std::size_t listedApps) {
+    if (!appName) {
+        return GrantResult::NothingSelected;
+    }
+    odbc::Connection connection;
+    if (!ReopenShowingDriverText(connection)) {
+        return GrantResult::Failed;
+    }
+    bool reading = true;
+    try {
+        odbc::Transaction transaction(connection);
+        std::optional<std::int32_t> userId =
+            ReadId(connection, UserIdByMobileNo, ProvisionUserMobileNo);
+        std::optional<std::int32_t> appId = ReadId(connection, AppIdByName, *appName);
+        reading = false;
+        // A user or an application that is gone has no id: the insert then fails on its key.
+        auto id = [](const std::optional<std::int32_t>& v) -> odbc::Param {
+            return v ? odbc::Param{std::int64_t{*v}} : odbc::Param{odbc::Null{}};
+        };
+        connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",
+                           {id(appId), id(userId), std::string(listedApps == 0 ? "y" : "n")});
+        transaction.commit();
+    } catch (const odbc::DbError& error) {
+        // The transaction has rolled back on leaving its scope.
+        if (reading) {
+            ShowDriverText(error);
+            return GrantResult::Failed;
+        }
+        ui::ShowMessage(AlreadyProvisionedMessage, shell::StatewrightCaption);
+        return GrantResult::AlreadyProvisioned;
+    }
+    return GrantResult::Granted;
+}
+
+int GrantSettleMilliseconds() {
+    return shell::GetDatabaseServerName() == shell::EngineAccess ? 2900 : 0;
+}
+
+}  // namespace vpx::admin

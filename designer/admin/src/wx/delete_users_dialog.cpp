@@ -1,0 +1,108 @@
+#include "delete_users_dialog.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include <ranges>
+#include <span>
+
+#include "dialog_icon.h"
+#include "vpx/admin/admin.h"
+#include "vpx/odbc/connection.h"
+
+namespace vpx::admin {
+
+CDeleteUsersDlg::CDeleteUsersDlg(wxWindow* parent, odbc::Connection& database)
+    : wxDialog(parent, wxID_ANY, "Delete Users"), users_(database) {
+    UseProgramIcon(*this, parent);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    list_ = new wxListCtrl(this, IDC_USER_LIST, wxDefaultPosition, wxSize(420, 240),
+                           wxLC_REPORT | wxBORDER_SUNKEN);
+    top->Add(list_, 1, wxEXPAND | wxALL, 10);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* remove = new wxButton(this, IDC_DELETE, "Delete");
+    remove->SetDefault();
+    buttons->Add(remove, 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Done"));
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizerAndFit(top);
+    CentreOnParent();
+    Bind(wxEVT_BUTTON, &CDeleteUsersDlg::OnDelete, this, IDC_DELETE);
+}
+
+bool CDeleteUsersDlg::OnInitDialog() {
+    UserList users = users_.Load();
+    if (users.outcome == UserList::Outcome::Close) {
+        return false;
+    }
+    if (users.outcome == UserList::Outcome::NoColumns) {
+        return true;
+    }
+    list_->AppendColumn("First Name", wxLIST_FORMAT_LEFT, 150);
+    list_->AppendColumn("Last Name", wxLIST_FORMAT_LEFT, 150);
+    list_->AppendColumn("Mobile No", wxLIST_FORMAT_LEFT, 100);
+    for (const UserRow& user : users.rows) {
+        long row = list_->InsertItem(0, wxString::FromUTF8(user.firstName));
+        list_->SetItem(row, 1, wxString::FromUTF8(user.lastName));
+        list_->SetItem(row, 2, wxString::FromUTF8(user.mobileNo));
+    }
+    list_->SetFocus();
+    SelectFirstRow();
+    return true;
+}
+
+void CDeleteUsersDlg::SelectFirstRow() {
+    if (list_->GetItemCount() > 0) {
+        list_->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+}
+
+std::vector<long> CDeleteUsersDlg::SelectedRows() const {
+    std::vector<long> rows;
+    for (long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = list_->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+UserRow CDeleteUsersDlg::RowAt(long row) const {
+    return {list_->GetItemText(row, 0).utf8_string(), list_->GetItemText(row, 1).utf8_string(),
+            list_->GetItemText(row, 2).utf8_string()};
+}
+
+void CDeleteUsersDlg::OnDelete(wxCommandEvent&) {
+    const std::vector<long> rows = SelectedRows();
+    std::vector<UserRow> selected;
+    for (long row : rows) {
+        selected.push_back(RowAt(row));
+    }
+    DeleteOutcome outcome = users_.Delete(selected);
+    if (selected.empty()) {
+        return;
+    }
+    list_->SetFocus();
+    if (!outcome.confirmed) {
+        return;  // the selection stays
+    }
+    // The deleted users are the first ones selected; remove the lowest rows first so that the
+    // others keep their positions.
+    for (long row : std::views::reverse(std::span(rows).first(outcome.removed))) {
+        list_->DeleteItem(row);
+    }
+    SelectFirstRow();
+}
+
+void RunDeleteUsersDlg(wxWindow* parent) {
+    CreateAdminDatabase();
+    {
+        CDeleteUsersDlg dialog(parent, *AdminDatabase());
+        if (dialog.OnInitDialog()) {
+            dialog.ShowModal();
+        }
+    }
+    CloseAdminDatabase();  // "Done", Escape and the close box end it
+}
+
+}  // namespace vpx::admin

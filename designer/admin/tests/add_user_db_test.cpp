@@ -1,0 +1,134 @@
+// Add New User against each engine: the row it inserts (values bound, key assigned as the engine
+// assigns it), the uniqueness check of the mobile number, the users reload signal, and failures.
+#include <gtest/gtest.h>
+
+#include "users_db_fixture.h"
+#include "vpx/admin/add_user.h"
+#include "vpx/admin/user_messages.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/messages.h"
+
+namespace vpx::admin::testing {
+namespace {
+
+using AddUserDb = UsersDbTest;
+
+TEST_P(AddUserDb, InsertsTheTypedValuesAsTheyAreAndSignalsUsers) {
+    // Text that would end a literal or a statement reaches the table unchanged.
+    const NewUser user{"Bo\"b); drop --", "Tables)", "447973123123"};
+    ASSERT_TRUE(AddNewUser(user));
+
+    EXPECT_EQ(ShownFull(), (std::vector<std::string>{
+                               "VPX Statewright.|information|User 'Bo\"b); drop -- Tables)' added "
+                               "successfully."}));
+    EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_FIRST_NAME = ? and "
+                    "APP_USER_SUR_NAME = ? and APP_USER_MOBILE_NO = ?",
+                    {user.firstName, user.lastName, user.mobileNo}),
+              1);
+    EXPECT_EQ(UsersReload(), "edited") << "the server is told that users changed";
+    EXPECT_FALSE(shell::ConfigDatabase() && shell::ConfigDatabase()->isOpen())
+        << "the signal closes the shared connection after it";
+
+    ASSERT_TRUE(AddNewUser({"Second", "User", "447973000002"}));
+    if (engine() == shell::EngineOracle) {
+        EXPECT_EQ(Count("select max(APP_USER_ID) from APP_USER"), 2)
+            << "keys come from seq_user_id";
+        EXPECT_EQ(Count("select seq_user_id.nextval from dual"), 3);
+    } else {
+        EXPECT_EQ(Count("select count(distinct APP_USER_ID) from APP_USER"), 2)
+            << "the identity column assigns each user a key";
+    }
+}
+
+TEST_P(AddUserDb, MobileNumberAlreadyStoredIsRefusedAndNothingIsWritten) {
+    AddUserRow("Ann", "Lee", "447700900001");
+    EXPECT_FALSE(AddNewUser({"Bob", "Stone", "447700900001"}));
+    EXPECT_EQ(ShownFull(), (std::vector<std::string>{
+                               "VPX Statewright|information|Cannot add user 'Bob Stone' as User "
+                               "Mobile No is not unique."}));
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 1);
+    EXPECT_EQ(UsersReload(), "") << "a refused user sends no signal";
+}
+
+TEST_P(AddUserDb, FailedInsertShowsTheDriverTextAndSendsNoSignal) {
+    odbc::fault::Scope faults;
+    // The check opens and selects, then the insert opens and inserts.
+    const long open = ExecsPerOpen();
+    odbc::fault::FailAt(2 * open + 2, "SQLExecDirect");
+    EXPECT_FALSE(AddNewUser({"Ann", "Lee", "447700900001"}));
+    ASSERT_TRUE(odbc::fault::Fired());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright.");
+    EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Information);
+    EXPECT_NE(messages.shown()[0].text.find("Injected failure in SQLExecDirect"), std::string::npos)
+        << messages.shown()[0].text;
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 0);
+    EXPECT_EQ(UsersReload(), "");
+}
+
+TEST_P(AddUserDb, NameTheEditTakesButTheColumnDoesNotIsRefusedByTheDatabase) {
+    // Fifty characters: the edit's limit; SQL Server's column holds twenty.
+    const std::string name(UserNameMaxChars, 'n');
+    const bool fits = engine() != shell::EngineSqlServer;
+    EXPECT_EQ(AddNewUser({name, "Lee", "447700900001"}), fits);
+    EXPECT_EQ(Count("select count(*) from APP_USER"), fits ? 1 : 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright.");
+    if (!fits) {
+        EXPECT_NE(messages.shown()[0].text.find("App_User_First_Name"), std::string::npos)
+            << "the driver's text: " << messages.shown()[0].text;
+        EXPECT_EQ(UsersReload(), "");
+    }
+}
+
+TEST_P(AddUserDb, FailedUniquenessCheckRefusesWithTheDriverText) {
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(ExecsPerOpen() + 1, "SQLExecDirect");
+    EXPECT_FALSE(AddNewUser({"Ann", "Lee", "447700900001"}));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
+    EXPECT_EQ(messages.shown()[0].icon, ui::Icon::None);
+    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 0);
+}
+
+TEST_P(AddUserDb, ConnectionFailuresAreReportedByEachStep) {
+    // The check applies the server rule ("ORA-12545") or shows the driver's text; the insert
+    // alone sends the user to Schemion.
+    struct Case {
+        const char* dsn;
+        bool serverMessage;
+    };
+    for (const Case& c :
+         {Case{shell::testing::UnreachableOracleDsn, true}, Case{"no_such_source", false}}) {
+        SCOPED_TRACE(c.dsn);
+        ui::ScriptedMessages shown;
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
+                                        shell::UserDsnValue, c.dsn),
+                  registry::Status::Ok);
+        EXPECT_FALSE(ValidateNewUser({"Ann", "Lee", "1"}));
+        EXPECT_FALSE(InsertUser({"Ann", "Lee", "1"}));
+        ASSERT_EQ(shown.shown().size(), 2u);
+        EXPECT_EQ(shown.shown()[0].caption, "VPX Statewright");
+        EXPECT_EQ(shown.shown()[0].icon, ui::Icon::Information);
+        if (c.serverMessage) {
+            EXPECT_EQ(shown.shown()[0].text, shell::ServerNotInitialisedMessage);
+        } else {
+            EXPECT_NE(shown.shown()[0].text, shell::ServerNotInitialisedMessage);
+            EXPECT_FALSE(shown.shown()[0].text.empty());
+        }
+        EXPECT_EQ(shown.shown()[1].caption, "VPX Statewright.");
+        EXPECT_EQ(shown.shown()[1].text, shell::NoConfigDatabaseMessage);
+    }
+    EXPECT_EQ(UsersReload(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AddUserDb,
+                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
+                                           shell::EngineAccess),
+                         shell::testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::admin::testing

@@ -1,0 +1,155 @@
+// Delete Users against each engine: the list it opens with, the deletion of users with their
+// provisioning rows, the one question and the one users signal, and the failure paths.
+#include <gtest/gtest.h>
+
+#include "users_db_fixture.h"
+#include "vpx/admin/delete_users.h"
+#include "vpx/admin/setup_check.h"
+#include "vpx/admin/user_messages.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/messages.h"
+
+namespace vpx::admin::testing {
+namespace {
+
+class DeleteUsersDb : public UsersDbTest {
+  protected:
+    void SetUp() override {
+        UsersDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        news_ = AddApplication("News", "news", true);
+        const std::int64_t ann = AddUserRow("Ann", "Lee", "4401");
+        const std::int64_t bob = AddUserRow("Bob", "Stone", "4402");
+        AddUserRow("Cy", "Park", "4403");
+        const std::int64_t dee = AddUserRow("Dee", "Moss", "4404");
+        Provision(news_, ann, "y");
+        Provision(news_, bob, "y");
+        Provision(news_, dee, "y");
+    }
+
+    std::int64_t news_ = 0;
+};
+
+TEST_P(DeleteUsersDb, LoadListsTheUsersAndKeepsTheConnectionOpen) {
+    DeleteUsers dialog(*db_);
+    UserList list = dialog.Load();
+    ASSERT_EQ(list.outcome, UserList::Outcome::Filled);
+    std::vector<std::string> mobiles;
+    for (const UserRow& user : list.rows) {
+        mobiles.push_back(user.mobileNo);
+    }
+    std::ranges::sort(mobiles);
+    EXPECT_EQ(mobiles, (std::vector<std::string>{"4401", "4402", "4403", "4404"}));
+    auto ann = std::ranges::find(list.rows, std::string("4401"), &UserRow::mobileNo);
+    ASSERT_NE(ann, list.rows.end());
+    EXPECT_EQ(*ann, (UserRow{"Ann", "Lee", "4401"}));
+    EXPECT_TRUE(db_->isOpen());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_P(DeleteUsersDb, ThreeSelectedUsersGoWithTheirProvisioningAfterOneQuestion) {
+    DeleteUsers dialog(*db_);
+    ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+    DeleteOutcome outcome =
+        dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}, {"Cy", "Park", "4403"}});
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.removed, 3u);
+    EXPECT_EQ(ShownFull(), (std::vector<std::string>{std::string("VPX Statewright|question|") +
+                                                     DeleteSelectedUsersQuestion}));
+    EXPECT_EQ(messages.shown()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 1);
+    EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4404'"), 1);
+    EXPECT_EQ(Provisioned("4404"), (std::vector<std::string>{"News=y"}))
+        << "the user who stays keeps his application";
+    EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 1);
+    EXPECT_EQ(UsersReload(), "edited");
+}
+
+TEST_P(DeleteUsersDb, OneUserIsNamedInTheQuestionAndNoKeepsEverything) {
+    messages.Push(ui::Answer::No);
+    DeleteUsers dialog(*db_);
+    ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}});
+    EXPECT_FALSE(outcome.confirmed);
+    EXPECT_EQ(outcome.removed, 0u);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "This will permanently remove the user 'Ann Lee' from Varuno Plexim "
+                           "database. Do you want to proceed?"}));
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 4);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
+    EXPECT_EQ(UsersReload(), "") << "No sends no signal";
+
+    ui::ScriptedMessages again;
+    EXPECT_FALSE(dialog.Delete({}).confirmed);
+    EXPECT_EQ(again.texts(), (std::vector<std::string>{SelectUserToDeleteMessage}));
+    EXPECT_EQ(UsersReload(), "");
+}
+
+TEST_P(DeleteUsersDb, FailedProvisioningDeleteRollsBackClosesAndStillSignals) {
+    DeleteUsers dialog(*db_);
+    ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(1, "SQLExecDirect");
+    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}});
+    odbc::fault::Clear();
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.removed, 0u);
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].caption, "VPX Statewright");
+    EXPECT_EQ(messages.shown()[1].icon, ui::Icon::None);
+    EXPECT_NE(messages.shown()[1].text.find("Injected failure"), std::string::npos);
+    EXPECT_FALSE(db_->isOpen()) << "the error closes the shared connection";
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 4) << "the loop stops at the failure";
+    EXPECT_EQ(UsersReload(), "edited") << "a confirmed Delete signals even when it failed";
+
+    // The connection stays closed: a further Delete fails and deletes nothing.
+    ui::ScriptedMessages later;
+    outcome = dialog.Delete({{"Bob", "Stone", "4402"}});
+    EXPECT_EQ(outcome.removed, 0u);
+    ASSERT_EQ(later.shown().size(), 2u);
+    EXPECT_EQ(later.shown()[1].caption, "VPX Statewright");
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 4);
+    EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
+}
+
+TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithoutHisProvisioning) {
+    DeleteUsers dialog(*db_);
+    ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(2, "SQLExecDirect");  // the APP_USER row's delete
+    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}});
+    odbc::fault::Clear();
+    EXPECT_EQ(outcome.removed, 0u);
+    ASSERT_EQ(ShownFull().size(), 2u);
+    EXPECT_EQ(ShownFull()[1],
+              std::string("VPX Statewright.|information|") + shell::NoConfigDatabaseMessage);
+    EXPECT_TRUE(Provisioned("4401").empty()) << "the provisioning rows were committed first";
+    EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
+    EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
+    EXPECT_FALSE(db_->isOpen());
+    EXPECT_EQ(UsersReload(), "edited");
+}
+
+TEST_P(DeleteUsersDb, FailedListStatementGivesAnEmptyListAndClosesTheConnection) {
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(ExecsPerOpen() + 1, "SQLExecDirect");
+    DeleteUsers dialog(*db_);
+    UserList list = dialog.Load();
+    EXPECT_EQ(list.outcome, UserList::Outcome::NoColumns);
+    EXPECT_TRUE(list.rows.empty());
+    EXPECT_EQ(ShownFull(), (std::vector<std::string>{std::string("VPX Statewright.|information|") +
+                                                     shell::NoConfigDatabaseMessage}));
+    EXPECT_FALSE(db_->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DeleteUsersDb,
+                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
+                                           shell::EngineAccess),
+                         shell::testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::admin::testing

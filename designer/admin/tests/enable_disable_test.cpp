@@ -1,0 +1,152 @@
+// The enable/disable dialog's work on the configuration database, on every engine.
+#include "vpx/admin/enable_disable.h"
+
+#include <gtest/gtest.h>
+
+#include "config_rows.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/shell/config_db.h"
+
+namespace vpx::admin {
+namespace {
+
+class EnableDisable : public compiler::testing::ConfigRowsTest {
+  protected:
+    void SetUp() override {
+        ConfigRowsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        AddApp({.id = 1, .name = "One", .keyword = "one", .status = 'd'});
+        AddApp({.id = 2, .name = "Two", .keyword = "two", .status = 'd'});
+        AddApp({.id = 3, .name = "Three", .keyword = "three", .status = 'd'});
+        AddApp({.id = 4, .name = "Live", .keyword = "live", .status = 'e'});
+        AddApp({.id = 5, .name = "Draft", .keyword = "draft", .status = 'd', .compiled = false});
+    }
+    void TearDown() override {
+        shell::ReleaseConfigDatabase();
+        ConfigRowsTest::TearDown();
+    }
+
+    static std::vector<AppRow> Rows(std::initializer_list<const char*> names) {
+        std::vector<AppRow> rows;
+        for (const char* name : names) {
+            rows.push_back({name, "", ""});
+        }
+        return rows;
+    }
+    std::string Statuses() const {
+        std::string out;
+        for (const char* name : {"One", "Two", "Three", "Live", "Draft"}) {
+            out += Status(name);
+        }
+        return out;
+    }
+
+    EnableDisableSession session;
+};
+
+TEST_P(EnableDisable, ListsHoldOnlyCompiledApplicationsByStatus) {
+    ASSERT_TRUE(session.Start());
+    StatusLists lists = session.Fill();
+    ASSERT_EQ(lists.enabled.size(), 1U);
+    EXPECT_EQ(lists.enabled[0], (AppRow{"Live", "live", "about Live"}));
+    EXPECT_EQ(lists.disabled.size(), 3U) << "the uncompiled Draft is not listed";
+    session.Cancel();
+}
+
+TEST_P(EnableDisable, SelectedChangesCommitAtOkThenSignalOnce) {
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected(Rows({"One", "Two", "Three"})));
+    EXPECT_TRUE(session.DisableSelected(Rows({"Live"})));
+    EXPECT_EQ(session.countedStatements(), 8U);
+    EXPECT_EQ(Statuses(), "ddded") << "nothing is visible before OK";
+    EXPECT_EQ(Reload("reload"), "");
+    session.Ok();
+    EXPECT_EQ(Statuses(), "eeedd");
+    EXPECT_EQ(Reload("reload"), "true");
+    EXPECT_EQ(shell::ConfigDatabase() && shell::ConfigDatabase()->isOpen(), false);
+    EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+}
+
+TEST_P(EnableDisable, CancelUndoesEveryButtonAndSendsNoSignal) {
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected(Rows({"One"})));
+    EXPECT_TRUE(session.EnableAll(true));
+    EXPECT_TRUE(session.DisableAll(true));
+    session.Cancel();
+    EXPECT_EQ(Statuses(), "ddded");
+    EXPECT_EQ(Reload("reload"), "") << "the all-applications buttons wait for OK as well";
+    EXPECT_EQ(shell::ConfigDatabase(), nullptr);
+}
+
+TEST_P(EnableDisable, AllButtonsChangeEveryCompiledApplication) {
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.DisableAll(false)) << "an empty source list does nothing";
+    EXPECT_EQ(session.countedStatements(), 0U);
+    EXPECT_TRUE(session.EnableAll(true));
+    session.Ok();
+    EXPECT_EQ(Statuses(), "eeeed") << "the uncompiled Draft keeps its status";
+    EXPECT_EQ(Reload("reload"), "true");
+}
+
+TEST_P(EnableDisable, EmptySelectionAsksAndOkStillSignals) {
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected({}));
+    EXPECT_TRUE(session.DisableSelected({}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{NoDisabledSelectionMessage, NoEnabledSelectionMessage}));
+    session.Ok();
+    EXPECT_EQ(Reload("reload"), "true");
+}
+
+TEST_P(EnableDisable, FifteenthUpdateAsksAndWorkGoesOnInANewTransaction) {
+    for (int id = 6; id <= 20; ++id) {
+        AddApp({.id = id,
+                .name = "App" + std::to_string(id),
+                .keyword = "k" + std::to_string(id),
+                .status = 'd'});
+    }
+    std::vector<AppRow> selected;
+    for (int id = 6; id <= 20; ++id) {
+        selected.push_back({"App" + std::to_string(id), "", ""});
+    }
+    messages.Push(ui::Answer::Ok);
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected(selected));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{BatchQuestion});
+    EXPECT_EQ(Status("App20"), "e") << "OK committed the fifteen updates";
+    EXPECT_TRUE(session.EnableSelected(Rows({"One"})));
+    EXPECT_EQ(Status("One"), "d") << "the next update runs in a new transaction";
+    session.Cancel();
+    EXPECT_EQ(Status("One"), "d");
+    EXPECT_EQ(Status("App6"), "e");
+}
+
+TEST_P(EnableDisable, FailedUpdateShowsDsnErrorAndLaterWorkStaysUncommitted) {
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected(Rows({"One"})));
+    {
+        odbc::fault::Scope scope;
+        odbc::fault::FailAt(1, "SQLExecDirect");
+        EXPECT_FALSE(session.EnableSelected(Rows({"Two"})));
+    }
+    ASSERT_EQ(messages.shown().size(), 1U);
+    EXPECT_EQ(messages.shown()[0].caption, "DSN Error");
+    EXPECT_EQ(messages.shown()[0].text, "Injected failure in SQLExecDirect");
+    EXPECT_EQ(Status("One"), "d") << "the error rolled back the dialog's work";
+    EXPECT_TRUE(session.EnableSelected(Rows({"Three"})));
+    EXPECT_EQ(Status("Three"), "d") << "after reopening, changes wait for OK again";
+    session.Cancel();
+    EXPECT_EQ(Statuses(), "ddded");
+    EXPECT_EQ(Reload("reload"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EnableDisable,
+                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
+                                           std::string("Access")),
+                         shell::testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::admin

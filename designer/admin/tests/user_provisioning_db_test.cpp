@@ -1,0 +1,194 @@
+// Provisioning against each engine: users and their applications, grant (the first becomes the
+// default), revoke, Make Default, the default's row, and that none of it signals the server.
+#include <gtest/gtest.h>
+
+#include "users_db_fixture.h"
+#include "vpx/admin/user_messages.h"
+#include "vpx/admin/user_provisioning.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/shell/config_db.h"
+
+namespace vpx::admin::testing {
+namespace {
+
+class ProvisioningDb : public UsersDbTest {
+  protected:
+    void SetUp() override {
+        UsersDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        AddApplication("News", "news", true, "Headlines by SMS");
+        AddApplication("Bank", "bank", true);  // no synopsis
+        AddApplication("Draft", "draft", false);
+        ann_ = AddUserRow("Ann", "Lee", "4401");
+        bob_ = AddUserRow("Bob", "Stone", "4402");
+        reloadBefore_ = ReloadRow();
+        ProvisionUserMobileNo = "4401";
+        DefaultAppRow = -1;
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(ReloadRow(), reloadBefore_) << "provisioning sends the server no signal";
+        UsersDbTest::TearDown();
+    }
+
+    // The application names the list shows, in the order it shows them.
+    std::vector<std::string> Listed(const std::string& mobile) {
+        std::vector<std::string> names;
+        for (const AppRow& app : UserProvisioning(*db_).ProvisionedApps(mobile)) {
+            names.insert(names.begin(), app.name);  // each row goes in at the top
+        }
+        return names;
+    }
+
+    std::int64_t ann_ = 0;
+    std::int64_t bob_ = 0;
+    std::string reloadBefore_;
+};
+
+TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
+    EXPECT_EQ(GrantApplication("News", 0), GrantResult::Granted);
+    EXPECT_EQ(GrantApplication("Bank", 1), GrantResult::Granted);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
+    EXPECT_TRUE(Provisioned("4402").empty());
+    EXPECT_TRUE(Shown().empty());
+
+    UserProvisioning dialog(*db_);
+    std::vector<AppRow> apps = dialog.ProvisionedApps("4401");
+    std::ranges::sort(apps, {}, &AppRow::name);
+    EXPECT_EQ(apps,
+              (std::vector<AppRow>{{"Bank", "bank", ""}, {"News", "news", "Headlines by SMS"}}));
+    EXPECT_TRUE(db_->isOpen()) << "the connection stays open for the dialog's later reads";
+    // The default's row is found by name, ignoring letter case.
+    EXPECT_EQ(dialog.FindDefaultApp("4401", {"Bank", "NEWS"}, 7), 1);
+    EXPECT_EQ(dialog.FindDefaultApp("4402", {"Bank"}, 7), -1) << "a user without a default";
+    EXPECT_EQ(dialog.FindDefaultApp(std::nullopt, {"Bank"}, 7), 7) << "no user: unchanged";
+    EXPECT_EQ(GrantSettleMilliseconds(), engine() == shell::EngineAccess ? 2900 : 0);
+}
+
+TEST_P(ProvisioningDb, GrantingAnApplicationTheUserHasIsRefusedAndWritesNothing) {
+    Provision(Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'"), ann_, "y");
+    EXPECT_EQ(GrantApplication("News", 0), GrantResult::AlreadyProvisioned);
+    EXPECT_EQ(ShownFull(),
+              (std::vector<std::string>{"VPX Statewright|none|Selected application is already "
+                                        "provisioned for user"}));
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
+    EXPECT_EQ(GrantApplication(std::nullopt, 0), GrantResult::NothingSelected);
+    EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 1);
+}
+
+TEST_P(ProvisioningDb, RevokeRemovesTheApplicationFromTheSelectedUserOnly) {
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Provision(news, ann_, "y");
+    Provision(bank, ann_, "n");
+    Provision(news, bob_, "y");
+    UserProvisioning dialog(*db_);
+
+    messages.Push(ui::Answer::No);
+    EXPECT_EQ(dialog.Revoke("News", "4401"), UserProvisioning::RevokeResult::Declined);
+    EXPECT_EQ(ShownFull(),
+              (std::vector<std::string>{"VPX Statewright|question|Are you sure you want to "
+                                        "revoke 'News'."}));
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
+
+    EXPECT_EQ(dialog.Revoke("News", "4401"), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n"}))
+        << "revoking the default leaves no default";
+    EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
+    EXPECT_EQ(dialog.FindDefaultApp("4401", Listed("4401"), 0), -1);
+
+    ui::ScriptedMessages none;
+    EXPECT_EQ(dialog.Revoke(std::nullopt, "4401"), UserProvisioning::RevokeResult::NoApplication);
+    EXPECT_EQ(ShownFull().size(), 2u);
+    EXPECT_EQ(none.texts(), (std::vector<std::string>{SelectApplicationFirstMessage}));
+}
+
+TEST_P(ProvisioningDb, MakeDefaultLeavesExactlyOneDefaultAndItsRowIsFound) {
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Provision(news, ann_, "y");
+    Provision(bank, ann_, "n");
+    Provision(bank, bob_, "y");
+    Provision(news, bob_, "n");
+    UserProvisioning dialog(*db_);
+    ASSERT_TRUE(dialog.MakeDefault("4401", "Bank"));
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=y", "News=n"}));
+    EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"Bank=y", "News=n"}))
+        << "the other user's flags stay";
+    EXPECT_TRUE(db_->isOpen()) << "reopened for finding the new default";
+    const std::vector<std::string> listed = Listed("4401");
+    const int row = dialog.FindDefaultApp("4401", listed, -1);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(listed[static_cast<std::size_t>(row)], "Bank");
+    EXPECT_TRUE(Shown().empty());
+
+    struct Case {
+        std::optional<std::string> mobile;
+        std::optional<std::string> app;
+        const char* message;
+    };
+    for (const Case& c : {Case{std::nullopt, "Bank", SelectUserFirstMessage},
+                          Case{"4401", std::nullopt, SelectApplicationFirstMessage}}) {
+        ui::ScriptedMessages shown;
+        EXPECT_FALSE(dialog.MakeDefault(c.mobile, c.app));
+        ASSERT_EQ(shown.shown().size(), 1u);
+        EXPECT_EQ(shown.shown()[0].caption, "Statewright");
+        EXPECT_EQ(shown.shown()[0].text, c.message);
+    }
+}
+
+TEST_P(ProvisioningDb, FailedMakeDefaultRollsBackBothUpdates) {
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Provision(news, ann_, "y");
+    Provision(bank, ann_, "n");
+    UserProvisioning dialog(*db_);
+    odbc::fault::Scope faults;
+    // The reopen, two id reads, 'y', then the 'n' update.
+    odbc::fault::FailAt(ExecsPerOpen() + 4, "SQLExecDirect");
+    EXPECT_FALSE(dialog.MakeDefault("4401", "Bank"));
+    ASSERT_TRUE(odbc::fault::Fired());
+    odbc::fault::Clear();
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
+    EXPECT_FALSE(db_->isOpen());
+}
+
+TEST_P(ProvisioningDb, UsersAndThePickerList) {
+    UserProvisioning dialog(*db_);
+    std::optional<std::vector<UserRow>> users = dialog.Users();
+    ASSERT_TRUE(users.has_value());
+    std::ranges::sort(*users, {}, &UserRow::mobileNo);
+    EXPECT_EQ(*users, (std::vector<UserRow>{{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}}));
+    EXPECT_FALSE(db_->isOpen()) << "closed after the users are read";
+
+    std::optional<std::vector<AppRow>> compiled = CompiledApps();
+    ASSERT_TRUE(compiled.has_value());
+    std::ranges::sort(*compiled, {}, &AppRow::name);
+    EXPECT_EQ(*compiled,
+              (std::vector<AppRow>{{"Bank", "bank", ""}, {"News", "news", "Headlines by SMS"}}))
+        << "only applications with transitions are compiled";
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_P(ProvisioningDb, FailedRefillIsShownAndLeavesTheListEmpty) {
+    Provision(Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'"), ann_, "y");
+    UserProvisioning dialog(*db_);
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(ExecsPerOpen() + 1, "SQLExecDirect");  // after the reopen
+    EXPECT_TRUE(dialog.ProvisionedApps("4401").empty());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
+    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProvisioningDb,
+                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
+                                           shell::EngineAccess),
+                         shell::testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::admin::testing

@@ -1,0 +1,250 @@
+// The real statewright under the test run's X display, on a SQLite configuration database of its
+// own: the User menu's Add New User, Provision Applications (with the Compiled Applications
+// picker) and Delete Existing Users.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "config_db_fixture.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/ui/testing/x_driver.h"
+
+using namespace std::chrono_literals;
+namespace gui = vpx::ui::testing;
+
+namespace {
+
+class UsersGui : public PrivateConfigDatabase {
+  protected:
+    void SetUp() override {
+        PrivateConfigDatabase::SetUp();
+        if (getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        }
+        std::filesystem::create_directories(dir_ / "home");
+        messageLog_ = dir_ / "messages.log";
+    }
+
+    std::unique_ptr<gui::Program> Start() {
+        std::map<std::string, std::string> env = {
+            {"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
+            {"ODBCSYSINI", (dir_ / "odbc").string()},
+            {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
+            {"HOME", (dir_ / "home").string()},
+            {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
+            {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
+            {"GSETTINGS_BACKEND", "memory"},
+            {"NO_AT_BRIDGE", "1"},
+            {gui::MessageLogVariable, messageLog_.string()}};
+        return std::make_unique<gui::Program>(
+            gui::Launch{.program = STATEWRIGHT_PROGRAM, .env = env});
+    }
+
+    // A message box of the program: its title is the main frame's as well.
+    static std::string MessageBox(gui::Program& program, const std::string& main) {
+        std::string box;
+        gui::WaitFor(
+            [&] {
+                for (const std::string& w : gui::Windows(program.pid(), "^VPX Statewright$")) {
+                    if (w != main) {
+                        box = w;
+                    }
+                }
+                return !box.empty();
+            },
+            10s);
+        return box;
+    }
+
+    static long Count(vpx::odbc::Connection& c, const std::string& sql) {
+        vpx::odbc::ResultSet rows = c.query(sql);
+        return rows.next() ? static_cast<long>(rows.integer(0).value_or(-1)) : -1;
+    }
+
+    std::filesystem::path messageLog_;
+};
+
+TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
+    Record();
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+u");
+    gui::Keys("a");
+    auto dialog = gui::WaitForWindow(program->pid(), "^Add New User$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "User > Add New User opens the dialog";
+    gui::Focus(*dialog);
+    gui::Type("Ann");
+    gui::Keys("Tab");
+    gui::Type("Lee");
+    gui::Keys("Tab");
+    gui::Type("44x7973123123");  // the mobile number takes digits only
+    gui::Screenshot("add-user-filled");
+    gui::Keys("Return");  // "&Add" is the default button
+
+    gui::MessageLog log(messageLog_);
+    auto added = log.WaitForLine("added successfully", 15s);
+    ASSERT_TRUE(added.has_value()) << log.Text();
+    EXPECT_EQ(*added, "VPX Statewright.\tinformation\tok\tUser 'Ann Lee' added successfully.");
+    auto box = gui::WaitForWindow(program->pid(), "^VPX Statewright\\.$", 10s);
+    ASSERT_TRUE(box.has_value());
+    gui::Screenshot("add-user-added");
+    gui::Focus(*box);
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^VPX Statewright\\.$", 10s));
+
+    {
+        vpx::odbc::Connection c;
+        c.open(vpx::shell::ConfigConnectionString());
+        vpx::odbc::ResultSet rows = c.query(
+            "select APP_USER_FIRST_NAME, APP_USER_SUR_NAME, APP_USER_MOBILE_NO from APP_USER");
+        ASSERT_TRUE(rows.next()) << "the user's row";
+        EXPECT_EQ(rows.textOrEmpty(0), "Ann");
+        EXPECT_EQ(rows.textOrEmpty(1), "Lee");
+        EXPECT_EQ(rows.textOrEmpty(2), "447973123123");
+        EXPECT_FALSE(rows.next()) << "one row";
+        vpx::odbc::ResultSet reload = c.query("select users from app_reload");
+        ASSERT_TRUE(reload.next());
+        EXPECT_EQ(reload.textOrEmpty(0), "edited") << "the server is told users changed";
+    }
+
+    // The dialog stays with its edits emptied: the same user typed again is refused as a
+    // duplicate under his own name (left-over text would change the name in the message).
+    ASSERT_FALSE(gui::Windows(program->pid(), "^Add New User$").empty());
+    gui::Screenshot("add-user-cleared");
+    gui::Focus(*dialog);
+    gui::Type("Ann");
+    gui::Keys("Tab");
+    gui::Type("Lee");
+    gui::Keys("Tab");
+    gui::Type("447973123123");
+    gui::Keys("Return");
+    auto refused = log.WaitForLine("not unique", 15s);
+    ASSERT_TRUE(refused.has_value()) << log.Text();
+    EXPECT_EQ(*refused,
+              "VPX Statewright\tinformation\tok\tCannot add user 'Ann Lee' as User Mobile No is "
+              "not unique.");
+    std::string notice = MessageBox(*program, *main);
+    ASSERT_FALSE(notice.empty()) << "the refusal's message box";
+    gui::Focus(notice);
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 1; }, 10s));
+    gui::Focus(*dialog);
+    gui::Keys("Escape");  // "&Done"
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), "^Add New User$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+    EXPECT_EQ(log.Lines().size(), 2u) << log.Text();
+}
+
+TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
+    Record();
+    {
+        vpx::odbc::Connection c;
+        c.open(vpx::shell::ConfigConnectionString());
+        c.execute(
+            "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) "
+            "values ('u', 'AppDsn', 'p')");
+        c.execute(
+            "insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, APP_KEYWORD, "
+            "APP_STATUS, COMPILED, ACCESS_MODE) values ('News', 1, 'Headlines', 'news', "
+            "'e', 'y', 0)");
+        c.execute("insert into state_transition values (0, 1, 1, 2)");
+        for (const char* user : {"('Ann', 'Lee', '4401')", "('Bob', 'Stone', '4402')"}) {
+            c.execute(std::string("insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
+                                  "App_User_Mobile_No) values ") +
+                      user);
+        }
+    }
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+
+    // The users list shows the last user returned at the top, selected; Grant is after the two
+    // lists in the tab order.
+    gui::Focus(*main);
+    gui::Keys("alt+u");
+    gui::Keys("p");
+    auto provisioning = gui::WaitForWindow(program->pid(), "^User Application Provisioning$", 10s);
+    ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
+    gui::Focus(*provisioning);
+    gui::Keys("Tab Tab space");
+    auto picker = gui::WaitForWindow(program->pid(), "^Compiled Applications$", 10s);
+    ASSERT_TRUE(picker.has_value()) << "Grant Application opens the picker";
+    gui::Screenshot("provisioning-picker");
+    gui::Focus(*picker);
+    gui::Keys("Tab space");  // OK
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Compiled Applications$", 10s));
+    vpx::odbc::Connection c;
+    c.open(vpx::shell::ConfigConnectionString());
+    EXPECT_TRUE(gui::WaitFor(
+        [&] {
+            return Count(c,
+                         "select count(*) from SMS_APPLICATION_APP_USER p, APP_USER u where "
+                         "p.APP_USER_ID = u.APP_USER_ID and u.APP_USER_MOBILE_NO = '4402' "
+                         "and p.APP_DEFAULT = 'y'") == 1;
+        },
+        10s))
+        << "the first application granted to Bob is his default";
+    // After the grant (and the pause it makes on Access) the default application's row is
+    // drawn in red; nothing else in the dialog is.
+    EXPECT_TRUE(gui::WaitFor(
+        [&] {
+            std::filesystem::path png = gui::Screenshot("provisioning-granted", *provisioning);
+            std::string red =
+                gui::Shell("convert " + gui::Quote(png.string()) +
+                           " -fuzz 15% -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' "
+                           "-format '%[fx:mean]' info:");
+            return !red.empty() && std::stod(red) > 0;
+        },
+        15s))
+        << "the default application shows in red";
+    gui::Focus(*provisioning);
+    gui::Keys("Escape");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^User Application Provisioning$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+u");
+    gui::Keys("d");
+    auto remove = gui::WaitForWindow(program->pid(), "^Delete Users$", 10s);
+    ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
+    gui::Screenshot("delete-users");
+    gui::Focus(*remove);
+    gui::Keys("Tab space");  // Delete, with the top row selected
+    std::string question = MessageBox(*program, *main);
+    ASSERT_FALSE(question.empty()) << "Delete asks first";
+    gui::Focus(question);
+    gui::Keys("Return");  // Yes
+    EXPECT_TRUE(gui::WaitFor(
+        [&] {
+            return Count(c, "select count(*) from APP_USER where APP_USER_MOBILE_NO = '4402'") == 0;
+        },
+        10s))
+        << "Bob is deleted";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 0)
+        << "with his provisioning";
+    EXPECT_EQ(Count(c, "select count(*) from APP_USER"), 1);
+    c.close();
+    gui::MessageLog log(messageLog_);
+    ASSERT_TRUE(log.WaitForLine("permanently", 5s).has_value()) << log.Text();
+    EXPECT_EQ(log.Lines().back(),
+              "VPX Statewright\tquestion\tyesno\tThis will permanently remove the user 'Bob "
+              "Stone' from Varuno Plexim database. Do you want to proceed?");
+    gui::Focus(*remove);
+    gui::Keys("Escape");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+}
+
+}  // namespace

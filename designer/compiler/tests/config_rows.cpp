@@ -1,0 +1,70 @@
+#include "config_rows.h"
+
+namespace vpx::compiler::testing {
+
+void ConfigRowsTest::AddApp(const TestApp& app) {
+    odbc::Connection db = Connect();
+    const std::int64_t id = app.id;
+    db.execute(
+        "insert into SMS_App_DataBase (App_Db_Id, APP_DB_USERID, App_DSN, APP_DB_PASSWORD) "
+        "values (?, ?, ?, ?)",
+        {id, std::string("appuser"), std::string("appdsn"), std::string("secret")});
+    odbc::Param synopsis =
+        app.nullSynopsis ? odbc::Param(odbc::Null{}) : odbc::Param("about " + app.name);
+    db.execute(
+        "insert into SMS_Application (App_id, App_name, App_Db_Id, App_Synopsis, App_KeyWord, "
+        "App_Status, Compiled, Access_Mode) values (?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, app.name, id, synopsis, app.keyword, std::string(1, app.status),
+         std::string(app.compiled ? "y" : "n"), std::int64_t{app.accessMode}});
+    if (!app.compiled) {
+        return;
+    }
+    db.execute(
+        "insert into States (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
+        "Result_Format) values (?, ?, ?, ?, ?, ?, ?)",
+        {std::int64_t{0}, std::string("menu"), id, std::int64_t{1}, std::string("Hello"),
+         odbc::Null{}, odbc::Null{}});
+    db.execute(
+        "insert into States (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
+        "Result_Format) values (?, ?, ?, ?, ?, ?, ?)",
+        {std::int64_t{1}, std::string("find"), id, std::int64_t{0}, std::string("more"), app.query,
+         std::string("%1")});
+    db.execute(
+        "insert into State_Transition (Current_State_ID, User_Input, App_id, Next_State_ID) "
+        "values (?, ?, ?, ?)",
+        {std::int64_t{0}, std::int64_t{1}, id, std::int64_t{1}});
+    db.execute(
+        "insert into Stored_Columns (App_Id, State_Id, Col_Index, Unique_Id, Send_To_User) "
+        "values (?, ?, ?, ?, ?)",
+        {id, std::int64_t{1}, std::int64_t{0}, std::string("col"), std::string("y")});
+}
+
+long ConfigRowsTest::Count(const std::string& table, int appId) const {
+    odbc::Connection db = Connect();
+    odbc::ResultSet rows =
+        db.query("select count(*) from " + table + " where App_id = ?", {std::int64_t{appId}});
+    rows.next();
+    return static_cast<long>(rows.integer(0).value_or(-1));
+}
+
+std::string ConfigRowsTest::Status(const std::string& appName) const {
+    odbc::Connection db = Connect();
+    odbc::ResultSet rows =
+        db.query("select App_Status from SMS_Application where App_name = ?", {appName});
+    return rows.next() ? rows.textOrEmpty(0) : "<none>";
+}
+
+long ConfigRowsTest::AccessMode(const std::string& appName) const {
+    odbc::Connection db = Connect();
+    odbc::ResultSet rows =
+        db.query("select Access_Mode from SMS_Application where App_name = ?", {appName});
+    return rows.next() ? static_cast<long>(rows.integer(0).value_or(-1)) : -1;
+}
+
+std::string ConfigRowsTest::Reload(const std::string& column) const {
+    odbc::Connection db = Connect();
+    odbc::ResultSet rows = db.query("select " + column + " from App_Reload");
+    return rows.next() ? rows.textOrEmpty(0) : "<no row>";
+}
+
+}  // namespace vpx::compiler::testing

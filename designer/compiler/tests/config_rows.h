@@ -1,0 +1,32 @@
+// Test support: applications with compiled rows in a configuration database made by the shell's
+// ConfigDbTest fixture, and readers of what the tests check.
+#pragma once
+
+#include <string>
+
+#include "config_db_fixture.h"
+
+namespace vpx::compiler::testing {
+
+struct TestApp {
+    int id;
+    std::string name;
+    std::string keyword;
+    char status = 'e';                      // App_Status
+    int accessMode = 0;                     // 1 anonymous users
+    bool compiled = true;                   // gets two states, a transition and a stored column
+    std::string query = "select * from t";  // the Query Box state's query
+    bool nullSynopsis = false;
+};
+
+class ConfigRowsTest : public shell::testing::ConfigDbTest {
+  protected:
+    void AddApp(const TestApp& app);
+    long Count(const std::string& table, int appId) const;
+    std::string Status(const std::string& appName) const;
+    long AccessMode(const std::string& appName) const;
+    // The APP_RELOAD column as committed (read on a connection of the test's own).
+    std::string Reload(const std::string& column) const;
+};
+
+}  // namespace vpx::compiler::testing
