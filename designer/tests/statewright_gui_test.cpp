@@ -292,9 +292,13 @@ std::optional<std::string> NewApplication(gui::Program& program, const std::stri
     return gui::WaitForWindow(program.pid(), "^VPX Statewright - " + name + "$", 10s);
 }
 
-TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedAndSaved) {
+TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedLinkedAndSaved) {
     Record();
     ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+    ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
+    ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
+                                         vpx::shell::DesignerRegistryKey, "Popup", "false"),
+              vpx::registry::Status::Ok);
     const std::filesystem::path file = dir_ / "Boxes.sdg";
     auto program = Start();
     std::string main = MainWindow(*program, "^VPX Statewright$");
@@ -317,6 +321,13 @@ TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedAndSaved) {
     gui::Drag(main, 500, 250, 560, 330);
     gui::Screenshot("diagram-box-moved");
 
+    // A link from the first box to the moved one ("&Link States"; its hint is switched off).
+    gui::Focus(main);
+    gui::Keys("alt+t");
+    gui::Keys("l");
+    gui::Drag(main, 250, 250, 560, 330);
+    gui::Screenshot("diagram-linked");
+
     gui::Focus(main);
     gui::Keys("ctrl+s");
     auto save = gui::WaitForWindow(program->pid(), "^Save As$", 10s);
@@ -331,7 +342,7 @@ TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedAndSaved) {
 
     vpx::shell::CStatewrightDoc doc;
     doc.ReadFile(file.string());
-    ASSERT_EQ(doc.Items().size(), 2u) << "two boxes were placed";
+    ASSERT_EQ(doc.Items().size(), 3u) << "two boxes and a link were made";
     const vpx::ole::Rect first = doc.Items()[0]->m_rect;
     const vpx::ole::Rect second = doc.Items()[1]->m_rect;
     EXPECT_EQ(first.Width(), 100);
@@ -340,6 +351,10 @@ TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedAndSaved) {
     EXPECT_EQ(second.left - first.left, 250 + 60) << "placed 250 apart, then dragged 60 right";
     EXPECT_EQ(second.top - first.top, 80) << "and 80 down";
     EXPECT_EQ(doc.m_nMessageBoxCount, 2);
+    const vpx::shell::CStatewrightCntrItem& link = *doc.Items()[2];
+    EXPECT_TRUE(link.IsLink());
+    EXPECT_EQ(link.m_ptStartCentre, vpx::shell::CentreOf(first)) << "it leaves the first box";
+    EXPECT_EQ(link.m_ptEndCentre, vpx::shell::CentreOf(second)) << "and enters the moved one";
     EXPECT_TRUE(MessageLog().empty()) << MessageLog().front();
 }
 
