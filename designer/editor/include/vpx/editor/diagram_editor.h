@@ -232,6 +232,7 @@ class DiagramEditor {
     int m_bRubberBandDrawn = 0;
     int m_bDrawing = 0;
     int m_bButtonDown = 1;
+    int m_bOverSegmentHandle = 0;
     ole::Variant m_varResult;
     std::size_t m_nUndoDepth = DefaultUndoDepth;
     std::unique_ptr<UndoStore> m_pUndoStore = std::make_unique<UndoStore>(m_nUndoDepth);

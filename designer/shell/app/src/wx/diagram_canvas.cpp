@@ -246,6 +246,14 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
         diagram->SetupTracker(*current, &tracker);
         const editor::BoxTracker::Cursor cursor = tracker.CursorAt(p);
         SetCursor(cursor.resource ? wxCursor(CursorOf(*cursor.resource)) : wxNullCursor);
+    } else if (Editor().currentTool == editor::ToolSelection && current != nullptr &&
+               current->IsLink()) {
+        // Over a segment's handle: the resize cursor of its one direction.
+        const auto index = diagram->SegmentHandleAt(*current, p);
+        diagram->m_bOverSegmentHandle = index ? 1 : 0;
+        const bool horizontal =
+            index && current->m_pSegmentList->Segments()[*index]->IsHorizontal();
+        SetCursor(index ? wxCursor(horizontal ? wxCURSOR_SIZENS : wxCURSOR_SIZEWE) : wxNullCursor);
     } else {
         SetCursor(wxNullCursor);
     }
