@@ -212,7 +212,8 @@ TEST_F(SchemionGui, CreatesAndRemovesTheSchemaOnSqlServer) {
     std::string progress;
     WaitFor([&] { return !(progress = Window(GeneratingCaption)).empty(); }, 3s);
     if (!progress.empty()) {
-        Screenshot(progress, "schemion_progress_dialog");
+        // It may already be gone again: the picture is taken when it can be, not required.
+        vpx::ui::testing::Screenshot("schemion_progress_dialog", progress);
     }
     WaitMessage(msg::CreatedSuccessfully);
     AnswerMessage("schemion_created_message");

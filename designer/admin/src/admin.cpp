@@ -7,8 +7,6 @@ namespace vpx::admin {
 // The dialogs are added with the administration work; the menus already reach them here.
 void RunEditCompiledAppsDlg(wxWindow*) {}
 void RunEditUncompiledAppsDlg(wxWindow*) {}
-void RunDeleteCompiledAppsDlg(wxWindow*) {}
-void RunDeleteUncompiledAppsDlg(wxWindow*) {}
 
 std::unique_ptr<odbc::Connection>& AdminDatabase() {
     static std::unique_ptr<odbc::Connection> connection;

@@ -40,8 +40,8 @@ TwoListDialog::TwoListDialog(wxWindow* parent, const TwoListLayout& layout)
     if (auto* frame = wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow)) {
         SetIcons(frame->GetIcons());
     }
+    // Created in reading order, which is the order Tab follows.
     left_ = MakeList(this, layout.leftId);
-    right_ = MakeList(this, layout.rightId);
     auto* centre = new wxBoxSizer(wxVERTICAL);
     centre->AddStretchSpacer();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -49,6 +49,7 @@ TwoListDialog::TwoListDialog(wxWindow* parent, const TwoListLayout& layout)
         centre->Add(buttons_[i], 0, wxEXPAND | wxBOTTOM, 8);
     }
     centre->AddStretchSpacer();
+    right_ = MakeList(this, layout.rightId);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     lists->Add(Labelled(this, layout.leftLabel, left_), 1, wxEXPAND);
     lists->Add(centre, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);

@@ -1,7 +1,5 @@
 // The administration dialogs that the main frame's Application and User menus run, one entry
 // function per dialog: each constructs its dialog, runs it modally over parent and destroys it.
-// The dialogs themselves come with the administration work; until then each entry returns
-// without showing anything.
 //
 // AdminDatabase is the list dialogs' shared connection to the configuration database; the main
 // frame closes it when it closes and releases it when it is destroyed.

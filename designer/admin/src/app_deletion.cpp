@@ -1,0 +1,182 @@
+#include "vpx/admin/app_deletion.h"
+
+#include <filesystem>
+
+#include "vpx/admin/admin.h"
+#include "vpx/compiler/reload_signal.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/document.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::admin {
+namespace {
+
+constexpr const char* OfNamedApp =
+    " where App_id in (select App_id from SMS_APPLICATION where APP_NAME = ?)";
+
+void Notice(const std::string& text) {
+    ui::ShowMessage(text, ProgramCaption, ui::Icon::Information);
+}
+
+// The APP_DB_ID of the named application, as decimal text; nullopt when no row carries it.
+std::optional<std::int64_t> DataSourceId(odbc::Connection& db, const std::string& name) {
+    odbc::ResultSet rows =
+        db.query("select APP_DB_ID from SMS_APPLICATION where APP_NAME = ?", {name});
+    if (!rows.next()) {
+        return std::nullopt;
+    }
+    return rows.integer(0);
+}
+
+std::string ExtensionOf(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    return extension.empty() ? extension : extension.substr(1);
+}
+
+}  // namespace
+
+std::string RemovedMessage(const std::string& name) {
+    return "Application '" + name + "' has been successfully removed from the database.";
+}
+
+std::optional<std::string> DeletionUi::OpenedAppName(const std::string& path) {
+    shell::CStatewrightDoc document;
+    if (!document.OnOpenDocument(path)) {
+        document.OnCloseDocument();
+        return std::nullopt;
+    }
+    std::string name = shell::CurrentAppName;
+    document.OnCloseDocument();
+    shell::CurrentDocument = nullptr;
+    return name;
+}
+
+DeleteList AppDeletion::LoadList() {
+    DeleteList list;
+    if (shell::GetConfigDsn().empty()) {
+        Notice(kind_ == DeleteKind::Compiled ? NotSetUpDeleteCompiledMessage : NotSetUpMessage);
+        return list;
+    }
+    CreateAdminDatabase();
+    odbc::Connection& db = *AdminDatabase();
+    CloseAdminDatabase();
+    if (!OpenAdminConnection(db)) {
+        return list;
+    }
+    list.show = true;
+    try {
+        list.rows = ReadAppRows(
+            db, kind_ == DeleteKind::Compiled ? CompiledAppsQuery : UncompiledAppsQuery);
+        list.columns = true;
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(error.text(), ProgramCaption);
+    }
+    CloseAdminDatabase();
+    return list;
+}
+
+void AppDeletion::Failed(const odbc::DbError& error) {
+    if (kind_ == DeleteKind::Compiled) {
+        ui::ShowMessage(error.text(), ProgramCaption);
+    } else {
+        Notice(error.text());
+    }
+    if (shell::ConfigDatabase()) {
+        RollBackAndClose(*shell::ConfigDatabase());
+    }
+}
+
+bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
+    odbc::Connection* db = shell::OpenConfigDatabase();
+    if (db == nullptr) {
+        return false;
+    }
+    if (!selectedName) {
+        Notice(NoSelectionToDeleteMessage);
+        return false;
+    }
+    const char* question =
+        kind_ == DeleteKind::Compiled ? DeleteCompiledQuestion : DeleteUncompiledQuestion;
+    if (ui::ShowMessage(question, ProgramCaption, ui::Icon::Question, ui::Buttons::YesNo) !=
+        ui::Answer::Yes) {
+        return false;
+    }
+    const std::string& name = *selectedName;
+    try {
+        if (!db->beginTrans()) {
+            return false;
+        }
+    } catch (const odbc::DbError&) {
+        return false;  // a refused transaction deletes nothing and says nothing
+    }
+    std::optional<std::string> path = ui_.AskDocumentFile();
+    if (!path) {
+        db->rollback();
+        return false;
+    }
+    if (ExtensionOf(*path) != "sdg") {
+        ui::ShowMessage(NotStatewrightFileMessage, ProgramCaption);
+        db->rollback();
+        return false;
+    }
+    std::optional<std::string> stored = ui_.OpenedAppName(*path);
+    if (!stored || *stored != name) {
+        if (stored) {
+            ui::ShowMessage(NotOriginalFileMessage, ProgramCaption);
+        }
+        db->rollback();
+        return false;
+    }
+    std::string status;
+    if (!DeleteRows(name, &status)) {
+        return false;
+    }
+    // Only now is the application gone from the database: its document may go too.
+    std::error_code ignored;
+    std::filesystem::remove(*path, ignored);
+    Notice(RemovedMessage(name));
+    if (kind_ == DeleteKind::Compiled && status == "e") {
+        compiler::SignalServerReload(compiler::FromDeleteCompiledApps, "");
+    }
+    return true;
+}
+
+bool AppDeletion::DeleteRows(const std::string& name, std::string* status) {
+    odbc::Connection& db = *shell::ConfigDatabase();
+    const odbc::Params byName{name};
+    try {
+        std::optional<std::int64_t> dbId = DataSourceId(db, name);
+        if (kind_ == DeleteKind::Compiled) {
+            std::optional<std::int64_t> appId;
+            {
+                odbc::ResultSet rows = db.query(
+                    "select APP_ID, APP_STATUS from SMS_APPLICATION where APP_NAME = ?", byName);
+                if (rows.next()) {
+                    appId = rows.integer(0);
+                    *status = rows.textOrEmpty(1);
+                }
+            }
+            db.execute(std::string("delete from STATE_TRANSITION") + OfNamedApp, byName);
+            db.execute(std::string("delete from STATES") + OfNamedApp, byName);
+            // The stored columns go with the states they belong to, so that a later application
+            // given the same id does not inherit them.
+            if (appId) {
+                db.execute("delete from STORED_COLUMNS where App_id = ?", {*appId});
+            }
+            db.execute(std::string("delete from SMS_APPLICATION_APP_USER") + OfNamedApp, byName);
+        }
+        db.execute("delete from SMS_APPLICATION where APP_NAME = ?", byName);
+        if (dbId) {
+            db.execute("delete from SMS_APP_DATABASE where APP_DB_ID = ?", {*dbId});
+        }
+        db.commitTrans();
+    } catch (const odbc::DbError& error) {
+        Failed(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vpx::admin

@@ -1,0 +1,177 @@
+// The real statewright under the test run's X display: the enable/disable and access-mode dialogs
+// opened from the Application menu and committed with OK.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "config_db_fixture.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/ui/testing/x_driver.h"
+
+using namespace std::chrono_literals;
+namespace gui = vpx::ui::testing;
+
+namespace {
+
+class AdminDialogsGui : public PrivateConfigDatabase {
+  protected:
+    void SetUp() override {
+        PrivateConfigDatabase::SetUp();
+        if (getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        }
+        std::filesystem::create_directories(dir_ / "home");
+        Record();
+        AddDisabledApp(1, "Quiz", "select * from t where name = '&&FirstName&&'");
+        AddDisabledApp(2, "News");
+    }
+
+    void AddDisabledApp(std::int64_t id, const std::string& name,
+                        const std::string& query = "select 1") {
+        vpx::odbc::Connection c;
+        c.open(vpx::shell::ConfigConnectionString());
+        c.execute("insert into SMS_App_DataBase (App_Db_Id, App_DSN) values (?, ?)",
+                  {id, std::string("appdsn")});
+        c.execute(
+            "insert into SMS_Application (App_id, App_name, App_Db_Id, App_Synopsis, "
+            "App_KeyWord, App_Status, Compiled, Access_Mode) values (?, ?, ?, ?, ?, 'd', 'y', 0)",
+            {id, name, id, "About " + name, name + "kw"});
+        c.execute(
+            "insert into State_Transition (Current_State_ID, User_Input, App_id, Next_State_ID) "
+            "values (0, 1, ?, 1)",
+            {id});
+        c.execute(
+            "insert into States (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
+            "Result_Format) values (1, 'find', ?, 0, 'more', ?, '%1')",
+            {id, query});
+    }
+
+    std::string Query(const std::string& sql) const {
+        vpx::odbc::Connection c;
+        c.open(vpx::shell::ConfigConnectionString());
+        vpx::odbc::ResultSet rows = c.query(sql);
+        std::string out;
+        while (rows.next()) {
+            out += rows.textOrEmpty(0) + ";";
+        }
+        return out;
+    }
+
+    std::unique_ptr<gui::Program> Start() {
+        return std::make_unique<gui::Program>(
+            gui::Launch{.program = STATEWRIGHT_PROGRAM,
+                        .env = {{"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
+                                {"ODBCSYSINI", (dir_ / "odbc").string()},
+                                {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
+                                {"HOME", (dir_ / "home").string()},
+                                {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
+                                {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
+                                {"GSETTINGS_BACKEND", "memory"},
+                                {"NO_AT_BRIDGE", "1"},
+                                {gui::MessageLogVariable, (dir_ / "messages.log").string()}}});
+    }
+
+    // The window's width and height.
+    static std::pair<int, int> Size(const std::string& window) {
+        std::istringstream shell(
+            gui::Shell("timeout -k 1 10 xdotool getwindowgeometry --shell " + gui::Quote(window)));
+        int width = 0, height = 0;
+        for (std::string line; std::getline(shell, line);) {
+            if (line.rfind("WIDTH=", 0) == 0) {
+                width = std::atoi(line.c_str() + 6);
+            } else if (line.rfind("HEIGHT=", 0) == 0) {
+                height = std::atoi(line.c_str() + 7);
+            }
+        }
+        return {width, height};
+    }
+};
+
+TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main window";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+a");
+    gui::Keys("e");
+    auto dialog =
+        gui::WaitForWindow(program->pid(), "^Enable or Disable Compiled Applications$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "Application > Enable/Disable Applications opens it";
+    gui::Screenshot("admin-enable-disable-opened");
+
+    // The top row of the disabled list, then "Enable -->", the next control in Tab order.
+    gui::Click(*dialog, 45, 70);
+    gui::Keys(*dialog, "Tab space");
+    EXPECT_TRUE(
+        gui::WaitFor([&] { return gui::Windows(program->pid(), "^DSN Error$").empty(); }, 1s));
+    gui::Screenshot("admin-enable-disable-moved");
+    EXPECT_EQ(Query("select App_Status from SMS_Application order by App_id"), "d;d;")
+        << "nothing is committed before OK";
+
+    auto [width, height] = Size(*dialog);
+    ASSERT_GT(width, 0);
+    gui::Click(*dialog, width / 2 - 46, height - 27);  // OK, left of Cancel under the lists
+    EXPECT_TRUE(
+        gui::WaitForNoWindow(program->pid(), "^Enable or Disable Compiled Applications$", 10s))
+        << "OK ends the dialog";
+    EXPECT_EQ(Query("select App_name from SMS_Application where App_Status = 'e'"), "News;")
+        << "the top row of the disabled list (the statement's last row) is enabled";
+    EXPECT_EQ(Query("select Reload from App_Reload"), "true;") << "the server is told";
+    EXPECT_EQ(gui::MessageLog(dir_ / "messages.log").Text(), "");
+
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+}
+
+TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main window";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+a");
+    gui::Keys("s");
+    auto dialog =
+        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "Application > Switch Application Access Mode opens it";
+    gui::Screenshot("admin-access-mode-opened");
+
+    // Into the blank part of the registered list, then back to "<<-- Anonymous User Mode", the
+    // control before it in Tab order.
+    auto [width, height] = Size(*dialog);
+    ASSERT_GT(width, 0);
+    gui::Click(*dialog, width - 100, height - 100);
+    gui::Keys(*dialog, "shift+Tab space");
+    gui::MessageLog log(dir_ / "messages.log");
+    auto refusal = log.WaitForLine("identity variables", 10s);
+    ASSERT_TRUE(refusal.has_value()) << "Quiz's query uses an identity variable";
+    EXPECT_NE(refusal->find("application(s) \"Quiz\" contain(s)"), std::string::npos) << *refusal;
+    // The message box carries the main window's caption.
+    ASSERT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 2; }, 10s));
+    gui::Screenshot("admin-access-mode-refusal");
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() <= 1; }, 10s));
+
+    gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
+    EXPECT_TRUE(
+        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_EQ(Query("select Access_Mode from SMS_Application order by App_id"), "0;1;")
+        << "News became anonymous, Quiz stayed registered";
+    EXPECT_EQ(Query("select Access_Mode from App_Reload"), ";")
+        << "disabled applications do not mark the reload row";
+
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Deleting an application with its document file, on every engine.
+#include "vpx/admin/app_deletion.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "config_rows.h"
+#include "vpx/admin/admin.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/document.h"
+
+namespace vpx::admin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptedFiles : public DeletionUi {
+  public:
+    std::optional<std::string> AskDocumentFile() override {
+        ++asked;
+        return path;
+    }
+    std::optional<std::string> path;
+    int asked = 0;
+};
+
+class AppDeletionTest : public compiler::testing::ConfigRowsTest {
+  protected:
+    void SetUp() override {
+        ConfigRowsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        AddApp({.id = 1, .name = "Quiz", .keyword = "quiz", .status = 'e'});
+        AddApp({.id = 2, .name = "Bank", .keyword = "bank", .status = 'd'});
+        AddApp({.id = 3, .name = "Draft", .keyword = "draft", .compiled = false});
+        odbc::Connection db = Connect();
+        db.execute(
+            "insert into App_User (App_User_Id, App_User_First_Name, App_User_Sur_Name, "
+            "App_User_Mobile_No) values (1, 'Ann', 'Lee', '0700')");
+        for (std::int64_t app : {1, 2}) {
+            db.execute(
+                "insert into SMS_Application_App_User (App_id, App_User_Id, App_Default) values "
+                "(?, 1, 'n')",
+                {app});
+        }
+    }
+    void TearDown() override {
+        shell::ReleaseConfigDatabase();
+        ConfigRowsTest::TearDown();
+    }
+
+    // The application's document, as the designer saves it.
+    std::string Document(const std::string& appName, const std::string& file) {
+        std::string path = files.File(file);
+        shell::CurrentAppName = appName;
+        shell::CStatewrightDoc doc;
+        doc.m_strSignature = shell::DocumentSignature;
+        doc.WriteFile(path);
+        shell::CurrentAppName.clear();
+        return path;
+    }
+
+    long Rows(const std::string& table, int appId) const { return Count(table, appId); }
+    long DataSourceRows(int id) const {
+        odbc::Connection db = Connect();
+        odbc::ResultSet rows = db.query("select count(*) from SMS_App_DataBase where App_Db_Id = ?",
+                                        {std::int64_t{id}});
+        rows.next();
+        return static_cast<long>(rows.integer(0).value_or(-1));
+    }
+    void ExpectAppKept(int id) {
+        EXPECT_EQ(Rows("SMS_Application", id), 1) << id;
+        EXPECT_EQ(DataSourceRows(id), 1) << id;
+    }
+
+    ScriptedFiles ui;
+};
+
+TEST_P(AppDeletionTest, ListsTheCompiledOrUncompiledApplications) {
+    AppDeletion compiled(DeleteKind::Compiled, ui);
+    DeleteList list = compiled.LoadList();
+    EXPECT_TRUE(list.show && list.columns);
+    std::vector<std::string> names;
+    for (const AppRow& row : list.rows) {
+        names.push_back(row.name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bank", "Quiz"}));
+    AppDeletion uncompiled(DeleteKind::Uncompiled, ui);
+    list = uncompiled.LoadList();
+    ASSERT_EQ(list.rows.size(), 1U);
+    EXPECT_EQ(list.rows[0], (AppRow{"Draft", "draft", "about Draft"}));
+    EXPECT_FALSE(AdminDatabase()->isOpen()) << "the list dialogs close their connection";
+}
+
+TEST_P(AppDeletionTest, NoConfigurationDataSourceClosesWithItsOwnWording) {
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
+                                    shell::UserDsnValue, ""),
+              registry::Status::Ok);
+    EXPECT_FALSE(AppDeletion(DeleteKind::Compiled, ui).LoadList().show);
+    EXPECT_FALSE(AppDeletion(DeleteKind::Uncompiled, ui).LoadList().show);
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{NotSetUpDeleteCompiledMessage, NotSetUpMessage}));
+    EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Information);
+}
+
+TEST_P(AppDeletionTest, CompiledApplicationGoesWithItsRowsFileAndReloadSignal) {
+    const struct {
+        int id;
+        const char* name;
+        const char* reload;  // enabled applications tell the server
+    } cases[] = {{2, "Bank", ""}, {1, "Quiz", "true"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.path = Document(c.name, std::string(c.name) + ".sdg");
+        messages.Push(ui::Answer::Yes);
+        AppDeletion deletion(DeleteKind::Compiled, ui);
+        EXPECT_TRUE(deletion.Delete(std::string(c.name)));
+        for (const char* table : {"SMS_Application", "States", "State_Transition", "Stored_Columns",
+                                  "SMS_Application_App_User"}) {
+            EXPECT_EQ(Rows(table, c.id), 0) << table;
+        }
+        EXPECT_EQ(DataSourceRows(c.id), 0);
+        EXPECT_FALSE(fs::exists(*ui.path)) << "the document goes with the application";
+        EXPECT_EQ(Reload("reload"), c.reload);
+        EXPECT_EQ(messages.shown().back().text, RemovedMessage(c.name));
+    }
+    ExpectAppKept(3);
+    EXPECT_EQ(Status("Draft"), "e");
+}
+
+TEST_P(AppDeletionTest, UncompiledApplicationGoesWithoutSignal) {
+    ui.path = Document("Draft", "draft.sdg");
+    messages.Push(ui::Answer::Yes);
+    EXPECT_TRUE(AppDeletion(DeleteKind::Uncompiled, ui).Delete(std::string("Draft")));
+    EXPECT_EQ(Rows("SMS_Application", 3), 0);
+    EXPECT_EQ(DataSourceRows(3), 0);
+    EXPECT_FALSE(fs::exists(*ui.path));
+    EXPECT_EQ(Reload("reload"), "");
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{DeleteUncompiledQuestion, RemovedMessage("Draft")}));
+}
+
+TEST_P(AppDeletionTest, RefusedFilesAndAnswersKeepFileAndRows) {
+    const std::string quiz = Document("Quiz", "quiz.sdg");
+    const std::string upper = Document("Quiz", "QUIZ.SDG");
+    const std::string bank = Document("Bank", "bank.sdg");
+    const struct {
+        const char* what;
+        ui::Answer answer;
+        std::optional<std::string> path;
+        const char* message;  // after the question
+    } cases[] = {
+        {"No to the question", ui::Answer::No, quiz, nullptr},
+        {"file dialog cancelled", ui::Answer::Yes, std::nullopt, nullptr},
+        {"capital extension", ui::Answer::Yes, upper, NotStatewrightFileMessage},
+        {"another application's file", ui::Answer::Yes, bank, NotOriginalFileMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ScriptedMessages script({c.answer});
+        ui.path = c.path;
+        EXPECT_FALSE(AppDeletion(DeleteKind::Compiled, ui).Delete(std::string("Quiz")));
+        std::vector<std::string> expected{DeleteCompiledQuestion};
+        if (c.message != nullptr) {
+            expected.push_back(c.message);
+        }
+        EXPECT_EQ(script.texts(), expected);
+        ASSERT_TRUE(shell::ConfigDatabase());
+        EXPECT_FALSE(shell::ConfigDatabase()->inTransaction()) << "no transaction stays open";
+        EXPECT_EQ(shell::CurrentDocument, nullptr);
+    }
+    for (const std::string& path : {quiz, upper, bank}) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    ExpectAppKept(1);
+    ExpectAppKept(2);
+    EXPECT_EQ(Rows("States", 1), 2);
+}
+
+TEST_P(AppDeletionTest, DatabaseErrorKeepsTheRowsAndTheFile) {
+    ui.path = Document("Quiz", "quiz.sdg");
+    messages.Push(ui::Answer::Yes);
+    odbc::fault::Scope scope;
+    // The fourth statement of the deletion's transaction (after the id and status reads and the
+    // transitions' delete) fails.
+    struct Armed : ScriptedFiles {
+        std::optional<std::string> OpenedAppName(const std::string& path) override {
+            std::optional<std::string> name = DeletionUi::OpenedAppName(path);
+            odbc::fault::FailAt(4, "SQLExecDirect");
+            return name;
+        }
+    } armed;
+    armed.path = ui.path;
+    EXPECT_FALSE(AppDeletion(DeleteKind::Compiled, armed).Delete(std::string("Quiz")));
+    ASSERT_EQ(messages.shown().size(), 2U) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.shown()[1].text, "Injected failure in SQLExecDirect");
+    EXPECT_EQ(messages.shown()[1].caption, "VPX Statewright");
+    EXPECT_TRUE(fs::exists(*ui.path)) << "the file stays while the rows stay";
+    ExpectAppKept(1);
+    EXPECT_EQ(Rows("State_Transition", 1), 1) << "the transaction was rolled back";
+    EXPECT_FALSE(shell::ConfigDatabase()->isOpen()) << "closed after the error";
+    EXPECT_EQ(Reload("reload"), "");
+}
+
+TEST_P(AppDeletionTest, NothingSelectedAsksForASelection) {
+    EXPECT_FALSE(AppDeletion(DeleteKind::Compiled, ui).Delete(std::nullopt));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{NoSelectionToDeleteMessage});
+    EXPECT_EQ(ui.asked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AppDeletionTest,
+                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
+                                           std::string("Access")),
+                         shell::testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::admin

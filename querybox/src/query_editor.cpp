@@ -1,0 +1,292 @@
+#include "vpx/querybox/query_editor.h"
+
+#include "vpx/odbc/connection.h"
+#include "vpx/querybox/query_run.h"
+#include "vpx/querybox/query_variables.h"
+#include "vpx/querybox/run_state.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::querybox {
+
+namespace {
+
+void Show(const std::string& text) {
+    ui::ShowMessage(text, QueryCaption, ui::Icon::Warning);
+}
+
+bool IsLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool HasPlaceholder(const std::string& resultMessage) {
+    return CountPlaceholders(resultMessage) > 0;
+}
+
+// The records of the result columns of `sql`, in order, with no choices made.
+bool ListColumns(const std::string& sql, IndexInfoList& list) {
+    try {
+        odbc::Connection db;
+        db.open(AppConnectionString());
+        odbc::ResultSet set = db.query(sql, {}, odbc::Rewrite::AsWritten);
+        IndexInfoList fresh;
+        for (int i = 0; i < set.columnCount(); ++i) {
+            fresh.push_back({set.columnName(i), std::to_string(i), "", 0, 0});
+        }
+        list = std::move(fresh);
+        return true;
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(error.text(), QueryCaption, ui::Icon::Error);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool CheckIdentityVarsForAnonymousMode(const std::string& statement) {
+    if (QueryAnonymousMode != 1) {
+        return true;
+    }
+    const std::string lower = ToLower(statement);
+    const bool first = lower.find("&&firstname&&") != std::string::npos;
+    const bool last = lower.find("&&lastname&&") != std::string::npos;
+    if (first && last) {
+        Show(
+            "Identity variables \"&&firstname&&\" and \"&&lastname&&\" cannot be used in "
+            "Anonymous User Mode.");
+    } else if (first) {
+        Show("Identity variable \"&&firstname&&\" cannot be used in Anonymous User Mode.");
+    } else if (last) {
+        Show("Identity variable \"&&lastname&&\" cannot be used in Anonymous User Mode.");
+    }
+    return !first && !last;
+}
+
+bool CheckStoreColumnsStatement(const std::string&, int checkState) {
+    return checkState == 0 || ToUpper(FirstWord(QueryRunState.WorkingQuery)) == "SELECT";
+}
+
+void QueryEditor::Open() {
+    RunState& run = QueryRunState;
+    run.VariablesReady = 0;
+    statementAtLastListing = statement;
+    checkAtLastSuccess = checkState;
+    run.SavedQuery = statement;
+    run.SavedNavMsg = navMsg;
+    run.SavedResFormat = resultMsg;
+}
+
+bool QueryEditor::Validate() {
+    RunState& run = QueryRunState;
+    run.WorkingQuery = statement;
+    if (!IsValidStatementKind() || statement.empty()) {
+        Show(
+            "Please specify a valid select, insert, update or delete SQL query in the Database "
+            "Query field.");
+        run.WorkingQuery.clear();
+        return false;
+    }
+    if (!CheckIdentityVarsForAnonymousMode(run.WorkingQuery)) {
+        run.WorkingQuery.clear();
+        return false;
+    }
+    if (navMsg.empty()) {
+        Show(
+            "Please specify a message that informs the user of available options from this "
+            "state in the Navigation Message Field.");
+        return false;
+    }
+    if (!CheckStoreColumnsStatement(statement, checkState)) {
+        Show(
+            "Unable to store column values as insert, update or delete SQL statements do not "
+            "return columns.");
+        return false;
+    }
+    run.RunNavMsg = navMsg;
+    if (ToUpper(FirstWord(statement)) == "SELECT" && checkState == 0 &&
+        !HasPlaceholder(resultMsg)) {
+        Show(
+            "Please specify result text along with a placeholder (&) for at least one of the "
+            "columns being returned by this query in the Result Message field.");
+        return false;
+    }
+    return true;
+}
+
+bool QueryEditor::ChooseStoredColumns(QueryUi& ui) {
+    RunState& run = QueryRunState;
+    if (statement != statementAtLastListing || list->empty()) {
+        if (!ListColumns(run.ExecutedQuery, *list)) {
+            return false;
+        }
+    }
+    SessionVariables dialog(*list, *listChanged);
+    if (!ui.RunSessionVariables(dialog)) {
+        *listChanged = 0;
+        run.RunSucceeded = 0;
+        return false;
+    }
+    statementAtLastListing = statement;
+    return true;
+}
+
+void QueryEditor::Run(QueryUi& ui) {
+    RunState& run = QueryRunState;
+    if (!Validate()) {
+        return;
+    }
+    PromptForVariables(ui);
+    if (run.VariablesReady != 1) {
+        return;
+    }
+    TestExecuteQuery();
+    if (run.RunSucceeded == 0) {
+        return;
+    }
+    if (checkState == 1 && !ChooseStoredColumns(ui)) {
+        return;
+    }
+    if (checkState != checkAtLastSuccess) {
+        *listChanged = 1;
+    }
+    run.RunResFormat = resultMsg;
+    run.TypedQuery = statement;
+    if (checkState == 1 && !list->empty() &&
+        CountStoredNotSent(*list) == static_cast<int>(list->size())) {
+        run.RecordsRemaining = 0;
+        run.ResultAnswer =
+            ui.ShowQueryResult(resultMsg + navMsg, false) == ResultButton::More ? 1 : 2;
+        runSucceeded = 1;
+        checkAtLastSuccess = checkState;
+        run.LastGoodNavMsg = navMsg;
+        run.LastGoodResFormat = resultMsg;
+        run.LastGoodQuery = statement;
+    } else {
+        runSucceeded = RunQuery(list, checkState, ui) ? 1 : 0;
+        if (runSucceeded == 0) {
+            *listChanged = 0;
+        } else {
+            checkAtLastSuccess = checkState;
+        }
+    }
+    if (runSucceeded == 1) {
+        run.SavedQuery = statement;
+        run.SavedNavMsg = navMsg;
+        run.SavedResFormat = resultMsg;
+    }
+}
+
+bool QueryEditor::Exit() {
+    const RunState& run = QueryRunState;
+    if (EqualsIgnoringCase(statement, run.SavedQuery) &&
+        EqualsIgnoringCase(navMsg, run.SavedNavMsg) &&
+        EqualsIgnoringCase(resultMsg, run.SavedResFormat) && checkState == checkAtLastSuccess) {
+        return true;
+    }
+    return ui::ShowMessage(
+               "The Query must be run successfully to ensure changes made are saved. "
+               "Do you still want to exit?",
+               QueryCaption, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+SessionVariables::SessionVariables(IndexInfoList& list, std::int32_t& listChanged)
+    : list_(list), listChanged_(listChanged) {
+    for (const IndexInfo& record : list_) {
+        Row row;
+        row.name = record.ColumnName;
+        row.index = record.ColumnIndex;
+        row.uniqueId = record.UniqueID;
+        row.store = record.StoreColumnValue == 1;
+        row.send = record.SendToUser == 1;
+        row.sendEditEnable = record.StoreColumnValue;
+        row.uniqueIdEditEnable = record.StoreColumnValue;
+        rows_.push_back(row);
+    }
+}
+
+void SessionVariables::Click(std::size_t index, int column) {
+    Row& row = rows_.at(index);
+    if (column == SendColumn) {
+        if (row.sendEditEnable != 0 && row.store) {
+            row.send = !row.send;
+        }
+        return;
+    }
+    if (column != StoreColumn) {
+        return;
+    }
+    row.store = !row.store;
+    if (row.store) {
+        row.sendEditEnable = 1;
+        row.uniqueIdEditEnable = 1;
+    } else {
+        row.uniqueId.clear();
+        row.send = false;
+    }
+}
+
+bool SessionVariables::EndEdit(std::size_t index, const std::string& text) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (i != index && !rows_[i].uniqueId.empty() &&
+            EqualsIgnoringCase(rows_[i].uniqueId, text)) {
+            Show(
+                "Duplication has occurred between two unique id values. The latest edited "
+                "value\nhas converted to the value before editing was started.");
+            return false;
+        }
+    }
+    rows_.at(index).uniqueId = text;
+    return true;
+}
+
+bool SessionVariables::Ok() {
+    bool anyStored = false;
+    for (const Row& row : rows_) {
+        anyStored = anyStored || row.store;
+    }
+    if (!anyStored) {
+        Show("Please select at least one database column to store.");
+        return false;
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        if (row.store) {
+            if (row.uniqueId == "phone" || row.uniqueId == "lastname" ||
+                row.uniqueId == "firstname") {
+                Show(row.uniqueId +
+                     " represents an identity variable and therefore cannot be used as a unique "
+                     "identifier for a session variable.");
+                return false;
+            }
+            if (row.uniqueId.find(' ') != std::string::npos) {
+                Show(
+                    "Space is not allowed in unique id column. Please delete space from row "
+                    "number " +
+                    std::to_string(i + 1) + ".");
+                return false;
+            }
+            if (row.uniqueId.empty()) {
+                Show("Please assign a unique ID to all the columns that are being stored.");
+                return false;
+            }
+        }
+        for (char c : row.uniqueId) {
+            if (!IsLetterOrDigit(c)) {
+                Show("Unique Identifier field can only contain alpha-numeric characters.");
+                return false;
+            }
+        }
+    }
+    std::size_t i = 0;
+    for (IndexInfo& record : list_) {
+        const Row& row = rows_.at(i++);
+        const IndexInfo updated{record.ColumnName, record.ColumnIndex, row.uniqueId,
+                                row.send ? 1 : 0, row.store ? 1 : 0};
+        if (!(updated == record)) {
+            listChanged_ = 1;
+        }
+        record = updated;
+    }
+    return true;
+}
+
+}  // namespace vpx::querybox

@@ -1,0 +1,96 @@
+#include "vpx/querybox/registration.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "vpx/ole/control_factory.h"
+#include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/registry.h"
+
+namespace vpx::querybox {
+
+namespace {
+
+namespace reg = vpx::registry;
+
+constexpr const char* kClasses = "Software\\Classes";
+
+struct ClassEntry {
+    const char* clsid;
+    const char* name;
+    const char* progId;
+};
+
+const ClassEntry kEntries[] = {
+    {QueryBoxClassIdText, QueryBoxClassName, QueryBoxProgId},
+    {PropPageClassIdText, PropPageClassName, PropPageProgId},
+};
+
+bool Write(const std::string& key, const char* name, const std::string& value) {
+    return reg::WriteString(reg::Hive::LocalMachine, key, name, value) == reg::Status::Ok;
+}
+
+bool DeleteTree(const std::string& parent, const std::string& name) {
+    reg::Key key;
+    if (reg::OpenKey(reg::Hive::LocalMachine, parent, &key) != reg::Status::Ok) {
+        return true;  // nothing there
+    }
+    const reg::Status status = reg::DeleteTree(key, name);
+    reg::CloseKey(&key);
+    return status == reg::Status::Ok || status == reg::Status::NotFound;
+}
+
+bool RegisterTypeLib(const std::string& modulePath) {
+    const std::string key = std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText + "\\1.0";
+    return Write(key, "", "Inquiret ActiveX Control module") &&
+           Write(key + "\\409\\linux", "", modulePath) &&
+           Write(key + "\\HELPDIR", "", std::filesystem::path(modulePath).parent_path().string()) &&
+           Write(key + "\\FLAGS", "", "0");
+}
+
+bool RegisterClass(const ClassEntry& entry, const std::string& modulePath) {
+    const ole::Guid clsid = *ole::Guid::Parse(entry.clsid);
+    if (ole::Failed(ole::RegisterControlClass(clsid, entry.name, modulePath))) {
+        return false;
+    }
+    const std::string classKey = ole::ClassKeyPath(clsid);
+    const std::string progKey = std::string(kClasses) + "\\" + entry.progId;
+    bool ok = Write(classKey + "\\ProgID", "", entry.progId) && Write(progKey, "", entry.name) &&
+              Write(progKey + "\\CLSID", "", entry.clsid) &&
+              Write(classKey + "\\InprocServer32", "ThreadingModel", "Apartment");
+    if (ok && std::string_view(entry.clsid) == QueryBoxClassIdText) {
+        ok = Write(classKey + "\\MiscStatus", "", "131473") &&  // 0x20191
+             Write(classKey + "\\TypeLib", "", TypeLibIdText) &&
+             Write(classKey + "\\Version", "", "1.0") && Write(classKey + "\\Control", "", "");
+    }
+    return ok;
+}
+
+}  // namespace
+
+ole::HResult RegisterInquiret(const std::string& modulePath) {
+    if (!RegisterTypeLib(modulePath)) {
+        return SelfRegTypeLibError;
+    }
+    for (const ClassEntry& entry : kEntries) {
+        if (!RegisterClass(entry, modulePath)) {
+            return SelfRegClassError;
+        }
+    }
+    return ole::HrOk;
+}
+
+ole::HResult UnregisterInquiret() {
+    if (!DeleteTree(std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText, "1.0")) {
+        return SelfRegTypeLibError;
+    }
+    for (const ClassEntry& entry : kEntries) {
+        if (ole::Failed(ole::UnregisterControlClass(*ole::Guid::Parse(entry.clsid))) ||
+            !DeleteTree(kClasses, entry.progId)) {
+            return SelfRegClassError;
+        }
+    }
+    return ole::HrOk;
+}
+
+}  // namespace vpx::querybox

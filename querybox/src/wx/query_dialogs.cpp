@@ -1,0 +1,47 @@
+// "Query Result": the page the mobile user would receive, with its length.
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "query_dialogs.h"
+
+namespace vpx::querybox {
+
+namespace {
+
+constexpr int kMoreId = wxID_HIGHEST + 202;
+constexpr int kStopId = wxID_HIGHEST + 203;
+
+}  // namespace
+
+CQueryResultDlg::CQueryResultDlg(const std::string& page, bool moreEnabled)
+    : wxDialog(nullptr, wxID_ANY, "Query Result") {
+    auto* text = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(page), wxDefaultPosition,
+                                wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
+    auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(page.size()), wxDefaultPosition,
+                                  wxSize(60, -1), wxTE_READONLY);
+    auto* more = new wxButton(this, kMoreId, "More");
+    auto* stop = new wxButton(this, kStopId, "Stop");
+    more->Enable(moreEnabled);
+    if (moreEnabled) {
+        more->SetDefault();
+    }
+    auto* lengthRow = new wxBoxSizer(wxHORIZONTAL);
+    lengthRow->Add(new wxStaticText(this, wxID_ANY, "Message Length"), 0,
+                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    lengthRow->Add(length);
+    lengthRow->AddStretchSpacer();
+    lengthRow->Add(more, 0, wxRIGHT, 8);
+    lengthRow->Add(stop);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(text, 1, wxEXPAND | wxALL, 10);
+    top->Add(lengthRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizerAndFit(top);
+    SetEscapeId(kStopId);
+    more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
+    stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
+    CentreOnScreen();
+}
+
+}  // namespace vpx::querybox

@@ -1,0 +1,75 @@
+// The wx dialogs of the Query Box.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/grid.h>
+
+#include <string>
+
+#include "vpx/querybox/query_editor.h"
+#include "vpx/querybox/query_ui.h"
+#include "vpx/querybox/query_variables.h"
+
+class wxTextCtrl;
+class wxCheckBox;
+
+namespace vpx::querybox {
+
+// The grid background of the Query Box's dialogs (RGB 255, 255, 224).
+inline const wxColour kGridBackground(255, 255, 224);
+
+// "Query Editor": Run keeps it open, Exit (Escape, the close box) may close it.
+class CQueryEditorDlg : public wxDialog {
+  public:
+    CQueryEditorDlg(QueryEditor& editor, QueryUi& ui);
+
+  private:
+    void ReadControls();
+    void OnRun(wxCommandEvent&);
+    void OnExit(wxCommandEvent&);
+    void OnClose(wxCloseEvent&);
+    void TryExit();
+
+    QueryEditor& editor_;
+    QueryUi& ui_;
+    wxTextCtrl* statement_;
+    wxTextCtrl* resultMsg_;
+    wxTextCtrl* navMsg_;
+    wxCheckBox* store_;
+};
+
+// "Input Values for Substitution Variables".
+class CSubstitutionVarsDlg : public wxDialog {
+  public:
+    explicit CSubstitutionVarsDlg(SubstitutionVars& logic);
+
+  private:
+    void OnContinue(wxCommandEvent&);
+
+    SubstitutionVars& logic_;
+    wxGrid* grid_;
+};
+
+// "Store Column Values".
+class CSessionVariablesDlg : public wxDialog {
+  public:
+    explicit CSessionVariablesDlg(SessionVariables& logic);
+
+  private:
+    void ShowRow(int row);
+    void OnClick(wxGridEvent& event);
+    void OnEditorShown(wxGridEvent& event);
+    void OnChanging(wxGridEvent& event);
+    void OnOk(wxCommandEvent&);
+
+    SessionVariables& logic_;
+    wxGrid* grid_;
+};
+
+// "Query Result": one page, More and Stop.
+class CQueryResultDlg : public wxDialog {
+  public:
+    CQueryResultDlg(const std::string& page, bool moreEnabled);
+};
+
+}  // namespace vpx::querybox

@@ -1,0 +1,141 @@
+#include "app_db_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "vpx/odbc/access_file.h"
+#include "vpx/odbc/connection_string.h"
+#include "vpx/odbc/testing.h"
+#include "vpx/querybox/run_state.h"
+#include "vpx/registry.h"
+#include "vpx/shared/config_registry.h"
+
+namespace vpx::querybox::testing {
+namespace {
+
+using odbc::Dialect;
+using odbc::testing::TestDb;
+
+// The lines of one section of an odbc.ini, without its header.
+std::string SectionOf(const std::string& iniPath, const std::string& name) {
+    std::ifstream in(iniPath);
+    std::string line, body;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        if (inside) {
+            body += line + "\n";
+        }
+    }
+    return body;
+}
+
+// The data sources of this process: "qb_access" (a SQLite file) and "qb_mariadb" (a scratch
+// account's own database).
+class DataSources {
+  public:
+    static DataSources& Get() {
+        static DataSources sources;
+        return sources;
+    }
+
+    std::string Reset(Engine engine) {
+        if (engine == Engine::Access) {
+            std::remove(accessFile_.c_str());
+            return "qb_access";
+        }
+        odbc::Connection admin;
+        admin.open(TestDb::AdminConnectionString(Dialect::SqlServer));
+        admin.execute("DROP DATABASE IF EXISTS `" + account_.name() + "`", {},
+                      odbc::Rewrite::AsWritten);
+        admin.execute("CREATE DATABASE `" + account_.name() + "`", {}, odbc::Rewrite::AsWritten);
+        return "qb_mariadb";
+    }
+
+    const odbc::testing::ScratchAccount& account() const { return account_; }
+
+  private:
+    DataSources() : account_("qbox"), accessFile_(folder_.path() + "/app.db") {
+        const std::string ini = folder_.path() + "/odbc.ini";
+        std::ostringstream sections;
+        sections << "\n[qb_mariadb]\n"
+                 << SectionOf(ini, TestDb::Dsn(Dialect::SqlServer))
+                 << "DATABASE=" << account_.name() << "\n\n[qb_access]\nDriver=SQLite3\n"
+                 << "Database=" << accessFile_ << "\nTimeout=10000\n";
+        std::ofstream(ini, std::ios::app) << sections.str();
+    }
+
+    odbc::testing::PrivateOdbcFolder folder_;
+    odbc::testing::ScratchAccount account_;
+    std::string accessFile_;
+};
+
+void WriteSetting(const char* name, const std::string& value) {
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, config::DesignerKey, name, value),
+              registry::Status::Ok);
+}
+
+}  // namespace
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Access ? "Access" : "MariaDb";
+}
+
+void AppDbTest::SetUp() {
+    ResetModuleState();
+    if (!TestDb::Available()) {
+        GTEST_SKIP() << "the test database is not running (scripts/test starts it)";
+    }
+    DataSources& sources = DataSources::Get();
+    QueryAppDsn = sources.Reset(GetParam());
+    QueryAppUser = sources.account().name();
+    QueryAppPassword = sources.account().password();
+    WriteSetting(config::UserDsnValue, QueryAppDsn);
+    WriteSetting(config::AccountNameValue, QueryAppUser);
+    WriteSetting(config::AccountPasswordValue, QueryAppPassword);
+
+    odbc::Connection db = Connect();
+    for (const char* sql : {
+             "CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(40), PRICE INTEGER, NOTE VARCHAR(40))",
+             "INSERT INTO ITEMS VALUES (1, 'Tea', 3, 'hot')",
+             "INSERT INTO ITEMS VALUES (2, 'Fish & Chips', 9, NULL)",
+             "INSERT INTO ITEMS VALUES (3, 'Cake', 4, 'sweet')",
+             "CREATE TABLE APP_USER (APP_USER_MOBILE_NO VARCHAR(20), APP_USER_FIRST_NAME "
+             "VARCHAR(40), APP_USER_SUR_NAME VARCHAR(40))",
+             "INSERT INTO APP_USER VALUES ('0123', 'Ada', 'Lovelace')",
+         }) {
+        db.execute(sql, {}, odbc::Rewrite::AsWritten);
+    }
+}
+
+void AppDbTest::TearDown() {
+    ResetModuleState();
+}
+
+odbc::Connection AppDbTest::Connect() const {
+    odbc::Connection db;
+    db.open(AppConnectionString());
+    return db;
+}
+
+std::string AppDbTest::Scalar(const std::string& sql) const {
+    odbc::Connection db = Connect();
+    odbc::ResultSet rows = db.query(sql, {}, odbc::Rewrite::AsWritten);
+    return rows.next() ? rows.textOrEmpty(0) : "(no row)";
+}
+
+void AppDbTest::PrepareRun(const std::string& statement, const std::string& resultMessage,
+                           const std::string& navMsg) {
+    RunState& run = QueryRunState;
+    run.WorkingQuery = statement;
+    run.TypedQuery = statement;
+    run.ExecutedQuery = statement;
+    run.RunResFormat = resultMessage;
+    run.RunNavMsg = navMsg;
+    run.VariablesReady = 1;
+}
+
+}  // namespace vpx::querybox::testing

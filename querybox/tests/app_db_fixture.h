@@ -1,0 +1,41 @@
+// An application data source of the test's own on each real engine ("Access" on a SQLite file,
+// MariaDB with a scratch account), holding a small ITEMS table and APP_USER rows, recorded as the
+// designer's configuration data source too (for the identity lookup), and set as the Query
+// Box module's application settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "scripted_ui.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/registry/testing/temp_dir.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::querybox::testing {
+
+enum class Engine { Access, MariaDb };
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+
+class AppDbTest : public ::testing::TestWithParam<Engine> {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A connection to the application's data source, as the test's own observer.
+    odbc::Connection Connect() const;
+    // The single value of a query (NULL reads as "").
+    std::string Scalar(const std::string& sql) const;
+    // Sets the run state for a run of `statement` with the given texts (no variables).
+    void PrepareRun(const std::string& statement, const std::string& resultMessage,
+                    const std::string& navMsg);
+
+    registry::testing::ScopedRegistryFolder registryFolder;
+    ui::ScriptedMessages messages;
+    ScriptedQueryUi ui;
+};
+
+}  // namespace vpx::querybox::testing

@@ -1,0 +1,114 @@
+// libinquiret.so as a host meets it: registered by the registry tool, created by class id,
+// called by name, saved into an item's storage and loaded back by the class id it carries.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "vpx/ole/control_factory.h"
+#include "vpx/registry.h"
+#include "vpx/registry/testing/temp_dir.h"
+
+namespace vpx::ole {
+namespace {
+
+const Guid kQueryBox = *Guid::Parse("{7F13710B-2CC7-11D6-920A-0050FC330321}");
+
+HResult CallText(Control& c, const char* name, std::vector<std::string> texts,
+                 Variant* result = nullptr) {
+    MemberId id = DispIdUnknown;
+    if (HResult hr = c.GetDispatch()->GetIdOfName(name, &id); Failed(hr)) {
+        return hr;
+    }
+    std::vector<Variant> args;
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        args.push_back(Variant::String(*it));
+    }
+    Variant ignored;
+    return c.GetDispatch()->Invoke(id, InvokeMethod,
+                                   {args.data(), static_cast<unsigned>(args.size()), nullptr, 0},
+                                   result ? result : &ignored, nullptr, nullptr);
+}
+
+TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
+    registry::testing::ScopedRegistryFolder folder;
+    const std::string command = std::string(VPX_REGSVR) + " " + INQUIRET_MODULE;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto path = RegisteredModulePath(kQueryBox);
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(std::filesystem::equivalent(*path, INQUIRET_MODULE)) << *path;
+    EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, ClassKeyPath(kQueryBox), ""),
+              "Inquiret Control");
+    struct Value {
+        std::string key;
+        const char* text;
+    };
+    const std::string classes = "Software\\Classes\\";
+    for (const Value& v : {
+             Value{ClassKeyPath(kQueryBox) + "\\ProgID", "INQUIRET.InquiretCtrl.1"},
+             Value{ClassKeyPath(kQueryBox) + "\\MiscStatus", "131473"},
+             Value{classes + "INQUIRET.InquiretCtrl.1\\CLSID",
+                   "{7F13710B-2CC7-11D6-920A-0050FC330321}"},
+             Value{classes + "INQUIRET.InquiretPropPage.1\\CLSID",
+                   "{7F13710C-2CC7-11D6-920A-0050FC330321}"},
+             Value{classes + "TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0",
+                   "Inquiret ActiveX Control module"},
+         }) {
+        EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, v.key, ""), v.text) << v.key;
+    }
+    HResult pageHr = HrOk;
+    EXPECT_EQ(CreateControl(*Guid::Parse("{7F13710C-2CC7-11D6-920A-0050FC330321}"), &pageHr),
+              nullptr)
+        << "the property page is no control";
+    EXPECT_EQ(pageHr, HrNoInterface);
+
+    HResult hr = HrOk;
+    std::unique_ptr<Control> box = CreateControl(kQueryBox, &hr);
+    ASSERT_NE(box, nullptr) << HResultText(hr);
+    ASSERT_EQ(CallText(*box, "UpdateLabel", {"Query_Box_1"}), HrOk);
+    ASSERT_EQ(CallText(*box, "SetDBInfo", {"shop", "clerk", "secret"}), HrOk);
+    ASSERT_EQ(CallText(*box, "SetProperties",
+                       {"Query_Box_1", "menu", "tip", "&", "Send 1", "select A from T"}),
+              HrOk);
+    EXPECT_TRUE(box->IsModified());
+
+    MemoryStorage item;
+    ASSERT_EQ(SaveControl(*box, item, true), HrOk);
+    EXPECT_EQ(item.ClassId(), kQueryBox);
+    EXPECT_EQ(item.StreamNames(), std::vector<std::string>{"Contents"});
+    EXPECT_FALSE(box->IsModified());
+
+    ASSERT_EQ(CallText(*box, "SetDBInfo", {"other", "x", "y"}), HrOk);
+    std::unique_ptr<Control> loaded = LoadControl(item, &hr);
+    ASSERT_NE(loaded, nullptr) << HResultText(hr);
+    Variant label, keyword, comment, format, nav, query;
+    MemberId id = DispIdUnknown;
+    loaded->GetDispatch()->GetIdOfName("GetProperties", &id);
+    std::vector<Variant> outs{Variant::RefTo(&query),   Variant::RefTo(&nav),
+                              Variant::RefTo(&format),  Variant::RefTo(&comment),
+                              Variant::RefTo(&keyword), Variant::RefTo(&label)};
+    Variant result;
+    ASSERT_EQ(loaded->GetDispatch()->Invoke(id, InvokeMethod, {outs.data(), 6, nullptr, 0}, &result,
+                                            nullptr, nullptr),
+              HrOk);
+    EXPECT_EQ(label.str() + "|" + keyword.str() + "|" + comment.str() + "|" + format.str() + "|" +
+                  nav.str() + "|" + query.str(),
+              "Query_Box_1|menu|tip|&|Send 1|select A from T");
+
+    // Loading put the saved settings back for every box: the first box now saves them too.
+    MemoryStorage again;
+    ASSERT_EQ(SaveControl(*box, again, true), HrOk);
+    EXPECT_EQ(again.ReadStream("Contents"), item.ReadStream("Contents"));
+
+    const std::string unregister = std::string(VPX_REGSVR) + " -u " + INQUIRET_MODULE;
+    ASSERT_EQ(std::system(unregister.c_str()), 0);
+    EXPECT_FALSE(RegisteredModulePath(kQueryBox));
+    EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine,
+                                      "Software\\Classes\\INQUIRET.InquiretCtrl.1\\CLSID", ""));
+    EXPECT_FALSE(registry::ReadString(
+        registry::Hive::LocalMachine,
+        "Software\\Classes\\TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0", ""));
+}
+
+}  // namespace
+}  // namespace vpx::ole

@@ -1,0 +1,117 @@
+// The Query Editor's Run on the real engines, through the control's verbs: prompts, the rolled
+// back test execution, Store Column Values and what the control keeps when the editor closes.
+#include "app_db_fixture.h"
+#include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/querybox/run_state.h"
+
+namespace vpx::querybox::testing {
+namespace {
+
+constexpr const char* kStatement = "select NAME, PRICE from ITEMS where ID = &id";
+
+class EditorDb : public AppDbTest {
+  protected:
+    // The editor as the author fills it in, then Run and Exit.
+    void TypeAndRun(QueryEditor& editor, const std::string& statement, int check) {
+        editor.statement = statement;
+        editor.navMsg = "Send 'menu'";
+        editor.resultMsg = "You chose &";
+        editor.checkState = check;
+        editor.Run(ui);
+    }
+
+    std::shared_ptr<ScriptedQueryUi> shared{&ui, [](ScriptedQueryUi*) {}};
+    CInquiretCtrl box{shared};
+};
+
+// Stores NAME (sent, "item") and PRICE (not sent, "Cost").
+bool ChooseNameAndPrice(SessionVariables& dialog) {
+    dialog.Click(0, SessionVariables::StoreColumn);
+    dialog.Click(0, SessionVariables::SendColumn);
+    dialog.EndEdit(0, "item");
+    dialog.Click(1, SessionVariables::StoreColumn);
+    dialog.EndEdit(1, "Cost");
+    return dialog.Ok();
+}
+
+TEST_P(EditorDb, SuccessfulRunIsKeptByTheControlWithItsStoredColumns) {
+    ui.substitutionValues = {{"1"}};
+    ui.sessionScript = ChooseNameAndPrice;
+    ui.editorScript = [this](QueryEditor& editor) {
+        TypeAndRun(editor, kStatement, 1);
+        EXPECT_EQ(editor.runSucceeded, 1);
+        EXPECT_TRUE(editor.Exit()) << "no question right after a successful run";
+    };
+    box.m_bModified = false;
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"You chose Tea Send 'menu' "})
+        << "PRICE is stored but not sent";
+    EXPECT_EQ(box.m_strQueryForControl, kStatement);
+    EXPECT_EQ(box.m_strQueryForDB, "select NAME, PRICE from ITEMS where ID = &");
+    EXPECT_EQ(box.m_strNavMsgForDB, "Send ''menu''");
+    EXPECT_EQ(box.m_strResFormatForControl, "You chose &");
+    EXPECT_EQ(box.m_bTested, 1);
+    EXPECT_EQ(box.m_bStoreColumns, 1);
+    EXPECT_EQ(box.m_IndexInfoList,
+              (IndexInfoList{{"NAME", "0", "item", 1, 1}, {"PRICE", "1", "Cost", 0, 1}}));
+    EXPECT_TRUE(box.IsModified());
+
+    // The designer's "Test Query" re-runs the stored statement without the editor.
+    ui.pages.clear();
+    ui.substitutionValues = {{"3"}};
+    box.m_bTested = 0;
+    const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+    box.DoVerb(ole::VerbPrimary, &rerun, {});
+    EXPECT_EQ(ui.editorRuns, 1);
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"You chose Cake Send 'menu' "});
+    EXPECT_EQ(box.m_bTested, 1);
+}
+
+TEST_P(EditorDb, ChangedStatementRebuildsTheColumnsAndDropsTheChoices) {
+    ui.substitutionValues = {{"1"}, {"1"}};
+    std::vector<std::vector<std::string>> idsSeen;
+    ui.sessionScript = [&idsSeen](SessionVariables& dialog) {
+        std::vector<std::string> ids;
+        for (const auto& row : dialog.rows()) {
+            ids.push_back(row.name + "=" + row.uniqueId);
+        }
+        idsSeen.push_back(ids);
+        return idsSeen.size() == 1 ? ChooseNameAndPrice(dialog) : false;
+    };
+    ui.editorScript = [this](QueryEditor& editor) {
+        TypeAndRun(editor, kStatement, 1);
+        TypeAndRun(editor, "SELECT NAME, PRICE FROM ITEMS WHERE ID = &id", 1);
+        EXPECT_EQ(QueryRunState.RunSucceeded, 0) << "Cancel in Store Column Values";
+        EXPECT_EQ(editor.runSucceeded, 1) << "the earlier run still counts";
+    };
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    ASSERT_EQ(idsSeen.size(), 2U);
+    EXPECT_EQ(idsSeen[0], (std::vector<std::string>{"NAME=", "PRICE="}));
+    EXPECT_EQ(idsSeen[1], (std::vector<std::string>{"NAME=", "PRICE="}))
+        << "letter case alone is a changed statement";
+    EXPECT_EQ(box.m_strQueryForControl, kStatement) << "the last successful run's text is kept";
+    EXPECT_EQ(box.m_bTested, 0) << "the last run did not succeed";
+}
+
+TEST_P(EditorDb, EveryColumnStoredButNotSentShowsTheMessageOnce) {
+    ui.substitutionValues = {{"2"}};
+    ui.sessionScript = [](SessionVariables& dialog) {
+        dialog.Click(0, SessionVariables::StoreColumn);
+        dialog.EndEdit(0, "n");
+        dialog.Click(1, SessionVariables::StoreColumn);
+        dialog.EndEdit(1, "p");
+        return dialog.Ok();
+    };
+    ui.editorScript = [this](QueryEditor& editor) { TypeAndRun(editor, kStatement, 1); };
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"You chose &Send 'menu'"});
+    EXPECT_EQ(ui.moreEnabledOnPage, std::vector<bool>{false});
+    EXPECT_EQ(box.m_bTested, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorDb, ::testing::Values(Engine::Access, Engine::MariaDb),
+                         EngineName);
+
+}  // namespace
+}  // namespace vpx::querybox::testing

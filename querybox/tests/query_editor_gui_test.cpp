@@ -1,0 +1,214 @@
+// The Query Editor in a real window under the test display, opened by the primary verb of a
+// Query Box hosted by class id: a refused Run shows its message, a good Run asks for the
+// substitution value and shows the result page, Exit closes, and the document keeps the run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "vpx/ole/control_factory.h"
+#include "vpx/registry/testing/temp_dir.h"
+#include "vpx/shared/index_info.h"
+#include "vpx/ui/testing/x_driver.h"
+
+namespace {
+
+using namespace vpx::ole;
+namespace fs = std::filesystem;
+namespace x = vpx::ui::testing;
+using namespace std::chrono_literals;
+
+std::string Text(Control& control, const char* member) {
+    MemberId id = DispIdUnknown;
+    control.GetDispatch()->GetIdOfName(member, &id);
+    Variant result;
+    control.GetDispatch()->Invoke(id, InvokePropertyGet, {}, &result, nullptr, nullptr);
+    return result.Text();
+}
+
+bool Tested(Control& control) {
+    MemberId id = DispIdUnknown;
+    control.GetDispatch()->GetIdOfName("GetStatus", &id);
+    Variant result;
+    control.GetDispatch()->Invoke(id, InvokeMethod, {}, &result, nullptr, nullptr);
+    return result.boolValue();
+}
+
+// The size of a window in pixels.
+std::pair<int, int> Size(const std::string& window) {
+    const std::string geometry = x::Shell("xdotool getwindowgeometry --shell " + window);
+    const auto value = [&geometry](const std::string& key) {
+        const auto at = geometry.find(key + "=");
+        return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + key.size() + 1));
+    };
+    return {value("WIDTH"), value("HEIGHT")};
+}
+
+// An ODBC folder of the test's own with one SQLite data source "qb_gui" holding ITEMS.
+fs::path MakeDataSource(const fs::path& folder) {
+    const char* shared = std::getenv("ODBCSYSINI");
+    if (shared == nullptr || !fs::exists(fs::path(shared) / "odbcinst.ini")) {
+        return {};
+    }
+    const fs::path odbc = folder / "odbc";
+    fs::create_directories(odbc);
+    fs::copy_file(fs::path(shared) / "odbcinst.ini", odbc / "odbcinst.ini");
+    const fs::path data = folder / "app.db";
+    std::ofstream(odbc / "odbc.ini")
+        << "[qb_gui]\nDriver=SQLite3\nDatabase=" << data.string() << "\nTimeout=10000\n";
+    std::ofstream(odbc / "odbc-user.ini");
+    x::Shell("sqlite3 " + x::Quote(data.string()) + " " +
+             x::Quote("CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(40));"
+                      "INSERT INTO ITEMS VALUES (1, 'Tea');INSERT INTO ITEMS VALUES (2, 'Cake');"));
+    return odbc;
+}
+
+class QueryEditorGuiTest : public ::testing::Test {
+  protected:
+    // Registers the module, makes the data source and opens the Query Editor of a new box.
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests run under scripts/test (Xvfb)";
+        odbc = MakeDataSource(registry.path());
+        if (odbc.empty()) {
+            GTEST_SKIP() << "no ODBC driver set-up (scripts/test starts the test database)";
+        }
+        ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
+        host = std::make_unique<x::Program>(
+            x::Launch{.program = QUERYBOX_HOST,
+                      .args = {document, "qb_gui", "author"},
+                      .env = {{"ODBCSYSINI", odbc.string()},
+                              {"ODBCINI", (odbc / "odbc-user.ini").string()},
+                              {"QUERYBOX_HOST_PASSWORD", "not-shown"},
+                              {x::MessageLogVariable, messages.path().string()}},
+                      .standardOutput = out});
+        frame = x::WaitForWindow(host->pid(), "^Query Box Host$", 15s);
+        ASSERT_TRUE(frame) << "the host window did not appear";
+        x::Click(*frame, 150, 120, 2);
+        editor = x::WaitForWindow(host->pid(), "^Query Editor$", 15s);
+        ASSERT_TRUE(editor) << "the primary verb did not open the Query Editor";
+    }
+
+    bool Printed(const std::string& line) const {
+        return x::ReadFile(out).find(line) != std::string::npos;
+    }
+
+    // Closes the editor, saves the document and loads the box back from it.
+    std::unique_ptr<Control> ExitSaveAndLoad() {
+        x::Keys(*editor, "Escape");  // Exit right after a good run: no question
+        EXPECT_TRUE(x::WaitFor([&] { return Printed("verb 0x00000000 modified"); }))
+            << x::ReadFile(out) << messages.Text();
+        x::Screenshot("querybox-drawn", *frame);
+        x::Keys(*frame, "ctrl+s");
+        EXPECT_TRUE(x::WaitFor([&] { return Printed("saved"); })) << "the document was not saved";
+        auto root = ReadCompoundFile(document);
+        const Storage* item = root->OpenStorage("Embedding 1");
+        HResult hr = HrFail;
+        auto control = item != nullptr ? LoadControl(*item, &hr) : nullptr;
+        EXPECT_TRUE(control) << HResultText(hr);
+        return control;
+    }
+
+    vpx::registry::testing::ScopedRegistryFolder registry;
+    fs::path odbc;
+    const std::string document = (registry.path() / "host.sdg").string();
+    const std::string out = (registry.path() / "host.out").string();
+    x::MessageLog messages{registry.path() / "messages.log"};
+    std::unique_ptr<x::Program> host;
+    std::optional<std::string> frame;
+    std::optional<std::string> editor;
+};
+
+TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
+    // The statement has the focus; Tab goes on to the result and navigation messages.
+    x::Type(*editor, "select NAME from ITEMS where ID = &id");
+    x::Keys(*editor, "Tab");
+    x::Type(*editor, "You chose &");
+    x::Keys(*editor, "Tab");
+    x::Screenshot("querybox-editor-filled", *editor);
+    x::Keys(*editor, "Return");  // Run, with no navigation message yet
+    ASSERT_TRUE(messages.WaitForLine("Please specify a message that informs the user", 15s))
+        << messages.Text();
+    const auto refusal = x::WaitForWindow(host->pid(), "^Inquiret$", 15s);
+    ASSERT_TRUE(refusal);
+    x::Keys(*refusal, "Return");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Inquiret$", 15s));
+
+    x::Type(*editor, "Send 1 for menu");
+    x::Keys(*editor, "Return");
+    const auto values =
+        x::WaitForWindow(host->pid(), "^Input Values for Substitution Variables$", 15s);
+    ASSERT_TRUE(values) << "Run did not ask for the value of &id";
+    x::Type(*values, "2");
+    x::Screenshot("querybox-substitution", *values);
+    x::Click(*values, 310, 216);  // Continue, under the grid on the right
+    const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
+    ASSERT_TRUE(result) << "no result page; messages: " << messages.Text();
+    x::Screenshot("querybox-result", *result);
+    x::Keys(*result, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
+
+    auto control = ExitSaveAndLoad();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(Text(*control, "QueryForControl"), "select NAME from ITEMS where ID = &id");
+    EXPECT_EQ(Text(*control, "QueryForDB"), "select NAME from ITEMS where ID = &");
+    EXPECT_EQ(Text(*control, "NavMsgForControl"), "Send 1 for menu");
+    EXPECT_EQ(Text(*control, "ResFormatForControl"), "You chose &");
+    EXPECT_TRUE(Tested(*control));
+    EXPECT_EQ(messages.Lines().size(), 1U) << messages.Text();
+    EXPECT_EQ(messages.Text().find("not-shown"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QueryEditorGuiTest, StoreColumnValuesKeepsTheChosenColumnRecords) {
+    x::Type(*editor, "select ID, NAME from ITEMS where ID = 1");
+    x::Keys(*editor, "Tab");
+    x::Type(*editor, "Item &");
+    x::Keys(*editor, "Tab");
+    x::Type(*editor, "Send 1");
+    x::Keys(*editor, "Tab space shift+Tab Return");  // tick Store Column Values, then Run
+    const auto columns = x::WaitForWindow(host->pid(), "^Store Column Values$", 15s);
+    ASSERT_TRUE(columns) << "Run did not open Store Column Values; " << messages.Text();
+    // Store ID without sending it, store and send NAME; each with its identifier.
+    x::Click(*columns, 247, 54);
+    x::Click(*columns, 560, 54);
+    x::Type(*columns, "ItemId");
+    x::Keys(*columns, "Return");
+    x::Click(*columns, 247, 78);
+    x::Click(*columns, 406, 78);
+    x::Click(*columns, 560, 78);
+    x::Type(*columns, "name");
+    x::Keys(*columns, "Return");
+    x::Screenshot("querybox-store-columns", *columns);
+    const auto [width, height] = Size(*columns);
+    x::Click(*columns, width - 146, height - 27);  // OK
+    const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
+    ASSERT_TRUE(result) << "no result page; messages: " << messages.Text();
+    x::Screenshot("querybox-store-columns-result", *result);
+    x::Keys(*result, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
+
+    auto control = ExitSaveAndLoad();
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(Tested(*control));
+    // The designer reads the records in place, through the list's address.
+    MemberId id = DispIdUnknown;
+    control->GetDispatch()->GetIdOfName("GetIndexInfoList", &id);
+    Variant address;
+    address.SetTypeTag(VtByRefVariant);
+    Variant arg = Variant::RefTo(&address);
+    Variant ok;
+    control->GetDispatch()->Invoke(id, InvokeMethod, {&arg, 1, nullptr, 0}, &ok, nullptr, nullptr);
+    const auto* list = static_cast<const vpx::IndexInfoList*>(address.address());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(*list,
+              (vpx::IndexInfoList{{"ID", "0", "itemid", 0, 1}, {"NAME", "1", "name", 1, 1}}));
+    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// One stored result column of a Query Box and the list of them. The Query Box module owns each
+// control's list and saves it in the control's state; the designer reads a control's list in
+// place when it compiles and hands a list back when it undoes an edit. Both compile this one
+// definition, so the records they pass by address are the same objects.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "vpx/ole/archive.h"
+
+namespace vpx {
+
+struct IndexInfo {
+    std::string ColumnName;   // as the driver reports it for the statement's result set
+    std::string ColumnIndex;  // 0-based position in decimal
+    std::string UniqueID;     // the session variable's identifier (letters and digits)
+    std::int32_t SendToUser = 0;
+    std::int32_t StoreColumnValue = 0;
+
+    // Writes the record as it is saved in the control's state; the identifier is lower-cased
+    // in the record first, so a saved record holds it in lower case.
+    void Serialize(ole::ArchiveWriter& out) {
+        std::transform(UniqueID.begin(), UniqueID.end(), UniqueID.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        out.String(UniqueID);
+        out.String(ColumnName);
+        out.String(ColumnIndex);
+        out.Long(StoreColumnValue);  // the two flags go in the reverse of their member order
+        out.Long(SendToUser);
+    }
+
+    // Reads one record; throws ole::StorageError when the archive ends early.
+    void Serialize(ole::ArchiveReader& in) {
+        UniqueID = in.String();
+        ColumnName = in.String();
+        ColumnIndex = in.String();
+        StoreColumnValue = in.Long();
+        SendToUser = in.Long();
+    }
+
+    friend bool operator==(const IndexInfo&, const IndexInfo&) = default;
+};
+
+// The records in result-set order, held by value.
+using IndexInfoList = std::list<IndexInfo>;
+
+// The untyped list of addresses through which a host hands a control an IndexInfoList
+// ("SetIndexInfoList"): its first element is the IndexInfoList's address.
+using PointerList = std::list<void*>;
+
+}  // namespace vpx
