@@ -8,6 +8,7 @@
 
 #include "config_db_fixture.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
 #include "vpx/shell/app/recent_files.h"
 #include "vpx/shell/app_state.h"
@@ -257,6 +258,104 @@ TEST_F(StatewrightGui, WithoutConfigurationDatabaseItSendsTheUserToSchemion) {
     EXPECT_EQ(MessageLog()[0],
               "VPX Statewright\tinformation\tok\tUnable to locate VPX database connection "
               "details. Please run VPX Schemion.");
+}
+
+}  // namespace
+
+namespace {
+
+// A new application through both dialogs; the frame then carries its name.
+std::optional<std::string> NewApplication(gui::Program& program, const std::string& main,
+                                          const std::string& dsn, const std::string& name) {
+    gui::Focus(main);
+    gui::Keys("ctrl+n");
+    auto dbDialog = gui::WaitForWindow(program.pid(), "^Application Database Details$", 10s);
+    if (!dbDialog) {
+        return std::nullopt;
+    }
+    gui::Focus(*dbDialog);
+    gui::Type(dsn);
+    gui::Keys("Tab");
+    gui::Type("appuser");
+    gui::Keys("Return");
+    auto details = gui::WaitForWindow(program.pid(), "^Application Details$", 10s);
+    if (!details) {
+        return std::nullopt;
+    }
+    gui::Focus(*details);
+    gui::Type(name);
+    gui::Keys("Tab");
+    gui::Type("boxes");  // the keyword
+    gui::Keys("Tab");
+    gui::Type("Two boxes");
+    gui::Keys("Tab Tab Return");  // past the multi-line synopsis and the check box to OK
+    return gui::WaitForWindow(program.pid(), "^VPX Statewright - " + name + "$", 10s);
+}
+
+TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedLinkedAndSaved) {
+    Record();
+    ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+    ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
+    ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
+                                         vpx::shell::DesignerRegistryKey, "Popup", "false"),
+              vpx::registry::Status::Ok);
+    const std::filesystem::path file = dir_ / "Boxes.sdg";
+    auto program = Start();
+    std::string main = MainWindow(*program, "^VPX Statewright$");
+    ASSERT_FALSE(main.empty());
+    const bool created = NewApplication(*program, main, Dsn, "Boxes").has_value();
+    if (!created) {
+        gui::Screenshot("diagram-new-application-failed");
+    }
+    ASSERT_TRUE(created) << "a new application through both dialogs";
+
+    // Two clicks with the Message Box tool, each placing a 100 x 100 box centred on the click.
+    for (int x : {250, 500}) {
+        gui::Focus(main);
+        gui::Keys("alt+t");
+        gui::Keys("m");
+        gui::Click(main, x, 250);
+    }
+    gui::Screenshot("diagram-two-boxes");
+    // The tool is back to selection: a drag on the second box moves it.
+    gui::Drag(main, 500, 250, 560, 330);
+    gui::Screenshot("diagram-box-moved");
+
+    // A link from the first box to the moved one ("&Link States"; its hint is switched off).
+    gui::Focus(main);
+    gui::Keys("alt+t");
+    gui::Keys("l");
+    gui::Drag(main, 250, 250, 560, 330);
+    gui::Screenshot("diagram-linked");
+
+    gui::Focus(main);
+    gui::Keys("ctrl+s");
+    auto save = gui::WaitForWindow(program->pid(), "^Save As$", 10s);
+    ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
+    gui::Focus(*save);
+    gui::Keys("ctrl+a");
+    gui::Type(file.string());
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s));
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Save As$", 10s));
+    Exit(*program, main);
+
+    vpx::shell::CStatewrightDoc doc;
+    doc.ReadFile(file.string());
+    ASSERT_EQ(doc.Items().size(), 3u) << "two boxes and a link were made";
+    const vpx::ole::Rect first = doc.Items()[0]->m_rect;
+    const vpx::ole::Rect second = doc.Items()[1]->m_rect;
+    EXPECT_EQ(first.Width(), 100);
+    EXPECT_EQ(first.Height(), 100);
+    EXPECT_EQ(second.Width(), 100) << "a move keeps the size";
+    EXPECT_EQ(second.left - first.left, 250 + 60) << "placed 250 apart, then dragged 60 right";
+    EXPECT_EQ(second.top - first.top, 80) << "and 80 down";
+    EXPECT_EQ(doc.m_nMessageBoxCount, 2);
+    const vpx::shell::CStatewrightCntrItem& link = *doc.Items()[2];
+    EXPECT_TRUE(link.IsLink());
+    EXPECT_EQ(link.m_ptStartCentre, vpx::shell::CentreOf(first)) << "it leaves the first box";
+    EXPECT_EQ(link.m_ptEndCentre, vpx::shell::CentreOf(second)) << "and enters the moved one";
+    EXPECT_TRUE(MessageLog().empty()) << MessageLog().front();
 }
 
 }  // namespace

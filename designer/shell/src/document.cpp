@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/shell/app_state.h"
 #include "vpx/shell/config_db.h"
@@ -77,6 +78,8 @@ bool ConfigDatabaseReachable() {
 CStatewrightDoc::CStatewrightDoc() = default;
 
 CStatewrightDoc::~CStatewrightDoc() {
+    // The diagram model is the open document's: the next document starts from an empty one.
+    editor::ClearDiagramNodeList();
     DeleteContents();
     if (m_bHoldsOpenLock == 1) {
         AppOpenLock = 0;

@@ -195,6 +195,17 @@ void Click(const std::string& window, int x, int y, int times) {
           " 2>/dev/null");
 }
 
+void Drag(const std::string& window, int x1, int y1, int x2, int y2) {
+    std::string command = "timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " +
+                          std::to_string(x1) + " " + std::to_string(y1) + " mousedown 1";
+    for (int step = 1; step <= 4; ++step) {
+        command += " sleep 0.1 mousemove --window " + Quote(window) + " " +
+                   std::to_string(x1 + (x2 - x1) * step / 4) + " " +
+                   std::to_string(y1 + (y2 - y1) * step / 4);
+    }
+    Shell(command + " sleep 0.1 mouseup 1 2>/dev/null");
+}
+
 fs::path Screenshot(const std::string& name, const std::string& window) {
     const fs::path dir = VPX_GUI_ARTIFACTS_DIR;
     fs::create_directories(dir);

@@ -208,6 +208,16 @@ void CMainFrame::CreateBars() {
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(accels.size()), accels.data()));
 }
 
+namespace {
+
+// The drawing tools: one of them is pressed at any time.
+bool IsToolButton(int id) {
+    return id == ID_SELECTION_TOOL || id == ID_DRAW_MESSAGE_BOX || id == ID_DRAW_QUERY_BOX ||
+           id == ID_LINK_STATES || id == ID_SELF_TRANSITION;
+}
+
+}  // namespace
+
 void CMainFrame::BuildToolbar() {
     wxToolBar* tb = GetToolBar();
     if (tb == nullptr) {
@@ -219,14 +229,21 @@ void CMainFrame::BuildToolbar() {
             tb->AddSeparator();
             continue;
         }
-        const ButtonState state = ToolbarButtonState(id, documentState_);
+        ButtonState state = ToolbarButtonState(id, documentState_);
+        if (documentState_ && (id == ID_SET_INITIAL_STATE || id == ID_SET_INITIAL_STATE_OFF)) {
+            const bool shown = (id == ID_SET_INITIAL_STATE) == initialStateShown_;
+            state = shown ? ButtonState::Shown : ButtonState::Hidden;
+        }
         if (state == ButtonState::Hidden) {
             continue;
         }
-        const wxItemKind kind = id == ID_SELECTION_TOOL ? wxITEM_CHECK : wxITEM_NORMAL;
-        tb->AddTool(WxId(id), Wx(CommandTooltip(id)), ToolBitmap(id), Wx(CommandTooltip(id)), kind)
+        const bool tool = IsToolButton(id);
+        tb->AddTool(WxId(id), Wx(CommandTooltip(id)), ToolBitmap(id), Wx(CommandTooltip(id)),
+                    tool ? wxITEM_CHECK : wxITEM_NORMAL)
             ->SetLongHelp(Wx(CommandPrompt(id)));
-        if (state == ButtonState::Pressed) {
+        if (documentState_ && pressedTool_ != 0 && tool) {
+            tb->ToggleTool(WxId(id), id == pressedTool_);
+        } else if (state == ButtonState::Pressed) {
             tb->ToggleTool(WxId(id), true);
         }
     }
@@ -238,6 +255,28 @@ void CMainFrame::SetToolbarState(bool documentState) {
         GetToolBar()->SetFocus();
     }
     documentState_ = documentState;
+    pressedTool_ = documentState ? ID_SELECTION_TOOL : 0;
+    initialStateShown_ = false;
+    BuildToolbar();
+}
+
+void CMainFrame::PressToolButton(int id) {
+    pressedTool_ = id;
+    if (wxToolBar* tb = GetToolBar()) {
+        for (int tool : {ID_SELECTION_TOOL, ID_DRAW_MESSAGE_BOX, ID_DRAW_QUERY_BOX, ID_LINK_STATES,
+                         ID_SELF_TRANSITION}) {
+            if (tb->FindById(WxId(tool)) != nullptr) {
+                tb->ToggleTool(WxId(tool), tool == id);
+            }
+        }
+    }
+}
+
+void CMainFrame::ShowInitialStateButton(bool enabled) {
+    if (initialStateShown_ == enabled) {
+        return;
+    }
+    initialStateShown_ = enabled;
     BuildToolbar();
 }
 

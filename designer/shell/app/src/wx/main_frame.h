@@ -35,6 +35,10 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost {
 
     // Toolbar button states of the no-document (false) and document (true) states.
     void SetToolbarState(bool documentState);
+    // The diagram view's tool buttons: releases every tool and presses id.
+    void PressToolButton(int id);
+    // "Set initial state" shown (true) or its greyed twin shown in its place (false).
+    void ShowInitialStateButton(bool enabled);
     // Shows a document's window in the middle of the frame (document menu) or takes it away
     // (no-document menu once none is left).
     void AttachChildFrame(CChildFrame* child);
@@ -86,6 +90,8 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost {
     CCompileOutputDlg* compileDlg_ = nullptr;
     CompileOutput compileOutput_;
     bool documentState_ = false;
+    int pressedTool_ = 0;  // the pressed tool button while a document is open
+    bool initialStateShown_ = false;
     bool documentMenu_ = false;
     std::set<int> handled_;  // commands with a handler: enabled when shown
     long lastIndicatorUpdate_ = 0;

@@ -1,11 +1,18 @@
-// The diagram view of this stage: it shows the document's hosted controls at their rectangles
-// inside the child frame; editing comes with the diagram editor.
+// The diagram view: the document's window in the main frame. The editing logic is the
+// DiagramEditor's; this class turns wx events into its calls and shows what it asks for.
 #pragma once
 
 #include <wx/docview.h>
 #include <wx/panel.h>
-#include <wx/scrolwin.h>
+#include <wx/timer.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vpx/editor/diagram_editor.h"
 #include "vpx/ole/variant.h"
 #include "vpx/shell/document.h"
 
@@ -13,14 +20,45 @@ namespace vpx::shell::app {
 
 class CStatewrightView;
 
-// The window that paints the diagram.
-class DiagramCanvas : public wxScrolledWindow {
+// The window that shows the diagram. It scrolls nothing itself: its scroll bars only show the
+// position, and every scroll moves the items.
+class DiagramCanvas : public wxWindow {
   public:
     DiagramCanvas(wxWindow* parent, CStatewrightView& view);
 
+    void SetRubberBand(std::optional<LinkRect> band) { rubberBand_ = band; }
+
   private:
     void OnPaint(wxPaintEvent&);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent&);
+    void EndBoxDrag(bool completed);
+    void EndSegmentDrag(bool completed);
+    void PaintDiagram(wxDC& dc);
+    void PaintSelection(wxDC& dc);
+    void ShowContextMenu(wxPoint at);
+
     CStatewrightView& view_;
+    std::optional<LinkRect> rubberBand_;
+    std::vector<LinkPoint> linkBand_;
+    // A segment drag in progress: the link, the segment and where it started.
+    CStatewrightCntrItem* segmentLink_ = nullptr;
+    std::size_t segmentIndex_ = 0;
+    LinkPoint segmentFrom_;
+    LinkPoint segmentAt_;
+    // A box drag in progress: the box, the handle taken and where it started.
+    CStatewrightCntrItem* dragged_ = nullptr;
+    int dragHit_ = 0;
+    LinkPoint dragFrom_;
+    ole::Rect dragStartRect_;
+    bool dragMoved_ = false;
 };
 
 // The document window inside the main frame: one per open document.
@@ -33,7 +71,7 @@ class CChildFrame : public wxPanel {
     DiagramCanvas* canvas_;
 };
 
-class CStatewrightView : public wxView, public DesignView {
+class CStatewrightView : public wxView, public DesignView, public editor::EditorWindow {
   public:
     CStatewrightView() = default;
     ~CStatewrightView() override;
@@ -46,17 +84,48 @@ class CStatewrightView : public wxView, public DesignView {
     void OnChangeFilename() override;
 
     // DesignView
+    void ResetScrollOffset() override;
     void RepaintNow() override;
     void OnUpdate(int hint, CStatewrightCntrItem* item) override;
     void PostOpenClick() override;
-    ole::Variant& ResultVariant() override { return result_; }
+    void RebuildDiagramModel() override;
+    ole::Variant& ResultVariant() override;
+
+    // EditorWindow
+    void Invalidate() override;
+    void FullRedraw() override;
+    LinkRect ClientRect() const override;
+    void PressToolButton(int id) override;
+    void ShowInitialStateButton(bool enabled) override;
+    void EnableUndoCommand(bool enable) override;
+    void EnableCopyCommand(bool enable) override;
+    void SetScrollBar(editor::ScrollAxis axis, std::int32_t position) override;
+    void StartAutoScrollTimer() override;
+    void StopAutoScrollTimer() override;
+    void SetItemTip(CStatewrightCntrItem& item, const std::string& text) override;
+    void MoveItemTip(CStatewrightCntrItem&) override {}
+    void ActivateItem(CStatewrightCntrItem& item, const ole::WindowMessage* message) override;
+    void DrawSelfLoopNow(const LinkRect&) override { Invalidate(); }
+    void EditTransitionValue(CStatewrightCntrItem& link) override;
 
     CStatewrightDoc* designDoc() const;
     CChildFrame* childFrame() const { return child_; }
+    editor::DiagramEditor* diagram() const { return editor_.get(); }
+    // The tooltip of the box under p ("" when none).
+    std::string TipAt(LinkPoint p) const;
 
   private:
+    void BindCommands();
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
     CChildFrame* child_ = nullptr;
-    ole::Variant result_;
+    std::unique_ptr<editor::DiagramEditor> editor_;
+    ole::Variant ownResult_;
+    wxTimer autoScroll_;
+    std::map<const CStatewrightCntrItem*, std::string> tips_;
+    bool undoEnabled_ = false;
+    bool copyEnabled_ = false;
 
     wxDECLARE_DYNAMIC_CLASS(CStatewrightView);
 };

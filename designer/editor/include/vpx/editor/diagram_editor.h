@@ -1,0 +1,275 @@
+// The diagram view's logic without a window: tools, placing boxes, hit tests, selection, box
+// moves with their links re-routed, links and self loops, the state commands, the rebuild of
+// the diagram model on open, and the scroll model that moves the items themselves.
+//
+// The wx view turns mouse, key, scroll and timer events into these calls and paints the result;
+// everything it must show goes through EditorWindow.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vpx/editor/box_tracker.h"
+#include "vpx/editor/diagram_node.h"
+#include "vpx/editor/editor_window.h"
+#include "vpx/editor/undo_store.h"
+#include "vpx/ole/guid.h"
+#include "vpx/ole/variant.h"
+#include "vpx/shared/link_rect.h"
+#include "vpx/shell/document.h"
+
+namespace vpx::editor {
+
+using shell::CStatewrightDoc;
+
+// Tools.
+inline constexpr int ToolSelection = 0;
+inline constexpr int ToolMessageBox = 1;
+inline constexpr int ToolLink = 2;
+inline constexpr int ToolQueryBox = 3;
+
+// Commands of the view.
+inline constexpr int CmdSelectionTool = 32779;
+inline constexpr int CmdDrawMessageBox = 32780;
+inline constexpr int CmdDrawQueryBox = 32781;
+inline constexpr int CmdLinkStates = 32782;
+inline constexpr int CmdDeleteSelection = 32783;
+inline constexpr int CmdCompile = 32784;
+inline constexpr int CmdSelfTransition = 32793;
+inline constexpr int CmdTestQuery = 32820;
+inline constexpr int CmdSetInitialState = 32821;
+inline constexpr int CmdProperties = 32822;
+inline constexpr int CmdProperties2 = 32823;
+inline constexpr int CmdEnterMessage = 32825;
+inline constexpr int CmdEnterQuery = 32826;
+
+// The message with which "&Test Query" makes a Query Box run its stored query again.
+inline constexpr std::uint32_t RerunQueryMessage = 123456789;
+// A left double click, as the view's current mouse message.
+inline constexpr std::uint32_t MessageLeftDoubleClick = 515;
+
+inline constexpr const char* TransitionExistsMessage =
+    "A transition already exists between these states.";
+inline constexpr const char* SelfLoopOnBoxesOnlyMessage =
+    "Self Loop can only be drawn on Query or Msg Boxes.";
+inline constexpr const char* ArrowTypeNotSetMessage = "Not Set";
+inline constexpr const char* ArrowTypeValue = "ArrowType";
+
+// Scroll units and the pixels they move.
+inline constexpr std::int32_t ScrollRange = 499500;
+inline constexpr std::int32_t ScrollLimitH = 499000;
+inline constexpr std::int32_t ScrollLine = 500;
+inline constexpr std::int32_t ScrollPage = 2500;
+inline constexpr std::int32_t PixelsPerLine = 5;
+inline constexpr std::int32_t PixelsPerPage = 25;
+
+enum class ScrollCode {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    ThumbPosition,
+    ThumbTrack,
+    Top,
+    Bottom,
+    EndScroll
+};
+
+// The process-wide state of the editor, shared by every view.
+struct EditorState {
+    int currentTool = ToolSelection;
+    int selfLoopMode = 0;
+    CStatewrightCntrItem* trackedBox = nullptr;
+    int mouseButtonPressed = 0;
+    LinkPoint mouseDownPoint;
+    LinkPoint mouseUpPoint;
+    BoxTracker boxTracker;
+    CStatewrightCntrItem* editItem = nullptr;
+};
+EditorState& Editor();
+// Back to the state at program start (tests).
+void ResetEditorState();
+
+LinkRect ToLinkRect(const ole::Rect& rect);
+ole::Rect ToItemRect(const LinkRect& rect);
+
+class DiagramEditor {
+  public:
+    DiagramEditor(CStatewrightDoc& document, EditorWindow& window);
+    DiagramEditor(const DiagramEditor&) = delete;
+    DiagramEditor& operator=(const DiagramEditor&) = delete;
+
+    CStatewrightDoc& Document() const { return *document_; }
+    ole::Variant& ResultVariant() { return m_varResult; }
+
+    // Tools and toolbar.
+    void OnToolCommand(int command);
+    void UpdateStateButtons(LinkPoint p);
+
+    // Hit tests: links first (in document order), then boxes. A link hit selects the link
+    // unless select is false (a look at what lies under the mouse, as for the toolbar).
+    CStatewrightCntrItem* HitTestItems(LinkPoint p, bool select = true);
+    static bool HitTestBox(const CStatewrightCntrItem& box, LinkPoint p);
+    CStatewrightCntrItem* HitTestLink(LinkPoint p, CStatewrightCntrItem& link, bool select = true);
+    void SelectItem(CStatewrightCntrItem* item);
+    // The tracker of a box as the selection draws it; for a link every segment's tracker.
+    void SetupTracker(CStatewrightCntrItem& item, BoxTracker* tracker) const;
+
+    // Mouse. OnLButtonDown returns the box that the window's tracker drags now (null: no drag).
+    CStatewrightCntrItem* OnLButtonDown(LinkPoint p);
+    // A box drag's end; newRect is the tracker's rectangle. A rectangle equal to the start
+    // rectangle is no move.
+    void FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& newRect);
+    // While drawing: the box rubber band's rectangle to draw (tools 1 and 3), none otherwise.
+    std::optional<LinkRect> OnMouseMove(LinkPoint p);
+    void OnLButtonUp(LinkPoint p);
+    void OnLButtonDblClk(LinkPoint p);
+    void OnRButtonDown(LinkPoint p);
+    void OnRButtonUp(LinkPoint p);
+
+    // Placement (tools 1 and 3, on release).
+    CStatewrightCntrItem* PlaceMessageBox();
+    CStatewrightCntrItem* PlaceQueryBox();
+    static void SetBoxRect(CStatewrightCntrItem& item, const LinkRect& dragged);
+
+    // Links.
+    void FinishLink(LinkPoint p);
+    CStatewrightCntrItem* CreateArrowLink(LinkPoint p);
+    static void PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box);
+    // Routes every link of a moved box again and places its self loops over it.
+    void RerouteLinksOfBox(CStatewrightCntrItem& box);
+    // The segment of link whose tracker handle lies under p (the bottom handle of a horizontal
+    // segment, the left one of a vertical segment); none when no handle is there.
+    std::optional<std::size_t> SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p);
+    // A segment drag's end: segment `index` now lies at `coordinate` (the new y of a horizontal
+    // segment, the new x of a vertical one); the path is repaired and the drag recorded.
+    void DragLinkSegment(CStatewrightCntrItem& link, std::size_t index, std::int32_t coordinate);
+    // The rubber band of the link being drawn, from the press to the mouse.
+    std::vector<LinkPoint> NewLinkBand(LinkPoint mouse);
+    // Records where the other links cross this one (drawn as hops).
+    void FindCrossingsOfLink(CStatewrightCntrItem& link);
+    // Hands a link's path to its control.
+    void UpdateConnectorList(CStatewrightCntrItem& link);
+    // ArrowType before a self loop / any other link is drawn.
+    static void WriteArrowTypeSelf();
+    static void WriteArrowTypeNormal();
+
+    // The state commands.
+    void EditCurrentItem();
+    void OnTestQuery();
+    void OnSetInitialState();
+
+    // Diagram model.
+    void AddBoxNode(CStatewrightCntrItem& item);
+    void AddLinkNode(CStatewrightCntrItem& link);
+    // Takes the current item's nodes out of the list; the caller decides when they die.
+    DiagramNodes RemoveDiagramNode();
+    void RefreshNodeTexts(CStatewrightCntrItem& item);
+    void RefreshAllNodeTexts();
+    void RefreshBoxTips();
+    DiagramNode* FindInitialStateNode();
+    CStatewrightCntrItem* FindBoxAt(LinkPoint p, const CStatewrightCntrItem* excluded) const;
+    float GetLinkControlVersion(CStatewrightCntrItem& link);
+    void ReattachLinkControl(CStatewrightCntrItem& link);
+    void RebuildDiagramModel();
+
+    // Scrolling.
+    void OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition = 0);
+    void ResetScrollOffset();
+    void ScrollToEnd();
+    void ScrollVertTo(std::int32_t target);
+    void ScrollHorzTo(std::int32_t target);
+    void RestoreScrollPosition(std::int32_t horizontal, std::int32_t vertical);
+    // Key codes of the scroll keys (Page Up ... Down, comma, period); false for other keys.
+    bool OnScrollKey(int virtualKey);
+
+    // Auto-scroll.
+    void OnTrackerChangedRect(const ole::Rect& rect);
+    void OnAutoScrollTimer();
+    void StartAutoScroll();
+    void StopAutoScroll();
+    bool AutoScrollRunning() const { return m_nAutoScrollTimer != 0; }
+
+    // Undo records.
+    void AppendUndoRecord(const UndoRecord& record);
+    const std::deque<UndoRecord>& UndoHistory() const { return m_pUndoStore->records; }
+    UndoStore& Undo() { return *m_pUndoStore; }
+
+    // Editing commands: deletion of the current item, undo of the newest record, and the
+    // snapshots that an undo needs.
+    void DeleteSelection();
+    void UndoLastAction();
+    void SnapshotMovedBox();
+    void SnapshotLinkRoute(CStatewrightCntrItem& link);
+    void RestoreLinkRoute(CStatewrightCntrItem& link);
+
+    // Calls a control member by name with the view's result VARIANT; false when the control
+    // has no such member (its result is then left as it was).
+    bool Call(CStatewrightCntrItem& item, std::string_view member,
+              std::span<ole::Variant> args = {});
+    // The same with one pointer argument (the address of a designer object).
+    bool CallWithPointer(CStatewrightCntrItem& item, std::string_view member, void* address);
+
+    // The view's fields.
+    ole::Rect m_rectAutoScroll;
+    std::uint32_t m_nAutoScrollTimer = 0;
+    CStatewrightCntrItem* m_pSelectedItem = nullptr;
+    CStatewrightCntrItem* m_pLastCreatedItem = nullptr;
+    CStatewrightCntrItem* m_pLinkStartBox = nullptr;
+    CStatewrightCntrItem* m_pLinkEndBox = nullptr;
+    std::int32_t m_nScrollPosH = 0;
+    std::int32_t m_nScrollPosV = 0;
+    std::int32_t m_nNodeCount = 0;
+    int m_bUndoRunning = 0;
+    CStatewrightCntrItem* m_pCurrentItem = nullptr;
+    LinkPoint m_ptPrevMouse;
+    int m_bRubberBandDrawn = 0;
+    int m_bDrawing = 0;
+    int m_bButtonDown = 1;
+    int m_bOverSegmentHandle = 0;
+    ole::Variant m_varResult;
+    std::size_t m_nUndoDepth = DefaultUndoDepth;
+    std::unique_ptr<UndoStore> m_pUndoStore = std::make_unique<UndoStore>(m_nUndoDepth);
+    LinkPoint m_ptLinkStart;
+    LinkPoint m_ptLinkLast;
+    ole::Rect m_rectTrackStart;
+    int m_bQueryBoxMenu = 0;
+    int m_bMessageBoxMenu = 0;
+    // The mouse message being handled (HitTestLink's double-click test); 0 once consumed.
+    std::uint32_t m_nCurrentMouseMessage = 0;
+    // The version of the link data of the link being rebuilt.
+    float m_fLinkVersion = 0.0F;
+
+  private:
+    void DeactivateCurrentItem();
+    void SelectOrDragAt(LinkPoint p, CStatewrightCntrItem** dragged);
+    void AppendCreateRecord(CStatewrightCntrItem& item);
+    void ActivateForEditing(CStatewrightCntrItem& item);
+    void PageMovesPoints(ScrollAxis axis, std::int32_t pixels);
+    // Moves every box and self loop by (dx, dy), and the segments of every other link.
+    void MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings, bool invalidate);
+    void ScrollAxisTo(ScrollAxis axis, std::int32_t target);
+    std::int32_t& Position(ScrollAxis axis);
+    void WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
+                  CStatewrightCntrItem& end);
+    void AppendLinkNode(CStatewrightCntrItem& link);
+    void RebuildLink(CStatewrightCntrItem& link);
+    void RecordBoxDeletion(CStatewrightCntrItem& box);
+    void RecordLinkDeletion(CStatewrightCntrItem& link);
+    void UnwireLink(CStatewrightCntrItem& link);
+    void RemoveCurrentItem();
+    void UndoBoxDeletion(const UndoRecord& record);
+    void UndoLinkDeletion(const UndoRecord& record);
+    void UndoBoxMove(const UndoRecord& record);
+
+    CStatewrightDoc* document_;
+    EditorWindow* window_;
+};
+
+}  // namespace vpx::editor

@@ -1,0 +1,69 @@
+// The flat model of the state diagram beside the document's items: one DiagramNode per box and
+// per link, in one process-wide list in the order of creation. The compiler reads the diagram
+// through it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vpx::shell {
+class CStatewrightCntrItem;
+}
+
+namespace vpx::editor {
+
+using shell::CStatewrightCntrItem;
+
+inline constexpr const char* MessageBoxKind = "Message Box";
+inline constexpr const char* QueryBoxKind = "Query Box";
+inline constexpr const char* ArrowLinkKind = "ArrowLink";
+
+// One box or link. The lists and pointers refer to items of the document; the node owns none
+// of them.
+class DiagramNode {
+  public:
+    DiagramNode() = default;
+    explicit DiagramNode(CStatewrightCntrItem* anItem) : item(anItem) {}
+
+    // The query of a Query Box node (the context menu greys "&Test Query" when it is empty).
+    std::string GetQuery() const { return query; }
+
+    std::vector<CStatewrightCntrItem*> leavingLinks;  // box: links leaving it, in order made
+    CStatewrightCntrItem* item = nullptr;
+    CStatewrightCntrItem* endBox = nullptr;    // link: the box at the arrow head
+    CStatewrightCntrItem* startBox = nullptr;  // link: the box it leaves
+    // box: the end box of every link made from it, one entry per link.
+    std::vector<CStatewrightCntrItem*> successorBoxes;
+    std::int32_t stateId = 0;  // 0 marks the initial state
+    std::string kind;
+    std::string text;  // link: transition value; Message Box: message text
+    std::string query;
+    std::string navigationMessage;
+    std::string resultFormat;
+    std::string label;
+};
+
+using DiagramNodes = std::vector<std::unique_ptr<DiagramNode>>;
+
+// The process's node list; it owns its nodes.
+DiagramNodes& DiagramNodeList();
+
+// Appends node and returns it.
+DiagramNode& AppendDiagramNode(std::unique_ptr<DiagramNode> node);
+
+// Deletes every node (the document does this when it is destroyed).
+void ClearDiagramNodeList();
+
+// The first node whose item is item, or null.
+DiagramNode* FindDiagramNode(const CStatewrightCntrItem* item);
+
+// Takes every node of item out of the list and hands them to the caller, who decides when they
+// die (the item's deletion may still read them). Nothing for a null item.
+DiagramNodes RemoveDiagramNodesOf(const CStatewrightCntrItem* item);
+
+// Appends endBox to the successor boxes of every node whose item is startBox.
+void AddSuccessorBox(const CStatewrightCntrItem* startBox, CStatewrightCntrItem* endBox);
+
+}  // namespace vpx::editor

@@ -1,0 +1,68 @@
+// What the diagram editor's logic asks of its window. The wx view implements it; tests record it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vpx/ole/control.h"
+#include "vpx/shared/link_rect.h"
+
+namespace vpx::shell {
+class CStatewrightCntrItem;
+}
+
+namespace vpx::editor {
+
+enum class ScrollAxis { Horizontal, Vertical };
+
+class EditorWindow {
+  public:
+    virtual ~EditorWindow() = default;
+    // Repaint the whole view later.
+    virtual void Invalidate() = 0;
+    // Invalidate, erase and update at once.
+    virtual void FullRedraw() = 0;
+    // The client rectangle, (0, 0) at its top-left.
+    virtual LinkRect ClientRect() const = 0;
+    // Releases every tool button of the main toolbar, then presses id.
+    virtual void PressToolButton(int id) = 0;
+    // true: "Set initial state" shown and enabled, its greyed twin hidden; false: the reverse.
+    virtual void ShowInitialStateButton(bool enabled) = 0;
+    virtual void EnableUndoCommand(bool enable) = 0;
+    virtual void EnableCopyCommand(bool enable) = 0;
+    // The scroll bar's position (with redraw).
+    virtual void SetScrollBar(ScrollAxis axis, std::int32_t position) = 0;
+    // The auto-scroll timer (50 ms); the logic keeps whether it runs.
+    virtual void StartAutoScrollTimer() = 0;
+    virtual void StopAutoScrollTimer() = 0;
+    // The box's tooltip over its rectangle with this text; MoveItemTip follows a moved box.
+    virtual void SetItemTip(shell::CStatewrightCntrItem& item, const std::string& text) = 0;
+    virtual void MoveItemTip(shell::CStatewrightCntrItem& item) = 0;
+    // Activates the item's control with its primary verb over the view; message may be null.
+    virtual void ActivateItem(shell::CStatewrightCntrItem& item,
+                              const ole::WindowMessage* message) = 0;
+    // Draws a self loop at once (before the next paint).
+    virtual void DrawSelfLoopNow(const LinkRect& loop) { (void)loop; }
+    // Runs the Transition Condition dialog for a link.
+    virtual void EditTransitionValue(shell::CStatewrightCntrItem& link) { (void)link; }
+};
+
+// A window that shows nothing: for logic run without a view.
+class NullEditorWindow : public EditorWindow {
+  public:
+    void Invalidate() override {}
+    void FullRedraw() override {}
+    LinkRect ClientRect() const override { return {0, 0, 800, 600}; }
+    void PressToolButton(int) override {}
+    void ShowInitialStateButton(bool) override {}
+    void EnableUndoCommand(bool) override {}
+    void EnableCopyCommand(bool) override {}
+    void SetScrollBar(ScrollAxis, std::int32_t) override {}
+    void StartAutoScrollTimer() override {}
+    void StopAutoScrollTimer() override {}
+    void SetItemTip(shell::CStatewrightCntrItem&, const std::string&) override {}
+    void MoveItemTip(shell::CStatewrightCntrItem&) override {}
+    void ActivateItem(shell::CStatewrightCntrItem&, const ole::WindowMessage*) override {}
+};
+
+}  // namespace vpx::editor

@@ -1,0 +1,177 @@
+// The editor's state, tools, hit tests, selection and control calls.
+#include "vpx/editor/diagram_editor.h"
+
+#include <array>
+
+#include "item_routed_link.h"
+#include "vpx/editor/invoke_by_name.h"
+
+namespace vpx::editor {
+
+EditorState& Editor() {
+    static EditorState state;
+    return state;
+}
+
+void ResetEditorState() {
+    Editor() = EditorState{};
+}
+
+LinkRect ToLinkRect(const ole::Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ole::Rect ToItemRect(const LinkRect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ItemRoutedLink::ItemRoutedLink(CStatewrightCntrItem& link) : link_(&link) {
+    if (link.m_pStartBox != nullptr) {
+        start_ = ToLinkRect(link.m_pStartBox->m_rect);
+        hasStart_ = true;
+    }
+    if (link.m_pEndBox != nullptr) {
+        end_ = ToLinkRect(link.m_pEndBox->m_rect);
+        hasEnd_ = true;
+    }
+}
+
+void EditorRouteListener::RefreshTrackers(links::RoutedLink& link) {
+    editor_->SetupTracker(static_cast<ItemRoutedLink&>(link).Item(), nullptr);
+}
+
+void EditorRouteListener::UpdateConnectorList(links::RoutedLink& link) {
+    editor_->UpdateConnectorList(static_cast<ItemRoutedLink&>(link).Item());
+}
+
+DiagramEditor::DiagramEditor(CStatewrightDoc& document, EditorWindow& window)
+    : document_(&document), window_(&window) {}
+
+bool DiagramEditor::Call(CStatewrightCntrItem& item, std::string_view member,
+                         std::span<ole::Variant> args) {
+    return InvokeByName(item.GetControl(), member, m_varResult, args) != MemberNotFound;
+}
+
+bool DiagramEditor::CallWithPointer(CStatewrightCntrItem& item, std::string_view member,
+                                    void* address) {
+    ole::Variant inner = ole::Variant::Address(address);
+    std::array<ole::Variant, 1> args{ole::Variant::RefTo(&inner)};
+    return Call(item, member, args);
+}
+
+void DiagramEditor::DeactivateCurrentItem() {
+    if (m_pCurrentItem == nullptr) {
+        return;
+    }
+    if (ole::Control* control = m_pCurrentItem->GetControl();
+        control && control->IsInPlaceActive()) {
+        control->DeactivateInPlace();
+        m_pCurrentItem->OnDeactivateUI();
+    }
+}
+
+void DiagramEditor::OnToolCommand(int command) {
+    static constexpr std::array<std::pair<int, int>, 5> Tools{{{CmdSelectionTool, ToolSelection},
+                                                               {CmdDrawMessageBox, ToolMessageBox},
+                                                               {CmdDrawQueryBox, ToolQueryBox},
+                                                               {CmdLinkStates, ToolLink},
+                                                               {CmdSelfTransition, ToolLink}}};
+    for (const auto& [id, tool] : Tools) {
+        if (id != command) {
+            continue;
+        }
+        window_->PressToolButton(command);
+        Editor().currentTool = tool;
+        Editor().selfLoopMode = command == CmdSelfTransition ? 1 : 0;
+        Editor().trackedBox = nullptr;
+        DeactivateCurrentItem();
+        m_pCurrentItem = nullptr;
+        window_->Invalidate();
+    }
+}
+
+void DiagramEditor::UpdateStateButtons(LinkPoint p) {
+    CStatewrightCntrItem* hit =
+        Editor().currentTool == ToolSelection ? HitTestItems(p, false) : nullptr;
+    window_->ShowInitialStateButton(hit != nullptr && hit->IsBox());
+}
+
+CStatewrightCntrItem* DiagramEditor::HitTestItems(LinkPoint p, bool select) {
+    for (const auto& item : document_->Items()) {
+        if (item->IsLink() && HitTestLink(p, *item, select) != nullptr) {
+            return item.get();
+        }
+    }
+    for (const auto& item : document_->Items()) {
+        if (item->IsBox() && HitTestBox(*item, p)) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+bool DiagramEditor::HitTestBox(const CStatewrightCntrItem& box, LinkPoint p) {
+    BoxTracker tracker{box.m_rect, TrackerResizeOutside, 8, 0, 0};
+    return tracker.HitTest(p) != TrackerHit::Nothing;
+}
+
+void DiagramEditor::SelectItem(CStatewrightCntrItem* item) {
+    if (item != nullptr && item == m_pSelectedItem) {
+        return;
+    }
+    CStatewrightCntrItem* active = document_->InPlaceActiveItem();
+    if (active != nullptr && active != item) {
+        if (ole::Control* control = active->GetControl()) {
+            control->DeactivateInPlace();  // keeps what was typed
+        }
+        active->OnDeactivateUI();
+    }
+    window_->Invalidate();
+    m_pSelectedItem = item;
+}
+
+void DiagramEditor::SetupTracker(CStatewrightCntrItem& item, BoxTracker* tracker) const {
+    if (item.IsLink()) {
+        for (const auto& segment : item.m_pSegmentList->Segments()) {
+            segment->tracker.minWidth = 8;
+            segment->tracker.minHeight = 8;
+            segment->tracker.handleSize = 6;
+            segment->tracker.style = TrackerResizeOutside;
+        }
+        return;
+    }
+    if (tracker == nullptr) {
+        return;
+    }
+    tracker->rect = item.m_rect;
+    tracker->minWidth = 8;
+    tracker->minHeight = 8;
+    tracker->handleSize = 6;
+    tracker->style = 0;
+    if (&item == m_pCurrentItem) {
+        tracker->style |= TrackerResizeOutside;
+    }
+    if (ole::Control* control = item.GetControl(); control && control->IsInPlaceActive()) {
+        tracker->style |= TrackerHatchInside;
+    }
+}
+
+void DiagramEditor::AppendUndoRecord(const UndoRecord& record) {
+    m_pUndoStore->AddRecord(record);
+    window_->EnableUndoCommand(true);
+}
+
+void DiagramEditor::AppendCreateRecord(CStatewrightCntrItem& item) {
+    if (m_bUndoRunning != 0) {
+        return;
+    }
+    UndoRecord record;
+    record.item = &item;
+    record.action = UndoActionCreate;
+    record.scrollH = m_nScrollPosH;
+    record.scrollV = m_nScrollPosV;
+    record.clsid = item.ClassId();
+    AppendUndoRecord(record);
+}
+
+}  // namespace vpx::editor

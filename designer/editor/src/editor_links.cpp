@@ -1,0 +1,267 @@
+// Links and self loops: finishing a link drawing, making the link item, routing it again when
+// a box moves, its hit test and the arrow type value.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "item_routed_link.h"
+#include "vpx/editor/diagram_editor.h"
+#include "vpx/links/link_crossings.h"
+#include "vpx/links/link_drawing.h"
+#include "vpx/links/link_routing.h"
+#include "vpx/links/rubber_band.h"
+#include "vpx/links/segment_drag.h"
+#include "vpx/registry.h"
+#include "vpx/shared/config_registry.h"
+#include "vpx/shell/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::editor {
+
+void DiagramEditor::FinishLink(LinkPoint) {
+    window_->Invalidate();
+    const EditorState& state = Editor();
+    m_pLinkStartBox = HitTestItems(state.mouseDownPoint);
+    m_pLinkEndBox = HitTestItems(state.mouseUpPoint);
+    if (m_pLinkStartBox == nullptr || m_pLinkEndBox == nullptr || m_pLinkStartBox->IsLink() ||
+        m_pLinkEndBox->IsLink()) {
+        return;
+    }
+    if (state.selfLoopMode == 0 && m_pLinkStartBox == m_pLinkEndBox) {
+        return;
+    }
+    if (m_pLinkStartBox->m_bHasLeavingLink != 0) {
+        const CStatewrightCntrItem* twin =
+            state.selfLoopMode == 0 ? m_pLinkEndBox : m_pLinkStartBox;
+        if (std::ranges::find(m_pLinkStartBox->m_successorBoxes, twin) !=
+            m_pLinkStartBox->m_successorBoxes.end()) {
+            ui::ShowMessage(TransitionExistsMessage, shell::StatewrightCaption);
+            return;
+        }
+    }
+    CreateArrowLink(state.mouseUpPoint);
+}
+
+void DiagramEditor::WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
+                             CStatewrightCntrItem& end) {
+    start.m_bHasLeavingLink = 1;
+    start.m_successorBoxes.push_back(&end);
+    end.m_predecessorBoxes.push_back(&start);
+    link.m_pEndBox = &end;
+    link.m_pStartBox = &start;
+    end.m_enteringLinks.push_back(&link);
+    start.m_leavingLinks.push_back(&link);
+}
+
+void DiagramEditor::AppendLinkNode(CStatewrightCntrItem& link) {
+    ++m_nNodeCount;
+    auto node = std::make_unique<DiagramNode>(&link);
+    node->stateId = m_nNodeCount;
+    node->kind = ArrowLinkKind;
+    node->endBox = link.m_pEndBox;
+    node->startBox = link.m_pStartBox;
+    if (DiagramNode* startNode = FindDiagramNode(link.m_pStartBox)) {
+        startNode->leavingLinks.push_back(&link);
+    }
+    AppendDiagramNode(std::move(node));
+}
+
+CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
+    EditorState& state = Editor();
+    state.mouseUpPoint = p;
+    state.mouseButtonPressed = 0;
+    AddSuccessorBox(m_pLinkStartBox, m_pLinkEndBox);
+    const bool selfLoop = state.selfLoopMode != 0;
+    if (selfLoop) {
+        m_pLinkEndBox = m_pLinkStartBox;
+        if (m_pLinkStartBox == nullptr || !m_pLinkStartBox->IsBox()) {
+            ui::ShowMessage(SelfLoopOnBoxesOnlyMessage, shell::StatewrightCaption);
+            window_->Invalidate();
+            return nullptr;
+        }
+    }
+    CStatewrightCntrItem* link = document_->CreateLinkItem();
+    if (link == nullptr) {
+        return nullptr;  // reported by the document
+    }
+    m_pLastCreatedItem = link;
+    if (selfLoop) {
+        PlaceSelfLoop(*link, *m_pLinkStartBox);
+        window_->DrawSelfLoopNow(ToLinkRect(link->m_rect));
+        link->m_bSelfLoop = 1;
+    }
+    WireLink(*link, *m_pLinkStartBox, *m_pLinkEndBox);
+    AppendLinkNode(*link);
+    if (!selfLoop) {
+        link->m_ptStartCentre = shell::CentreOf(m_pLinkStartBox->m_rect);
+        link->m_ptEndCentre = shell::CentreOf(m_pLinkEndBox->m_rect);
+        ItemRoutedLink routed(*link);
+        links::BuildDefaultRoute(routed);
+        if (auto rect = links::GetRouteEndsRect(*link->m_pSegmentList)) {
+            link->m_rect = ToItemRect(*rect);
+        }
+        routed.SetStartSide(kSideBottom);
+        routed.SetEndSide(kSideBottom);
+        CallWithPointer(*link, "SetParent", m_pLinkStartBox);
+        CallWithPointer(*link, "AssignHeadBox", m_pLinkEndBox);
+        document_->SetModifiedFlag();
+        CallWithPointer(*link, "SetThis", link);
+        UpdateConnectorList(*link);
+        document_->SetModifiedFlag();
+    }
+    AppendCreateRecord(*link);
+    return link;
+}
+
+void DiagramEditor::PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box) {
+    link.m_rect = ToItemRect(links::SelfLoopRect(ToLinkRect(box.m_rect)));
+}
+
+std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p) {
+    if (link.m_bSelfLoop != 0) {
+        return std::nullopt;
+    }
+    SetupTracker(link, nullptr);
+    const auto& segments = link.m_pSegmentList->Segments();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const SegmentTracker& t = segments[i]->tracker;
+        const BoxTracker tracker{ToItemRect(t.rect), t.style, t.handleSize, 0, 0};
+        const TrackerHit handle =
+            segments[i]->IsHorizontal() ? TrackerHit::Bottom : TrackerHit::Left;
+        const ole::Rect r = tracker.HandleRect(handle);
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t index,
+                                    std::int32_t coordinate) {
+    SnapshotLinkRoute(link);
+    UndoRecord record;
+    record.item = &link;
+    record.action = UndoActionMove;
+    record.clsid = link.ClassId();
+    record.scrollH = m_nScrollPosH;
+    record.scrollV = m_nScrollPosV;
+    ItemRoutedLink routed(link);
+    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
+    AppendUndoRecord(record);
+    links::ReportDragResult(result);
+    SetupTracker(link, nullptr);
+    UpdateConnectorList(link);
+    document_->SetModifiedFlag();
+    window_->Invalidate();
+}
+
+std::vector<LinkPoint> DiagramEditor::NewLinkBand(LinkPoint mouse) {
+    if (m_pLinkStartBox == nullptr) {
+        return {};
+    }
+    const links::RubberBandBends bends =
+        links::RubberBandRoute(m_ptLinkStart, ToLinkRect(m_pLinkStartBox->m_rect), mouse);
+    return links::RubberBandPolyline(m_ptLinkStart, bends, mouse);
+}
+
+void DiagramEditor::FindCrossingsOfLink(CStatewrightCntrItem& link) {
+    if (link.m_bSelfLoop != 0) {
+        return;
+    }
+    std::vector<std::unique_ptr<ItemRoutedLink>> owned;
+    std::vector<links::RoutedLink*> all;
+    links::RoutedLink* self = nullptr;
+    for (const auto& item : document_->Items()) {
+        if (!item->IsLink()) {
+            continue;
+        }
+        owned.push_back(std::make_unique<ItemRoutedLink>(*item));
+        all.push_back(owned.back().get());
+        if (item.get() == &link) {
+            self = all.back();
+        }
+    }
+    if (self != nullptr) {
+        links::FindLinkCrossings(*self, all);
+    }
+}
+
+void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {
+    CallWithPointer(link, "UpdateConnectorList", link.m_pSegmentList.get());
+}
+
+void DiagramEditor::RerouteLinksOfBox(CStatewrightCntrItem& box) {
+    std::vector<std::unique_ptr<ItemRoutedLink>> owned;
+    std::vector<links::RoutedLink*> leaving;
+    std::vector<links::RoutedLink*> entering;
+    auto collect = [&](const std::vector<CStatewrightCntrItem*>& items,
+                       std::vector<links::RoutedLink*>& out) {
+        for (CStatewrightCntrItem* link : items) {
+            if (link->m_bSelfLoop != 0) {
+                PlaceSelfLoop(*link, box);
+                continue;
+            }
+            owned.push_back(std::make_unique<ItemRoutedLink>(*link));
+            out.push_back(owned.back().get());
+        }
+    };
+    collect(box.m_leavingLinks, leaving);
+    collect(box.m_enteringLinks, entering);
+    EditorRouteListener listener(*this);
+    links::RerouteLinksOfBox(ToLinkRect(box.m_rect), leaving, entering, listener);
+}
+
+CStatewrightCntrItem* DiagramEditor::HitTestLink(LinkPoint p, CStatewrightCntrItem& link,
+                                                 bool select) {
+    // Element 0 holds the last parameter.
+    std::array<ole::Variant, 2> args{ole::Variant::I4(p.y), ole::Variant::I4(p.x)};
+    // A control without the member answers nothing: an earlier call's "TRUE" must not count.
+    if (!Call(link, "HitInsideControl", args) || m_varResult.Text() != "TRUE") {
+        return nullptr;
+    }
+    if (!select) {
+        return &link;
+    }
+    ole::Control* control = link.GetControl();
+    if (control != nullptr && control->IsInPlaceActive()) {
+        if (m_nCurrentMouseMessage == MessageLeftDoubleClick) {
+            Call(link, "TakeInputFromUser");
+            m_nCurrentMouseMessage = 0;
+        }
+        return &link;
+    }
+    m_pCurrentItem = &link;
+    CallWithPointer(link, "SetThis", &link);
+    return &link;
+}
+
+namespace {
+
+void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
+    registry::Key key;
+    if (registry::CreateKey(registry::Hive::LocalMachine, config::DesignerKey, &key) !=
+        registry::Status::Ok) {
+        ui::ShowMessage(ArrowTypeNotSetMessage, shell::StatewrightCaption);
+        return;
+    }
+    registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, nullptr, 0);
+    if (registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, data, size) !=
+        registry::Status::Ok) {
+        ui::ShowMessage(ArrowTypeNotSetMessage, shell::StatewrightCaption);
+    }
+    registry::CloseKey(&key);
+}
+
+}  // namespace
+
+void DiagramEditor::WriteArrowTypeSelf() {
+    static constexpr std::array<std::uint8_t, 4> Self{'S', 'e', 'l', 'f'};
+    WriteArrowType(Self.data(), Self.size());
+}
+
+void DiagramEditor::WriteArrowTypeNormal() {
+    static constexpr std::uint8_t Empty = 0;
+    WriteArrowType(&Empty, 1);
+}
+
+}  // namespace vpx::editor

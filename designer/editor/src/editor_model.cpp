@@ -1,0 +1,210 @@
+// The diagram model kept beside the items: nodes of new boxes, texts read from the controls,
+// the initial state, and the rebuild of the whole model when a document is opened.
+#include <array>
+
+#include "item_routed_link.h"
+#include "vpx/editor/diagram_editor.h"
+#include "vpx/links/link_routing.h"
+
+namespace vpx::editor {
+
+void DiagramEditor::AddBoxNode(CStatewrightCntrItem& item) {
+    ++m_nNodeCount;
+    auto node = std::make_unique<DiagramNode>(&item);
+    node->stateId = m_nNodeCount;
+    node->kind = item.Kind() == shell::ItemKind::MessageBox ? MessageBoxKind : QueryBoxKind;
+    AppendDiagramNode(std::move(node));
+}
+
+DiagramNodes DiagramEditor::RemoveDiagramNode() {
+    return RemoveDiagramNodesOf(m_pCurrentItem);
+}
+
+void DiagramEditor::RefreshNodeTexts(CStatewrightCntrItem& item) {
+    DiagramNode* node = FindDiagramNode(&item);
+    if (node == nullptr) {
+        return;
+    }
+    // A member the control lacks gives an empty text, never a stale answer of another call.
+    auto text = [this, &item](std::string_view member) {
+        return Call(item, member) ? m_varResult.Text() : std::string();
+    };
+    switch (item.Kind()) {
+        case shell::ItemKind::Link:
+            node->text = text("TransitionValue");
+            break;
+        case shell::ItemKind::MessageBox:
+            node->text = text("MessageTextForDB");
+            break;
+        case shell::ItemKind::QueryBox:
+            node->query = text("QueryForDB");
+            node->navigationMessage = text("NavMsgForDB");
+            node->resultFormat = text("ResFormatForDB");
+            break;
+        case shell::ItemKind::Unknown:
+            return;
+    }
+    if (ole::Control* control = item.GetControl(); control && control->IsModified()) {
+        document_->SetModifiedFlag();
+    }
+}
+
+void DiagramEditor::RefreshAllNodeTexts() {
+    for (const auto& item : document_->Items()) {
+        RefreshNodeTexts(*item);
+    }
+}
+
+void DiagramEditor::RefreshBoxTips() {
+    for (const auto& item : document_->Items()) {
+        if (!item->IsBox()) {
+            continue;
+        }
+        item->m_strLabel = Call(*item, "Label") ? m_varResult.Text() : std::string();
+        const std::string comment = Call(*item, "GetComment") ? m_varResult.Text() : "";
+        window_->SetItemTip(*item, comment);
+        if (DiagramNode* node = FindDiagramNode(item.get())) {
+            node->label = item->m_strLabel;
+        }
+    }
+}
+
+DiagramNode* DiagramEditor::FindInitialStateNode() {
+    for (const auto& node : DiagramNodeList()) {
+        if (node->item != nullptr && Call(*node->item, "GetInitialState") &&
+            m_varResult.Text() == "TRUE") {
+            return node.get();
+        }
+    }
+    return nullptr;
+}
+
+CStatewrightCntrItem* DiagramEditor::FindBoxAt(LinkPoint p,
+                                               const CStatewrightCntrItem* excluded) const {
+    for (const auto& item : document_->Items()) {
+        const ole::Rect& r = item->m_rect;
+        if (item.get() != excluded && !item->IsLink() && r.left <= p.x && p.x <= r.right &&
+            r.top <= p.y && p.y <= r.bottom) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+float DiagramEditor::GetLinkControlVersion(CStatewrightCntrItem& link) {
+    ole::Variant inner;
+    inner.SetTypeTag(ole::VtVariant);
+    std::array<ole::Variant, 1> args{ole::Variant::RefTo(&inner)};
+    Call(link, "GetVerInfo", args);
+    return inner.r4();
+}
+
+void DiagramEditor::AddLinkNode(CStatewrightCntrItem& link) {
+    const ole::Rect& r = link.m_rect;
+    if (link.m_bSelfLoop != 0) {
+        m_pLinkStartBox = m_pLinkEndBox = FindBoxAt({r.right, r.bottom}, &link);
+    } else if (m_fLinkVersion == 2.0F) {
+        m_pLinkStartBox = FindBoxAt({r.left, r.top}, &link);
+        m_pLinkEndBox = FindBoxAt({r.right, r.bottom}, &link);
+    } else {
+        m_pLinkStartBox = FindBoxAt({link.m_ptStartCentre.x, link.m_ptStartCentre.y}, &link);
+        m_pLinkEndBox = FindBoxAt({link.m_ptEndCentre.x, link.m_ptEndCentre.y}, &link);
+    }
+    if (m_pLinkStartBox == nullptr || m_pLinkEndBox == nullptr) {
+        // A link whose ends lie in no box joins nothing: it gets no node and no wiring.
+        return;
+    }
+    CStatewrightCntrItem& start = *m_pLinkStartBox;
+    CStatewrightCntrItem& end = *m_pLinkEndBox;
+    start.m_bHasLeavingLink = 1;
+    start.m_successorBoxes.push_back(&end);
+    end.m_predecessorBoxes.push_back(&start);
+    AddSuccessorBox(&start, &end);
+    end.m_enteringLinks.push_back(&link);
+    start.m_leavingLinks.push_back(&link);
+    link.m_pEndBox = &end;
+    link.m_pStartBox = &start;
+    AppendLinkNode(link);
+}
+
+void DiagramEditor::ReattachLinkControl(CStatewrightCntrItem& link) {
+    if (link.m_bSelfLoop != 0) {
+        return;
+    }
+    ItemRoutedLink routed(link);
+    links::BuildDefaultRoute(routed);
+    if (auto rect = links::GetRouteEndsRect(*link.m_pSegmentList)) {
+        link.m_rect = ToItemRect(*rect);
+    }
+    CallWithPointer(link, "SetParent", m_pLinkStartBox);
+    CallWithPointer(link, "AssignHeadBox", m_pLinkEndBox);
+    document_->SetModifiedFlag();
+    CallWithPointer(link, "SetThis", &link);
+    UpdateConnectorList(link);
+    document_->SetModifiedFlag();
+}
+
+void DiagramEditor::RebuildLink(CStatewrightCntrItem& link) {
+    const float version = m_fLinkVersion = GetLinkControlVersion(link);
+    AddLinkNode(link);
+    if (link.m_pStartBox == nullptr) {
+        return;  // not joined to two boxes: nothing to bind
+    }
+    ItemRoutedLink routed(link);
+    LinkSegmentList& path = *link.m_pSegmentList;
+    if (version == 2.0F) {
+        ReattachLinkControl(link);
+        if (link.m_bSelfLoop == 0 && !path.Empty()) {
+            links::ComputeStartSide(path.Segments().front().get(), routed);
+            links::ComputeEndSide(path.Segments().back().get(), routed);
+            UpdateConnectorList(link);
+        }
+        return;
+    }
+    if (version != 3.1F && version != 3.0F) {
+        return;  // a version this designer does not know: the stored path stays as it is
+    }
+    ole::Variant inner;
+    inner.SetTypeTag(ole::VtByRefVariant);
+    std::array<ole::Variant, 1> args{ole::Variant::RefTo(&inner)};
+    Call(link, "ReturnList", args);
+    if (const auto* source = static_cast<const LinkSegmentList*>(inner.address())) {
+        links::CopyRouteSegments(path, *source);
+    }
+    if (version == 3.1F) {
+        if (Call(link, "ReturnStartPoint")) {
+            routed.SetStartSide(m_varResult.i2());
+        }
+        if (Call(link, "ReturnEndPoint")) {
+            routed.SetEndSide(m_varResult.i2());
+        }
+    } else if (!path.Empty()) {
+        links::ComputeStartSide(path.Segments().front().get(), routed);
+        links::ComputeEndSide(path.Segments().back().get(), routed);
+    }
+    CallWithPointer(link, "RefreshListElements", &path.Segments());
+    Call(link, "DeleteList");
+    UpdateConnectorList(link);
+}
+
+void DiagramEditor::RebuildDiagramModel() {
+    m_pCurrentItem = nullptr;
+    Editor().trackedBox = nullptr;
+    m_nNodeCount = 0;
+    for (const auto& item : document_->Items()) {
+        if (item->IsBox()) {
+            AddBoxNode(*item);
+        } else if (item->IsLink()) {
+            RebuildLink(*item);
+        }
+    }
+    RefreshAllNodeTexts();
+    RefreshBoxTips();
+    if (DiagramNode* initial = FindInitialStateNode()) {
+        initial->stateId = 0;
+    }
+    window_->Invalidate();
+    document_->SetModifiedFlag(false);
+}
+
+}  // namespace vpx::editor

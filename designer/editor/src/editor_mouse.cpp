@@ -1,0 +1,295 @@
+// Mouse presses, drags and releases: placing boxes, selecting and moving them, the context
+// menus' flags, and the state commands.
+#include <array>
+
+#include "vpx/editor/diagram_editor.h"
+#include "vpx/shell/app_state.h"
+
+namespace vpx::editor {
+
+namespace {
+
+constexpr std::int32_t Unset = 2147483647;
+
+}  // namespace
+
+CStatewrightCntrItem* DiagramEditor::OnLButtonDown(LinkPoint p) {
+    m_bButtonDown = 1;
+    EditorState& state = Editor();
+    state.trackedBox = nullptr;
+    state.mouseDownPoint = p;
+    state.mouseButtonPressed = 1;
+    if (state.currentTool != ToolSelection) {
+        m_bDrawing = 1;
+    }
+    m_ptPrevMouse = {Unset, Unset};
+    UpdateStateButtons(p);
+    if (state.currentTool == ToolSelection) {
+        CStatewrightCntrItem* dragged = nullptr;
+        SelectOrDragAt(p, &dragged);
+        return dragged;
+    }
+    m_ptLinkStart = p;
+    m_pLinkStartBox = HitTestItems(p);
+    if (m_pCurrentItem != nullptr) {
+        DeactivateCurrentItem();
+        m_pCurrentItem = nullptr;
+        state.trackedBox = nullptr;
+    }
+    return nullptr;
+}
+
+void DiagramEditor::SelectOrDragAt(LinkPoint p, CStatewrightCntrItem** dragged) {
+    m_bDrawing = 0;
+    CStatewrightCntrItem* hit = HitTestItems(p);
+    SelectItem(hit);
+    if (hit == nullptr) {
+        window_->EnableCopyCommand(false);
+        m_pCurrentItem = nullptr;
+        Editor().trackedBox = nullptr;
+        return;
+    }
+    m_pCurrentItem = hit;
+    if (hit->IsLink()) {
+        // A segment drag of the link starts here in the window.
+        window_->EnableCopyCommand(false);
+        return;
+    }
+    window_->EnableCopyCommand(true);
+    Editor().trackedBox = hit;
+    m_rectTrackStart = hit->m_rect;
+    Editor().boxTracker.rect = hit->m_rect;
+    *dragged = hit;
+}
+
+void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& newRect) {
+    StopAutoScroll();
+    if (newRect == m_rectTrackStart) {
+        window_->Invalidate();
+        return;
+    }
+    UndoRecord record;
+    record.item = &box;
+    record.action = UndoActionMove;
+    record.scrollH = m_nScrollPosH;
+    record.scrollV = m_nScrollPosV;
+    record.clsid = box.ClassId();
+    record.point = Editor().mouseDownPoint;
+    record.oldRect = m_rectTrackStart;
+    AppendUndoRecord(record);
+    window_->Invalidate();
+    box.m_rect = newRect;
+    window_->MoveItemTip(box);
+    SnapshotMovedBox();
+    RerouteLinksOfBox(box);
+    document_->SetModifiedFlag();
+    window_->Invalidate();
+}
+
+std::optional<LinkRect> DiagramEditor::OnMouseMove(LinkPoint p) {
+    EditorState& state = Editor();
+    if (state.mouseButtonPressed == 0 || m_bDrawing == 0) {
+        return std::nullopt;
+    }
+    std::optional<LinkRect> band;
+    if (state.currentTool == ToolMessageBox || state.currentTool == ToolQueryBox) {
+        m_bRubberBandDrawn = 1;
+        band = NormalizeRect({state.mouseDownPoint.x, state.mouseDownPoint.y, p.x, p.y});
+    } else if (state.currentTool == ToolLink && m_pLinkStartBox != nullptr &&
+               state.selfLoopMode == 0) {
+        m_ptLinkLast = p;
+        const LinkRect client = window_->ClientRect();
+        const bool inside = p.x >= client.left + 20 && p.x <= client.right - 20 &&
+                            p.y >= client.top + 20 && p.y <= client.bottom - 20;
+        if (inside) {
+            StopAutoScroll();
+        } else if (!AutoScrollRunning()) {
+            StartAutoScroll();
+        }
+        m_bRubberBandDrawn = 1;
+    }
+    m_ptPrevMouse = p;
+    return band;
+}
+
+void DiagramEditor::OnLButtonUp(LinkPoint p) {
+    EditorState& state = Editor();
+    state.mouseUpPoint = p;
+    state.mouseButtonPressed = 0;
+    m_bDrawing = 0;
+    m_bRubberBandDrawn = 0;
+    switch (state.currentTool) {
+        case ToolMessageBox:
+            PlaceMessageBox();
+            document_->SetModifiedFlag();
+            break;
+        case ToolLink:
+            StopAutoScroll();
+            FinishLink(p);
+            document_->SetModifiedFlag();
+            break;
+        case ToolQueryBox:
+            PlaceQueryBox();
+            document_->SetModifiedFlag();
+            break;
+        default:
+            break;
+    }
+    state.currentTool = ToolSelection;
+    window_->PressToolButton(CmdSelectionTool);
+    window_->Invalidate();
+}
+
+void DiagramEditor::SetBoxRect(CStatewrightCntrItem& item, const LinkRect& dragged) {
+    LinkRect r = NormalizeRect(dragged);
+    const std::int32_t width = r.right - r.left;
+    const std::int32_t height = r.bottom - r.top;
+    if (width <= 50) {
+        r.left -= 50 - width;
+        r.right += 50 - width;
+    }
+    if (height <= 50) {
+        r.top -= 50 - height;
+        r.bottom += 50 - height;
+    }
+    item.m_rect = ToItemRect(r);
+}
+
+CStatewrightCntrItem* DiagramEditor::PlaceMessageBox() {
+    CStatewrightCntrItem* item = document_->CreateMessageBoxItem();
+    if (item == nullptr) {
+        return nullptr;
+    }
+    const EditorState& state = Editor();
+    SetBoxRect(*item, {state.mouseDownPoint.x, state.mouseDownPoint.y, state.mouseUpPoint.x,
+                       state.mouseUpPoint.y});
+    AddBoxNode(*item);
+    FindDiagramNode(item)->label = item->m_strLabel;
+    window_->SetItemTip(*item, "");
+    m_pLastCreatedItem = item;
+    AppendCreateRecord(*item);
+    return item;
+}
+
+CStatewrightCntrItem* DiagramEditor::PlaceQueryBox() {
+    CStatewrightCntrItem* item = document_->CreateQueryBoxItem();
+    if (item == nullptr) {
+        return nullptr;
+    }
+    std::array<ole::Variant, 3> args{ole::Variant::String(document_->m_strAppPassword),
+                                     ole::Variant::String(document_->m_strAppUser),
+                                     ole::Variant::String(document_->m_strAppDsn)};
+    Call(*item, "SetDBInfo", args);
+    const EditorState& state = Editor();
+    SetBoxRect(*item, {state.mouseDownPoint.x, state.mouseDownPoint.y, state.mouseUpPoint.x,
+                       state.mouseUpPoint.y});
+    AddBoxNode(*item);
+    FindDiagramNode(item)->label = item->m_strLabel;
+    window_->SetItemTip(*item, "");
+    m_pLastCreatedItem = item;
+    AppendCreateRecord(*item);
+    return item;
+}
+
+void DiagramEditor::ActivateForEditing(CStatewrightCntrItem& item) {
+    if (item.Kind() == shell::ItemKind::QueryBox) {
+        std::array<ole::Variant, 1> args{ole::Variant::Bool(shell::CurrentAppAnonymousMode != 0)};
+        Call(item, "SetAnonymousMode", args);
+    }
+    window_->ActivateItem(item, nullptr);
+    RefreshNodeTexts(item);
+}
+
+void DiagramEditor::EditCurrentItem() {
+    if (Editor().editItem != nullptr) {
+        ActivateForEditing(*Editor().editItem);
+    }
+}
+
+void DiagramEditor::OnLButtonDblClk(LinkPoint p) {
+    if (Editor().currentTool != ToolSelection) {
+        return;
+    }
+    m_nCurrentMouseMessage = MessageLeftDoubleClick;
+    CStatewrightCntrItem* hit = HitTestItems(p);
+    Editor().editItem = hit;
+    if (hit == nullptr) {
+        return;
+    }
+    if (hit->IsLink()) {
+        window_->EditTransitionValue(*hit);
+    } else {
+        ActivateForEditing(*hit);
+    }
+}
+
+void DiagramEditor::OnRButtonDown(LinkPoint p) {
+    m_pCurrentItem = HitTestItems(p);
+    EditorState& state = Editor();
+    if (m_pCurrentItem != nullptr && m_pCurrentItem->IsBox()) {
+        state.mouseDownPoint = p;
+        SelectItem(m_pCurrentItem);
+        state.boxTracker.rect = m_pCurrentItem->m_rect;
+        state.trackedBox = m_pCurrentItem;
+    } else if (m_pCurrentItem != nullptr) {
+        m_pCurrentItem = nullptr;
+        state.trackedBox = nullptr;
+        window_->Invalidate();
+    }
+    UpdateStateButtons(p);
+}
+
+void DiagramEditor::OnRButtonUp(LinkPoint p) {
+    if (m_pCurrentItem == nullptr || !m_pCurrentItem->IsBox()) {
+        m_pCurrentItem = nullptr;
+        Editor().trackedBox = nullptr;
+        window_->Invalidate();
+        m_bQueryBoxMenu = 0;
+        m_bMessageBoxMenu = 0;
+    } else if (m_pCurrentItem->Kind() == shell::ItemKind::QueryBox) {
+        m_bMessageBoxMenu = 0;
+        m_bQueryBoxMenu = HitTestBox(*m_pCurrentItem, p) ? 1 : 0;
+    } else {
+        m_bQueryBoxMenu = 0;
+        m_bMessageBoxMenu = HitTestBox(*m_pCurrentItem, p) ? 1 : 0;
+    }
+    UpdateStateButtons(p);
+}
+
+void DiagramEditor::OnTestQuery() {
+    if (Editor().currentTool != ToolSelection || m_pCurrentItem == nullptr) {
+        return;
+    }
+    const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+    window_->ActivateItem(*m_pCurrentItem, &rerun);
+    RefreshNodeTexts(*m_pCurrentItem);
+}
+
+void DiagramEditor::OnSetInitialState() {
+    if (m_pCurrentItem == nullptr || !m_pCurrentItem->IsBox()) {
+        return;
+    }
+    DiagramNode* node = FindDiagramNode(m_pCurrentItem);
+    DiagramNode* previous = FindInitialStateNode();
+    std::array<ole::Variant, 1> on{ole::Variant::String("TRUE")};
+    if (previous == nullptr) {
+        if (node != nullptr) {
+            node->stateId = 0;
+        }
+    } else if (previous != node) {
+        // The former initial state takes the new one's id, so no two nodes share 0.
+        if (node != nullptr) {
+            previous->stateId = node->stateId;
+            node->stateId = 0;
+        }
+        std::array<ole::Variant, 1> off{ole::Variant::String("FALSE")};
+        Call(*previous->item, "SetInitialState", off);
+    }
+    Call(*m_pCurrentItem, "SetInitialState", on);
+    if (ole::Control* control = m_pCurrentItem->GetControl(); control && control->IsModified()) {
+        document_->SetModifiedFlag();
+    }
+    window_->Invalidate();
+}
+
+}  // namespace vpx::editor

@@ -1,0 +1,280 @@
+// The scroll model: the scroll bars only show a position; every scroll moves the items
+// themselves, 5 pixels per 500 units. Auto-scroll pages the diagram while a box is dragged or a
+// link drawn near the window's edge.
+#include <cstdlib>
+
+#include "vpx/editor/diagram_editor.h"
+
+namespace vpx::editor {
+
+namespace {
+
+void Offset(ole::Rect& r, std::int32_t dx, std::int32_t dy) {
+    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+std::int32_t Bound(ScrollAxis axis) {
+    return axis == ScrollAxis::Vertical ? ScrollRange : ScrollLimitH;
+}
+
+}  // namespace
+
+std::int32_t& DiagramEditor::Position(ScrollAxis axis) {
+    return axis == ScrollAxis::Vertical ? m_nScrollPosV : m_nScrollPosH;
+}
+
+void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings,
+                                bool invalidate) {
+    for (const auto& item : document_->Items()) {
+        if (item->IsBox() || item->m_bSelfLoop != 0) {
+            Offset(item->m_rect, dx, dy);
+            window_->MoveItemTip(*item);
+            if (invalidate) {
+                window_->Invalidate();
+            }
+            continue;
+        }
+        for (const auto& segment : item->m_pSegmentList->Segments()) {
+            segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
+                               {segment->x2 + dx, segment->y2 + dy});
+            if (moveCrossings) {
+                for (LinkPoint& crossing : *segment->crossings) {
+                    crossing = {crossing.x + dx, crossing.y + dy};
+                }
+            }
+        }
+    }
+}
+
+void DiagramEditor::PageMovesPoints(ScrollAxis axis, std::int32_t pixels) {
+    if (axis == ScrollAxis::Horizontal && !AutoScrollRunning()) {
+        return;
+    }
+    LinkPoint& down = Editor().mouseDownPoint;
+    (axis == ScrollAxis::Vertical ? down.y : down.x) += pixels;
+    (axis == ScrollAxis::Vertical ? m_ptLinkStart.y : m_ptLinkStart.x) += pixels;
+}
+
+void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition) {
+    std::int32_t& position = Position(axis);
+    const std::int32_t bound = Bound(axis);
+    const bool vertical = axis == ScrollAxis::Vertical;
+    // Pixels that the diagram moves along the axis; negative moves it up or left.
+    std::int32_t shift = 0;
+    std::int32_t next = position;
+    switch (code) {
+        case ScrollCode::LineDown:
+            if (position + ScrollLine < bound) {
+                shift = -PixelsPerLine;
+                next = position + ScrollLine;
+            }
+            break;
+        case ScrollCode::LineUp:
+            if (position - ScrollLine >= 0) {
+                shift = PixelsPerLine;
+                next = position - ScrollLine;
+            }
+            break;
+        case ScrollCode::PageDown:
+            if (position + ScrollPage < bound) {
+                shift = -PixelsPerPage;
+                next = position + ScrollPage;
+                PageMovesPoints(axis, shift);
+            }
+            break;
+        case ScrollCode::PageUp:
+            if (position - ScrollPage >= 0) {
+                shift = PixelsPerPage;
+                next = position - ScrollPage;
+                PageMovesPoints(axis, shift);
+            }
+            break;
+        case ScrollCode::ThumbTrack: {
+            std::int32_t delta = trackPosition - position;
+            if (delta == 0) {
+                return;
+            }
+            // Whole lines, rounded away from zero.
+            const std::int32_t lines = (std::abs(delta) + ScrollLine - 1) / ScrollLine;
+            delta = delta < 0 ? -lines * ScrollLine : lines * ScrollLine;
+            next = std::max(0, position + delta);
+            const std::int32_t moved = (next - position) / ScrollLine * PixelsPerLine;
+            MoveDiagram(vertical ? 0 : -moved, vertical ? -moved : 0, false, false);
+            break;
+        }
+        default:
+            return;
+    }
+    if (code != ScrollCode::ThumbTrack) {
+        if (next == position) {
+            return;
+        }
+        MoveDiagram(vertical ? 0 : shift, vertical ? shift : 0, true, true);
+    }
+    position = next;
+    if (m_bUndoRunning == 0) {
+        window_->SetScrollBar(axis, position);
+        window_->FullRedraw();
+    }
+}
+
+void DiagramEditor::ResetScrollOffset() {
+    const std::int32_t n = m_nScrollPosV / ScrollLine;
+    const std::int32_t m = m_nScrollPosH / ScrollLine;
+    MoveDiagram(PixelsPerLine * m, PixelsPerLine * n, false, false);
+    m_nScrollPosV = 0;
+    m_nScrollPosH = 0;
+    window_->SetScrollBar(ScrollAxis::Vertical, 0);
+    window_->SetScrollBar(ScrollAxis::Horizontal, 0);
+}
+
+void DiagramEditor::ScrollToEnd() {
+    const std::int32_t n = (ScrollRange - m_nScrollPosV) / ScrollLine;
+    const std::int32_t m = (ScrollRange - m_nScrollPosH) / ScrollLine;
+    MoveDiagram(-PixelsPerLine * m, -PixelsPerLine * n, false, false);
+    m_nScrollPosV = ScrollRange;
+    m_nScrollPosH = ScrollRange;
+    window_->SetScrollBar(ScrollAxis::Vertical, m_nScrollPosV);
+    window_->SetScrollBar(ScrollAxis::Horizontal, m_nScrollPosH);
+}
+
+void DiagramEditor::ScrollAxisTo(ScrollAxis axis, std::int32_t target) {
+    std::int32_t& position = Position(axis);
+    const std::int32_t d = (target - position) / 100;
+    if (d == 0) {
+        return;
+    }
+    const std::int32_t pages = std::abs(d) / 25;
+    const std::int32_t lines = (std::abs(d) % 25) / 5;
+    std::int32_t pixels = 0;
+    if (d > 0) {
+        pixels = -(PixelsPerLine * lines + PixelsPerPage * pages);
+    } else {
+        pixels += position - ScrollLine >= 0 ? PixelsPerLine * lines : 0;
+        pixels += position - ScrollPage >= 0 ? PixelsPerPage * pages : 0;
+    }
+    const bool vertical = axis == ScrollAxis::Vertical;
+    MoveDiagram(vertical ? 0 : pixels, vertical ? pixels : 0, false, false);
+    const std::int32_t units = ScrollLine * lines + ScrollPage * pages;
+    position += d > 0 ? units : -units;
+    if (m_bUndoRunning == 0) {
+        window_->SetScrollBar(axis, position);
+        window_->FullRedraw();
+    }
+}
+
+void DiagramEditor::ScrollVertTo(std::int32_t target) {
+    ScrollAxisTo(ScrollAxis::Vertical, target);
+}
+
+void DiagramEditor::ScrollHorzTo(std::int32_t target) {
+    ScrollAxisTo(ScrollAxis::Horizontal, target);
+}
+
+void DiagramEditor::RestoreScrollPosition(std::int32_t horizontal, std::int32_t vertical) {
+    ScrollVertTo(vertical);
+    ScrollHorzTo(horizontal);
+}
+
+bool DiagramEditor::OnScrollKey(int virtualKey) {
+    switch (virtualKey) {
+        case 33:
+            OnScroll(ScrollAxis::Vertical, ScrollCode::PageUp);
+            return true;
+        case 34:
+            OnScroll(ScrollAxis::Vertical, ScrollCode::PageDown);
+            return true;
+        case 35:
+            ScrollToEnd();
+            window_->FullRedraw();
+            return true;
+        case 36:
+            ResetScrollOffset();
+            window_->FullRedraw();
+            return true;
+        case 37:
+            OnScroll(ScrollAxis::Horizontal, ScrollCode::LineUp);
+            return true;
+        case 38:
+            OnScroll(ScrollAxis::Vertical, ScrollCode::LineUp);
+            return true;
+        case 39:
+            OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
+            return true;
+        case 40:
+            OnScroll(ScrollAxis::Vertical, ScrollCode::LineDown);
+            return true;
+        case 188:
+            OnScroll(ScrollAxis::Horizontal, ScrollCode::PageUp);
+            return true;
+        case 190:
+            OnScroll(ScrollAxis::Horizontal, ScrollCode::PageDown);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DiagramEditor::StartAutoScroll() {
+    m_nAutoScrollTimer = 1;
+    window_->StartAutoScrollTimer();
+}
+
+void DiagramEditor::StopAutoScroll() {
+    if (m_nAutoScrollTimer != 0) {
+        window_->StopAutoScrollTimer();
+    }
+    m_nAutoScrollTimer = 0;
+}
+
+void DiagramEditor::OnTrackerChangedRect(const ole::Rect& rect) {
+    if (rect == m_rectTrackStart) {
+        return;
+    }
+    const LinkRect client = window_->ClientRect();
+    const std::int32_t gaps[] = {client.right - rect.right, rect.left, rect.top,
+                                 client.bottom - rect.bottom};
+    bool anyClose = false;
+    bool allClear = true;
+    for (std::int32_t gap : gaps) {
+        anyClose = anyClose || gap < 11;
+        allClear = allClear && gap > 10;
+    }
+    if (anyClose && !AutoScrollRunning() && m_pCurrentItem != nullptr) {
+        m_rectAutoScroll = rect;
+        StartAutoScroll();
+    } else if (allClear) {
+        StopAutoScroll();
+    }
+}
+
+void DiagramEditor::OnAutoScrollTimer() {
+    const LinkRect client = window_->ClientRect();
+    const EditorState& state = Editor();
+    if (state.currentTool == ToolLink && state.mouseButtonPressed != 0 && m_bDrawing != 0) {
+        if (m_ptLinkLast.y > client.bottom - 20) {
+            OnScroll(ScrollAxis::Vertical, ScrollCode::PageDown);
+        } else if (m_ptLinkLast.y < client.top + 20) {
+            OnScroll(ScrollAxis::Vertical, ScrollCode::PageUp);
+        }
+        if (m_ptLinkLast.x > client.right - 20) {
+            OnScroll(ScrollAxis::Horizontal, ScrollCode::PageDown);
+        } else if (m_ptLinkLast.x < client.left + 20) {
+            OnScroll(ScrollAxis::Horizontal, ScrollCode::PageUp);
+        }
+        return;
+    }
+    const ole::Rect& r = m_rectAutoScroll;
+    if (client.right - r.right <= 10) {
+        OnScroll(ScrollAxis::Horizontal, ScrollCode::PageDown);
+    } else if (r.left <= 10) {
+        OnScroll(ScrollAxis::Horizontal, ScrollCode::PageUp);
+    }
+    if (client.bottom - r.bottom <= 10) {
+        OnScroll(ScrollAxis::Vertical, ScrollCode::PageDown);
+    } else if (r.top <= 10) {
+        OnScroll(ScrollAxis::Vertical, ScrollCode::PageUp);
+    }
+}
+
+}  // namespace vpx::editor

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "editor_fixture.h"
+#include "vpx/registry.h"
+#include "vpx/shared/config_registry.h"
+
+namespace vpx::editor::testing {
+namespace {
+
+using LinkEditing = EditorTest;
+
+std::string AddressOf(const void* p) {
+    return std::to_string(reinterpret_cast<std::uintptr_t>(p));
+}
+
+struct Seg {
+    int x1, y1, x2, y2;
+};
+
+std::vector<Seg> Path(const CStatewrightCntrItem& link) {
+    std::vector<Seg> out;
+    for (const auto& s : link.m_pSegmentList->Segments()) {
+        out.push_back({s->x1, s->y1, s->x2, s->y2});
+    }
+    return out;
+}
+
+bool operator==(const Seg& a, const Seg& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+TEST_F(LinkEditing, ANewLinkTakesTheDefaultRouteAndBindsItsControl) {
+    CStatewrightCntrItem* a = MessageBox({100, 100, 200, 160});
+    CStatewrightCntrItem* b = MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(Path(*link),
+              (std::vector<Seg>{{150, 160, 150, 330}, {150, 330, 350, 330}, {350, 330, 350, 310}}));
+    EXPECT_EQ(link->m_rect, (ole::Rect{150, 160, 350, 330}));
+    EXPECT_EQ(link->m_nStartSide, 1);
+    EXPECT_EQ(link->m_nEndSide, 1);
+    EXPECT_EQ(link->m_pSegmentList->startSide, 1);
+    EXPECT_EQ(link->m_pSegmentList->endSide, 1);
+    EXPECT_EQ(link->m_ptStartCentre, (shell::ItemPoint{150, 130}));
+    EXPECT_EQ(link->m_ptEndCentre, (shell::ItemPoint{350, 280}));
+    EXPECT_EQ(Ask(*link, "Calls"), "SetParent,AssignHeadBox,SetThis,UpdateConnectorList");
+    std::array<ole::Variant, 1> name{ole::Variant::String("parent")};
+    for (auto [which, object] : {std::pair<const char*, const void*>{"parent", a},
+                                 {"head", b},
+                                 {"self", link},
+                                 {"path", link->m_pSegmentList.get()}}) {
+        name[0] = ole::Variant::String(which);
+        ASSERT_TRUE(editor->Call(*link, "Address", name));
+        EXPECT_EQ(editor->m_varResult.Text(), AddressOf(object)) << which;
+    }
+    // The boxes and the model are wired.
+    EXPECT_EQ(a->m_leavingLinks, (std::vector<CStatewrightCntrItem*>{link}));
+    EXPECT_EQ(b->m_enteringLinks, (std::vector<CStatewrightCntrItem*>{link}));
+    EXPECT_EQ(a->m_successorBoxes, (std::vector<CStatewrightCntrItem*>{b}));
+    EXPECT_EQ(b->m_predecessorBoxes, (std::vector<CStatewrightCntrItem*>{a}));
+    EXPECT_EQ(a->m_bHasLeavingLink, 1);
+    const DiagramNode* node = FindDiagramNode(link);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, "ArrowLink");
+    EXPECT_EQ(node->stateId, 3);
+    EXPECT_EQ(node->startBox, a);
+    EXPECT_EQ(node->endBox, b);
+    EXPECT_EQ(FindDiagramNode(a)->leavingLinks, (std::vector<CStatewrightCntrItem*>{link}));
+    EXPECT_EQ(FindDiagramNode(a)->successorBoxes, (std::vector<CStatewrightCntrItem*>{b}));
+    EXPECT_EQ(editor->UndoHistory().back().item, link);
+    EXPECT_EQ(Editor().currentTool, ToolSelection);
+}
+
+TEST_F(LinkEditing, LinksThatJoinNothingOrRepeatATransitionAreNotMade) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    ASSERT_NE(DrawLink({150, 130}, {350, 280}), nullptr);
+    const std::size_t items = doc->Items().size();
+    struct {
+        LinkPoint from;
+        LinkPoint to;
+        bool selfLoop;
+        const char* message;
+        const char* what;
+    } const cases[] = {
+        {{600, 500}, {350, 280}, false, nullptr, "press off every box"},
+        {{150, 130}, {600, 500}, false, nullptr, "release off every box"},
+        {{150, 130}, {160, 140}, false, nullptr, "a plain link from a box to itself"},
+        {{150, 130}, {350, 280}, false, TransitionExistsMessage, "a second link that way"},
+        {{150, 230}, {350, 280}, false, nullptr, "a press on the link itself"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t shown = messages.shown().size();
+        EXPECT_EQ(DrawLink(c.from, c.to, c.selfLoop), nullptr) << c.what;
+        EXPECT_EQ(doc->Items().size(), items) << c.what;
+        if (c.message != nullptr) {
+            ASSERT_EQ(messages.shown().size(), shown + 1) << c.what;
+            EXPECT_EQ(messages.texts().back(), c.message);
+            EXPECT_EQ(messages.shown().back().caption, "VPX Statewright");
+        } else {
+            EXPECT_EQ(messages.shown().size(), shown) << c.what;
+        }
+        EXPECT_EQ(Editor().currentTool, ToolSelection) << c.what;
+    }
+    EXPECT_NE(DrawLink({350, 280}, {150, 130}), nullptr) << "the other way is a new transition";
+}
+
+TEST_F(LinkEditing, ASelfLoopSitsOnTheBoxAndASecondOneIsRefused) {
+    CStatewrightCntrItem* box = MessageBox({101, 100, 200, 160});
+    CStatewrightCntrItem* loop = DrawLink({150, 130}, {150, 130}, true);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->m_rect, (ole::Rect{125, 50, 175, 100})) << "left = 150 - 25 for an odd width";
+    EXPECT_EQ(loop->m_bSelfLoop, 1);
+    EXPECT_EQ(loop->m_pStartBox, box);
+    EXPECT_EQ(loop->m_pEndBox, box);
+    EXPECT_TRUE(loop->m_pSegmentList->Empty());
+    EXPECT_EQ(loop->m_nStartSide, 0);
+    EXPECT_EQ(Ask(*loop, "Calls"), "") << "a self loop's control gets no calls when made";
+    EXPECT_EQ(Editor().selfLoopMode, 1) << "the release keeps the self-loop mode";
+
+    EXPECT_EQ(DrawLink({150, 130}, {150, 130}, true), nullptr);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts().back(), TransitionExistsMessage);
+
+    // "&Link States" afterwards draws normal links again.
+    CStatewrightCntrItem* other = MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->m_bSelfLoop, 0);
+    EXPECT_EQ(link->m_pEndBox, other);
+
+    // Moving the box places its loop over it again.
+    ASSERT_EQ(editor->OnLButtonDown({150, 130}), box);
+    editor->FinishBoxDrag(*box, {300, 400, 400, 460});
+    EXPECT_EQ(loop->m_rect, (ole::Rect{325, 350, 375, 400}));
+}
+
+TEST_F(LinkEditing, HitTestingAPointOffTheLinkChangesNoSelection) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    editor->m_pCurrentItem = nullptr;
+    EXPECT_EQ(editor->HitTestLink({600, 100}, *link), nullptr);
+    EXPECT_EQ(editor->m_pCurrentItem, nullptr);
+
+    EXPECT_EQ(editor->HitTestLink({250, 330}, *link), link);
+    EXPECT_EQ(editor->m_pCurrentItem, link) << "a hit selects the link";
+    EXPECT_EQ(Ask(*link, "Calls").substr(Ask(*link, "Calls").size() - 24),
+              "HitInsideControl,SetThis");
+}
+
+TEST_F(LinkEditing, ALinkControlWithoutAHitTestNeverCountsAsHit) {
+    CStatewrightCntrItem* box = MessageBox({100, 100, 200, 160});
+    // A Message Box has no "HitInsideControl"; a "TRUE" left in the result must not count.
+    editor->m_varResult.SetString("TRUE");
+    EXPECT_EQ(editor->HitTestLink({600, 500}, *box), nullptr);
+}
+
+TEST_F(LinkEditing, TheArrowTypeValueHoldsTheKindDrawnLast) {
+    const auto read = [] {
+        return registry::ReadValue(registry::Hive::LocalMachine, config::DesignerKey,
+                                   ArrowTypeValue);
+    };
+    DiagramEditor::WriteArrowTypeSelf();
+    auto value = read();
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->type, registry::REG_EXPAND_SZ);
+    EXPECT_EQ(value->data, (std::vector<std::uint8_t>{'S', 'e', 'l', 'f'}));
+    DiagramEditor::WriteArrowTypeNormal();
+    value = read();
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->data, (std::vector<std::uint8_t>{0}));
+}
+
+TEST_F(LinkEditing, ALinkMadeWhileAnUndoRunsAddsNoRecord) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    const std::size_t records = editor->UndoHistory().size();
+    editor->m_bUndoRunning = 1;
+    ASSERT_NE(DrawLink({150, 130}, {350, 280}), nullptr);
+    EXPECT_EQ(editor->UndoHistory().size(), records);
+}
+
+}  // namespace
+}  // namespace vpx::editor::testing
+
+namespace vpx::editor::testing {
+namespace {
+
+TEST_F(LinkEditing, DraggingTheMiddleSegmentAboveBothBoxesFlipsBothStubsAndUndoes) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    const auto before = Path(*link);
+    // The horizontal segment (150, 330)-(350, 330) has its handle just below its middle.
+    EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 333}), std::optional<std::size_t>(1));
+    EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 300}), std::nullopt);
+    editor->DragLinkSegment(*link, 1, 50);
+    const auto& path = link->m_pSegmentList->Segments();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(link->m_nStartSide, kSideTop) << "the first stub now leaves the start box's top";
+    EXPECT_EQ(link->m_nEndSide, kSideTop) << "and the last enters the end box's top";
+    for (const auto& s : path) {
+        if (s->IsHorizontal()) {
+            EXPECT_EQ(s->y1, 50);
+        }
+    }
+    EXPECT_EQ(editor->UndoHistory().back().action, UndoActionMove);
+    EXPECT_TRUE(doc->IsModified());
+
+    editor->UndoLastAction();
+    EXPECT_EQ(Path(*link), before);
+    EXPECT_EQ(link->m_nStartSide, kSideBottom);
+}
+
+TEST_F(LinkEditing, TheRubberBandLeavesTheBoxDownwardAndGoesAroundIt) {
+    MessageBox({100, 100, 200, 160});
+    editor->OnToolCommand(CmdLinkStates);
+    editor->OnLButtonDown({150, 130});
+    EXPECT_EQ(editor->NewLinkBand({400, 300}),
+              (std::vector<LinkPoint>{{150, 130}, {150, 300}, {400, 300}}));
+    EXPECT_EQ(editor->NewLinkBand({400, 20}),
+              (std::vector<LinkPoint>{{150, 130}, {150, 170}, {210, 170}, {210, 20}, {400, 20}}))
+        << "a mouse above the box right of its centre: around the right side";
+    editor->OnLButtonUp({150, 130});
+}
+
+}  // namespace
+}  // namespace vpx::editor::testing

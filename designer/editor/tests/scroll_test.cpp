@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "vpx/ole/storage.h"
+#include "vpx/shell/app_state.h"
+
+namespace vpx::editor::testing {
+namespace {
+
+class Scrolling : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        a = MessageBox({100, 100, 200, 160});
+        b = MessageBox({300, 250, 400, 310});
+        link = DrawLink({150, 130}, {350, 280});
+        ASSERT_NE(link, nullptr);
+        linkRect = link->m_rect;
+    }
+    LinkPoint FirstPoint() const { return link->m_pSegmentList->Segments().front()->First(); }
+
+    CStatewrightCntrItem* a = nullptr;
+    CStatewrightCntrItem* b = nullptr;
+    CStatewrightCntrItem* link = nullptr;
+    ole::Rect linkRect;
+};
+
+TEST_F(Scrolling, LinesMoveTheItemsAndHomeMovesThemBack) {
+    for (int i = 0; i < 3; ++i) {
+        editor->OnScroll(ScrollAxis::Vertical, ScrollCode::LineDown);
+    }
+    EXPECT_EQ(editor->m_nScrollPosV, 1500);
+    EXPECT_EQ(window.barV, 1500);
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 85, 200, 145}));
+    EXPECT_EQ(FirstPoint(), (LinkPoint{150, 145})) << "link segments move with the boxes";
+    EXPECT_EQ(link->m_pSegmentList->Segments().front()->tracker.rect,
+              (LinkRect{150, 145, 150, 315}))
+        << "and their trackers";
+    EXPECT_EQ(link->m_rect, linkRect) << "a link's own rectangle stays";
+
+    editor->OnScroll(ScrollAxis::Horizontal, ScrollCode::PageDown);
+    EXPECT_EQ(editor->m_nScrollPosH, 2500);
+    EXPECT_EQ(a->m_rect, (ole::Rect{75, 85, 175, 145}));
+
+    EXPECT_TRUE(editor->OnScrollKey(36));  // Home
+    EXPECT_EQ(editor->m_nScrollPosV, 0);
+    EXPECT_EQ(editor->m_nScrollPosH, 0);
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160}));
+    EXPECT_EQ(FirstPoint(), (LinkPoint{150, 160}));
+}
+
+TEST_F(Scrolling, BoundsStopLinesAndPagesBeforeTheEnd) {
+    struct {
+        ScrollAxis axis;
+        std::int32_t start;
+        ScrollCode code;
+        std::int32_t expected;
+        const char* what;
+    } const cases[] = {
+        {ScrollAxis::Vertical, 497500, ScrollCode::PageDown, 497500, "page past 499500 ignored"},
+        {ScrollAxis::Vertical, 497500, ScrollCode::LineDown, 498000, "a line still works"},
+        {ScrollAxis::Horizontal, 498500, ScrollCode::LineDown, 498500, "499000 bounds H"},
+        {ScrollAxis::Vertical, 498500, ScrollCode::LineDown, 499000, "V goes on"},
+        {ScrollAxis::Vertical, 0, ScrollCode::LineUp, 0, "never below 0"},
+        {ScrollAxis::Vertical, 2000, ScrollCode::PageUp, 2000, "a page up needs 2500"},
+        {ScrollAxis::Vertical, 1000, ScrollCode::EndScroll, 1000, "end of scroll: nothing"},
+        {ScrollAxis::Vertical, 1000, ScrollCode::Top, 1000, "top: nothing"},
+    };
+    for (const auto& c : cases) {
+        (c.axis == ScrollAxis::Vertical ? editor->m_nScrollPosV : editor->m_nScrollPosH) = c.start;
+        const ole::Rect before = a->m_rect;
+        editor->OnScroll(c.axis, c.code);
+        const std::int32_t after =
+            c.axis == ScrollAxis::Vertical ? editor->m_nScrollPosV : editor->m_nScrollPosH;
+        EXPECT_EQ(after, c.expected) << c.what;
+        const std::int32_t moved = c.axis == ScrollAxis::Vertical ? before.top - a->m_rect.top
+                                                                  : before.left - a->m_rect.left;
+        EXPECT_EQ(moved, (c.expected - c.start) / 100) << c.what;
+        editor->m_nScrollPosV = editor->m_nScrollPosH = 0;
+        a->m_rect = {100, 100, 200, 160};
+    }
+}
+
+TEST_F(Scrolling, ThumbTracksRoundAwayFromZeroToWholeLines) {
+    editor->OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 730);
+    EXPECT_EQ(editor->m_nScrollPosV, 1000);
+    EXPECT_EQ(a->m_rect.top, 90);
+    editor->OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 270);
+    EXPECT_EQ(editor->m_nScrollPosV, 0) << "-730 rounds to -1000";
+    EXPECT_EQ(a->m_rect.top, 100);
+    const int redraws = window.redrawn;
+    editor->OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 0);
+    EXPECT_EQ(window.redrawn, redraws) << "no change, no redraw";
+}
+
+TEST_F(Scrolling, ScrollingToAPositionRestoresItExactly) {
+    editor->RestoreScrollPosition(5000, 12500);
+    EXPECT_EQ(editor->m_nScrollPosV, 12500);
+    EXPECT_EQ(editor->m_nScrollPosH, 5000);
+    EXPECT_EQ(a->m_rect, (ole::Rect{50, -25, 150, 35}));
+    editor->RestoreScrollPosition(0, 0);
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160}));
+    editor->ScrollToEnd();
+    EXPECT_EQ(editor->m_nScrollPosV, ScrollRange);
+    EXPECT_EQ(editor->m_nScrollPosH, ScrollRange);
+    editor->ResetScrollOffset();
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160}));
+}
+
+TEST_F(Scrolling, StoringAScrolledDocumentStoresUnscrolledCoordinates) {
+    for (int i = 0; i < 4; ++i) {
+        editor->OnScroll(ScrollAxis::Vertical, ScrollCode::PageDown);
+        editor->OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
+    }
+    ASSERT_NE(a->m_rect.top, 100);
+    shell::CurrentAppName = "Bank";
+    ole::MemoryStorage root;
+    doc->Store(root);
+    EXPECT_EQ(editor->m_nScrollPosV, 0);
+    EXPECT_EQ(editor->m_nScrollPosH, 0);
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160}));
+
+    shell::CStatewrightDoc reread;
+    reread.Load(root);
+    ASSERT_EQ(reread.Items().size(), doc->Items().size());
+    EXPECT_EQ(reread.Items()[0]->m_rect, (ole::Rect{100, 100, 200, 160}));
+    EXPECT_EQ(reread.Items()[1]->m_rect, (ole::Rect{300, 250, 400, 310}));
+}
+
+TEST_F(Scrolling, DraggingNearTheRightEdgePagesTheDiagramLeftUntilItComesBack) {
+    ASSERT_EQ(editor->OnLButtonDown({150, 130}), a);
+    editor->OnTrackerChangedRect({695, 100, 795, 160});
+    EXPECT_TRUE(window.timerRunning);
+    EXPECT_TRUE(editor->AutoScrollRunning());
+    editor->OnAutoScrollTimer();
+    editor->OnAutoScrollTimer();
+    EXPECT_EQ(editor->m_nScrollPosH, 5000);
+    EXPECT_EQ(b->m_rect.left, 250) << "25 pixels per tick";
+    editor->OnTrackerChangedRect({400, 100, 500, 160});
+    EXPECT_FALSE(window.timerRunning) << "back inside: the timer stops";
+    editor->FinishBoxDrag(*a, {400, 100, 500, 160});
+    EXPECT_EQ(a->m_rect, (ole::Rect{400, 100, 500, 160}));
+}
+
+TEST_F(Scrolling, DrawingALinkNearTheBottomPagesDown) {
+    editor->OnToolCommand(CmdLinkStates);
+    editor->OnLButtonDown({150, 130});
+    editor->OnMouseMove({300, 590});
+    EXPECT_TRUE(window.timerRunning);
+    editor->OnAutoScrollTimer();
+    EXPECT_EQ(editor->m_nScrollPosV, 2500);
+    EXPECT_EQ(Editor().mouseDownPoint, (LinkPoint{150, 105})) << "the press moves with the page";
+    editor->OnMouseMove({300, 300});
+    EXPECT_FALSE(window.timerRunning);
+    editor->OnLButtonUp({300, 300});
+}
+
+}  // namespace
+}  // namespace vpx::editor::testing
