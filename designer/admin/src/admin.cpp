@@ -5,8 +5,6 @@
 namespace vpx::admin {
 
 // The dialogs are added with the administration work; the menus already reach them here.
-void RunEditCompiledAppsDlg(wxWindow*) {}
-void RunEditUncompiledAppsDlg(wxWindow*) {}
 void RunDeleteCompiledAppsDlg(wxWindow*) {}
 void RunDeleteUncompiledAppsDlg(wxWindow*) {}
 
