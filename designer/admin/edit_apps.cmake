@@ -17,3 +17,13 @@ vpx_test(designer_admin_edit_apps_db_tests LABEL db
   LIBS designer_admin designer_shell_testing platform_odbc_testing)
 target_include_directories(designer_admin_edit_apps_db_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/platform/odbc/tests/db ${PROJECT_SOURCE_DIR}/designer/shell/tests)
+
+# The real designer editing an application from its Application > Edit menu.
+vpx_test(designer_admin_edit_apps_gui_tests LABEL gui TIMEOUT 240
+  SOURCES tests/edit_apps_gui_test.cpp
+  LIBS designer_shell platform_odbc platform_registry platform_ui_gui_testing)
+target_include_directories(designer_admin_edit_apps_gui_tests PRIVATE
+  ${PROJECT_SOURCE_DIR}/designer/shell/app/tests)
+add_dependencies(designer_admin_edit_apps_gui_tests statewright)
+target_compile_definitions(designer_admin_edit_apps_gui_tests PRIVATE
+  STATEWRIGHT_PROGRAM="$<TARGET_FILE:statewright>")
