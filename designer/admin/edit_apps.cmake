@@ -14,6 +14,7 @@ vpx_test(designer_admin_edit_apps_db_tests LABEL db
     ${PROJECT_SOURCE_DIR}/designer/shell/tests/config_db_fixture.cpp
     tests/users_db_fixture.cpp
     tests/app_details_db_test.cpp
+    tests/app_file_db_test.cpp
   LIBS designer_admin designer_shell_testing platform_odbc_testing)
 target_include_directories(designer_admin_edit_apps_db_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/platform/odbc/tests/db ${PROJECT_SOURCE_DIR}/designer/shell/tests)
