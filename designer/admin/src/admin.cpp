@@ -4,9 +4,6 @@
 
 namespace vpx::admin {
 
-// The dialogs are added with the administration work; the menus already reach them here.
-void RunEditCompiledAppsDlg(wxWindow*) {}
-void RunEditUncompiledAppsDlg(wxWindow*) {}
 
 std::unique_ptr<odbc::Connection>& AdminDatabase() {
     static std::unique_ptr<odbc::Connection> connection;

@@ -1,0 +1,55 @@
+// The details dialog's OK: the checks in their order, then the update of the rows, the rename of
+// the application in its document file, or the data-source change that invalidates its queries
+// (and uncompiles an application with Query Boxes), with the reload signals that go with them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "vpx/admin/app_details.h"
+
+namespace vpx::admin {
+
+// What the rename and data-source paths need of the designer's one document window.
+class AppFileAccess {
+  public:
+    virtual ~AppFileAccess() = default;
+    // Runs the File Open command; the path it recorded when a document is open afterwards
+    // (shell::CurrentDocument), nothing when the user cancelled or the file did not open.
+    virtual std::optional<std::string> OpenAppFile() = 0;
+    // Closes shell::CurrentDocument, which clears it.
+    virtual void CloseAppFile() = 0;
+};
+
+enum class EditOutcome {
+    Refused,                    // the dialog stays open with the values as typed
+    Accepted,                   // the list is refilled
+    AcceptedThroughDataSource,  // the list dialog ends
+};
+
+class AppDetailsEdit {
+  public:
+    // database stands for the shared administration connection.
+    AppDetailsEdit(odbc::Connection& database, AppFileAccess& files);
+
+    // OK with the values as typed, against EditAppOriginalValues.
+    EditOutcome Apply(const AppDetails& edited);
+
+    // The document's name is replaced and the document saved without registration, then the
+    // rows are updated. documentOpen: the data-source path has opened it already.
+    bool RenameAppInFile(const AppDetails& edited, bool documentOpen);
+    // Asks first; marks every Query Box untested, renames and saves, then uncompiles the
+    // application when it has Query Boxes.
+    bool ApplyDatabaseDetailsChange(const AppDetails& edited);
+
+  private:
+    bool OpenDocument();
+    void CountQueryBoxes(const AppDetails& edited);
+
+    odbc::Connection& database_;
+    AppFileAccess& files_;
+    std::string openedPath_;
+    bool throughDataSource_ = false;
+};
+
+}  // namespace vpx::admin

@@ -1,0 +1,242 @@
+#include "vpx/admin/app_details.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "vpx/admin/admin_rules.h"
+#include "vpx/compiler/compiled_rows.h"
+#include "vpx/compiler/reload_signal.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/connection_string.h"
+#include "vpx/shell/app_fields.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/config_db.h"
+#include "vpx/shell/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::admin {
+
+std::int32_t EditAppDbId = 0;
+AppDetails EditAppOriginalValues;
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+void ShowPlain(const std::string& text) {
+    ui::ShowMessage(text, ProgramCaption);
+}
+
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+std::optional<AppDetails> ReadAppForEdit(odbc::Connection& connection, const std::string& name) {
+    AppDetails details;
+    try {
+        connection.open(shell::ConfigConnectionString());
+        {
+            odbc::ResultSet app = connection.query(
+                "select App_name, App_Db_Id, App_KeyWord, App_Synopsis from SMS_Application "
+                "where App_name = ?",
+                {name});
+            if (!app.next()) {
+                connection.close();
+                return std::nullopt;  // gone since the list was filled
+            }
+            details.name = app.textOrEmpty(0);
+            EditAppDbId = static_cast<std::int32_t>(app.integer(1).value_or(0));
+            details.keyword = app.textOrEmpty(2);
+            details.synopsis = app.textOrEmpty(3);
+        }
+        connection.close();
+        connection.open(shell::ConfigConnectionString());
+        {
+            odbc::ResultSet source = connection.query(
+                "select APP_DB_USERID,APP_DSN,APP_DB_PASSWORD from SMS_APP_DATABASE where "
+                "APP_DB_ID=" +
+                std::to_string(EditAppDbId));
+            if (source.next()) {
+                details.user = source.textOrEmpty(0);
+                details.dsn = source.textOrEmpty(1);
+                details.password = source.textOrEmpty(2);
+            }
+        }
+        connection.close();
+    } catch (const odbc::DbError& error) {
+        ShowPlain(error.text());
+        connection.close();
+        return std::nullopt;
+    }
+    return details;
+}
+
+bool CheckRequiredFields(const AppDetails& details) {
+    const char* missing = details.name.empty()      ? NoAppNameMessage
+                          : details.keyword.empty() ? NoAppKeywordMessage
+                          : details.dsn.empty()     ? NoDsnMessage
+                                                    : nullptr;
+    if (missing != nullptr) {
+        ShowPlain(missing);
+    }
+    return missing == nullptr;
+}
+
+bool CheckAppDetailsValues(const AppDetails& details) {
+    if (!CheckRequiredFields(details) ||
+        !shell::ValidateAppField(details.name, shell::LabelApplicationName) ||
+        !shell::ValidateAppField(details.keyword, shell::LabelApplicationKeyword) ||
+        !shell::ValidateAppField(details.synopsis, shell::LabelApplicationSynopsis)) {
+        return false;
+    }
+    if (IsReservedKeyword(details.keyword)) {
+        ShowPlain(ReservedKeywordMessage(details.keyword));
+        return false;
+    }
+    return true;
+}
+
+std::string AppConnectionFailureMessage(const std::string& errorText) {
+    if (Contains(errorText, "ORA-01005") || Contains(errorText, "SQLSetConnectAttr") ||
+        Contains(errorText, "ORA-01017")) {
+        return BadLoginMessage;
+    }
+    std::string message = ConnectFailedFormat;
+    message.replace(message.find("%s"), 2, errorText);
+    return message;
+}
+
+bool TestAppDatabaseConnection(odbc::Connection& connection, const AppDetails& details) {
+    try {
+        connection.open(odbc::MakeConnectionString(details.dsn, details.user, details.password));
+        connection.close();
+        return true;
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(AppConnectionFailureMessage(error.text()), ProgramCaption,
+                        ui::Icon::Warning);
+        connection.close();
+        return false;
+    }
+}
+
+std::optional<std::string_view> UniquenessMode(const AppDetails& original,
+                                               const AppDetails& edited) {
+    const bool name = !EqualIgnoringCase(original.name, edited.name);
+    const bool keyword = !EqualIgnoringCase(original.keyword, edited.keyword);
+    if (name && keyword) {
+        return CheckBoth;
+    }
+    if (keyword) {
+        return CheckAppKeyWord;
+    }
+    if (name) {
+        return CheckAppName;
+    }
+    return std::nullopt;
+}
+
+bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details) {
+    odbc::Connection connection;
+    try {
+        connection.open(shell::ConfigConnectionString());
+    } catch (const odbc::DbError&) {
+        ui::ShowMessage(NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+                        ui::Icon::Information);
+        connection.close();
+        return false;
+    }
+    std::vector<AppRow> rows;
+    try {
+        rows = ReadAppRows(connection,
+                           "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application");
+    } catch (const odbc::DbError& error) {
+        ShowPlain(error.text());
+        connection.close();
+        return false;
+    }
+    connection.close();
+    const bool names = mode == CheckBoth || mode == CheckAppName;
+    const bool keywords = mode == CheckBoth || mode == CheckAppKeyWord;
+    for (const AppRow& row : rows) {
+        const char* clash = names && row.name == details.name            ? NameExistsMessage
+                            : keywords && row.keyword == details.keyword ? KeywordExistsMessage
+                                                                         : nullptr;
+        if (clash != nullptr) {
+            ui::ShowMessage(clash, ProgramCaption, ui::Icon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited) {
+    return original.name != edited.name;
+}
+
+bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edited) {
+    return original.dsn != edited.dsn || original.user != edited.user ||
+           original.password != edited.password;
+}
+
+bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
+    try {
+        connection.open(shell::ConfigConnectionString());
+    } catch (const odbc::DbError& error) {
+        ShowPlain(error.text());
+        connection.close();
+        return false;
+    }
+    try {
+        const std::int64_t key = EditAppDbId;
+        {
+            odbc::Transaction transaction(connection);
+            connection.execute(
+                "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
+                "where App_Db_Id = ?",
+                {details.keyword, details.synopsis, details.name, key});
+            transaction.commit();
+        }
+        {
+            odbc::Transaction transaction(connection);
+            connection.execute(
+                "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, APP_DB_PASSWORD = ? "
+                "where App_Db_Id = ?",
+                {details.user, details.dsn, details.password, key});
+            transaction.commit();
+        }
+    } catch (const odbc::DbError& error) {
+        ShowPlain(error.text());
+        RollBackAndClose(connection);
+        return false;
+    }
+    connection.close();
+    return true;
+}
+
+void UncompileAndDisableApp() {
+    compiler::DeleteStateRows();
+    compiler::DeleteTransitionRows();
+    compiler::DeleteStoredColumnRows();
+    if (odbc::Connection* db = shell::OpenConfigDatabase(); db != nullptr) {
+        try {
+            odbc::Transaction transaction(*db);
+            const odbc::Params app{shell::CurrentAppName};
+            db->execute(
+                "delete from SMS_Application_App_User where App_id in (select App_id from "
+                "SMS_Application where App_name = ?)",
+                app);
+            db->execute("update SMS_Application set App_Status = 'd' where App_name = ?", app);
+            transaction.commit();
+        } catch (const odbc::DbError&) {
+            shell::ReleaseConfigDatabase();  // nothing committed; the signal still goes out
+        }
+    }
+    compiler::SignalServerReload(compiler::FromEnableOrDisableApps, "");
+}
+
+}  // namespace vpx::admin

@@ -1,0 +1,293 @@
+// Editing an application's details against each engine: reading its rows, the checks of OK in
+// their order, the two row updates with the typed values bound, the reload signals, and the
+// uncompiling that a data-source change brings.
+#include <gtest/gtest.h>
+
+#include "users_db_fixture.h"
+#include "vpx/admin/app_details.h"
+#include "vpx/admin/app_edit.h"
+#include "vpx/compiler/compiled_rows.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/shell/app_state.h"
+#include "vpx/shell/config_db.h"
+
+namespace vpx::admin::testing {
+namespace {
+
+// No document window in these tests: File Open is cancelled.
+class NoFiles : public AppFileAccess {
+  public:
+    std::optional<std::string> OpenAppFile() override {
+        ++opened;
+        return std::nullopt;
+    }
+    void CloseAppFile() override {}
+    int opened = 0;
+};
+
+class EditAppDb : public UsersDbTest {
+  protected:
+    void SetUp() override {
+        UsersDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        appId_ = AddApplication("Weather", "weather", true, "Forecasts");
+        AddApplication("Traffic", "traffic", false);
+        // The application's own data source is one that accepts its account.
+        odbc::Connection db = Connect();
+        db.execute(
+            "update SMS_App_DataBase set App_DSN = ?, APP_DB_USERID = ?, APP_DB_PASSWORD = ? "
+            "where App_Db_Id = (select App_Db_Id from SMS_Application where App_name = ?)",
+            {shell::GetConfigDsn(), shell::ConfigAccountName(), shell::ConfigAccountPassword(),
+             "Weather"});
+        std::optional<AppDetails> read = ReadAppForEdit(*db_, "Weather");
+        ASSERT_TRUE(read);
+        EditAppOriginalValues = *read;
+    }
+
+    // "name|keyword|synopsis|status|dsn|user|password" of the edited rows.
+    std::string Rows() {
+        odbc::Connection db = Connect();
+        odbc::ResultSet rows = db.query(
+            "select a.App_name, a.App_KeyWord, a.App_Synopsis, a.App_Status, d.App_DSN, "
+            "d.APP_DB_USERID, d.APP_DB_PASSWORD from SMS_Application a, SMS_App_DataBase d "
+            "where a.App_Db_Id = d.App_Db_Id and a.App_Db_Id = ?",
+            {std::int64_t{EditAppDbId}});
+        EXPECT_TRUE(rows.next());
+        std::string out;
+        for (int i = 0; i < 7; ++i) {
+            out += (i > 0 ? "|" : "") + rows.textOrEmpty(i);
+        }
+        return out;
+    }
+
+    EditOutcome Apply(const AppDetails& edited) {
+        AppDetailsEdit edit(*db_, files_);
+        return edit.Apply(edited);
+    }
+
+    std::int64_t appId_ = 0;
+    NoFiles files_;
+};
+
+TEST_P(EditAppDb, ReadsTheApplicationAndItsDataSource) {
+    const AppDetails& read = EditAppOriginalValues;
+    EXPECT_EQ(read.name, "Weather");
+    EXPECT_EQ(read.keyword, "weather");
+    EXPECT_EQ(read.synopsis, "Forecasts");
+    EXPECT_EQ(read.dsn, shell::GetConfigDsn());
+    EXPECT_EQ(read.user, shell::ConfigAccountName());
+    EXPECT_EQ(Count("select App_Db_Id from SMS_Application where App_name = 'Weather'"),
+              EditAppDbId);
+
+    std::optional<AppDetails> traffic = ReadAppForEdit(*db_, "Traffic");
+    ASSERT_TRUE(traffic);
+    EXPECT_EQ(traffic->synopsis, "") << "a NULL synopsis reads as empty";
+    EXPECT_EQ(traffic->dsn, "AppDsn");
+    EXPECT_FALSE(db_->isOpen());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_P(EditAppDb, SynopsisAloneUpdatesBothRowsAndSignalsNothing) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.synopsis = "Rain \"today\"); drop table SMS_Application; --";
+    EXPECT_EQ(Apply(edited), EditOutcome::Accepted);
+    EXPECT_EQ(Rows(), "Weather|weather|" + edited.synopsis + "|e|" + edited.dsn + "|" +
+                          edited.user + "|" + edited.password);
+    EXPECT_EQ(ReloadRow(), "|||") << "a synopsis edit tells the server nothing";
+    EXPECT_EQ(files_.opened, 0) << "no file dialog";
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_P(EditAppDb, NewKeywordOfAnEnabledApplicationIsStoredAndSignalled) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.keyword = "rain";
+    EXPECT_EQ(Apply(edited), EditOutcome::Accepted);
+    EXPECT_EQ(Rows().substr(0, 18), "Weather|rain|Forec");
+    EXPECT_EQ(ReloadRow(), "changed|||");
+
+    // Only the letter case differs: no uniqueness check, but written and signalled again.
+    EditAppOriginalValues = edited;
+    AddApplication("Other", "RAINY", false);
+    edited.keyword = "Rain";
+    EXPECT_EQ(Apply(edited), EditOutcome::Accepted);
+    EXPECT_EQ(Rows().substr(0, 13), "Weather|Rain|");
+}
+
+TEST_P(EditAppDb, RefusalsShowTheirMessageAndWriteNothing) {
+    struct Case {
+        const char* what;
+        void (*change)(AppDetails&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty name", [](AppDetails& d) { d.name.clear(); }, NoAppNameMessage},
+        {"empty keyword", [](AppDetails& d) { d.keyword.clear(); }, NoAppKeywordMessage},
+        {"empty data source", [](AppDetails& d) { d.dsn.clear(); }, NoDsnMessage},
+        {"reserved keyword", [](AppDetails& d) { d.keyword = "Go"; },
+         "'Go' cannot be specified as an application's keyword. Please specify a different "
+         "keyword."},
+        {"keyword of another application", [](AppDetails& d) { d.keyword = "traffic"; },
+         KeywordExistsMessage},
+        {"name of another application", [](AppDetails& d) { d.name = "Traffic"; },
+         NameExistsMessage},
+    };
+    const std::string before = Rows();
+    for (const Case& c : cases) {
+        AppDetails edited = EditAppOriginalValues;
+        c.change(edited);
+        const std::size_t shownBefore = messages.shown().size();
+        EXPECT_EQ(Apply(edited), EditOutcome::Refused) << c.what;
+        ASSERT_EQ(messages.shown().size(), shownBefore + 1) << c.what;
+        EXPECT_EQ(messages.shown().back().text, c.message) << c.what;
+        EXPECT_EQ(messages.shown().back().caption, "VPX Statewright") << c.what;
+    }
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(ReloadRow(), "|||");
+    EXPECT_EQ(files_.opened, 0);
+}
+
+AppDetails NameAndKeyword(const std::string& name, const std::string& keyword) {
+    AppDetails details;
+    details.name = name;
+    details.keyword = keyword;
+    return details;
+}
+
+TEST_P(EditAppDb, UniquenessComparesExactlyAndOnlyWhatItIsAskedFor) {
+    EXPECT_TRUE(CheckAppNameKeywordUnique(CheckBoth, NameAndKeyword("TRAFFIC", "Traffic")))
+        << "another letter case is no clash";
+    EXPECT_TRUE(CheckAppNameKeywordUnique(CheckAppName, NameAndKeyword("Rain", "traffic")))
+        << "the keyword is not looked at";
+    EXPECT_TRUE(CheckAppNameKeywordUnique(CheckAppKeyWord, NameAndKeyword("Traffic", "rain")))
+        << "the name is not looked at";
+    EXPECT_FALSE(CheckAppNameKeywordUnique(CheckBoth, NameAndKeyword("Traffic", "traffic")));
+    EXPECT_FALSE(CheckAppNameKeywordUnique(CheckAppKeyWord, NameAndKeyword("Rain", "traffic")));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{NameExistsMessage, KeywordExistsMessage}))
+        << "the name is tested first";
+
+    struct Case {
+        const char* name;
+        const char* keyword;
+        std::optional<std::string_view> mode;
+    };
+    const Case cases[] = {{"a", "K", std::nullopt},
+                          {"B", "K", CheckAppName},
+                          {"a", "j", CheckAppKeyWord},
+                          {"B", "j", CheckBoth}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UniquenessMode(NameAndKeyword("A", "k"), NameAndKeyword(c.name, c.keyword)),
+                  c.mode)
+            << c.name << " " << c.keyword;
+    }
+}
+
+TEST_P(EditAppDb, DataSourceThatCannotBeOpenedIsReportedAndNothingWritten) {
+    struct Case {
+        const char* what;
+        void (*change)(AppDetails&);
+    };
+    std::vector<Case> cases{{"unknown data source", [](AppDetails& d) { d.dsn = "NoSuchSource"; }}};
+    if (engine() != shell::EngineAccess) {  // the file engine takes any password
+        // A password that tries to add an attribute stays a wrong password.
+        cases.push_back(
+            {"wrong password", [](AppDetails& d) { d.password += "x;DSN=NoSuchSource"; }});
+    }
+    const std::string before = Rows();
+    for (const Case& c : cases) {
+        AppDetails edited = EditAppOriginalValues;
+        c.change(edited);
+        const std::size_t shownBefore = messages.shown().size();
+        EXPECT_EQ(Apply(edited), EditOutcome::Refused) << c.what;
+        ASSERT_EQ(messages.shown().size(), shownBefore + 1) << c.what;
+        const ui::ShownMessage& shown = messages.shown().back();
+        EXPECT_EQ(shown.icon, ui::Icon::Warning) << c.what;
+        EXPECT_EQ(shown.caption, "VPX Statewright") << c.what;
+        EXPECT_EQ(shown.text.rfind("Failed to connect to the database.", 0), 0u) << shown.text;
+        EXPECT_NE(shown.text.find("Please verify that correct username and password was given."),
+                  std::string::npos)
+            << shown.text;
+    }
+    EXPECT_EQ(files_.opened, 0) << "no question and no file dialog after a failed test";
+    EXPECT_EQ(Rows(), before);
+}
+
+TEST(AppConnectionFailure, OracleLoginErrorsGetTheShortMessage) {
+    for (const char* text : {"ORA-01017: invalid username/password", "ORA-01005: null password",
+                             "[unixODBC] SQLSetConnectAttr failed"}) {
+        EXPECT_EQ(AppConnectionFailureMessage(text), BadLoginMessage) << text;
+    }
+    EXPECT_EQ(AppConnectionFailureMessage("Access denied\n"),
+              "Failed to connect to the database. The following error was returned:\nAccess "
+              "denied\nPlease verify that correct username and password was given.");
+}
+
+TEST_P(EditAppDb, FailedSecondUpdateKeepsTheFirstAndIsShown) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.synopsis = "Changed";
+    edited.user = std::string(60, 'u');                 // longer than the column
+    const bool fits = engine() == shell::EngineAccess;  // the file engine takes any length
+    EXPECT_EQ(UpdateAppDetails(*db_, edited), fits);
+    EXPECT_FALSE(db_->isOpen());
+    EXPECT_EQ(Rows().substr(0, 32), "Weather|weather|Changed|e|" + edited.dsn.substr(0, 6));
+    if (!fits) {
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
+        EXPECT_NE(messages.shown()[0].text.find("APP_DB_USERID"), std::string::npos)
+            << messages.shown()[0].text;
+        EXPECT_EQ(Count("select count(*) from SMS_App_DataBase where APP_DB_USERID = ?",
+                        {EditAppOriginalValues.user}),
+                  1);
+    }
+}
+
+TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
+    const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
+    Provision(appId_, user, "Y");
+    odbc::Connection db = Connect();
+    db.execute(
+        "insert into States (State_ID, State_Name, App_id, Contents_Type, Message) values "
+        "(1, 'Start', ?, 1, 'Hello')",
+        {appId_});
+    shell::CurrentAppName = "Weather";
+
+    UncompileAndDisableApp();
+
+    EXPECT_EQ(Count("select count(*) from state_transition where app_id = ?", {appId_}), 0);
+    EXPECT_EQ(Count("select count(*) from STATES where app_id = ?", {appId_}), 0);
+    EXPECT_EQ(Provisioned("447700900001"), std::vector<std::string>{});
+    EXPECT_EQ(Rows().substr(0, 28), "Weather|weather|Forecasts|d|");
+    EXPECT_EQ(ReloadRow(), "|true||");
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_P(EditAppDb, UncompilingThatFailsCommitsNeitherStatementButStillSignals) {
+    const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
+    Provision(appId_, user, "Y");
+    shell::CurrentAppName = "Weather";
+    odbc::fault::Scope faults;
+    // Aim at the status update: after the three deletions (each harmless to repeat), the open
+    // of the shared connection and the provisioning delete.
+    odbc::fault::FailAt(1000000, "SQLExecDirect");
+    compiler::DeleteStateRows();
+    compiler::DeleteTransitionRows();
+    compiler::DeleteStoredColumnRows();
+    const long deletions = odbc::fault::CallCount();
+    const long open = ExecsPerOpen();
+    odbc::fault::FailAt(deletions + open + 2, "SQLExecDirect");
+    UncompileAndDisableApp();
+    ASSERT_TRUE(odbc::fault::Fired());
+    EXPECT_EQ(Provisioned("447700900001"), std::vector<std::string>{"Weather=Y"});
+    EXPECT_EQ(Rows().substr(0, 28), "Weather|weather|Forecasts|e|");
+    EXPECT_FALSE(shell::ConfigDatabase() && shell::ConfigDatabase()->isOpen());
+    EXPECT_EQ(ReloadRow(), "|true||");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditAppDb,
+                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
+                                           shell::EngineAccess),
+                         shell::testing::EngineTestName);
+
+}  // namespace
+}  // namespace vpx::admin::testing

@@ -1,0 +1,113 @@
+// The real statewright under the test run's X display, on a SQLite configuration database of its
+// own: Application > Edit > Uncompiled Applications, editing one application's keyword.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "config_db_fixture.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/ui/testing/x_driver.h"
+
+using namespace std::chrono_literals;
+namespace gui = vpx::ui::testing;
+
+namespace {
+
+class EditAppsGui : public PrivateConfigDatabase {
+  protected:
+    void SetUp() override {
+        PrivateConfigDatabase::SetUp();
+        if (getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        }
+        std::filesystem::create_directories(dir_ / "home");
+        messageLog_ = dir_ / "messages.log";
+    }
+
+    std::unique_ptr<gui::Program> Start() {
+        std::map<std::string, std::string> env = {
+            {"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
+            {"ODBCSYSINI", (dir_ / "odbc").string()},
+            {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
+            {"HOME", (dir_ / "home").string()},
+            {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
+            {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
+            {"GSETTINGS_BACKEND", "memory"},
+            {"NO_AT_BRIDGE", "1"},
+            {gui::MessageLogVariable, messageLog_.string()}};
+        return std::make_unique<gui::Program>(
+            gui::Launch{.program = STATEWRIGHT_PROGRAM, .env = env});
+    }
+
+    static std::string Text(vpx::odbc::Connection& c, const std::string& sql) {
+        vpx::odbc::ResultSet rows = c.query(sql);
+        return rows.next() ? rows.textOrEmpty(0) : "<no row>";
+    }
+
+    std::filesystem::path messageLog_;
+};
+
+TEST_F(EditAppsGui, KeywordTypedInCapitalsIsStoredInLowerCaseAndSignalled) {
+    Record();
+    {
+        vpx::odbc::Connection c;
+        c.open(vpx::shell::ConfigConnectionString());
+        c.execute(
+            "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values "
+            "('u', ?, 'p')",
+            {std::string(Dsn)});
+        c.execute(
+            "insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, APP_KEYWORD, "
+            "APP_STATUS, COMPILED, ACCESS_MODE) values ('News', 1, 'Headlines', 'news', 'e', "
+            "'n', 0)");
+    }
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+
+    gui::Focus(*main);
+    gui::Keys("alt+a");
+    gui::Keys("d");
+    gui::Keys("Right");  // into the submenu
+    gui::Keys("u");
+    auto list = gui::WaitForWindow(program->pid(), "^Edit Uncompiled Applications$", 10s);
+    gui::Screenshot("edit-uncompiled-menu");
+    ASSERT_TRUE(list.has_value()) << "Application > Edit > Uncompiled Applications: "
+                                  << gui::MessageLog(messageLog_).Text();
+    gui::Screenshot("edit-uncompiled-list");
+    gui::Focus(*list);
+    gui::Keys("Tab space");  // "&Edit" with the first row selected
+    auto details = gui::WaitForWindow(program->pid(), "^Edit Application Details$", 10s);
+    ASSERT_TRUE(details.has_value()) << "Edit opens the details of the selected application";
+    gui::Focus(*details);
+    gui::Keys("Tab ctrl+a");
+    gui::Type("Rain");
+    gui::Screenshot("edit-details-keyword");
+    gui::Keys("Return");  // OK
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Edit Application Details$", 15s))
+        << gui::MessageLog(messageLog_).Text();
+
+    vpx::odbc::Connection c;
+    c.open(vpx::shell::ConfigConnectionString());
+    EXPECT_EQ(Text(c, "select APP_KEYWORD from SMS_Application"), "rain")
+        << "the keyword edit takes letters in lower case";
+    EXPECT_EQ(Text(c, "select APP_SYNOPSIS from SMS_Application"), "Headlines");
+    EXPECT_EQ(Text(c, "select appkeyword from app_reload"), "changed");
+    EXPECT_EQ(Text(c, "select reload from app_reload"), "");
+    c.close();
+
+    ASSERT_FALSE(gui::Windows(program->pid(), "^Edit Uncompiled Applications$").empty())
+        << "the list stays, refilled";
+    gui::Screenshot("edit-uncompiled-refilled");
+    gui::Focus(*list);
+    gui::Keys("Escape");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Edit Uncompiled Applications$", 10s));
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+    EXPECT_EQ(gui::MessageLog(messageLog_).Text(), "") << "no message on the way";
+}
+
+}  // namespace
