@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "vpx/controls/link.h"
@@ -61,12 +62,20 @@ void DrawValue(ole::DrawContext& dc, const ole::Rect& rect, const std::string& v
     }
 }
 
+// A coordinate offset from a point, kept within the coordinate range: a saved connector may
+// lie at its very edge.
+std::int32_t Offset(std::int32_t at, std::int32_t by) {
+    const std::int64_t moved = std::int64_t{at} + by;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        moved, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 // Where the transition value of a normal link goes: just above and to the right of the middle
 // of its middle segment.
 ole::Rect ValueRect(const LinkSegment& middle) {
     const std::int32_t x = Mid(middle.x1, middle.x2);
     const std::int32_t y = Mid(middle.y1, middle.y2);
-    return {x + 4, y - 18, x + 44, y - 2};
+    return {Offset(x, 4), Offset(y, -18), Offset(x, 44), Offset(y, -2)};
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ TEST_F(LinkControlTest, DrawsTheDesignersListAsItIsAtEachDrawing) {
     EXPECT_EQ(Drawn(), scrolled);
 }
 
+TEST_F(LinkControlTest, AConnectorAtTheEdgeOfTheCoordinateRangeDrawsItsValueInsideIt) {
+    constexpr std::int32_t kMax = 2147483647;
+    constexpr std::int32_t kMin = -kMax - 1;
+    struct Case {
+        std::int32_t x, y;
+        const char* text;
+    };
+    for (const Case c : {Case{kMax, kMin, "text 2147483647,-2147483648,2147483647,-2147483648"},
+                         Case{kMin, kMax, "text -2147483644,2147483629,-2147483604,2147483645"}}) {
+        LinkSegmentList path;
+        path.AddSegment(c.x, c.y, c.x, c.y, kVertical, 1);
+        ASSERT_EQ(CallWithPointer("UpdateConnectorList", &path), ole::HrOk);
+        ASSERT_EQ(Call("SetTransitionValueFromApp", {Variant::String("7")}), ole::HrOk);
+        const std::vector<std::string> drawn = Drawn();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.back(), std::string(c.text) + " #0.0.0 7") << c.x << "," << c.y;
+    }
+}
+
 TEST_F(LinkControlTest, DrawsHopsWhereOtherLinksCrossWithTheHostsPen) {
     LinkSegmentList path;
     path.AddSegment(100, 50, 100, 150, kVertical, 1);
