@@ -4,7 +4,6 @@
 
 namespace vpx::admin {
 
-
 std::unique_ptr<odbc::Connection>& AdminDatabase() {
     static std::unique_ptr<odbc::Connection> connection;
     return connection;
