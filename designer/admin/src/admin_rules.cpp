@@ -21,18 +21,6 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
-bool IsReservedKeyword(std::string_view keyword) {
-    constexpr std::array<std::string_view, 3> Reserved{"open", "go", "more"};
-    const std::string lower = Lower(keyword);
-    return std::find(Reserved.begin(), Reserved.end(), lower) != Reserved.end();
-}
-
-std::string ReservedKeywordMessage(std::string_view keyword) {
-    return "'" + std::string(keyword) +
-           "' cannot be specified as an application's keyword. Please specify a different "
-           "keyword.";
-}
-
 bool IsQueryFreeOfIdentityVariables(std::string_view query) {
     const std::string lower = Lower(query);
     return lower.find("&&firstname&&") == std::string::npos &&

@@ -94,8 +94,8 @@ bool CheckAppDetailsValues(const AppDetails& details) {
         !shell::ValidateAppField(details.synopsis, shell::LabelApplicationSynopsis)) {
         return false;
     }
-    if (IsReservedKeyword(details.keyword)) {
-        ShowPlain(ReservedKeywordMessage(details.keyword));
+    if (shell::IsReservedKeyword(details.keyword)) {
+        ShowPlain(shell::ReservedKeywordMessage(details.keyword));
         return false;
     }
     return true;
@@ -145,7 +145,7 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
     try {
         connection.open(shell::ConfigConnectionString());
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+        ui::ShowMessage(shell::NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
                         ui::Icon::Information);
         connection.close();
         return false;

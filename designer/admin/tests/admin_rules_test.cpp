@@ -5,6 +5,7 @@
 
 #include "vpx/admin/access_mode.h"
 #include "vpx/odbc/error.h"
+#include "vpx/shell/app_fields.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -17,9 +18,9 @@ TEST(AdminRules, ReservedKeywordsIgnoreLetterCaseOnly) {
     } cases[] = {{"open", true},   {"OPEN", true}, {"More", true}, {"gO", true},
                  {"opens", false}, {" go", false}, {"", false},    {"mor", false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(IsReservedKeyword(c.keyword), c.reserved) << "'" << c.keyword << "'";
+        EXPECT_EQ(shell::IsReservedKeyword(c.keyword), c.reserved) << "'" << c.keyword << "'";
     }
-    EXPECT_EQ(ReservedKeywordMessage("More"),
+    EXPECT_EQ(shell::ReservedKeywordMessage("More"),
               "'More' cannot be specified as an application's keyword. Please specify a "
               "different keyword.");
 }

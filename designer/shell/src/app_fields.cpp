@@ -70,4 +70,10 @@ bool IsReservedKeyword(std::string_view keyword) {
     return lower == "open" || lower == "go" || lower == "more";
 }
 
+std::string ReservedKeywordMessage(std::string_view keyword) {
+    return "'" + std::string(keyword) +
+           "' cannot be specified as an application's keyword. Please specify a different "
+           "keyword.";
+}
+
 }  // namespace vpx::shell

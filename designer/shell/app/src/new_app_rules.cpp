@@ -77,12 +77,6 @@ bool DatabaseDetailsOk(AppDatabaseConnector& connector, const AppDbDetails& deta
     return true;
 }
 
-std::string ReservedKeywordMessage(std::string_view keyword) {
-    return "'" + std::string(keyword) +
-           "' cannot be specified as an application's keyword. Please specify a different "
-           "keyword.";
-}
-
 bool AppDetailsFieldCheck(std::string_view name, std::string_view keyword,
                           std::string_view synopsis) {
     if (name.empty()) {

@@ -23,9 +23,6 @@ inline constexpr const char* NotSetUpDeleteCompiledMessage =
 inline constexpr const char* NotSetUpMessage =
     "You do not have a Schemion set-up for Varuno Plexim. Please run Schemion Utility that comes "
     "with Varuno Plexim and try again.";
-inline constexpr const char* NoConfigDatabaseMessage =
-    "You do not have a Configuration Database set-up for Varuno Plexim. Please run the Schemion "
-    "that comes with Varuno Plexim software before using VPX Statewright.";
 inline constexpr const char* BatchQuestion =
     "Maximum database operation limit of the server reached.\nPlease press ok to commit changes "
     "to database or press cancel to rollback.";
@@ -37,12 +34,6 @@ inline constexpr const char* CompiledAppsQuery =
 inline constexpr const char* UncompiledAppsQuery =
     "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application where app_id not in (select "
     "app_id from state_transition);";
-
-// "open", "go" and "more", in any letter case.
-bool IsReservedKeyword(std::string_view keyword);
-// "'<keyword>' cannot be specified as an application's keyword. Please specify a different
-// keyword."
-std::string ReservedKeywordMessage(std::string_view keyword);
 
 // True when the statement, read in lower case, holds neither "&&firstname&&" nor "&&lastname&&".
 bool IsQueryFreeOfIdentityVariables(std::string_view query);

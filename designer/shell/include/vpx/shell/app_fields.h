@@ -17,5 +17,7 @@ bool ValidateAppField(std::string_view value, std::string_view label);
 
 // True when keyword is "open", "go" or "more", ignoring letter case.
 bool IsReservedKeyword(std::string_view keyword);
+// The message that refuses a reserved keyword.
+std::string ReservedKeywordMessage(std::string_view keyword);
 
 }  // namespace vpx::shell

@@ -55,8 +55,6 @@ void DatabaseDetailsTestButton(AppDatabaseConnector& connector, const AppDbDetai
 // AppDbPassword hold the details. An empty user name is accepted here.
 bool DatabaseDetailsOk(AppDatabaseConnector& connector, const AppDbDetails& details);
 
-// The message for a reserved keyword.
-std::string ReservedKeywordMessage(std::string_view keyword);
 // The field check of the details dialog: both name and keyword given, the keyword not reserved,
 // and each field passing ValidateAppField.
 bool AppDetailsFieldCheck(std::string_view name, std::string_view keyword,
