@@ -141,6 +141,27 @@ TEST_F(Clipboard, CopyOfALinkOrOfNothingLeavesTheClipboardAlone) {
     EXPECT_NE(b, nullptr);
 }
 
+// Undo of a deleted Query Box gives the new box the stored result columns of the deleted one.
+TEST_F(Clipboard, UndoOfADeletedQueryBoxRestoresItsStoredColumns) {
+    CStatewrightCntrItem* box = QueryBox({300, 200, 400, 300});
+    const IndexInfoList columns{{"name", "0", "custname", 1, 1}, {"balance", "1", "bal", 0, 1}};
+    PointerList pointers{const_cast<IndexInfoList*>(&columns)};
+    ASSERT_TRUE(editor->CallWithPointer(*box, "SetIndexInfoList", &pointers));
+    SetFlag(*box, "SetSessionVar", true);
+    editor->m_pCurrentItem = box;
+    editor->DeleteSelection();
+    ASSERT_EQ(doc->Items().size(), 0u) << "the box was deleted";
+    editor->UndoLastAction();
+    ASSERT_EQ(doc->Items().size(), 1u);
+    CStatewrightCntrItem* back = doc->Items()[0].get();
+    EXPECT_EQ(OutText(*back, "GetSessionVarUndo"), "TRUE");
+    ole::Variant list;
+    std::array<ole::Variant, 1> out{ole::Variant::RefTo(&list)};
+    ASSERT_TRUE(editor->Call(*back, "GetIndexInfoList", out));
+    ASSERT_NE(list.address(), nullptr);
+    EXPECT_EQ(*static_cast<const IndexInfoList*>(list.address()), columns);
+}
+
 struct Refusal {
     const char* name;
     void (*fill)();
