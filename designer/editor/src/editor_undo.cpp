@@ -87,6 +87,13 @@ void DiagramEditor::RecordBoxDeletion(CStatewrightCntrItem& box) {
         snap.text[8] = text("QueryForDB");
         snap.text[9] = text("NavMsgForDB");
         snap.text[10] = text("ResFormatForDB");
+        if (snap.storedColumns != 0) {
+            ole::Variant list;
+            std::array<ole::Variant, 1> out{ole::Variant::RefTo(&list)};
+            if (Call(box, "GetIndexInfoList", out) && list.address() != nullptr) {
+                snap.columnLists.push_back(*static_cast<const IndexInfoList*>(list.address()));
+            }
+        }
         window_->Invalidate();
     }
     m_pUndoStore->AddProperties(std::move(snap));
@@ -267,6 +274,11 @@ void DiagramEditor::UndoBoxDeletion(const UndoRecord& record) {
         if (snap.storedColumns != 0) {
             std::array<ole::Variant, 1> on{ole::Variant::Bool(true)};
             Call(*box, "SetSessionVar", on);
+            if (!snap.columnLists.empty()) {
+                IndexInfoList columns = snap.columnLists.front();
+                PointerList pointers{&columns};
+                CallWithPointer(*box, "SetIndexInfoList", &pointers);
+            }
         }
     }
     box->m_strLabel = t[2];

@@ -58,6 +58,7 @@ inline constexpr const char* TransitionExistsMessage =
     "A transition already exists between these states.";
 inline constexpr const char* SelfLoopOnBoxesOnlyMessage =
     "Self Loop can only be drawn on Query or Msg Boxes.";
+inline constexpr const char* InvalidPasteMessage = "Cannot paste item. Invalid format.";
 inline constexpr const char* ArrowTypeNotSetMessage = "Not Set";
 inline constexpr const char* ArrowTypeValue = "ArrowType";
 
@@ -209,6 +210,12 @@ class DiagramEditor {
     void SnapshotLinkRoute(CStatewrightCntrItem& link);
     void RestoreLinkRoute(CStatewrightCntrItem& link);
 
+    // Copy of the current box to the designer's clipboard (links are not copied); Paste makes a
+    // new box from it. Paste is offered only while the clipboard holds a copied box.
+    void OnEditCopy();
+    CStatewrightCntrItem* PasteItem();
+    bool CanPaste() const;
+
     // Calls a control member by name with the view's result VARIANT; false when the control
     // has no such member (its result is then left as it was).
     bool Call(CStatewrightCntrItem& item, std::string_view member,
@@ -267,6 +274,7 @@ class DiagramEditor {
     void UndoBoxDeletion(const UndoRecord& record);
     void UndoLinkDeletion(const UndoRecord& record);
     void UndoBoxMove(const UndoRecord& record);
+    void FinishPastedBox(CStatewrightCntrItem& item);
 
     CStatewrightDoc* document_;
     EditorWindow* window_;

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "vpx/ole/draw.h"
 #include "vpx/ole/guid.h"
+#include "vpx/shared/index_info.h"
 #include "vpx/shared/link_segment.h"
 
 namespace vpx::shell {
@@ -46,6 +48,8 @@ struct PropertySnapshot {
     std::array<std::string, 11> text;
     int storedColumns = 0;
     int tested = 0;
+    // With storedColumns: one copy of the Query Box's stored result columns.
+    std::list<IndexInfoList> columnLists;
 };
 
 // A copy of the segments of a path, every field but the crossings.

@@ -285,6 +285,7 @@ void DiagramCanvas::ShowContextMenu(wxPoint at) {
         menu.Append(WxId(editor::CmdProperties2), "Properies");
     } else {
         menu.Append(WxId(ID_EDIT_PASTE), "Paste");
+        menu.Enable(WxId(ID_EDIT_PASTE), diagram->CanPaste());
     }
     PopupMenu(&menu, at);
 }

@@ -20,7 +20,7 @@ constexpr int ViewCommands[] = {
     ID_SELECTION_TOOL,    ID_DRAW_MESSAGE_BOX,   ID_DRAW_QUERY_BOX,       ID_LINK_STATES,
     ID_SELF_TRANSITION,   ID_SET_INITIAL_STATE,  editor::CmdEnterMessage, editor::CmdEnterQuery,
     editor::CmdTestQuery, editor::CmdProperties, editor::CmdProperties2,  ID_DELETE_SELECTION,
-    ID_EDIT_UNDO};
+    ID_EDIT_UNDO,         ID_EDIT_COPY,          ID_EDIT_PASTE};
 
 }  // namespace
 
@@ -98,6 +98,13 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
         case ID_EDIT_UNDO:
             editor_->UndoLastAction();
             break;
+        case ID_EDIT_COPY:
+            editor_->OnEditCopy();
+            break;
+        case ID_EDIT_PASTE:
+            editor_->PasteItem();
+            Invalidate();
+            break;
         case ID_LINK_STATES: {
             CConnectorHintDlg hint(child_);
             hint.ShowUnlessSuppressed();
@@ -111,7 +118,7 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
 }
 
 void CStatewrightView::OnUpdateCommand(wxUpdateUIEvent& event) {
-    event.Enable(true);
+    event.Enable(event.GetId() != WxId(ID_EDIT_PASTE) || editor_->CanPaste());
 }
 
 void CStatewrightView::OnDraw(wxDC*) {

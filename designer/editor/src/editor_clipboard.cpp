@@ -1,0 +1,104 @@
+// Copy and Paste of state boxes through the designer's clipboard. A copied box travels as its
+// control's saved storage, so the pasted box is a true copy with its own label and no keyword.
+#include <array>
+#include <cstdio>
+
+#include "vpx/editor/diagram_editor.h"
+#include "vpx/editor/item_clipboard.h"
+#include "vpx/shell/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::editor {
+
+namespace {
+
+// Where a pasted box lands before SetBoxRect's minimum size is applied.
+constexpr LinkRect PastedBoxRect{5, 5, 25, 40};
+
+std::string NextLabel(const char* format, std::int32_t counter) {
+    std::array<char, 64> label{};
+    std::snprintf(label.data(), label.size(), format, counter);
+    return label.data();
+}
+
+}  // namespace
+
+bool DiagramEditor::CanPaste() const {
+    return Clipboard().FirstFormat() == ClipboardFormat::EmbeddedObject;
+}
+
+void DiagramEditor::OnEditCopy() {
+    CStatewrightCntrItem* item = m_pCurrentItem;
+    if (item == nullptr || !item->IsBox() || item->GetControl() == nullptr) {
+        return;
+    }
+    auto storage = std::make_unique<ole::MemoryStorage>();
+    // The box on the diagram keeps its unsaved state: copying is no save.
+    if (ole::Failed(ole::SaveControl(*item->GetControl(), *storage, false))) {
+        return;
+    }
+    Clipboard().SetObject(std::move(storage));
+}
+
+CStatewrightCntrItem* DiagramEditor::PasteItem() {
+    CStatewrightCntrItem& item = document_->NewItem();
+    const ole::Storage* object = Clipboard().Object();
+    std::unique_ptr<ole::Control> control;
+    if (Clipboard().FirstFormat() == ClipboardFormat::EmbeddedObject && object != nullptr) {
+        control = ole::LoadControl(*object);
+    }
+    const shell::ItemKind kind =
+        control ? shell::KindOfClassId(control->ClassId()) : shell::ItemKind::Unknown;
+    if (kind != shell::ItemKind::MessageBox && kind != shell::ItemKind::QueryBox) {
+        document_->RemoveItem(&item);
+        ui::ShowMessage(InvalidPasteMessage, shell::StatewrightCaption);
+        Clipboard().Empty();
+        return nullptr;
+    }
+    item.AttachControl(std::move(control));
+    FinishPastedBox(item);
+    return &item;
+}
+
+void DiagramEditor::FinishPastedBox(CStatewrightCntrItem& item) {
+    const bool query = item.Kind() == shell::ItemKind::QueryBox;
+    if (query) {
+        std::array<ole::Variant, 3> db{ole::Variant::String(document_->m_strAppPassword),
+                                       ole::Variant::String(document_->m_strAppUser),
+                                       ole::Variant::String(document_->m_strAppDsn)};
+        Call(item, "SetDBInfo", db);
+        std::array<ole::Variant, 1> untested{ole::Variant::Bool(false)};
+        Call(item, "SetStatus", untested);
+    }
+    std::int32_t& counter = query ? document_->m_nQueryBoxCount : document_->m_nMessageBoxCount;
+    ++counter;
+    item.m_strLabel = NextLabel(query ? "Query_Box_%d" : "Message_Box_%d", counter);
+    std::array<ole::Variant, 1> label{ole::Variant::String(item.m_strLabel)};
+    Call(item, "UpdateLabel", label);
+    std::array<ole::Variant, 1> keyword{ole::Variant::String("")};
+    Call(item, "UpdateKeyword", keyword);
+    SetBoxRect(item, PastedBoxRect);
+    AddBoxNode(item);
+    FindDiagramNode(&item)->label = item.m_strLabel;
+    RefreshNodeTexts(item);
+
+    std::array<ole::Variant, 3> texts;
+    for (ole::Variant& text : texts) {
+        text.SetString("");
+    }
+    // Last parameter first: the keyword, the label, the comment.
+    std::array<ole::Variant, 3> out{ole::Variant::RefTo(&texts[2]), ole::Variant::RefTo(&texts[1]),
+                                    ole::Variant::RefTo(&texts[0])};
+    Call(item, "GetCommentLabel", out);
+    window_->SetItemTip(item, texts[0].Text());
+
+    // A copy of the initial state is an ordinary state: one diagram has one initial state.
+    std::array<ole::Variant, 1> notInitial{ole::Variant::String("FALSE")};
+    Call(item, "SetInitialState", notInitial);
+    if (item.GetControl()->IsModified()) {
+        document_->SetModifiedFlag();
+    }
+    item.InvalidateItem();
+}
+
+}  // namespace vpx::editor
