@@ -7,6 +7,7 @@
 #include <set>
 
 #include "config_rows.h"
+#include "vpx/compiler/compile_checks.h"
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/fault.h"
@@ -254,6 +255,39 @@ TEST_P(CompiledWriter, StoredColumnsAreWrittenAllOrNothing) {
     EXPECT_EQ(Count("Stored_Columns", 7), 0) << "the first row went back with the second";
     EXPECT_EQ(Count("State_Transition", 7), 0) << "nothing after the failed writer runs";
     EXPECT_EQ(Compiled(7), "n");
+}
+
+TEST_P(CompiledWriter, CompileCommandReplacesTheRowsAndSignalsOnlyAnEnabledApplication) {
+    struct Case {
+        char status;
+        bool signalled;
+    };
+    for (const Case& c : {Case{'d', false}, Case{'e', true}}) {
+        SCOPED_TRACE(c.status);
+        {
+            odbc::Connection db = Connect();
+            db.execute("update SMS_Application set App_Status = ? where App_id = 7",
+                       {std::string(1, c.status)});
+            db.execute("update App_Reload set Reload = ?", {std::string("false")});
+        }
+        find->query = "select city from t";
+        doc.SetModifiedFlag(false);
+        RecordedOutput pane;
+        CompileViewState view;
+        CompileApplication(doc, answers, pane, view);
+        EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+        EXPECT_EQ(pane.lines,
+                  (std::vector<std::string>{"Compiling ... \r\n",
+                                            "Application 'Weather' compiled successfully.\r\n"}));
+        EXPECT_EQ(pane.shown, 1);
+        EXPECT_EQ(view.appId, 7);
+        EXPECT_EQ(doc.m_bStored, 0);
+        EXPECT_EQ(Count("States", 7), 2);
+        EXPECT_EQ(Count("State_Transition", 7), 2);
+        EXPECT_EQ(Count("Stored_Columns", 7), 2);
+        EXPECT_EQ(Compiled(7), "y");
+        EXPECT_EQ(Reload("Reload"), c.signalled ? "true" : "false");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CompiledWriter,
