@@ -20,7 +20,7 @@ constexpr int ViewCommands[] = {
     ID_SELECTION_TOOL,    ID_DRAW_MESSAGE_BOX,   ID_DRAW_QUERY_BOX,       ID_LINK_STATES,
     ID_SELF_TRANSITION,   ID_SET_INITIAL_STATE,  editor::CmdEnterMessage, editor::CmdEnterQuery,
     editor::CmdTestQuery, editor::CmdProperties, editor::CmdProperties2,  ID_DELETE_SELECTION,
-    ID_EDIT_UNDO,         ID_EDIT_COPY,          ID_EDIT_PASTE};
+    ID_EDIT_UNDO,         ID_EDIT_COPY,          ID_EDIT_PASTE,           ID_COMPILE_APP};
 
 }  // namespace
 
@@ -105,6 +105,9 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
             editor_->PasteItem();
             Invalidate();
             break;
+        case ID_COMPILE_APP:
+            OnCompileApplication();
+            break;
         case ID_LINK_STATES: {
             CConnectorHintDlg hint(child_);
             hint.ShowUnlessSuppressed();
@@ -115,6 +118,34 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
             editor_->OnToolCommand(id);
             break;
     }
+}
+
+namespace {
+
+// The compile's output lines go to the main frame's compile output pane.
+class FrameCompileOutput : public compiler::CompileOutput {
+  public:
+    explicit FrameCompileOutput(CMainFrame& frame) : frame_(frame) {}
+    void Append(const std::string& line) override { frame_.AppendCompileOutput(line); }
+    void Show() override { frame_.ShowCompileOutput(); }
+    void Close() override { frame_.CloseCompileOutput(); }
+
+  private:
+    CMainFrame& frame_;
+};
+
+}  // namespace
+
+void CStatewrightView::OnCompileApplication() {
+    CMainFrame* frame = TheApp().m_pMainFrame;
+    CStatewrightDoc* doc = designDoc();
+    if (frame == nullptr || doc == nullptr) {
+        return;
+    }
+    FrameCompileOutput output(*frame);
+    compiler::ControlAnswers answers;
+    compileState_.repaint = [this] { FullRedraw(); };
+    compiler::CompileApplication(*doc, answers, output, compileState_);
 }
 
 void CStatewrightView::OnUpdateCommand(wxUpdateUIEvent& event) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vpx/compiler/compile_checks.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/ole/variant.h"
 #include "vpx/shell/document.h"
@@ -117,10 +118,13 @@ class CStatewrightView : public wxView, public DesignView, public editor::Editor
   private:
     void BindCommands();
     void OnCommand(wxCommandEvent& event);
+    // "&Compile Current Application": checks the diagram and replaces its compiled rows.
+    void OnCompileApplication();
     void OnUpdateCommand(wxUpdateUIEvent& event);
 
     CChildFrame* child_ = nullptr;
     std::unique_ptr<editor::DiagramEditor> editor_;
+    compiler::CompileViewState compileState_;  // the transition chain and id of the last compile
     ole::Variant ownResult_;
     wxTimer autoScroll_;
     std::map<const CStatewrightCntrItem*, std::string> tips_;
