@@ -196,14 +196,17 @@ void Click(const std::string& window, int x, int y, int times) {
 }
 
 void Drag(const std::string& window, int x1, int y1, int x2, int y2) {
+    // Slow enough for a busy program to see the press, the held moves and the release apart.
+    std::this_thread::sleep_for(300ms);
     std::string command = "timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " +
-                          std::to_string(x1) + " " + std::to_string(y1) + " mousedown 1";
-    for (int step = 1; step <= 4; ++step) {
+                          std::to_string(x1) + " " + std::to_string(y1) + " sleep 0.2 mousedown 1";
+    for (int step = 1; step <= 8; ++step) {
         command += " sleep 0.1 mousemove --window " + Quote(window) + " " +
-                   std::to_string(x1 + (x2 - x1) * step / 4) + " " +
-                   std::to_string(y1 + (y2 - y1) * step / 4);
+                   std::to_string(x1 + (x2 - x1) * step / 8) + " " +
+                   std::to_string(y1 + (y2 - y1) * step / 8);
     }
-    Shell(command + " sleep 0.1 mouseup 1 2>/dev/null");
+    Shell(command + " sleep 0.3 mouseup 1 2>/dev/null");
+    std::this_thread::sleep_for(300ms);
 }
 
 fs::path Screenshot(const std::string& name, const std::string& window) {
