@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "config_db_fixture.h"
+#include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
@@ -20,34 +20,8 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
-class StatewrightGui : public PrivateConfigDatabase {
+class StatewrightGui : public DesignerGuiTest {
   protected:
-    void SetUp() override {
-        PrivateConfigDatabase::SetUp();
-        if (getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
-        }
-        std::filesystem::create_directories(dir_ / "home");
-        messageLog_ = dir_ / "messages.log";
-    }
-
-    std::map<std::string, std::string> Environment() const {
-        return {{"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
-                {"ODBCSYSINI", (dir_ / "odbc").string()},
-                {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
-                {"HOME", (dir_ / "home").string()},
-                {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
-                {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
-                {"GSETTINGS_BACKEND", "memory"},
-                {"NO_AT_BRIDGE", "1"},
-                {gui::MessageLogVariable, messageLog_.string()}};
-    }
-
-    std::unique_ptr<gui::Program> Start(std::vector<std::string> args = {}) {
-        return std::make_unique<gui::Program>(
-            gui::Launch{.program = STATEWRIGHT_PROGRAM, .args = args, .env = Environment()});
-    }
-
     // Waits for the main frame and for the splash to close.
     std::string MainWindow(gui::Program& program, const std::string& title) {
         auto window = gui::WaitForWindow(program.pid(), title, 20s);
@@ -65,8 +39,6 @@ class StatewrightGui : public PrivateConfigDatabase {
         gui::Keys("x");
         EXPECT_EQ(program.WaitForExit(10s), 0) << "Exit ends the program";
     }
-
-    std::filesystem::path messageLog_;
 };
 
 // Answers the message box the program shows with its caption, then waits for the program to end.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "config_db_fixture.h"
+#include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ui/testing/x_driver.h"
 
@@ -14,14 +14,13 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
-class AdminDialogsGui : public PrivateConfigDatabase {
+class AdminDialogsGui : public DesignerGuiTest {
   protected:
     void SetUp() override {
-        PrivateConfigDatabase::SetUp();
-        if (getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        DesignerGuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        std::filesystem::create_directories(dir_ / "home");
         Record();
         AddDisabledApp(1, "Quiz", "select * from t where name = '&&FirstName&&'");
         AddDisabledApp(2, "News");
@@ -56,20 +55,6 @@ class AdminDialogsGui : public PrivateConfigDatabase {
             out += rows.textOrEmpty(0) + ";";
         }
         return out;
-    }
-
-    std::unique_ptr<gui::Program> Start() {
-        return std::make_unique<gui::Program>(
-            gui::Launch{.program = STATEWRIGHT_PROGRAM,
-                        .env = {{"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
-                                {"ODBCSYSINI", (dir_ / "odbc").string()},
-                                {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
-                                {"HOME", (dir_ / "home").string()},
-                                {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
-                                {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
-                                {"GSETTINGS_BACKEND", "memory"},
-                                {"NO_AT_BRIDGE", "1"},
-                                {gui::MessageLogVariable, (dir_ / "messages.log").string()}}});
     }
 
     // The window's width and height.

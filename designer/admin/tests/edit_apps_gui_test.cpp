@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "config_db_fixture.h"
+#include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ui/testing/x_driver.h"
 
@@ -13,38 +13,12 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
-class EditAppsGui : public PrivateConfigDatabase {
+class EditAppsGui : public DesignerGuiTest {
   protected:
-    void SetUp() override {
-        PrivateConfigDatabase::SetUp();
-        if (getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
-        }
-        std::filesystem::create_directories(dir_ / "home");
-        messageLog_ = dir_ / "messages.log";
-    }
-
-    std::unique_ptr<gui::Program> Start() {
-        std::map<std::string, std::string> env = {
-            {"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
-            {"ODBCSYSINI", (dir_ / "odbc").string()},
-            {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
-            {"HOME", (dir_ / "home").string()},
-            {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
-            {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
-            {"GSETTINGS_BACKEND", "memory"},
-            {"NO_AT_BRIDGE", "1"},
-            {gui::MessageLogVariable, messageLog_.string()}};
-        return std::make_unique<gui::Program>(
-            gui::Launch{.program = STATEWRIGHT_PROGRAM, .env = env});
-    }
-
     static std::string Text(vpx::odbc::Connection& c, const std::string& sql) {
         vpx::odbc::ResultSet rows = c.query(sql);
         return rows.next() ? rows.textOrEmpty(0) : "<no row>";
     }
-
-    std::filesystem::path messageLog_;
 };
 
 TEST_F(EditAppsGui, KeywordTypedInCapitalsIsStoredInLowerCaseAndSignalled) {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "config_db_fixture.h"
+#include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ui/testing/x_driver.h"
 
@@ -14,32 +14,8 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
-class UsersGui : public PrivateConfigDatabase {
+class UsersGui : public DesignerGuiTest {
   protected:
-    void SetUp() override {
-        PrivateConfigDatabase::SetUp();
-        if (getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
-        }
-        std::filesystem::create_directories(dir_ / "home");
-        messageLog_ = dir_ / "messages.log";
-    }
-
-    std::unique_ptr<gui::Program> Start() {
-        std::map<std::string, std::string> env = {
-            {"VPX_REGISTRY_DIR", (dir_ / "registry").string()},
-            {"ODBCSYSINI", (dir_ / "odbc").string()},
-            {"ODBCINI", (dir_ / "odbc" / "odbc-user.ini").string()},
-            {"HOME", (dir_ / "home").string()},
-            {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
-            {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
-            {"GSETTINGS_BACKEND", "memory"},
-            {"NO_AT_BRIDGE", "1"},
-            {gui::MessageLogVariable, messageLog_.string()}};
-        return std::make_unique<gui::Program>(
-            gui::Launch{.program = STATEWRIGHT_PROGRAM, .env = env});
-    }
-
     // A message box of the program: its title is the main frame's as well.
     static std::string MessageBox(gui::Program& program, const std::string& main) {
         std::string box;
@@ -60,8 +36,6 @@ class UsersGui : public PrivateConfigDatabase {
         vpx::odbc::ResultSet rows = c.query(sql);
         return rows.next() ? static_cast<long>(rows.integer(0).value_or(-1)) : -1;
     }
-
-    std::filesystem::path messageLog_;
 };
 
 TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
