@@ -5,8 +5,8 @@
 #include "ui/db_manage_dlg.h"
 #include "vpx/ui/wx_message.h"
 
-namespace {
-
+// Not in an unnamed namespace: wxIMPLEMENT_APP also defines wxGetApp(), which nothing here
+// calls, and for a class local to the file that is an unused function.
 class CSchemionApp : public wxApp {
   public:
     bool OnInit() override {
@@ -24,7 +24,5 @@ class CSchemionApp : public wxApp {
         return 0;
     }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(CSchemionApp);

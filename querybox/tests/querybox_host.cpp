@@ -106,6 +106,10 @@ std::string Password() {
     return password != nullptr ? password : "";
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: wxIMPLEMENT_APP also defines wxGetApp(), which nothing here
+// calls, and for a class local to the file that is an unused function.
 class HostApp : public wxApp {
   public:
     bool OnInit() override {
@@ -130,7 +134,5 @@ class HostApp : public wxApp {
         return true;
     }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(HostApp);

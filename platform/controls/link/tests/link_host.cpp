@@ -114,6 +114,10 @@ std::unique_ptr<Control> OpenControl(const std::string& document) {
     return CreateControl(*Guid::Parse("{B14ADBC6-203F-11D6-91E8-0050FC330321}"), &hr);
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: wxIMPLEMENT_APP also defines wxGetApp(), which nothing here
+// calls, and for a class local to the file that is an unused function.
 class HostApp : public wxApp {
   public:
     bool OnInit() override {
@@ -136,7 +140,5 @@ class HostApp : public wxApp {
         return true;
     }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(HostApp);

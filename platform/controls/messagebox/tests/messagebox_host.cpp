@@ -89,6 +89,10 @@ std::unique_ptr<Control> OpenControl(const std::string& document) {
     return control;
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: wxIMPLEMENT_APP also defines wxGetApp(), which nothing here
+// calls, and for a class local to the file that is an unused function.
 class HostApp : public wxApp {
   public:
     bool OnInit() override {
@@ -111,7 +115,5 @@ class HostApp : public wxApp {
         return true;
     }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(HostApp);
