@@ -3,8 +3,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include <ranges>
-#include <span>
+#include <cstddef>
 
 #include "dialog_icon.h"
 #include "vpx/admin/admin.h"
@@ -88,8 +87,8 @@ void CDeleteUsersDlg::OnDelete(wxCommandEvent&) {
     }
     // The deleted users are the first ones selected; remove the lowest rows first so that the
     // others keep their positions.
-    for (long row : std::views::reverse(std::span(rows).first(outcome.removed))) {
-        list_->DeleteItem(row);
+    for (std::size_t i = outcome.removed; i > 0; --i) {
+        list_->DeleteItem(rows[i - 1]);
     }
     SelectFirstRow();
 }
