@@ -61,8 +61,8 @@ bool CheckIdentityVarsForAnonymousMode(const std::string& statement) {
     return !first && !last;
 }
 
-bool CheckStoreColumnsStatement(const std::string&, int checkState) {
-    return checkState == 0 || ToUpper(FirstWord(QueryRunState.WorkingQuery)) == "SELECT";
+bool CheckStoreColumnsStatement(const std::string& statement, int checkState) {
+    return checkState == 0 || ToUpper(FirstWord(statement)) == "SELECT";
 }
 
 void QueryEditor::Open() {

@@ -19,7 +19,7 @@ inline constexpr std::size_t MaxResultMsgLength = 1000;
 // False, after its message, when the application is in anonymous mode and the statement uses
 // "&&firstname&&" or "&&lastname&&" (in any letter case).
 bool CheckIdentityVarsForAnonymousMode(const std::string& statement);
-// False when columns are to be stored but WorkingQuery is not a SELECT.
+// False when columns are to be stored (checkState 1) but statement is not a SELECT.
 bool CheckStoreColumnsStatement(const std::string& statement, int checkState);
 
 class QueryEditor {
