@@ -4,6 +4,7 @@
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/query_variables.h"
 #include "vpx/querybox/run_state.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::querybox {
 
@@ -39,13 +40,6 @@ std::uint32_t CInquiretCtrl::GetMiscStatus() const {
            ole::MiscStatusSetClientSiteFirst;
 }
 
-void CInquiretCtrl::StoreNoCase(std::string& field, const std::string& value) {
-    if (!EqualsIgnoringCase(field, value)) {
-        field = value;
-        m_bModified = true;
-    }
-}
-
 void CInquiretCtrl::Store(std::string& field, const std::string& value) {
     if (field != value) {
         field = value;
@@ -61,7 +55,7 @@ void CInquiretCtrl::StoreFlag(std::int32_t& field, bool value) {
 }
 
 void CInquiretCtrl::BuildQueryForDB() {
-    StoreNoCase(m_strQueryForDB, BuildQueryForDBText(m_strQueryForControl));
+    Store(m_strQueryForDB, BuildQueryForDBText(m_strQueryForControl));
 }
 
 ole::Bytes CInquiretCtrl::Serialize() {
@@ -120,7 +114,10 @@ void CInquiretCtrl::Deserialize(const ole::Bytes& bytes) {
     QueryAppDsn = std::move(texts[6]);
     QueryAppUser = std::move(texts[7]);
     QueryAppPassword = std::move(texts[8]);
-    m_bTested = tested;
+    // A text longer than the database holds cannot count as tested: it must be shortened and run.
+    m_bTested = LengthProblem(m_strQueryForControl, m_strNavMsgForControl, m_strResFormatForControl)
+                    ? 0
+                    : tested;
     m_strInitialState = std::move(initialState);
     m_strLabel = std::move(label);
     m_strComment = std::move(comment);
@@ -188,6 +185,20 @@ void CInquiretCtrl::Rerun() {
     if (!ui_) {
         return;
     }
+    // The statement may come from a document or a member call, not from the editor: it gets the
+    // editor's checks on kind and length before it runs.
+    std::optional<std::string> refusal;
+    if (!IsValidStatementKind()) {
+        refusal = InvalidStatementKindMessage;
+    } else {
+        refusal = LengthProblem(m_strQueryForControl, m_strNavMsgForControl,
+                                m_strResFormatForControl);
+    }
+    if (refusal) {
+        ui::ShowMessage(*refusal, QueryCaption, ui::Icon::Warning);
+        run.RunSucceeded = 0;
+        return;
+    }
     PromptForVariables(*ui_);
     if (run.VariablesReady == 0) {
         return;
@@ -229,11 +240,11 @@ void CInquiretCtrl::Edit() {
     if (m_bListChanged == 1) {
         m_bModified = true;
     }
-    StoreNoCase(m_strQueryForControl, run.LastGoodQuery);
-    StoreNoCase(m_strNavMsgForControl, run.LastGoodNavMsg);
-    StoreNoCase(m_strResFormatForControl, run.LastGoodResFormat);
-    StoreNoCase(m_strNavMsgForDB, DoubleSingleQuotes(run.LastGoodNavMsg));
-    StoreNoCase(m_strResFormatForDB, DoubleSingleQuotes(run.LastGoodResFormat));
+    Store(m_strQueryForControl, run.LastGoodQuery);
+    Store(m_strNavMsgForControl, run.LastGoodNavMsg);
+    Store(m_strResFormatForControl, run.LastGoodResFormat);
+    Store(m_strNavMsgForDB, DoubleSingleQuotes(run.LastGoodNavMsg));
+    Store(m_strResFormatForDB, DoubleSingleQuotes(run.LastGoodResFormat));
     BuildQueryForDB();
     if (run.VariablesReady == 1 && m_Editor.runSucceeded == 1 && run.RunSucceeded == 1) {
         StoreFlag(m_bTested, true);

@@ -76,9 +76,8 @@ class CInquiretCtrl : public ole::Control {
     void AddProperties();
     void AddMethods();
     void AddListMethods();
-    // Stores value when it differs: ignoring letter case for the six query and message texts,
-    // exactly for the others. Marks the control modified when it stores.
-    void StoreNoCase(std::string& field, const std::string& value);
+    // Stores value when it differs in any character (letter case included) and marks the
+    // control modified.
     void Store(std::string& field, const std::string& value);
     void StoreFlag(std::int32_t& field, bool value);
     void Rerun();
