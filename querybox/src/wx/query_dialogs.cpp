@@ -17,7 +17,7 @@ constexpr int kStopId = wxID_HIGHEST + 203;
 
 CQueryResultDlg::CQueryResultDlg(const std::string& page, bool moreEnabled)
     : wxDialog(nullptr, wxID_ANY, "Query Result") {
-    auto* text = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(page), wxDefaultPosition,
+    auto* text = new wxTextCtrl(this, wxID_ANY, Shown(page), wxDefaultPosition,
                                 wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
     auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(page.size()), wxDefaultPosition,
                                   wxSize(60, -1), wxTE_READONLY);

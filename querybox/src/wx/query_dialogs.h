@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "vpx/querybox/display_text.h"
 #include "vpx/querybox/query_editor.h"
 #include "vpx/querybox/query_ui.h"
 #include "vpx/querybox/query_variables.h"
@@ -14,6 +15,11 @@ class wxTextCtrl;
 class wxCheckBox;
 
 namespace vpx::querybox {
+
+// A text of the control as a window shows it (see display_text.h).
+inline wxString Shown(const std::string& bytes) {
+    return wxString::FromUTF8(DisplayText(bytes));
+}
 
 // The grid background of the Query Box's dialogs (RGB 255, 255, 224).
 inline const wxColour kGridBackground(255, 255, 224);
@@ -32,6 +38,10 @@ class CQueryEditorDlg : public wxDialog {
 
     QueryEditor& editor_;
     QueryUi& ui_;
+    // The texts as the editor was given them: an unchanged text goes back byte for byte.
+    std::string givenStatement_;
+    std::string givenNavMsg_;
+    std::string givenResultMsg_;
     wxTextCtrl* statement_;
     wxTextCtrl* resultMsg_;
     wxTextCtrl* navMsg_;

@@ -61,11 +61,11 @@ CSessionVariablesDlg::CSessionVariablesDlg(SessionVariables& logic)
 
 void CSessionVariablesDlg::ShowRow(int row) {
     const SessionVariables::Row& r = logic_.rows()[static_cast<std::size_t>(row)];
-    grid_->SetCellValue(row, 0, wxString::FromUTF8(r.name));
-    grid_->SetCellValue(row, 1, wxString::FromUTF8(r.index));
+    grid_->SetCellValue(row, 0, Shown(r.name));
+    grid_->SetCellValue(row, 1, Shown(r.index));
     grid_->SetCellValue(row, SessionVariables::StoreColumn, r.store ? "1" : "");
     grid_->SetCellValue(row, SessionVariables::SendColumn, r.send ? "1" : "");
-    grid_->SetCellValue(row, SessionVariables::UniqueIdColumn, wxString::FromUTF8(r.uniqueId));
+    grid_->SetCellValue(row, SessionVariables::UniqueIdColumn, Shown(r.uniqueId));
 }
 
 void CSessionVariablesDlg::OnClick(wxGridEvent& event) {

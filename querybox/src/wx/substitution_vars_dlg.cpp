@@ -15,7 +15,7 @@ CSubstitutionVarsDlg::CSubstitutionVarsDlg(SubstitutionVars& logic)
     grid_->SetDefaultCellBackgroundColour(kGridBackground);
     grid_->SetTabBehaviour(wxGrid::Tab_Leave);
     for (int row = 0; row < grid_->GetNumberRows(); ++row) {
-        grid_->SetCellValue(row, 0, wxString::FromUTF8(logic_.rows()[row].prompt));
+        grid_->SetCellValue(row, 0, Shown(logic_.rows()[row].prompt));
         grid_->SetReadOnly(row, 0);
         grid_->SetCellBackgroundColour(row, 0, GetBackgroundColour());
     }
@@ -42,7 +42,8 @@ void CSubstitutionVarsDlg::OnContinue(wxCommandEvent&) {
     grid_->SaveEditControlValue();
     std::vector<std::string> values;
     for (int row = 0; row < grid_->GetNumberRows(); ++row) {
-        values.push_back(grid_->GetCellValue(row, 1).utf8_string());
+        // A value goes into the statement in the statement's own encoding.
+        values.push_back(EncodeLike(grid_->GetCellValue(row, 1).utf8_string(), logic_.query()));
     }
     switch (logic_.Continue(values)) {
         case SubstitutionVars::Outcome::Ok:
