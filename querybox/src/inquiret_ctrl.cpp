@@ -1,6 +1,7 @@
 #include "vpx/querybox/inquiret_ctrl.h"
 
 #include "vpx/ole/archive.h"
+#include "vpx/querybox/inquiret_prop_page.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/query_variables.h"
 #include "vpx/querybox/run_state.h"
@@ -157,17 +158,50 @@ void CInquiretCtrl::Draw(ole::DrawContext& dc, const ole::Rect& bounds) {
     DrawQueryBox(dc, bounds, m_strLabel, m_strInitialState, m_strQueryForControl);
 }
 
+namespace {
+
+// The host's window for the dialogs of one verb; cleared when the verb ends.
+class ParentForVerb {
+  public:
+    ParentForVerb(QueryUi* ui, wxWindow* parent) : ui_(ui) {
+        if (ui_ != nullptr) {
+            ui_->SetParentWindow(parent);
+        }
+    }
+    ParentForVerb(const ParentForVerb&) = delete;
+    ParentForVerb& operator=(const ParentForVerb&) = delete;
+    ~ParentForVerb() {
+        if (ui_ != nullptr) {
+            ui_->SetParentWindow(nullptr);
+        }
+    }
+
+  private:
+    QueryUi* ui_;
+};
+
+}  // namespace
+
 ole::HResult CInquiretCtrl::DoVerb(std::int32_t verb, const ole::WindowMessage* message,
-                                   const ole::VerbSite&) {
+                                   const ole::VerbSite& site) {
     if (verb == ole::VerbHide) {
         return ole::HrOk;  // the host hiding an inside-out control: it has no window to hide
     }
-    if (message != nullptr && message->message == RerunQueryMessage) {
+    const ParentForVerb parent(ui_.get(), site.parent);
+    if (verb == VerbProperties) {
+        ShowProperties();
+    } else if (message != nullptr && message->message == RerunQueryMessage) {
         Rerun();
     } else {
         Edit();
     }
     return ole::HrOk;
+}
+
+void CInquiretCtrl::ShowProperties() {
+    if (ui_) {
+        ui_->ShowPropertyPages(QueryBoxClassName, {PropPageCaption});
+    }
 }
 
 void CInquiretCtrl::Changed() {

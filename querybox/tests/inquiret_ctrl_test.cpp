@@ -394,5 +394,30 @@ TEST_F(InquiretCtrlTest, TestQueryRefusesStatementKindsTheEditorRefuses) {
     }
 }
 
+TEST_F(InquiretCtrlTest, DialogsOfAVerbBelongToTheHostWindow) {
+    // Any address stands for the host's window: the scripted dialogs only record it.
+    auto* window = reinterpret_cast<wxWindow*>(static_cast<std::uintptr_t>(0x1000));
+    box.DoVerb(ole::VerbPrimary, nullptr, {window, {}});
+    EXPECT_EQ(ui->editorParents, std::vector<wxWindow*>{window});
+    EXPECT_EQ(ui->parent, nullptr) << "the window is the verb's only";
+
+    box.m_strQueryForControl = "select A from T where B = &b";
+    box.m_strNavMsgForControl = "Nav";
+    const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+    box.DoVerb(ole::VerbPrimary, &rerun, {window, {}});  // Test Query; the author cancels
+    EXPECT_EQ(ui->substitutionParents, std::vector<wxWindow*>{window});
+
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(ui->editorParents.back(), nullptr) << "a host that gives no window";
+}
+
+TEST_F(InquiretCtrlTest, PropertiesVerbShowsTheGeneralPage) {
+    EXPECT_EQ(box.DoVerb(VerbProperties, nullptr, {}), ole::HrOk);
+    EXPECT_EQ(ui->propertyFrames, std::vector<std::string>{"Inquiret Control"});
+    EXPECT_EQ(ui->propertyPages, std::vector<std::string>{"General"});
+    EXPECT_EQ(ui->editorRuns, 0);
+    EXPECT_FALSE(box.IsModified());
+}
+
 }  // namespace
 }  // namespace vpx::querybox

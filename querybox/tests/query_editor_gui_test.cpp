@@ -59,6 +59,13 @@ std::pair<int, int> Size(const std::string& window) {
     return {value("WIDTH"), value("HEIGHT")};
 }
 
+// The window that `window` is a transient dialog of (0 when none).
+unsigned long TransientFor(const std::string& window) {
+    const std::string line = x::Shell("xprop -id " + window + " WM_TRANSIENT_FOR");
+    const auto at = line.find("# 0x");
+    return at == std::string::npos ? 0 : std::stoul(line.substr(at + 2), nullptr, 16);
+}
+
 // An ODBC folder of the test's own with one SQLite data source "qb_gui" holding ITEMS (item 3's
 // name is Latin-1 bytes).
 fs::path MakeDataSource(const fs::path& folder) {
@@ -160,6 +167,7 @@ class QueryEditorGuiTest : public ::testing::Test {
 };
 
 TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
+    EXPECT_EQ(TransientFor(*editor), std::stoul(*frame)) << "the editor belongs to the host";
     // The statement has the focus; Tab goes on to the result and navigation messages.
     x::Type(*editor, "select NAME from ITEMS where ID = &id");
     x::Keys(*editor, "Tab");
@@ -184,6 +192,7 @@ TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
     x::Click(*values, 310, 216);  // Continue, under the grid on the right
     const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
     ASSERT_TRUE(result) << "no result page; messages: " << messages.Text();
+    EXPECT_EQ(TransientFor(*result), std::stoul(*frame));
     x::Screenshot("querybox-result", *result);
     x::Keys(*result, "Escape");
     ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
@@ -310,6 +319,23 @@ TEST_F(OwnDocumentGuiTest, Latin1TextsShowAndGoBackUnchanged) {
     EXPECT_EQ(Text(*control, "QueryForControl"), statement) << "written back byte for byte";
     EXPECT_EQ(Text(*control, "Label"), label);
     EXPECT_TRUE(Tested(*control));
+    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OwnDocumentGuiTest, HostAskingForThePropertyPagesGetsTheGeneralPage) {
+    StartHost();
+    x::Keys(*frame, "ctrl+p");
+    const auto sheet = x::WaitForWindow(host->pid(), "^Inquiret Control Properties$", 15s);
+    ASSERT_TRUE(sheet) << x::ReadFile(out);
+    EXPECT_EQ(TransientFor(*sheet), std::stoul(*frame)) << "the pages belong to the host";
+    x::Screenshot("querybox-property-pages", *sheet);
+    x::Keys(*sheet, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Inquiret Control Properties$", 15s));
+    EXPECT_TRUE(x::WaitFor([&] { return Printed("properties 0x00000000"); })) << x::ReadFile(out);
     EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
 }
 

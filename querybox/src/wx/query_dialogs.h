@@ -3,8 +3,10 @@
 
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/propdlg.h>
 
 #include <string>
+#include <vector>
 
 #include "vpx/querybox/display_text.h"
 #include "vpx/querybox/query_editor.h"
@@ -21,13 +23,16 @@ inline wxString Shown(const std::string& bytes) {
     return wxString::FromUTF8(DisplayText(bytes));
 }
 
+// Centres a dialog over the host window it belongs to, or on the screen without one.
+void CentreOverParent(wxDialog& dialog);
+
 // The grid background of the Query Box's dialogs (RGB 255, 255, 224).
 inline const wxColour kGridBackground(255, 255, 224);
 
 // "Query Editor": Run keeps it open, Exit (Escape, the close box) may close it.
 class CQueryEditorDlg : public wxDialog {
   public:
-    CQueryEditorDlg(QueryEditor& editor, QueryUi& ui);
+    CQueryEditorDlg(wxWindow* parent, QueryEditor& editor, QueryUi& ui);
 
   private:
     void ReadControls();
@@ -51,7 +56,7 @@ class CQueryEditorDlg : public wxDialog {
 // "Input Values for Substitution Variables".
 class CSubstitutionVarsDlg : public wxDialog {
   public:
-    explicit CSubstitutionVarsDlg(SubstitutionVars& logic);
+    CSubstitutionVarsDlg(wxWindow* parent, SubstitutionVars& logic);
 
   private:
     void OnContinue(wxCommandEvent&);
@@ -63,7 +68,7 @@ class CSubstitutionVarsDlg : public wxDialog {
 // "Store Column Values".
 class CSessionVariablesDlg : public wxDialog {
   public:
-    explicit CSessionVariablesDlg(SessionVariables& logic);
+    CSessionVariablesDlg(wxWindow* parent, SessionVariables& logic);
 
   private:
     void ShowRow(int row);
@@ -79,7 +84,15 @@ class CSessionVariablesDlg : public wxDialog {
 // "Query Result": one page, More and Stop.
 class CQueryResultDlg : public wxDialog {
   public:
-    CQueryResultDlg(const std::string& page, bool moreEnabled);
+    CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled);
+};
+
+// The control's property pages: one empty page per caption (the pages have no controls of
+// their own), OK and Cancel.
+class CPropertyPagesDlg : public wxPropertySheetDialog {
+  public:
+    CPropertyPagesDlg(wxWindow* parent, const std::string& object,
+                      const std::vector<std::string>& captions);
 };
 
 }  // namespace vpx::querybox

@@ -27,8 +27,8 @@ std::string Text(const wxTextCtrl* edit, const std::string& given) {
 
 }  // namespace
 
-CQueryEditorDlg::CQueryEditorDlg(QueryEditor& editor, QueryUi& ui)
-    : wxDialog(nullptr, wxID_ANY, "Query Editor"),
+CQueryEditorDlg::CQueryEditorDlg(wxWindow* parent, QueryEditor& editor, QueryUi& ui)
+    : wxDialog(parent, wxID_ANY, "Query Editor"),
       editor_(editor),
       ui_(ui),
       givenStatement_(editor.statement),
@@ -73,7 +73,7 @@ CQueryEditorDlg::CQueryEditorDlg(QueryEditor& editor, QueryUi& ui)
     Bind(wxEVT_BUTTON, &CQueryEditorDlg::OnRun, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CQueryEditorDlg::OnExit, this, kExitId);
     Bind(wxEVT_CLOSE_WINDOW, &CQueryEditorDlg::OnClose, this);
-    CentreOnScreen();
+    CentreOverParent(*this);
     statement_->SetFocus();
 }
 

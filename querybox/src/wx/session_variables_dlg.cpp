@@ -16,8 +16,8 @@ const char* const kHeaders[] = {"Column Name", "Column Index", "Store Column Val
 
 }  // namespace
 
-CSessionVariablesDlg::CSessionVariablesDlg(SessionVariables& logic)
-    : wxDialog(nullptr, wxID_ANY, "Store Column Values"), logic_(logic) {
+CSessionVariablesDlg::CSessionVariablesDlg(wxWindow* parent, SessionVariables& logic)
+    : wxDialog(parent, wxID_ANY, "Store Column Values"), logic_(logic) {
     grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(560, 200));
     grid_->CreateGrid(static_cast<int>(logic_.rows().size()), 5);
     grid_->HideRowLabels();
@@ -56,7 +56,7 @@ CSessionVariablesDlg::CSessionVariablesDlg(SessionVariables& logic)
     grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, &CSessionVariablesDlg::OnEditorShown, this);
     grid_->Bind(wxEVT_GRID_CELL_CHANGING, &CSessionVariablesDlg::OnChanging, this);
     Bind(wxEVT_BUTTON, &CSessionVariablesDlg::OnOk, this, wxID_OK);
-    CentreOnScreen();
+    CentreOverParent(*this);
 }
 
 void CSessionVariablesDlg::ShowRow(int row) {

@@ -6,8 +6,8 @@
 
 namespace vpx::querybox {
 
-CSubstitutionVarsDlg::CSubstitutionVarsDlg(SubstitutionVars& logic)
-    : wxDialog(nullptr, wxID_ANY, "Input Values for Substitution Variables"), logic_(logic) {
+CSubstitutionVarsDlg::CSubstitutionVarsDlg(wxWindow* parent, SubstitutionVars& logic)
+    : wxDialog(parent, wxID_ANY, "Input Values for Substitution Variables"), logic_(logic) {
     grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(440, 180));
     grid_->CreateGrid(static_cast<int>(logic_.rows().size()), 2);
     grid_->HideColLabels();
@@ -31,7 +31,7 @@ CSubstitutionVarsDlg::CSubstitutionVarsDlg(SubstitutionVars& logic)
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &CSubstitutionVarsDlg::OnContinue, this, wxID_OK);
-    CentreOnScreen();
+    CentreOverParent(*this);
     if (grid_->GetNumberRows() > 0) {
         grid_->SetGridCursor(0, 1);
     }

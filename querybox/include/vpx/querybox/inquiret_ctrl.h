@@ -24,6 +24,8 @@ inline constexpr const char* QueryBoxClassName = "Inquiret Control";
 // The stream that holds the control's state inside its item's storage.
 inline constexpr const char* QueryBoxStream = "Contents";
 inline constexpr std::uint32_t RerunQueryMessage = 123456789;
+// The verb by which a host asks a control to show its property pages.
+inline constexpr std::int32_t VerbProperties = -7;
 
 ole::Guid QueryBoxClassId();
 
@@ -82,6 +84,7 @@ class CInquiretCtrl : public ole::Control {
     void StoreFlag(std::int32_t& field, bool value);
     void Rerun();
     void Edit();
+    void ShowProperties();
     void Changed();
 
     ole::MemberDispatch dispatch_;
