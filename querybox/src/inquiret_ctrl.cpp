@@ -265,13 +265,16 @@ void CInquiretCtrl::Edit() {
     if (!ui_) {
         return;
     }
+    const IndexInfoList recordsBefore = m_IndexInfoList;
     ui_->RunQueryEditor(m_Editor);
 
     StoreFlag(m_bStoreColumns, m_Editor.checkAtLastSuccess == 1);
     if (m_bStoreColumns == 0) {
         m_IndexInfoList.clear();
     }
-    if (m_bListChanged == 1) {
+    // A later cancelled or failed run clears the list-changed flag, but records that an earlier
+    // run of this opening changed are still a change to save.
+    if (m_bListChanged == 1 || !(m_IndexInfoList == recordsBefore)) {
         m_bModified = true;
     }
     Store(m_strQueryForControl, run.LastGoodQuery);

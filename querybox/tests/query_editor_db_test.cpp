@@ -171,6 +171,35 @@ TEST_P(EditorDb, CancelledColumnChoiceLeavesTheControlsRecords) {
     EXPECT_FALSE(box.IsModified());
 }
 
+TEST_P(EditorDb, ChoicesOfAnEarlierRunMarkTheBoxChangedDespiteALaterCancel) {
+    box.m_strQueryForControl = kStatement;
+    box.m_strNavMsgForControl = "Send 'menu'";
+    box.m_strResFormatForControl = "You chose &";
+    box.m_strNavMsgForDB = "Send ''menu''";
+    box.m_strResFormatForDB = "You chose &";
+    box.BuildQueryForDB();
+    box.m_bTested = 1;
+    box.m_bStoreColumns = 1;
+    box.m_IndexInfoList = {{"NAME", "0", "", 0, 0}, {"PRICE", "1", "", 0, 0}};
+    box.m_bModified = false;
+    ui.substitutionValues = {{"1"}, {"1"}};
+    int sessions = 0;
+    ui.sessionScript = [&sessions](SessionVariables& dialog) {
+        return ++sessions == 1 ? ChooseNameAndPrice(dialog) : false;
+    };
+    ui.editorScript = [this](QueryEditor& editor) {
+        TypeAndRun(editor, kStatement, 1);
+        TypeAndRun(editor, "SELECT NAME, PRICE FROM ITEMS WHERE ID = &id", 1);
+        EXPECT_TRUE(editor.Exit()) << "Yes to the question";
+    };
+    messages.Push(ui::Answer::Yes);
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(box.m_IndexInfoList,
+              (IndexInfoList{{"NAME", "0", "item", 1, 1}, {"PRICE", "1", "Cost", 0, 1}}));
+    EXPECT_EQ(box.m_bStoreColumns, 1);
+    EXPECT_TRUE(box.IsModified()) << "the records chosen by the first run are a change to save";
+}
+
 TEST_P(EditorDb, TestQueryRefusesAStatementThatIsNoQuery) {
     box.m_strQueryForControl = "drop table ITEMS";
     box.m_strNavMsgForControl = "Nav";
