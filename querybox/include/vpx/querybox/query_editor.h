@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ inline constexpr std::size_t MaxStatementLength = 4000;
 inline constexpr std::size_t MaxNavMsgLength = 145;
 inline constexpr std::size_t MaxResultMsgLength = 1000;
 
+// The message for the first of the three texts that is longer than the database holds (in
+// bytes, which is never fewer than its characters); none when all fit.
+std::optional<std::string> LengthProblem(const std::string& statement, const std::string& navMsg,
+                                         const std::string& resultMsg);
 // False, after its message, when the application is in anonymous mode and the statement uses
 // "&&firstname&&" or "&&lastname&&" (in any letter case).
 bool CheckIdentityVarsForAnonymousMode(const std::string& statement);
