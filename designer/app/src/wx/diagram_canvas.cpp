@@ -3,7 +3,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "main_frame.h"
 #include "statewright_view.h"
 #include "vpx/links/link_drawing.h"
 #include "vpx/ole/wx_draw_context.h"
