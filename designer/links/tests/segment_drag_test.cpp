@@ -132,6 +132,30 @@ TEST(SegmentDrag, VerticalDraggedOntoTheEndStubLetsTheLevelBeforeEnterTheFacingS
     EXPECT_FALSE(result.dragged.has_value()) << "the dragged segment was taken out";
 }
 
+TEST(SegmentDrag, VerticalDraggedOntoTheEndStubMovesTheEndOfTheLevelThatMetIt) {
+    // Route 21a (100,30)-(110,30), (110,120)-(110,30), (110,120)-(210,120), (210,120)-(210,100);
+    // the vertical dragged onto the stub's x. The level before it lies within the end box's
+    // height: its end at the dragged segment moves onto the end box's left side, its end on the
+    // start box stays.
+    const LinkRect start{0, 0, 100, 60};
+    const LinkRect end{120, 0, 300, 100};
+    const auto result = DragSegment(Routed(21, start, end), start, end, 1, 210);
+    EXPECT_EQ(result.path, (SegmentPath{H(100, 30, 120, 30, 1)})) << Describe(result.path);
+    EXPECT_EQ(CheckConnector(result.path, start, end), std::nullopt);
+}
+
+TEST(SegmentDrag, VerticalDraggedOntoTheLastSegmentsEndStaysJoinedToTheLevelBefore) {
+    // Route 12a (150,160)-(150,200), (150,200)-(420,200), (420,200)-(420,150), (420,150)-(400,150);
+    // the vertical dragged to the end box's right side: the last segment shrinks to nothing and
+    // the vertical becomes the segment into the end box, from the level before it.
+    const LinkRect end{300, 120, 400, 180};
+    const auto result = DragSegment(Routed(12, kStart, end), kStart, end, 2, 400);
+    const SegmentPath expected{V(150, 160, 150, 200, 1), H(150, 200, 400, 200, 0),
+                               V(400, 200, 400, 180, 1)};
+    EXPECT_EQ(result.path, expected) << Describe(result.path);
+    EXPECT_EQ(CheckConnector(result.path, kStart, end), std::nullopt);
+}
+
 TEST(SegmentDrag, NonAlternatingPathIsNotJoinedAndTheAuthorIsTold) {
     const LinkRect end{400, 0, 500, 200};
     // Two horizontals in a row before the vertical that the drag reduces to nothing.
