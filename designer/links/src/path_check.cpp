@@ -67,6 +67,10 @@ std::optional<std::string> CheckConnector(const SegmentPath& path, const LinkRec
         if (k > 0 && !Shares(path[k - 1], s)) {
             return at + "does not join the one before";
         }
+        const int32_t flag = (k == 0 || k + 1 == path.size()) ? 1 : 0;
+        if (s.endFlag != flag) {
+            return at + "has end flag " + std::to_string(s.endFlag);
+        }
     }
     if (!OnBoxOutline(FreeStart(path), startBox)) {
         return "starts at " + Point(FreeStart(path)) + ", off the start box";

@@ -64,6 +64,10 @@ int32_t& PathRepair::EndAtX(PathSegment& seg, int32_t x, bool ruleNamesSecond) {
 }
 
 SegmentDragResult PathRepair::Result() && {
+    // Whatever the repair added or took out, the segments at the two ends touch a box.
+    for (std::size_t k = 0; k < path_.size(); ++k) {
+        path_[k].endFlag = (k == 0 || k + 1 == path_.size()) ? 1 : 0;
+    }
     SegmentDragResult result{std::move(path_), std::nullopt, previousIsHorizontal_};
     if (s_ >= 0) {
         result.dragged = static_cast<std::size_t>(s_);

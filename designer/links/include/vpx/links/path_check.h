@@ -16,7 +16,8 @@ bool OnBoxSide(LinkPoint p, const LinkRect& box, int32_t side);
 
 // Describes the first broken invariant of a connector from startBox to endBox, or nothing when
 // it holds: at least one segment; each segment axis-parallel as its orientation says;
-// orientations alternate; each segment shares an end point with the next one; the free end of
+// orientations alternate; each segment shares an end point with the next one; end flag 1 on the
+// first and the last segment and 0 between; the free end of
 // the first segment lies on the start box's outline and the second end point of the last
 // segment on the end box's outline.
 std::optional<std::string> CheckConnector(const SegmentPath& path, const LinkRect& startBox,
