@@ -1,6 +1,7 @@
 #include "vpx/links/segment_drag.h"
 
 #include "path_repair.h"
+#include "vpx/links/path_check.h"
 #include "vpx/links/link_routing.h"
 
 namespace vpx::links {
@@ -98,7 +99,8 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
         return {std::move(path), std::nullopt, false};
     }
     const bool horizontal = path[index].IsHorizontal();
-    detail::PathRepair repair(std::move(path), startBox, endBox, static_cast<int>(index));
+    const bool wasWhole = !CheckConnector(path, startBox, endBox).has_value();
+    detail::PathRepair repair(path, startBox, endBox, static_cast<int>(index));
     if (horizontal) {
         repair.ReconnectAfterHorizontalDrag(coordinate);
         repair.SimplifyAfterHorizontalDrag();
@@ -106,7 +108,13 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
         repair.ReconnectAfterVerticalDrag(coordinate);
         repair.SimplifyAfterVerticalDrag();
     }
-    return std::move(repair).Result();
+    SegmentDragResult result = std::move(repair).Result();
+    if (wasWhole && CheckConnector(result.path, startBox, endBox).has_value()) {
+        // Where the repair cannot keep a joined chain between the boxes (boxes that touch or
+        // overlap beside each other), the drag is refused and the link keeps its path.
+        return {std::move(path), index, false};
+    }
+    return result;
 }
 
 LinkRect GrowRectForSegment(const LinkRect& rect, const PathSegment& segment) {

@@ -179,6 +179,16 @@ TEST(SegmentDrag, SegmentsThatBecomeFirstOrLastTouchABoxAndTheOthersDoNot) {
     }
 }
 
+TEST(SegmentDrag, DragThatWouldLeaveTheStartBoxFromInsideIsRefused) {
+    // The first segment runs along the start box's bottom to the stub into the end box above
+    // and left; dragged up into the start box's height, its end would lie inside the start box.
+    const LinkRect start{261, 331, 406, 498};
+    const LinkRect end{62, -154, 154, -67};
+    const SegmentPath path{H(333, 498, 108, 498, 1), V(108, 498, 108, -67, 1)};
+    const auto result = DragSegment(path, start, end, 0, 414);
+    EXPECT_EQ(result.path, path) << Describe(result.path);
+}
+
 TEST(SegmentDrag, NonAlternatingPathIsNotJoinedAndTheAuthorIsTold) {
     const LinkRect end{400, 0, 500, 200};
     // Two horizontals in a row before the vertical that the drag reduces to nothing.

@@ -1,4 +1,5 @@
-// Invariant checks of a connector path, for tests over many generated routes and drags.
+// Invariant checks of a connector path: the segment drag refuses a result that breaks them, and
+// tests run them over many generated routes and drags.
 #pragma once
 
 #include <optional>
