@@ -1,8 +1,8 @@
 #include "vpx/links/segment_drag.h"
 
 #include "path_repair.h"
-#include "vpx/links/path_check.h"
 #include "vpx/links/link_routing.h"
+#include "vpx/links/path_check.h"
 
 namespace vpx::links {
 

@@ -91,7 +91,8 @@ std::pair<LinkRect, LinkRect> GridBoxes(std::mt19937& rng) {
 TEST(SegmentDragProperty, AimedDragsKeepAConnectorBetweenTheBoxes) {
     std::mt19937 rng(4102);
     for (int pair = 0; pair < 250; ++pair) {
-        const auto [start, end] = pair % 2 == 0 ? GridBoxes(rng) : std::pair{RandomBox(rng), RandomBox(rng)};
+        const auto [start, end] =
+            pair % 2 == 0 ? GridBoxes(rng) : std::pair{RandomBox(rng), RandomBox(rng)};
         if (!IsRectEmpty(IntersectRect(start, end))) {
             continue;
         }

@@ -173,7 +173,8 @@ TEST(SegmentDrag, SegmentsThatBecomeFirstOrLastTouchABoxAndTheOthersDoNot) {
         {"last becomes middle", 12, {0, 100, 80, 140}, 3, 20},
     };
     for (const Case& c : cases) {
-        const auto result = DragSegment(Routed(c.code, kStart, c.end), kStart, c.end, c.index, c.to);
+        const auto result =
+            DragSegment(Routed(c.code, kStart, c.end), kStart, c.end, c.index, c.to);
         EXPECT_EQ(CheckConnector(result.path, kStart, c.end), std::nullopt)
             << c.label << ": " << Describe(result.path);
     }

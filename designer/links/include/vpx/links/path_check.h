@@ -24,6 +24,10 @@ bool OnBoxSide(LinkPoint p, const LinkRect& box, int32_t side);
 std::optional<std::string> CheckConnector(const SegmentPath& path, const LinkRect& startBox,
                                           const LinkRect& endBox);
 
+// Returns true iff the segment from a to b (horizontal or vertical) meets the inside of box, not
+// only its outline.
+bool SegmentRunsThroughBox(LinkPoint a, LinkPoint b, const LinkRect& box);
+
 // Describes the first segment of path that runs through the inside of box (not along or onto
 // its outline), or nothing.
 std::optional<std::string> RunsThroughBox(const SegmentPath& path, const LinkRect& box);
