@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "route_test_support.h"
+#include "vpx/links/link_routing.h"
+#include "vpx/links/segment_drag.h"
+
 using namespace vpx;
 using namespace vpx::links;
 
@@ -75,6 +83,123 @@ TEST_F(TwoLinks, SelfLoopsAreSkipped) {
     l2.SetSelfLoop(true);
     FindLinkCrossings(l1, all);
     EXPECT_TRUE(l2.Path().Segments()[0]->crossings->empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A random diagram, built the same way from the same seed: boxes on a coarse grid so that
+// segments often share levels and end points, links routed between them with random sides,
+// some dragged, some self loops, and some whose rectangle was left small by a drag.
+struct RandomDiagram {
+    std::vector<LinkRect> boxes;
+    std::vector<std::unique_ptr<BasicRoutedLink>> links;
+    std::vector<RoutedLink*> all;
+
+    RandomDiagram(uint32_t seed, int linkCount) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int32_t> cell(0, 12);
+        std::uniform_int_distribution<int32_t> side(1, 4);
+        boxes.reserve(30);
+        for (int i = 0; i < 30; ++i) {
+            const int32_t x = cell(rng) * 40;
+            const int32_t y = cell(rng) * 40;
+            boxes.push_back({x, y, x + 40 + cell(rng) * 5, y + 40 + cell(rng) * 5});
+        }
+        for (int i = 0; i < linkCount; ++i) {
+            const LinkRect* from = &boxes[rng() % boxes.size()];
+            const LinkRect* to = &boxes[rng() % boxes.size()];
+            auto link = std::make_unique<BasicRoutedLink>(from, to, side(rng), side(rng));
+            NullListener listener;
+            RouteLink(*link, ClassifyBoxPlacement(*to, *from), to, from, listener);
+            if (rng() % 4 == 0 && !link->Path().Empty()) {
+                DragLinkSegmentPath(*link, rng() % link->Path().Size(), cell(rng) * 40);
+            }
+            if (rng() % 10 == 0) {
+                link->SetSelfLoop(true);
+            }
+            if (rng() % 10 == 0) {
+                const LinkRect r = link->Rect();
+                link->SetRect({r.right, r.bottom, Mid(r.left, r.right), Mid(r.top, r.bottom)});
+            }
+            all.push_back(link.get());
+            if (rng() % 15 == 0) {
+                all.push_back(nullptr);
+            }
+            links.push_back(std::move(link));
+        }
+    }
+};
+
+// The crossing lists of every segment of the given links, in order.
+std::vector<CrossingList> ListsOf(const std::vector<RoutedLink*>& links) {
+    std::vector<CrossingList> lists;
+    for (const RoutedLink* link : links) {
+        for (const auto& s : link->Path().Segments()) {
+            lists.push_back(*s->crossings);
+            lists.back().push_back({s->hasCrossings, -1});  // the flag travels with its list
+        }
+    }
+    return lists;
+}
+
+std::vector<CrossingList> ListsOf(const RandomDiagram& d) {
+    std::vector<RoutedLink*> links;
+    for (const auto& link : d.links) {
+        links.push_back(link.get());
+    }
+    return ListsOf(links);
+}
+
+TEST(FindAllLinkCrossings, GivesTheListsOfTheLinkByLinkPassesAtEveryStep) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        const int linkCount = 5 + static_cast<int>(seed % 7) * 12;
+        RandomDiagram oracle(seed, linkCount);
+        RandomDiagram swept(seed, linkCount);
+        // Points left over from an earlier paint: the passes must clear or keep them alike.
+        for (RandomDiagram* d : {&oracle, &swept}) {
+            for (RoutedLink* link : d->all) {
+                if (link != nullptr) {
+                    FindLinkCrossings(*link, d->all);
+                }
+            }
+        }
+        // After each pass, the links passed so far (the one the view draws then included) hold
+        // what the link-by-link passes leave them; the others are cleared by their own pass.
+        std::vector<std::vector<CrossingList>> oracleSteps;
+        std::vector<RoutedLink*> passed;
+        for (RoutedLink* link : oracle.all) {
+            if (link != nullptr && !link->IsSelfLoop()) {
+                FindLinkCrossings(*link, oracle.all);
+                passed.push_back(link);
+                oracleSteps.push_back(ListsOf(passed));
+            }
+        }
+        std::size_t step = 0;
+        passed.clear();
+        FindAllLinkCrossings(swept.all, [&](RoutedLink& link) {
+            ASSERT_LT(step, oracleSteps.size());
+            passed.push_back(&link);
+            EXPECT_EQ(ListsOf(passed), oracleSteps[step]) << "seed " << seed << ", pass " << step;
+            ++step;
+        });
+        EXPECT_EQ(step, oracleSteps.size()) << "seed " << seed;
+        EXPECT_EQ(ListsOf(swept), ListsOf(oracle)) << "seed " << seed;
+    }
+}
+
+TEST(FindAllLinkCrossings, CountsTheCrossingsOfTheDiagram) {
+    // Guards the oracle test against diagrams without crossings.
+    RandomDiagram d(7, 80);
+    FindAllLinkCrossings(d.all);
+    std::size_t points = 0;
+    for (const auto& link : d.links) {
+        for (const auto& s : link->Path().Segments()) {
+            points += s->crossings->size();
+        }
+    }
+    EXPECT_GT(points, 50u);
 }
 
 }  // namespace

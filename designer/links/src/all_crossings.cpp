@@ -1,0 +1,212 @@
+// The crossings of every link in one go, for the view's paint. The segments are copied into flat
+// arrays; verticals are filed into horizontal bands of the diagram, sorted by x, so that each
+// horizontal meets only the verticals of its own band within its length. The horizontals are
+// taken in diagram and path order, which is the order in which the link-by-link passes append
+// the points, so the lists come out in that order without sorting.
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vpx/links/link_crossings.h"
+
+namespace vpx::links {
+
+namespace {
+
+struct Horizontal {
+    int32_t y;
+    int32_t xlo;
+    int32_t xhi;
+    uint32_t link;  // place of its link among the passing links
+};
+
+struct Vertical {
+    int32_t x;
+    int32_t ylo;
+    int32_t yhi;
+    uint32_t link;
+    LinkSegment* segment;
+};
+
+// A vertical as filed in a band: what the scan of a horizontal reads, side by side.
+struct Filed {
+    int32_t x;
+    int32_t ylo;
+    int32_t yhi;
+    uint32_t link;
+    LinkSegment* segment;
+};
+
+struct Crossing {
+    LinkSegment* vertical;
+    LinkPoint point;
+};
+
+bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+class Sweep {
+  public:
+    explicit Sweep(std::span<RoutedLink* const> links) {
+        for (RoutedLink* link : links) {
+            if (link == nullptr || link->IsSelfLoop()) {
+                continue;
+            }
+            const auto place = static_cast<uint32_t>(passing_.size());
+            passing_.push_back(link);
+            rects_.push_back(NormalizeRect(link->Rect()));
+            for (const auto& s : link->Path().Segments()) {
+                if (s->IsHorizontal()) {
+                    horizontals_.push_back(
+                        {s->y1, std::min(s->x1, s->x2), std::max(s->x1, s->x2), place});
+                } else {
+                    verticals_.push_back(
+                        {s->x1, std::min(s->y1, s->y2), std::max(s->y1, s->y2), place, s.get()});
+                }
+            }
+        }
+        FileVerticals();
+        FindCrossings();
+    }
+
+    // Appends the points of the pass of link `pass` to the links passed before it: where this
+    // link's horizontals cross their verticals, in path order of the horizontal.
+    void Pass(uint32_t pass) {
+        for (uint32_t k = laterStart_[pass]; k < laterStart_[pass + 1]; ++k) {
+            Add(*later_[k].vertical, later_[k].point);
+        }
+    }
+
+    const std::vector<RoutedLink*>& Passing() const { return passing_; }
+
+  private:
+    static void Add(LinkSegment& segment, LinkPoint point) {
+        segment.crossings->push_back(point);
+        segment.hasCrossings = 1;
+    }
+
+    std::size_t Band(int32_t y) const {
+        return static_cast<std::size_t>((int64_t{y} - ymin_) / height_);
+    }
+
+    // Files every vertical into each band it spans, sorted by x within the band.
+    void FileVerticals() {
+        if (horizontals_.empty() || verticals_.empty()) {
+            bandStart_.assign(2, 0);
+            return;
+        }
+        const auto [lo, hi] =
+            std::minmax_element(horizontals_.begin(), horizontals_.end(),
+                                [](const Horizontal& a, const Horizontal& b) { return a.y < b.y; });
+        ymin_ = lo->y;
+        const int32_t ymax = hi->y;
+        const int64_t range = int64_t{ymax} - ymin_ + 1;
+        // Bands about as high as a vertical is long: each lies in a few of them.
+        int64_t length = 0;
+        for (const Vertical& v : verticals_) {
+            length += std::min<int64_t>(int64_t{v.yhi} - v.ylo, range);
+        }
+        constexpr int64_t kMostBands = 1 << 16;
+        constexpr int64_t kBandsPerVertical = 2;
+        height_ = std::max({int64_t{1},
+                            length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical,
+                            (range + kMostBands - 1) / kMostBands});
+        const auto bands = static_cast<std::size_t>((range + height_ - 1) / height_);
+        bandStart_.assign(bands + 1, 0);
+        // Taken from left to right, the verticals land in each band already sorted by x.
+        std::vector<uint32_t> byX(verticals_.size());
+        for (uint32_t i = 0; i < byX.size(); ++i) {
+            byX[i] = i;
+        }
+        std::sort(byX.begin(), byX.end(),
+                  [this](uint32_t a, uint32_t c) { return verticals_[a].x < verticals_[c].x; });
+        const auto each = [&](auto&& file) {
+            for (uint32_t i : byX) {
+                const Vertical& v = verticals_[i];
+                if (v.yhi <= ymin_ || v.ylo >= ymax) {
+                    continue;  // no horizontal lies strictly within its height
+                }
+                const std::size_t last = Band(std::min(v.yhi, ymax));
+                for (std::size_t b = Band(std::max(v.ylo, ymin_)); b <= last; ++b) {
+                    file(b, i);
+                }
+            }
+        };
+        each([&](std::size_t b, uint32_t) { ++bandStart_[b + 1]; });
+        for (std::size_t b = 0; b < bands; ++b) {
+            bandStart_[b + 1] += bandStart_[b];
+        }
+        filed_.resize(bandStart_[bands]);
+        std::vector<std::size_t> fill(bandStart_.begin(), bandStart_.end() - 1);
+        each([&](std::size_t b, uint32_t i) {
+            const Vertical& v = verticals_[i];
+            filed_[fill[b]++] = {v.x, v.ylo, v.yhi, v.link, v.segment};
+        });
+    }
+
+    // Every crossing of a horizontal and a vertical of two links whose rectangles overlap, in
+    // the order of the horizontals. Each vertical's list gets the points of its own link's pass
+    // straight away; the points that a later link's pass appends once more are kept by pass.
+    void FindCrossings() {
+        for (RoutedLink* link : passing_) {
+            for (auto& segment : link->Path().Segments()) {
+                segment->ClearCrossings();
+            }
+        }
+        laterStart_.assign(passing_.size() + 1, 0);
+        if (filed_.empty()) {
+            return;
+        }
+        for (const Horizontal& h : horizontals_) {
+            const std::size_t band = Band(h.y);
+            const auto begin = filed_.begin() + static_cast<std::ptrdiff_t>(bandStart_[band]);
+            const auto end = filed_.begin() + static_cast<std::ptrdiff_t>(bandStart_[band + 1]);
+            auto it = std::upper_bound(begin, end, h.xlo,
+                                       [](int32_t x, const Filed& v) { return x < v.x; });
+            for (; it != end && it->x < h.xhi; ++it) {
+                if (it->ylo < h.y && h.y < it->yhi && passing_[it->link] != passing_[h.link] &&
+                    RectsOverlap(rects_[it->link], rects_[h.link])) {
+                    const LinkPoint point{it->x, h.y};
+                    Add(*it->segment, point);
+                    if (h.link > it->link) {
+                        later_.push_back({it->segment, point});
+                        ++laterStart_[h.link + 1];
+                    }
+                }
+            }
+        }
+        for (std::size_t p = 0; p < passing_.size(); ++p) {
+            laterStart_[p + 1] += laterStart_[p];
+        }
+    }
+
+    std::vector<RoutedLink*> passing_;
+    std::vector<LinkRect> rects_;
+    std::vector<Horizontal> horizontals_;  // in diagram and path order
+    std::vector<Vertical> verticals_;      // in diagram and path order
+    int32_t ymin_ = 0;
+    int64_t height_ = 1;
+    std::vector<std::size_t> bandStart_;
+    std::vector<Filed> filed_;
+    std::vector<Crossing> later_;       // appended again by a later link's pass, by pass
+    std::vector<uint32_t> laterStart_;  // first of each pass in later_, and the end
+};
+
+}  // namespace
+
+void FindAllLinkCrossings(std::span<RoutedLink* const> links,
+                          const std::function<void(RoutedLink&)>& passDone) {
+    Sweep sweep(links);
+    const std::vector<RoutedLink*>& passing = sweep.Passing();
+    for (uint32_t pass = 0; pass < passing.size(); ++pass) {
+        sweep.Pass(pass);
+        if (passDone) {
+            passDone(*passing[pass]);
+        }
+    }
+}
+
+}  // namespace vpx::links
