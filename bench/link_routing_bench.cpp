@@ -84,6 +84,11 @@ void BM_RerouteAllBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_RerouteAllBoxes)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Complexity();
 
+// The diagram sizes of one paint, timed in milliseconds.
+void PaintSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
 // One paint of the view, as the baseline: each link's crossings searched against every other link.
 void BM_FindAllCrossingsLinkByLink(benchmark::State& state) {
     Diagram d = MakeDiagram(static_cast<int>(state.range(0)));
@@ -97,13 +102,7 @@ void BM_FindAllCrossingsLinkByLink(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FindAllCrossingsLinkByLink)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_FindAllCrossingsLinkByLink)->Apply(PaintSizes);
 
 // One paint of the view: the crossings of the whole diagram in one sweep.
 void BM_FindAllCrossingsSweep(benchmark::State& state) {
@@ -123,13 +122,7 @@ void BM_FindAllCrossingsSweep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FindAllCrossingsSweep)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_FindAllCrossingsSweep)->Apply(PaintSizes);
 
 // Keeps the time per iteration of every run, for the ratios printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
