@@ -2,9 +2,12 @@
 // arrays; verticals are filed into horizontal bands of the diagram, sorted by x, so that each
 // horizontal meets only the verticals of its own band within its length. The horizontals are
 // taken in diagram and path order, which is the order in which the link-by-link passes append
-// the points, so the lists come out in that order without sorting.
+// the points, so the lists come out in that order without sorting: each vertical gets at once
+// the points of its own link's pass, and the points that a later link's pass appends once more
+// are kept, in pass order, for the end of the paint.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,9 +51,13 @@ bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-class Sweep {
+}  // namespace
+
+namespace detail {
+
+class CrossingSweep {
   public:
-    explicit Sweep(std::span<RoutedLink* const> links) {
+    explicit CrossingSweep(std::span<RoutedLink* const> links) {
         for (RoutedLink* link : links) {
             if (link == nullptr || link->IsSelfLoop()) {
                 continue;
@@ -72,15 +79,14 @@ class Sweep {
         FindCrossings();
     }
 
-    // Appends the points of the pass of link `pass` to the links passed before it: where this
-    // link's horizontals cross their verticals, in path order of the horizontal.
-    void Pass(uint32_t pass) {
-        for (uint32_t k = laterStart_[pass]; k < laterStart_[pass + 1]; ++k) {
-            Add(*later_[k].vertical, later_[k].point);
+    // Appends, in the order of the passes, the points that the pass of each link adds to the
+    // links passed before it: where its horizontals cross their verticals.
+    void Finish() {
+        for (const Crossing& c : later_) {
+            Add(*c.vertical, c.point);
         }
+        later_.clear();
     }
-
-    const std::vector<RoutedLink*>& Passing() const { return passing_; }
 
   private:
     static void Add(LinkSegment& segment, LinkPoint point) {
@@ -156,7 +162,6 @@ class Sweep {
                 segment->ClearCrossings();
             }
         }
-        laterStart_.assign(passing_.size() + 1, 0);
         if (filed_.empty()) {
             return;
         }
@@ -173,13 +178,9 @@ class Sweep {
                     Add(*it->segment, point);
                     if (h.link > it->link) {
                         later_.push_back({it->segment, point});
-                        ++laterStart_[h.link + 1];
                     }
                 }
             }
-        }
-        for (std::size_t p = 0; p < passing_.size(); ++p) {
-            laterStart_[p + 1] += laterStart_[p];
         }
     }
 
@@ -191,22 +192,22 @@ class Sweep {
     int64_t height_ = 1;
     std::vector<std::size_t> bandStart_;
     std::vector<Filed> filed_;
-    std::vector<Crossing> later_;       // appended again by a later link's pass, by pass
-    std::vector<uint32_t> laterStart_;  // first of each pass in later_, and the end
+    std::vector<Crossing> later_;  // appended again by a later link's pass, in pass order
 };
 
-}  // namespace
+}  // namespace detail
 
-void FindAllLinkCrossings(std::span<RoutedLink* const> links,
-                          const std::function<void(RoutedLink&)>& passDone) {
-    Sweep sweep(links);
-    const std::vector<RoutedLink*>& passing = sweep.Passing();
-    for (uint32_t pass = 0; pass < passing.size(); ++pass) {
-        sweep.Pass(pass);
-        if (passDone) {
-            passDone(*passing[pass]);
-        }
-    }
+DiagramCrossings::DiagramCrossings(std::span<RoutedLink* const> links)
+    : sweep_(std::make_unique<detail::CrossingSweep>(links)) {}
+
+DiagramCrossings::~DiagramCrossings() = default;
+
+void DiagramCrossings::Finish() {
+    sweep_->Finish();
+}
+
+void FindAllLinkCrossings(std::span<RoutedLink* const> links) {
+    DiagramCrossings(links).Finish();
 }
 
 }  // namespace vpx::links

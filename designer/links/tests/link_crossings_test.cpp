@@ -152,7 +152,7 @@ std::vector<CrossingList> ListsOf(const RandomDiagram& d) {
     return ListsOf(links);
 }
 
-TEST(FindAllLinkCrossings, GivesTheListsOfTheLinkByLinkPassesAtEveryStep) {
+TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPasses) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         const int linkCount = 5 + static_cast<int>(seed % 7) * 12;
         RandomDiagram oracle(seed, linkCount);
@@ -165,31 +165,31 @@ TEST(FindAllLinkCrossings, GivesTheListsOfTheLinkByLinkPassesAtEveryStep) {
                 }
             }
         }
-        // After each pass, the links passed so far (the one the view draws then included) hold
-        // what the link-by-link passes leave them; the others are cleared by their own pass.
-        std::vector<std::vector<CrossingList>> oracleSteps;
-        std::vector<RoutedLink*> passed;
+        // Each link as its own pass leaves it, which is what the view draws it with.
+        std::vector<std::vector<CrossingList>> afterOwnPass;
+        std::vector<RoutedLink*> passing;
         for (RoutedLink* link : oracle.all) {
             if (link != nullptr && !link->IsSelfLoop()) {
                 FindLinkCrossings(*link, oracle.all);
-                passed.push_back(link);
-                oracleSteps.push_back(ListsOf(passed));
+                afterOwnPass.push_back(ListsOf(std::vector<RoutedLink*>{link}));
             }
         }
-        std::size_t step = 0;
-        passed.clear();
-        FindAllLinkCrossings(swept.all, [&](RoutedLink& link) {
-            ASSERT_LT(step, oracleSteps.size());
-            passed.push_back(&link);
-            EXPECT_EQ(ListsOf(passed), oracleSteps[step]) << "seed " << seed << ", pass " << step;
-            ++step;
-        });
-        EXPECT_EQ(step, oracleSteps.size()) << "seed " << seed;
+        for (RoutedLink* link : swept.all) {
+            if (link != nullptr && !link->IsSelfLoop()) {
+                passing.push_back(link);
+            }
+        }
+        DiagramCrossings crossings(swept.all);
+        for (std::size_t k = 0; k < passing.size(); ++k) {
+            EXPECT_EQ(ListsOf(std::vector<RoutedLink*>{passing[k]}), afterOwnPass[k])
+                << "seed " << seed << ", link " << k;
+        }
+        crossings.Finish();
         EXPECT_EQ(ListsOf(swept), ListsOf(oracle)) << "seed " << seed;
     }
 }
 
-TEST(FindAllLinkCrossings, CountsTheCrossingsOfTheDiagram) {
+TEST(DiagramCrossings, FindsCrossingsInTheRandomDiagrams) {
     // Guards the oracle test against diagrams without crossings.
     RandomDiagram d(7, 80);
     FindAllLinkCrossings(d.all);
