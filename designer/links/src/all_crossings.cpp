@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "vpx/links/link_crossings.h"
@@ -38,11 +39,11 @@ struct Filed {
     int32_t ylo;
     int32_t yhi;
     uint32_t link;
-    LinkSegment* segment;
+    uint32_t vertical;
 };
 
 struct Crossing {
-    LinkSegment* vertical;
+    uint32_t vertical;
     LinkPoint point;
 };
 
@@ -66,6 +67,7 @@ class CrossingSweep {
             passing_.push_back(link);
             rects_.push_back(NormalizeRect(link->Rect()));
             for (const auto& s : link->Path().Segments()) {
+                s->ClearCrossings();  // its own pass starts so
                 if (s->IsHorizontal()) {
                     horizontals_.push_back(
                         {s->y1, std::min(s->x1, s->x2), std::max(s->x1, s->x2), place});
@@ -82,16 +84,34 @@ class CrossingSweep {
     // Appends, in the order of the passes, the points that the pass of each link adds to the
     // links passed before it: where its horizontals cross their verticals.
     void Finish() {
-        for (const Crossing& c : later_) {
-            Add(*c.vertical, c.point);
-        }
+        AppendByVertical(later_);
         later_.clear();
     }
 
   private:
-    static void Add(LinkSegment& segment, LinkPoint point) {
-        segment.crossings->push_back(point);
-        segment.hasCrossings = 1;
+    // Appends the points to their verticals, each vertical's in the order given, a vertical at
+    // a time: the segments lie scattered in memory, the points do not.
+    void AppendByVertical(const std::vector<Crossing>& crossings) {
+        std::vector<uint32_t> start(verticals_.size() + 1, 0);
+        for (const Crossing& c : crossings) {
+            ++start[c.vertical + 1];
+        }
+        for (std::size_t v = 0; v < verticals_.size(); ++v) {
+            start[v + 1] += start[v];
+        }
+        std::vector<LinkPoint> points(crossings.size());
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (const Crossing& c : crossings) {
+            points[fill[c.vertical]++] = c.point;
+        }
+        for (std::size_t v = 0; v < verticals_.size(); ++v) {
+            if (start[v] != start[v + 1]) {
+                LinkSegment& segment = *verticals_[v].segment;
+                segment.crossings->insert(segment.crossings->end(), points.begin() + start[v],
+                                          points.begin() + start[v + 1]);
+                segment.hasCrossings = 1;
+            }
+        }
     }
 
     std::size_t Band(int32_t y) const {
@@ -123,14 +143,14 @@ class CrossingSweep {
         const auto bands = static_cast<std::size_t>((range + height_ - 1) / height_);
         bandStart_.assign(bands + 1, 0);
         // Taken from left to right, the verticals land in each band already sorted by x.
-        std::vector<uint32_t> byX(verticals_.size());
+        std::vector<std::pair<int32_t, uint32_t>> byX(verticals_.size());
         for (uint32_t i = 0; i < byX.size(); ++i) {
-            byX[i] = i;
+            byX[i] = {verticals_[i].x, i};
         }
-        std::sort(byX.begin(), byX.end(),
-                  [this](uint32_t a, uint32_t c) { return verticals_[a].x < verticals_[c].x; });
+        std::sort(byX.begin(), byX.end());
         const auto each = [&](auto&& file) {
-            for (uint32_t i : byX) {
+            for (const auto& entry : byX) {
+                const uint32_t i = entry.second;
                 const Vertical& v = verticals_[i];
                 if (v.yhi <= ymin_ || v.ylo >= ymax) {
                     continue;  // no horizontal lies strictly within its height
@@ -149,7 +169,7 @@ class CrossingSweep {
         std::vector<std::size_t> fill(bandStart_.begin(), bandStart_.end() - 1);
         each([&](std::size_t b, uint32_t i) {
             const Vertical& v = verticals_[i];
-            filed_[fill[b]++] = {v.x, v.ylo, v.yhi, v.link, v.segment};
+            filed_[fill[b]++] = {v.x, v.ylo, v.yhi, v.link, i};
         });
     }
 
@@ -157,14 +177,10 @@ class CrossingSweep {
     // the order of the horizontals. Each vertical's list gets the points of its own link's pass
     // straight away; the points that a later link's pass appends once more are kept by pass.
     void FindCrossings() {
-        for (RoutedLink* link : passing_) {
-            for (auto& segment : link->Path().Segments()) {
-                segment->ClearCrossings();
-            }
-        }
         if (filed_.empty()) {
             return;
         }
+        std::vector<Crossing> own;  // each vertical's points of its own link's pass
         for (const Horizontal& h : horizontals_) {
             const std::size_t band = Band(h.y);
             const auto begin = filed_.begin() + static_cast<std::ptrdiff_t>(bandStart_[band]);
@@ -174,14 +190,15 @@ class CrossingSweep {
             for (; it != end && it->x < h.xhi; ++it) {
                 if (it->ylo < h.y && h.y < it->yhi && passing_[it->link] != passing_[h.link] &&
                     RectsOverlap(rects_[it->link], rects_[h.link])) {
-                    const LinkPoint point{it->x, h.y};
-                    Add(*it->segment, point);
+                    const Crossing crossing{it->vertical, {it->x, h.y}};
+                    own.push_back(crossing);
                     if (h.link > it->link) {
-                        later_.push_back({it->segment, point});
+                        later_.push_back(crossing);
                     }
                 }
             }
         }
+        AppendByVertical(own);
     }
 
     std::vector<RoutedLink*> passing_;
