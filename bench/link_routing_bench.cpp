@@ -124,14 +124,17 @@ void BM_FindAllCrossingsSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAllCrossingsSweep)->Apply(PaintSizes);
 
-// Keeps the time per iteration of every run, for the ratios printed after the table.
+// Keeps the time per iteration of every run (the median of repetitions), for the ratios printed
+// after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times_[run.benchmark_name()] =
+            // With repetitions the median stands for the run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration && run.iterations > 0) || median) {
+                times_[run.run_name.str()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
