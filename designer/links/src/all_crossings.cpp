@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "vpx/links/link_crossings.h"
@@ -115,7 +114,40 @@ class CrossingSweep {
     }
 
     std::size_t Band(int32_t y) const {
-        return static_cast<std::size_t>((int64_t{y} - ymin_) / height_);
+        return static_cast<std::size_t>((int64_t{y} - ymin_) >> shift_);
+    }
+
+    // The verticals' places ordered by x (equal x in path order): a radix sort in three
+    // passes of eleven bits over the distance from the leftmost.
+    std::vector<uint32_t> SortedByX() const {
+        const int32_t xmin =
+            std::min_element(verticals_.begin(), verticals_.end(),
+                             [](const Vertical& a, const Vertical& b) { return a.x < b.x; })
+                ->x;
+        const auto key = [&](uint32_t i) {
+            return static_cast<uint32_t>(int64_t{verticals_[i].x} - xmin);
+        };
+        std::vector<uint32_t> order(verticals_.size());
+        for (uint32_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::vector<uint32_t> next(order.size());
+        constexpr uint32_t kBits = 11;
+        for (uint32_t pass = 0; pass < 3; ++pass) {
+            const uint32_t shift = pass * kBits;
+            std::vector<uint32_t> start((1U << kBits) + 1, 0);
+            for (const uint32_t i : order) {
+                ++start[((key(i) >> shift) & ((1U << kBits) - 1)) + 1];
+            }
+            for (std::size_t d = 0; d + 1 < start.size(); ++d) {
+                start[d + 1] += start[d];
+            }
+            for (const uint32_t i : order) {
+                next[start[(key(i) >> shift) & ((1U << kBits) - 1)]++] = i;
+            }
+            order.swap(next);
+        }
+        return order;
     }
 
     // Files every vertical into each band it spans, sorted by x within the band.
@@ -135,22 +167,22 @@ class CrossingSweep {
         for (const Vertical& v : verticals_) {
             length += std::min<int64_t>(int64_t{v.yhi} - v.ylo, range);
         }
+        // Band heights are powers of two, so that a level finds its band by a shift.
         constexpr int64_t kMostBands = 1 << 16;
         constexpr int64_t kBandsPerVertical = 2;
-        height_ = std::max({int64_t{1},
-                            length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical,
-                            (range + kMostBands - 1) / kMostBands});
-        const auto bands = static_cast<std::size_t>((range + height_ - 1) / height_);
+        const int64_t wanted = std::max(
+            {int64_t{1}, length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical,
+             (range + kMostBands - 1) / kMostBands});
+        shift_ = 0;
+        while ((int64_t{2} << shift_) <= wanted) {
+            ++shift_;
+        }
+        const auto bands = static_cast<std::size_t>(((range - 1) >> shift_) + 1);
         bandStart_.assign(bands + 1, 0);
         // Taken from left to right, the verticals land in each band already sorted by x.
-        std::vector<std::pair<int32_t, uint32_t>> byX(verticals_.size());
-        for (uint32_t i = 0; i < byX.size(); ++i) {
-            byX[i] = {verticals_[i].x, i};
-        }
-        std::sort(byX.begin(), byX.end());
+        const std::vector<uint32_t> byX = SortedByX();
         const auto each = [&](auto&& file) {
-            for (const auto& entry : byX) {
-                const uint32_t i = entry.second;
+            for (const uint32_t i : byX) {
                 const Vertical& v = verticals_[i];
                 if (v.yhi <= ymin_ || v.ylo >= ymax) {
                     continue;  // no horizontal lies strictly within its height
@@ -206,7 +238,7 @@ class CrossingSweep {
     std::vector<Horizontal> horizontals_;  // in diagram and path order
     std::vector<Vertical> verticals_;      // in diagram and path order
     int32_t ymin_ = 0;
-    int64_t height_ = 1;
+    int shift_ = 0;  // bands are 2^shift_ high
     std::vector<std::size_t> bandStart_;
     std::vector<Filed> filed_;
     std::vector<Crossing> later_;  // appended again by a later link's pass, in pass order
