@@ -174,7 +174,7 @@ class CrossingSweep {
             {int64_t{1}, length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical,
              (range + kMostBands - 1) / kMostBands});
         shift_ = 0;
-        while ((int64_t{2} << shift_) <= wanted) {
+        while ((int64_t{1} << shift_) < wanted) {
             ++shift_;
         }
         const auto bands = static_cast<std::size_t>(((range - 1) >> shift_) + 1);

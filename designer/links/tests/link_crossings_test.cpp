@@ -101,10 +101,12 @@ struct RandomDiagram {
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int32_t> cell(0, 12);
         std::uniform_int_distribution<int32_t> side(1, 4);
+        // Every other diagram scrolled into negative coordinates.
+        const int32_t origin = seed % 2 == 0 ? 0 : -300;
         boxes.reserve(30);
         for (int i = 0; i < 30; ++i) {
-            const int32_t x = cell(rng) * 40;
-            const int32_t y = cell(rng) * 40;
+            const int32_t x = origin + cell(rng) * 40;
+            const int32_t y = origin + cell(rng) * 40;
             boxes.push_back({x, y, x + 40 + cell(rng) * 5, y + 40 + cell(rng) * 5});
         }
         for (int i = 0; i < linkCount; ++i) {
@@ -128,6 +130,20 @@ struct RandomDiagram {
                 all.push_back(nullptr);
             }
             links.push_back(std::move(link));
+        }
+        if (seed % 5 == 0) {
+            // A link across nearly the whole coordinate range, over the others; one of its
+            // verticals lies 2^22 right of the diagram, the other through it.
+            auto far = std::make_unique<BasicRoutedLink>();
+            const int32_t edge = 2000000000;
+            const int32_t right = (1 << 22) + 100;
+            far->Path().AddSegment(-edge, 100, right, 100, kHorizontal, 1);
+            far->Path().AddSegment(right, 100, right, -edge, kVertical, 0);
+            far->Path().AddSegment(right, -edge, 200, -edge, kHorizontal, 0);
+            far->Path().AddSegment(200, -edge, 200, edge, kVertical, 1);
+            far->SetRect({-edge, -edge, edge, edge});
+            all.insert(all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), far.get());
+            links.push_back(std::move(far));
         }
     }
 };
