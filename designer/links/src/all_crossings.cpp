@@ -171,10 +171,9 @@ class CrossingSweep {
         constexpr int64_t kMostBands = 1 << 16;
         constexpr int64_t kBandsPerVertical = 2;
         const int64_t wanted = std::max(
-            {int64_t{1}, length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical,
-             (range + kMostBands - 1) / kMostBands});
+            int64_t{1}, length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical);
         shift_ = 0;
-        while ((int64_t{1} << shift_) < wanted) {
+        while ((int64_t{2} << shift_) <= wanted || ((range - 1) >> shift_) >= kMostBands) {
             ++shift_;
         }
         const auto bands = static_cast<std::size_t>(((range - 1) >> shift_) + 1);
