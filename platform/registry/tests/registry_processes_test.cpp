@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vpx/registry.h"
+#include "vpx/registry/testing/as_user.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::registry;
@@ -16,18 +17,6 @@ using namespace vpx::registry;
 namespace {
 
 class RegistryProcesses : public vpx::registry::testing::RegistryFolderTest {};
-
-// Runs `body` in a child process and returns its exit code.
-template <typename F>
-int inChild(F body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
 
 int writeMany(const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i) {
@@ -77,10 +66,7 @@ TEST_F(RegistryProcesses, ReadOnlyStoreRefusesWrites) {
     ::chmod(dir_.c_str(), 0555);
     ::chmod((dir_ / "local_machine.sqlite").c_str(), 0444);
     // Root ignores file modes, so the writer runs as an unprivileged user.
-    int rc = inChild([] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            return 3;
-        }
+    int rc = vpx::registry::testing::RunUnprivileged([] {
         if (ReadString(Hive::LocalMachine, "Software\\Ro", "v") != "kept") {
             return 4;
         }
