@@ -107,6 +107,19 @@ TEST_F(TunewellGui, OkWritesTheSettingChangedOnAPageAndEveryPageIsShown) {
     EXPECT_FALSE(fs::exists(messageLog())) << ReadFile(messageLog());
 }
 
+TEST_F(TunewellGui, ASerialPortNameThatIsNotUtf8IsShownAndWrittenBackByteForByte) {
+    const std::string gsm =
+        "SERIALPORT = /dev/tty\xdcSB0\r\nBAUDRATE = 19200\r\nSMSCADDRESS = 447000\r\n";
+    Put("GsmService.cfg", gsm);
+    Start();
+    Keys(sheet_, "ctrl+Next");  // GSM Modem
+    Screenshot(sheet_, "tunewell-serial-port-not-utf8");
+    Keys(sheet_, "Return");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), gsm);
+}
+
 TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
     const std::string lineFeedsOnly = "SESSIONTIMEOUT = 5\nMAXSESSIONS = 6\n";
     Put("Appman.cfg", lineFeedsOnly);
