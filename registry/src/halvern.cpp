@@ -84,6 +84,7 @@ std::uint32_t storedSize(const Key& key, const char* value, std::uint32_t* type)
 }
 
 int readInt(const std::string& base, Hive hive, const char* section, const char* value, int def) {
+    vpx::registry::ReadBatch batch(hive);
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
@@ -111,6 +112,7 @@ int readInt(const std::string& base, Hive hive, const char* section, const char*
 
 char* readString(const std::string& base, Hive hive, const char* section, const char* value,
                  const char* def) {
+    vpx::registry::ReadBatch batch(hive);
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {

@@ -76,6 +76,13 @@ class ThreadConnections {
         return raw;
     }
 
+    HiveConnection* FindInBatch(const std::string& file) {
+        auto it = open_.find(file);
+        return it != open_.end() && owner_ == ::getpid() && it->second->inReadBatch
+                   ? it->second.get()
+                   : nullptr;
+    }
+
   private:
     void DropLeastRecent() {
         auto oldest = open_.end();
@@ -170,6 +177,10 @@ void HiveConnection::Return(sqlite3_stmt* stmt) {
             return;
         }
     }
+}
+
+HiveConnection* BatchConnection(const std::string& file) {
+    return threadConnections().FindInBatch(file);
 }
 
 HiveConnection* ThreadConnection(const std::string& folder, const std::string& file, bool create,

@@ -41,7 +41,8 @@ class HiveConnection {
         statements_.clear();
     }
 
-    int users = 0;  // HiveDb objects using it; an unused connection may be closed
+    int users = 0;             // HiveDb objects using it; an unused connection may be closed
+    bool inReadBatch = false;  // a ReadBatch holds a read transaction open on it
     unsigned long lastUse = 0;
 
   private:
@@ -58,6 +59,10 @@ class HiveConnection {
     bool schemaReady_ = false;
     std::map<const char*, Cached> statements_;  // keyed by the literal's address
 };
+
+// This thread's connection to `file` while a ReadBatch holds it (no look at the file: the batch
+// looked when it began), else null.
+HiveConnection* BatchConnection(const std::string& file);
 
 // Opens (or finds) this thread's connection to `file`. With `create`, a missing folder and file
 // are made. Null with *status set when the file is missing (Ok for a read) or cannot be opened.

@@ -23,11 +23,11 @@ namespace {
 
 constexpr std::size_t kMaxPath = 1023;  // longer key paths are refused
 
+}  // namespace
+
 const char* hiveFile(Hive hive) {
     return hive == Hive::LocalMachine ? "/local_machine.sqlite" : "/current_user.sqlite";
 }
-
-}  // namespace
 
 std::string Fold(std::string_view s) {
     std::string out(s);
@@ -107,7 +107,16 @@ Status HiveDb::FromSqlite(int rc) {
 
 HiveDb::HiveDb(Hive hive, bool write) {
     const std::string folder = registryFolder();
-    connection_ = ThreadConnection(folder, folder + hiveFile(hive), write, &status_);
+    const std::string file = folder + hiveFile(hive);
+    connection_ = BatchConnection(file);
+    if (connection_ != nullptr && write) {
+        // A write ends the thread's read batch: its lock would keep the write out.
+        sqlite3_exec(connection_->db(), "COMMIT", nullptr, nullptr, nullptr);
+        connection_->inReadBatch = false;
+    }
+    if (connection_ == nullptr) {
+        connection_ = ThreadConnection(folder, file, write, &status_);
+    }
     if (connection_ == nullptr) {
         return;
     }

@@ -16,6 +16,9 @@ bool SplitPath(std::string_view path, std::vector<std::string>* parts);
 std::string JoinPath(const std::vector<std::string>& parts);
 std::string JoinPath(std::string_view parent, std::string_view child);
 
+// The hive's file name in the registry folder, with a leading '/'.
+const char* hiveFile(Hive hive);
+
 // Lower-case ASCII folding: keys and value names compare without regard to case.
 std::string Fold(std::string_view s);
 

@@ -191,3 +191,25 @@ TEST_F(RegistryStore, ThreadsReadAndWriteAtOnce) {
     }
     EXPECT_EQ(failures.load(), 0);
 }
+
+TEST_F(RegistryStore, AWriteInsideAReadBatchEndsItAndIsSeen) {
+    ASSERT_EQ(WriteString(Hive::CurrentUser, "Software\\Batch", "v", "one"), Status::Ok);
+    {
+        ReadBatch batch(Hive::CurrentUser);
+        ReadBatch nested(Hive::CurrentUser);
+        EXPECT_EQ(ReadString(Hive::CurrentUser, "Software\\Batch", "v"), "one");
+        EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\Batch", "v", "two"), Status::Ok);
+        EXPECT_EQ(ReadString(Hive::CurrentUser, "Software\\Batch", "v"), "two");
+        EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\Batch\\Child", "w", "x"), Status::Ok);
+    }
+    // Nothing of the batch is left holding the hive: another connection may write at once.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "current_user.sqlite").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    {
+        ReadBatch onMissingHive(Hive::LocalMachine);
+        EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Batch", "v").has_value());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"));
+    }
+}
