@@ -24,25 +24,27 @@ Status checkKey(HiveDb& db, const Key& key) {
     return keyExists(db, key) ? Status::Ok : Status::KeyDeleted;
 }
 
+// Creates the missing keys of `parts` from the top down. Every stored key has its parents, so
+// below the first missing key nothing needs looking up.
 Status createPath(HiveDb& db, const std::vector<std::string>& parts, std::string* stored,
                   bool* created) {
     std::string parentFolded;
+    std::string folded;  // grows one component at a time: folding is per character
     stored->clear();
     *created = false;
     for (const auto& part : parts) {
         std::string storedChild = detail::JoinPath(*stored, part);
-        std::string folded = Fold(storedChild);
+        folded = detail::JoinPath(folded, Fold(part));
         std::string existing;
-        if (db.FindKey(folded, &existing)) {
-            *stored = existing;
-            *created = false;
+        if (!*created && db.FindKey(folded, &existing)) {
+            *stored = std::move(existing);
         } else {
             Stmt ins(db, "INSERT INTO reg_keys(folded, stored, parent) VALUES(?, ?, ?)");
             int rc = ins.Bind(1, folded).Bind(2, storedChild).Bind(3, parentFolded).Step();
             if (rc != SQLITE_DONE) {
                 return HiveDb::FromSqlite(rc);
             }
-            *stored = storedChild;
+            *stored = std::move(storedChild);
             *created = true;
         }
         parentFolded = folded;
