@@ -198,9 +198,11 @@ TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
         box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
         return !box.empty();
     })) << "no message box";
+    // The message names the folder, found from the program's folder ("../working/cfg").
     EXPECT_EQ(ReadFile(messageLog()),
               "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
-              "problem.\n");
+              "problem.\\n\\nFolder: " +
+                  cfg().string() + "/\n");
     Screenshot("root", "tunewell-write-failed");
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1);
