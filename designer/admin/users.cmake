@@ -15,21 +15,21 @@ vpx_test(designer_admin_users_tests LABEL unit
 
 vpx_test(designer_admin_users_db_tests LABEL db
   SOURCES
-    ${PROJECT_SOURCE_DIR}/designer/shell/tests/config_db_fixture.cpp
+    ${PROJECT_SOURCE_DIR}/designer/document/tests/config_db_fixture.cpp
     tests/users_db_fixture.cpp
     tests/add_user_db_test.cpp
     tests/delete_users_db_test.cpp
     tests/user_provisioning_db_test.cpp
-  LIBS designer_admin designer_shell_testing platform_odbc_testing)
+  LIBS designer_admin designer_document_testing platform_odbc_testing)
 target_include_directories(designer_admin_users_db_tests PRIVATE
-  ${PROJECT_SOURCE_DIR}/platform/odbc/tests/db ${PROJECT_SOURCE_DIR}/designer/shell/tests)
+  ${PROJECT_SOURCE_DIR}/platform/odbc/tests/db ${PROJECT_SOURCE_DIR}/designer/document/tests)
 
 # The real designer adding a user from its User menu.
 vpx_test(designer_admin_users_gui_tests LABEL gui TIMEOUT 240
   SOURCES tests/users_gui_test.cpp
-  LIBS designer_shell platform_odbc platform_registry platform_ui_gui_testing)
+  LIBS designer_document platform_odbc platform_registry platform_ui_gui_testing)
 target_include_directories(designer_admin_users_gui_tests PRIVATE
-  ${PROJECT_SOURCE_DIR}/designer/shell/app/tests)
+  ${PROJECT_SOURCE_DIR}/designer/app/tests)
 add_dependencies(designer_admin_users_gui_tests statewright)
 target_compile_definitions(designer_admin_users_gui_tests PRIVATE
   STATEWRIGHT_PROGRAM="$<TARGET_FILE:statewright>")

@@ -1,6 +1,7 @@
 #include "vpx/querybox/inquiret_ctrl.h"
 
 #include "vpx/ole/archive.h"
+#include "vpx/querybox/index_info_archive.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/query_variables.h"
 #include "vpx/querybox/run_state.h"
@@ -81,7 +82,7 @@ ole::Bytes CInquiretCtrl::Serialize() {
     out.Long(static_cast<std::int32_t>(m_IndexInfoList.size()));
     out.String(m_strKeyword);
     for (IndexInfo& record : m_IndexInfoList) {
-        record.Serialize(out);
+        WriteIndexInfo(out, record);
     }
     return out.Take();
 }
@@ -107,9 +108,7 @@ void CInquiretCtrl::Deserialize(const ole::Bytes& bytes) {
     }
     IndexInfoList records;
     for (std::int32_t i = 0; i < count; ++i) {
-        IndexInfo record;
-        record.Serialize(in);
-        records.push_back(record);
+        records.push_back(ReadIndexInfo(in));
     }
     m_strQueryForDB = std::move(texts[0]);
     m_strNavMsgForDB = std::move(texts[1]);

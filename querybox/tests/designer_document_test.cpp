@@ -5,8 +5,8 @@
 #include "scripted_ui.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/temp_dir.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/document.h"
 
 namespace vpx::querybox {
 namespace {
@@ -15,15 +15,15 @@ TEST(DesignerDocument, QueryBoxRoundTripsThroughTheDocumentFile) {
     registry::testing::ScopedRegistryFolder folder;
     registry::testing::TempDir files;
     ASSERT_EQ(ole::RegisterServer(INQUIRET_MODULE), ole::HrOk);
-    shell::ResetAppState();
-    shell::CurrentAppName = "Shop";
+    document::ResetAppState();
+    document::CurrentAppName = "Shop";
     const std::string path = (files.path() / "shop.sdg").string();
     {
-        shell::CStatewrightDoc doc;
-        shell::CStatewrightCntrItem* item = doc.CreateQueryBoxItem();
+        document::CStatewrightDoc doc;
+        document::CStatewrightCntrItem* item = doc.CreateQueryBoxItem();
         ASSERT_NE(item, nullptr);
         item->m_rect = {10, 10, 210, 110};
-        shell::PushDbInfoToQueryBoxes(doc, "shop_dsn", "clerk", "secret");
+        document::PushDbInfoToQueryBoxes(doc, "shop_dsn", "clerk", "secret");
         ole::Control& box = *item->GetControl();
         EXPECT_EQ(testing::Get(box, "Label"), "Query_Box_1");
         ASSERT_EQ(testing::Put(box, "QueryForControl", "select NAME from ITEMS where ID = &id"),
@@ -33,10 +33,10 @@ TEST(DesignerDocument, QueryBoxRoundTripsThroughTheDocumentFile) {
         ASSERT_EQ(testing::Call(box, "SetStatus", {ole::Variant::Bool(true)}), ole::HrOk);
         doc.WriteFile(path);
     }
-    shell::CStatewrightDoc doc;
+    document::CStatewrightDoc doc;
     doc.ReadFile(path);
     ASSERT_EQ(doc.Items().size(), 1U);
-    ASSERT_EQ(doc.Items()[0]->Kind(), shell::ItemKind::QueryBox);
+    ASSERT_EQ(doc.Items()[0]->Kind(), document::ItemKind::QueryBox);
     ole::Control& box = *doc.Items()[0]->GetControl();
     EXPECT_EQ(box.ClassId(), *ole::Guid::Parse("{7F13710B-2CC7-11D6-920A-0050FC330321}"));
     EXPECT_EQ(testing::Get(box, "Label"), "Query_Box_1");
@@ -46,7 +46,7 @@ TEST(DesignerDocument, QueryBoxRoundTripsThroughTheDocumentFile) {
     testing::Call(box, "GetStatus", {}, &status);
     EXPECT_TRUE(status.boolValue());
     EXPECT_EQ(doc.m_nQueryBoxCount, 1);
-    shell::ResetAppState();
+    document::ResetAppState();
 }
 
 }  // namespace

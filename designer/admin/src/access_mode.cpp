@@ -1,7 +1,7 @@
 #include "vpx/admin/access_mode.h"
 
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -53,7 +53,7 @@ odbc::Connection& AccessModeSession::db() {
 
 bool AccessModeSession::Start() {
     batch_.Reset();
-    AccessModeDatabase() = shell::OpenConfigDatabase();
+    AccessModeDatabase() = document::OpenConfigDatabase();
     if (AccessModeDatabase() == nullptr) {
         return false;
     }
@@ -233,7 +233,7 @@ void AccessModeSession::End(bool commit) {
             RollBackAndClose(connection);
         }
     }
-    shell::ReleaseConfigDatabase();
+    document::ReleaseConfigDatabase();
     AccessModeDatabase() = nullptr;
 }
 

@@ -9,20 +9,20 @@
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
 namespace {
 
 void Notice(const std::string& text) {
-    ui::ShowMessage(text, shell::StatewrightCaption, ui::Icon::Information);
+    ui::ShowMessage(text, document::StatewrightCaption, ui::Icon::Information);
 }
 
 // The same notice under the caption with the full stop.
 void NoticeStop(const std::string& text) {
-    ui::ShowMessage(text, shell::StatewrightCaptionStop, ui::Icon::Information);
+    ui::ShowMessage(text, document::StatewrightCaptionStop, ui::Icon::Information);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -42,7 +42,7 @@ std::optional<bool> MobileNoInUse(odbc::Connection& connection, const std::strin
         }
         return false;
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), shell::StatewrightCaption);
+        ui::ShowMessage(error.text(), document::StatewrightCaption);
         return std::nullopt;
     }
 }
@@ -86,14 +86,14 @@ bool ValidateNewUser(const NewUser& user) {
 bool InsertUser(const NewUser& user) {
     odbc::Connection connection;
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError&) {
-        NoticeStop(shell::NoConfigDatabaseMessage);
+        NoticeStop(document::NoConfigDatabaseMessage);
         return false;
     }
     const odbc::Params values{user.firstName, user.lastName, user.mobileNo};
     try {
-        if (shell::IsSqlServerOrAccess()) {
+        if (document::IsSqlServerOrAccess()) {
             connection.execute(
                 "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
                 "App_User_Mobile_No) values (?,?,?)",

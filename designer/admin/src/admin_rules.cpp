@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -29,14 +29,14 @@ bool IsQueryFreeOfIdentityVariables(std::string_view query) {
 
 std::string ConnectionFailureMessage(const odbc::DbError& error) {
     if (error.text().find("ORA-12545") != std::string::npos) {
-        return shell::ServerNotInitialisedMessage;
+        return document::ServerNotInitialisedMessage;
     }
     return error.text();
 }
 
 bool OpenAdminConnection(odbc::Connection& connection) {
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError& error) {
         ui::ShowMessage(ConnectionFailureMessage(error), ProgramCaption, ui::Icon::Information);

@@ -5,9 +5,9 @@
 #include "vpx/admin/admin.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -42,20 +42,20 @@ std::string RemovedMessage(const std::string& name) {
 }
 
 std::optional<std::string> DeletionUi::OpenedAppName(const std::string& path) {
-    shell::CStatewrightDoc document;
+    document::CStatewrightDoc document;
     if (!document.OnOpenDocument(path)) {
         document.OnCloseDocument();
         return std::nullopt;
     }
-    std::string name = shell::CurrentAppName;
+    std::string name = document::CurrentAppName;
     document.OnCloseDocument();
-    shell::CurrentDocument = nullptr;
+    document::CurrentDocument = nullptr;
     return name;
 }
 
 DeleteList AppDeletion::LoadList() {
     DeleteList list;
-    if (shell::GetConfigDsn().empty()) {
+    if (document::GetConfigDsn().empty()) {
         Notice(kind_ == DeleteKind::Compiled ? NotSetUpDeleteCompiledMessage : NotSetUpMessage);
         return list;
     }
@@ -83,13 +83,13 @@ void AppDeletion::Failed(const odbc::DbError& error) {
     } else {
         Notice(error.text());
     }
-    if (shell::ConfigDatabase()) {
-        RollBackAndClose(*shell::ConfigDatabase());
+    if (document::ConfigDatabase()) {
+        RollBackAndClose(*document::ConfigDatabase());
     }
 }
 
 bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
-    odbc::Connection* db = shell::OpenConfigDatabase();
+    odbc::Connection* db = document::OpenConfigDatabase();
     if (db == nullptr) {
         return false;
     }
@@ -144,7 +144,7 @@ bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
 }
 
 bool AppDeletion::DeleteRows(const std::string& name, std::string* status) {
-    odbc::Connection& db = *shell::ConfigDatabase();
+    odbc::Connection& db = *document::ConfigDatabase();
     const odbc::Params byName{name};
     try {
         std::optional<std::int64_t> dbId = DataSourceId(db, name);

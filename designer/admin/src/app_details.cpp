@@ -8,10 +8,10 @@
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/connection_string.h"
-#include "vpx/shell/app_fields.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/app_fields.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -39,7 +39,7 @@ bool Contains(const std::string& text, std::string_view part) {
 std::optional<AppDetails> ReadAppForEdit(odbc::Connection& connection, const std::string& name) {
     AppDetails details;
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
         {
             odbc::ResultSet app = connection.query(
                 "select App_name, App_Db_Id, App_KeyWord, App_Synopsis from SMS_Application "
@@ -55,7 +55,7 @@ std::optional<AppDetails> ReadAppForEdit(odbc::Connection& connection, const std
             details.synopsis = app.textOrEmpty(3);
         }
         connection.close();
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
         {
             odbc::ResultSet source = connection.query(
                 "select APP_DB_USERID,APP_DSN,APP_DB_PASSWORD from SMS_APP_DATABASE where "
@@ -89,13 +89,13 @@ bool CheckRequiredFields(const AppDetails& details) {
 
 bool CheckAppDetailsValues(const AppDetails& details) {
     if (!CheckRequiredFields(details) ||
-        !shell::ValidateAppField(details.name, shell::LabelApplicationName) ||
-        !shell::ValidateAppField(details.keyword, shell::LabelApplicationKeyword) ||
-        !shell::ValidateAppField(details.synopsis, shell::LabelApplicationSynopsis)) {
+        !document::ValidateAppField(details.name, document::LabelApplicationName) ||
+        !document::ValidateAppField(details.keyword, document::LabelApplicationKeyword) ||
+        !document::ValidateAppField(details.synopsis, document::LabelApplicationSynopsis)) {
         return false;
     }
-    if (shell::IsReservedKeyword(details.keyword)) {
-        ShowPlain(shell::ReservedKeywordMessage(details.keyword));
+    if (document::IsReservedKeyword(details.keyword)) {
+        ShowPlain(document::ReservedKeywordMessage(details.keyword));
         return false;
     }
     return true;
@@ -143,9 +143,9 @@ std::optional<std::string_view> UniquenessMode(const AppDetails& original,
 bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details) {
     odbc::Connection connection;
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(shell::NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+        ui::ShowMessage(document::NoConfigDatabaseMessage, document::StatewrightCaptionStop,
                         ui::Icon::Information);
         connection.close();
         return false;
@@ -185,7 +185,7 @@ bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edit
 
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError& error) {
         ShowPlain(error.text());
         connection.close();
@@ -222,10 +222,10 @@ void UncompileAndDisableApp() {
     compiler::DeleteStateRows();
     compiler::DeleteTransitionRows();
     compiler::DeleteStoredColumnRows();
-    if (odbc::Connection* db = shell::OpenConfigDatabase(); db != nullptr) {
+    if (odbc::Connection* db = document::OpenConfigDatabase(); db != nullptr) {
         try {
             odbc::Transaction transaction(*db);
-            const odbc::Params app{shell::CurrentAppName};
+            const odbc::Params app{document::CurrentAppName};
             db->execute(
                 "delete from SMS_Application_App_User where App_id in (select App_id from "
                 "SMS_Application where App_name = ?)",
@@ -233,7 +233,7 @@ void UncompileAndDisableApp() {
             db->execute("update SMS_Application set App_Status = 'd' where App_name = ?", app);
             transaction.commit();
         } catch (const odbc::DbError&) {
-            shell::ReleaseConfigDatabase();  // nothing committed; the signal still goes out
+            document::ReleaseConfigDatabase();  // nothing committed; the signal still goes out
         }
     }
     compiler::SignalServerReload(compiler::FromEnableOrDisableApps, "");

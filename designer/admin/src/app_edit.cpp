@@ -5,9 +5,9 @@
 #include "vpx/admin/admin_rules.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -18,7 +18,7 @@ AppDetailsEdit::AppDetailsEdit(odbc::Connection& database, AppFileAccess& files)
 EditOutcome AppDetailsEdit::Apply(const AppDetails& edited) {
     const AppDetails& original = EditAppOriginalValues;
     if (!CheckAppDetailsValues(edited) || !TestAppDatabaseConnection(database_, edited) ||
-        shell::GetConfigDsn().empty()) {
+        document::GetConfigDsn().empty()) {
         return EditOutcome::Refused;
     }
     if (std::optional<std::string_view> mode = UniquenessMode(original, edited);
@@ -48,7 +48,7 @@ EditOutcome AppDetailsEdit::Apply(const AppDetails& edited) {
 
 bool AppDetailsEdit::OpenDocument() {
     std::optional<std::string> path = files_.OpenAppFile();
-    if (!path || shell::CurrentDocument == nullptr) {
+    if (!path || document::CurrentDocument == nullptr) {
         return false;
     }
     openedPath_ = *path;
@@ -59,15 +59,15 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
     if (!documentOpen && !OpenDocument()) {
         return false;
     }
-    if (shell::CurrentAppName != EditAppOriginalValues.name) {
+    if (document::CurrentAppName != EditAppOriginalValues.name) {
         ui::ShowMessage(NotOriginalFileMessage, ProgramCaption);
         files_.CloseAppFile();
         return false;
     }
-    shell::CurrentAppName = edited.name;
-    shell::SaveWithoutRegistration = 1;
-    const bool saved = shell::CurrentDocument->OnSaveDocument(openedPath_);
-    shell::SaveWithoutRegistration = 0;
+    document::CurrentAppName = edited.name;
+    document::SaveWithoutRegistration = 1;
+    const bool saved = document::CurrentDocument->OnSaveDocument(openedPath_);
+    document::SaveWithoutRegistration = 0;
     if (!documentOpen) {
         files_.CloseAppFile();
     }
@@ -83,13 +83,13 @@ bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {
     if (!OpenDocument()) {
         return false;
     }
-    shell::PushStatusToQueryBoxes(*shell::CurrentDocument);
+    document::PushStatusToQueryBoxes(*document::CurrentDocument);
     const bool renamed = RenameAppInFile(edited, true);
     if (renamed) {
         throughDataSource_ = true;
         CountQueryBoxes(edited);
     }
-    if (shell::CurrentDocument != nullptr) {
+    if (document::CurrentDocument != nullptr) {
         files_.CloseAppFile();
     }
     // A row update that failed has been shown; the edit is not reported as done.
@@ -97,9 +97,9 @@ bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {
 }
 
 void AppDetailsEdit::CountQueryBoxes(const AppDetails& edited) {
-    const auto& items = shell::CurrentDocument->Items();
+    const auto& items = document::CurrentDocument->Items();
     const bool hasQueryBoxes = std::ranges::any_of(
-        items, [](const auto& item) { return item->Kind() == shell::ItemKind::QueryBox; });
+        items, [](const auto& item) { return item->Kind() == document::ItemKind::QueryBox; });
     if (hasQueryBoxes) {
         UncompileAndDisableApp();
     } else {

@@ -6,7 +6,7 @@
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -27,7 +27,7 @@ UserList DeleteUsers::Load() {
         }
         list.outcome = UserList::Outcome::Filled;
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(shell::NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+        ui::ShowMessage(document::NoConfigDatabaseMessage, document::StatewrightCaptionStop,
                         ui::Icon::Information);
         database_.close();
         list.rows.clear();
@@ -39,7 +39,7 @@ UserList DeleteUsers::Load() {
 DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
     DeleteOutcome outcome;
     if (selected.empty()) {
-        ui::ShowMessage(SelectUserToDeleteMessage, shell::StatewrightCaption,
+        ui::ShowMessage(SelectUserToDeleteMessage, document::StatewrightCaption,
                         ui::Icon::Information);
         return outcome;
     }
@@ -47,7 +47,7 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
         selected.size() == 1
             ? FillText(DeleteOneUserFormat, {selected[0].firstName, selected[0].lastName})
             : std::string(DeleteSelectedUsersQuestion);
-    if (ui::ShowMessage(question, shell::StatewrightCaption, ui::Icon::Question,
+    if (ui::ShowMessage(question, document::StatewrightCaption, ui::Icon::Question,
                         ui::Buttons::YesNo) != ui::Answer::Yes) {
         return outcome;
     }
@@ -71,14 +71,14 @@ bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
             {mobileNo});
         transaction.commit();
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), shell::StatewrightCaption);
+        ui::ShowMessage(error.text(), document::StatewrightCaption);
         database_.close();
         return false;
     }
     try {
         database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(shell::NoConfigDatabaseMessage, shell::StatewrightCaptionStop,
+        ui::ShowMessage(document::NoConfigDatabaseMessage, document::StatewrightCaptionStop,
                         ui::Icon::Information);
         database_.close();
         return false;

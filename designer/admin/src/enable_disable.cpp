@@ -2,7 +2,7 @@
 
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -16,8 +16,8 @@ void Failed(odbc::Connection& connection, const odbc::DbError& error, const char
 // The same for the shared connection, whichever object it is now.
 void SharedFailed(const odbc::DbError& error, const char* caption) {
     ui::ShowMessage(error.text(), caption);
-    if (shell::ConfigDatabase()) {
-        RollBackAndClose(*shell::ConfigDatabase());
+    if (document::ConfigDatabase()) {
+        RollBackAndClose(*document::ConfigDatabase());
     }
 }
 
@@ -35,7 +35,7 @@ bool& AppStatusChanged() {
 }
 
 odbc::Connection* EnableDisableSession::Take() {
-    odbc::Connection* connection = shell::OpenConfigDatabase();
+    odbc::Connection* connection = document::OpenConfigDatabase();
     // After a database error closed the connection, reopening it must not leave later changes
     // committed as they are made: the dialog's transaction is begun again.
     if (connection != nullptr && !connection->inTransaction()) {
@@ -47,7 +47,7 @@ odbc::Connection* EnableDisableSession::Take() {
 bool EnableDisableSession::Start() {
     AppStatusChanged() = false;
     batch_.Reset();
-    if (shell::OpenConfigDatabase() == nullptr) {
+    if (document::OpenConfigDatabase() == nullptr) {
         return false;
     }
     try {
@@ -148,7 +148,7 @@ void EnableDisableSession::CountDbOperation() {
     if (!batch_.Count()) {
         return;
     }
-    odbc::Connection& connection = *shell::ConfigDatabase();
+    odbc::Connection& connection = *document::ConfigDatabase();
     if (AskCommitBatch()) {
         if (connection.inTransaction()) {
             connection.commitTrans();
@@ -156,13 +156,13 @@ void EnableDisableSession::CountDbOperation() {
     } else {
         connection.rollback();
     }
-    shell::ReleaseConfigDatabase();
+    document::ReleaseConfigDatabase();
     Take();
 }
 
 void EnableDisableSession::Ok() {
     bool committed = true;
-    std::unique_ptr<odbc::Connection>& shared = shell::ConfigDatabase();
+    std::unique_ptr<odbc::Connection>& shared = document::ConfigDatabase();
     if (shared && shared->isOpen() && shared->inTransaction()) {
         try {
             shared->commitTrans();
@@ -171,18 +171,18 @@ void EnableDisableSession::Ok() {
             committed = false;
         }
     }
-    shell::ReleaseConfigDatabase();
+    document::ReleaseConfigDatabase();
     if (committed && AppStatusChanged()) {
         compiler::SignalServerReload(compiler::FromEnableOrDisableApps, "");
     }
 }
 
 void EnableDisableSession::Cancel() {
-    std::unique_ptr<odbc::Connection>& shared = shell::ConfigDatabase();
+    std::unique_ptr<odbc::Connection>& shared = document::ConfigDatabase();
     if (shared) {
         RollBackAndClose(*shared);
     }
-    shell::ReleaseConfigDatabase();
+    document::ReleaseConfigDatabase();
 }
 
 }  // namespace vpx::admin

@@ -9,8 +9,8 @@
 #include "vpx/admin/setup_check.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -22,10 +22,10 @@ namespace {
 
 // A database error as the provisioning dialogs show it: the driver's text in a plain box.
 void ShowDriverText(const odbc::DbError& error) {
-    ui::ShowMessage(error.text(), shell::StatewrightCaption);
+    ui::ShowMessage(error.text(), document::StatewrightCaption);
 }
 
-void Notice(const char* text, const char* caption = shell::StatewrightCaption) {
+void Notice(const char* text, const char* caption = document::StatewrightCaption) {
     ui::ShowMessage(text, caption, ui::Icon::Information);
 }
 
@@ -38,7 +38,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 bool ReopenShowingDriverText(odbc::Connection& connection) {
     connection.close();
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError& error) {
         ShowDriverText(error);
@@ -108,10 +108,10 @@ std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileN
     if (!ReopenShowingDriverText(database_)) {
         return {};
     }
-    const std::string engine = shell::GetDatabaseServerName();
+    const std::string engine = document::GetDatabaseServerName();
     // The Access driver refuses distinct over the synopsis column; a user has each application
     // once anyway (the key of SMS_APPLICATION_APP_USER).
-    const bool distinct = engine == shell::EngineSqlServer || engine == shell::EngineOracle;
+    const bool distinct = engine == document::EngineSqlServer || engine == document::EngineOracle;
     const std::string sql = std::string(distinct ? "select distinct" : "select") +
                             " APP_NAME,APP_KEYWORD,APP_SYNOPSIS from SMS_APPLICATION where APP_ID "
                             "in (select App_id from SMS_APPLICATION_APP_USER where App_User_Id in "
@@ -164,7 +164,7 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
         Notice(SelectApplicationFirstMessage);
         return RevokeResult::NoApplication;
     }
-    if (ui::ShowMessage(FillText(RevokeQuestionFormat, {*appName}), shell::StatewrightCaption,
+    if (ui::ShowMessage(FillText(RevokeQuestionFormat, {*appName}), document::StatewrightCaption,
                         ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
         return RevokeResult::Declined;
     }
@@ -238,7 +238,7 @@ bool UserProvisioning::Reopen() {
 std::optional<std::vector<AppRow>> CompiledApps() {
     odbc::Connection connection;
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError& error) {
         ShowDriverText(error);
         return std::nullopt;
@@ -279,14 +279,14 @@ GrantResult GrantApplication(const std::optional<std::string>& appName, std::siz
             ShowDriverText(error);
             return GrantResult::Failed;
         }
-        ui::ShowMessage(AlreadyProvisionedMessage, shell::StatewrightCaption);
+        ui::ShowMessage(AlreadyProvisionedMessage, document::StatewrightCaption);
         return GrantResult::AlreadyProvisioned;
     }
     return GrantResult::Granted;
 }
 
 int GrantSettleMilliseconds() {
-    return shell::GetDatabaseServerName() == shell::EngineAccess ? 2900 : 0;
+    return document::GetDatabaseServerName() == document::EngineAccess ? 2900 : 0;
 }
 
 }  // namespace vpx::admin

@@ -7,7 +7,7 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::admin {
 namespace {
@@ -17,7 +17,7 @@ using compiler::testing::TestApp;
 class AccessModeDialog : public compiler::testing::ConfigRowsTest {
   protected:
     void TearDown() override {
-        shell::ReleaseConfigDatabase();
+        document::ReleaseConfigDatabase();
         AccessModeDatabase() = nullptr;
         ConfigRowsTest::TearDown();
     }
@@ -57,7 +57,7 @@ TEST_P(AccessModeDialog, ListsShowCompiledApplicationsByModeNewestRowFirst) {
     }
     EXPECT_EQ(lists.registered.at(0).keyword, "gamma");
     session.Cancel();
-    EXPECT_EQ(shell::ConfigDatabase(), nullptr);
+    EXPECT_EQ(document::ConfigDatabase(), nullptr);
     EXPECT_EQ(AccessModeDatabase(), nullptr);
 }
 
@@ -97,7 +97,7 @@ TEST_P(AccessModeDialog, EnabledSwitchMarksTheReloadRowOnlyWhenCommitted) {
         commit ? session.Ok() : session.Cancel();
         EXPECT_EQ(AccessMode("News"), commit ? 1 : 0);
         EXPECT_EQ(Reload("access_mode"), commit ? "changed" : "");
-        EXPECT_EQ(shell::ConfigDatabase(), nullptr);
+        EXPECT_EQ(document::ConfigDatabase(), nullptr);
     }
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
 }
@@ -171,8 +171,8 @@ TEST_P(AccessModeDialog, NoSelectionAsksForOne) {
 }
 
 TEST_P(AccessModeDialog, NoConnectionClosesAtOnceWithTheSharedMessageOnly) {
-    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
-                                    shell::UserDsnValue, "vpx_no_such_dsn"),
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                    document::UserDsnValue, "vpx_no_such_dsn"),
               registry::Status::Ok);
     EXPECT_FALSE(session.Start());
     EXPECT_EQ(messages.shown().size(), 1U);
@@ -182,7 +182,7 @@ TEST_P(AccessModeDialog, NoConnectionClosesAtOnceWithTheSharedMessageOnly) {
 INSTANTIATE_TEST_SUITE_P(Engines, AccessModeDialog,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
-                         shell::testing::EngineTestName);
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin

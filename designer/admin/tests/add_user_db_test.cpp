@@ -7,8 +7,8 @@
 #include "vpx/admin/user_messages.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -28,11 +28,11 @@ TEST_P(AddUserDb, InsertsTheTypedValuesAsTheyAreAndSignalsUsers) {
                     {user.firstName, user.lastName, user.mobileNo}),
               1);
     EXPECT_EQ(UsersReload(), "edited") << "the server is told that users changed";
-    EXPECT_FALSE(shell::ConfigDatabase() && shell::ConfigDatabase()->isOpen())
+    EXPECT_FALSE(document::ConfigDatabase() && document::ConfigDatabase()->isOpen())
         << "the signal closes the shared connection after it";
 
     ASSERT_TRUE(AddNewUser({"Second", "User", "447973000002"}));
-    if (engine() == shell::EngineOracle) {
+    if (engine() == document::EngineOracle) {
         EXPECT_EQ(Count("select max(APP_USER_ID) from APP_USER"), 2)
             << "keys come from seq_user_id";
         EXPECT_EQ(Count("select seq_user_id.nextval from dual"), 3);
@@ -71,7 +71,7 @@ TEST_P(AddUserDb, FailedInsertShowsTheDriverTextAndSendsNoSignal) {
 TEST_P(AddUserDb, NameTheEditTakesButTheColumnDoesNotIsRefusedByTheDatabase) {
     // Fifty characters: the edit's limit; SQL Server's column holds twenty.
     const std::string name(UserNameMaxChars, 'n');
-    const bool fits = engine() != shell::EngineSqlServer;
+    const bool fits = engine() != document::EngineSqlServer;
     EXPECT_EQ(AddNewUser({name, "Lee", "447700900001"}), fits);
     EXPECT_EQ(Count("select count(*) from APP_USER"), fits ? 1 : 0);
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -102,11 +102,11 @@ TEST_P(AddUserDb, ConnectionFailuresAreReportedByEachStep) {
         bool serverMessage;
     };
     for (const Case& c :
-         {Case{shell::testing::UnreachableOracleDsn, true}, Case{"no_such_source", false}}) {
+         {Case{document::testing::UnreachableOracleDsn, true}, Case{"no_such_source", false}}) {
         SCOPED_TRACE(c.dsn);
         ui::ScriptedMessages shown;
-        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
-                                        shell::UserDsnValue, c.dsn),
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                        document::UserDsnValue, c.dsn),
                   registry::Status::Ok);
         EXPECT_FALSE(ValidateNewUser({"Ann", "Lee", "1"}));
         EXPECT_FALSE(InsertUser({"Ann", "Lee", "1"}));
@@ -114,21 +114,21 @@ TEST_P(AddUserDb, ConnectionFailuresAreReportedByEachStep) {
         EXPECT_EQ(shown.shown()[0].caption, "VPX Statewright");
         EXPECT_EQ(shown.shown()[0].icon, ui::Icon::Information);
         if (c.serverMessage) {
-            EXPECT_EQ(shown.shown()[0].text, shell::ServerNotInitialisedMessage);
+            EXPECT_EQ(shown.shown()[0].text, document::ServerNotInitialisedMessage);
         } else {
-            EXPECT_NE(shown.shown()[0].text, shell::ServerNotInitialisedMessage);
+            EXPECT_NE(shown.shown()[0].text, document::ServerNotInitialisedMessage);
             EXPECT_FALSE(shown.shown()[0].text.empty());
         }
         EXPECT_EQ(shown.shown()[1].caption, "VPX Statewright.");
-        EXPECT_EQ(shown.shown()[1].text, shell::NoConfigDatabaseMessage);
+        EXPECT_EQ(shown.shown()[1].text, document::NoConfigDatabaseMessage);
     }
     EXPECT_EQ(UsersReload(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddUserDb,
-                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
-                                           shell::EngineAccess),
-                         shell::testing::EngineTestName);
+                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
+                                           document::EngineAccess),
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin::testing

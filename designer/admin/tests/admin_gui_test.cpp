@@ -29,7 +29,7 @@ class AdminDialogsGui : public DesignerGuiTest {
     void AddDisabledApp(std::int64_t id, const std::string& name,
                         const std::string& query = "select 1") {
         vpx::odbc::Connection c;
-        c.open(vpx::shell::ConfigConnectionString());
+        c.open(vpx::document::ConfigConnectionString());
         c.execute("insert into SMS_App_DataBase (App_Db_Id, App_DSN) values (?, ?)",
                   {id, std::string("appdsn")});
         c.execute(
@@ -48,7 +48,7 @@ class AdminDialogsGui : public DesignerGuiTest {
 
     std::string Query(const std::string& sql) const {
         vpx::odbc::Connection c;
-        c.open(vpx::shell::ConfigConnectionString());
+        c.open(vpx::document::ConfigConnectionString());
         vpx::odbc::ResultSet rows = c.query(sql);
         std::string out;
         while (rows.next()) {

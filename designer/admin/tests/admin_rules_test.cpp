@@ -5,7 +5,7 @@
 
 #include "vpx/admin/access_mode.h"
 #include "vpx/odbc/error.h"
-#include "vpx/shell/app_fields.h"
+#include "vpx/document/app_fields.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -18,9 +18,9 @@ TEST(AdminRules, ReservedKeywordsIgnoreLetterCaseOnly) {
     } cases[] = {{"open", true},   {"OPEN", true}, {"More", true}, {"gO", true},
                  {"opens", false}, {" go", false}, {"", false},    {"mor", false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(shell::IsReservedKeyword(c.keyword), c.reserved) << "'" << c.keyword << "'";
+        EXPECT_EQ(document::IsReservedKeyword(c.keyword), c.reserved) << "'" << c.keyword << "'";
     }
-    EXPECT_EQ(shell::ReservedKeywordMessage("More"),
+    EXPECT_EQ(document::ReservedKeywordMessage("More"),
               "'More' cannot be specified as an application's keyword. Please specify a "
               "different keyword.");
 }

@@ -11,9 +11,9 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
 
 namespace vpx::admin {
 namespace {
@@ -52,18 +52,18 @@ class AppDeletionTest : public compiler::testing::ConfigRowsTest {
         }
     }
     void TearDown() override {
-        shell::ReleaseConfigDatabase();
+        document::ReleaseConfigDatabase();
         ConfigRowsTest::TearDown();
     }
 
     // The application's document, as the designer saves it.
     std::string Document(const std::string& appName, const std::string& file) {
         std::string path = files.File(file);
-        shell::CurrentAppName = appName;
-        shell::CStatewrightDoc doc;
-        doc.m_strSignature = shell::DocumentSignature;
+        document::CurrentAppName = appName;
+        document::CStatewrightDoc doc;
+        doc.m_strSignature = document::DocumentSignature;
         doc.WriteFile(path);
-        shell::CurrentAppName.clear();
+        document::CurrentAppName.clear();
         return path;
     }
 
@@ -101,8 +101,8 @@ TEST_P(AppDeletionTest, ListsTheCompiledOrUncompiledApplications) {
 }
 
 TEST_P(AppDeletionTest, NoConfigurationDataSourceClosesWithItsOwnWording) {
-    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
-                                    shell::UserDsnValue, ""),
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                    document::UserDsnValue, ""),
               registry::Status::Ok);
     EXPECT_FALSE(AppDeletion(DeleteKind::Compiled, ui).LoadList().show);
     EXPECT_FALSE(AppDeletion(DeleteKind::Uncompiled, ui).LoadList().show);
@@ -173,9 +173,9 @@ TEST_P(AppDeletionTest, RefusedFilesAndAnswersKeepFileAndRows) {
             expected.push_back(c.message);
         }
         EXPECT_EQ(script.texts(), expected);
-        ASSERT_TRUE(shell::ConfigDatabase());
-        EXPECT_FALSE(shell::ConfigDatabase()->inTransaction()) << "no transaction stays open";
-        EXPECT_EQ(shell::CurrentDocument, nullptr);
+        ASSERT_TRUE(document::ConfigDatabase());
+        EXPECT_FALSE(document::ConfigDatabase()->inTransaction()) << "no transaction stays open";
+        EXPECT_EQ(document::CurrentDocument, nullptr);
     }
     for (const std::string& path : {quiz, upper, bank}) {
         EXPECT_TRUE(fs::exists(path)) << path;
@@ -206,7 +206,7 @@ TEST_P(AppDeletionTest, DatabaseErrorKeepsTheRowsAndTheFile) {
     EXPECT_TRUE(fs::exists(*ui.path)) << "the file stays while the rows stay";
     ExpectAppKept(1);
     EXPECT_EQ(Rows("State_Transition", 1), 1) << "the transaction was rolled back";
-    EXPECT_FALSE(shell::ConfigDatabase()->isOpen()) << "closed after the error";
+    EXPECT_FALSE(document::ConfigDatabase()->isOpen()) << "closed after the error";
     EXPECT_EQ(Reload("reload"), "");
 }
 
@@ -219,7 +219,7 @@ TEST_P(AppDeletionTest, NothingSelectedAsksForASelection) {
 INSTANTIATE_TEST_SUITE_P(Engines, AppDeletionTest,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
-                         shell::testing::EngineTestName);
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin

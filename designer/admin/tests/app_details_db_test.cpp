@@ -8,8 +8,8 @@
 #include "vpx/admin/app_edit.h"
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/odbc/fault.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -39,7 +39,7 @@ class EditAppDb : public UsersDbTest {
         db.execute(
             "update SMS_App_DataBase set App_DSN = ?, APP_DB_USERID = ?, APP_DB_PASSWORD = ? "
             "where App_Db_Id = (select App_Db_Id from SMS_Application where App_name = ?)",
-            {shell::GetConfigDsn(), shell::ConfigAccountName(), shell::ConfigAccountPassword(),
+            {document::GetConfigDsn(), document::ConfigAccountName(), document::ConfigAccountPassword(),
              "Weather"});
         std::optional<AppDetails> read = ReadAppForEdit(*db_, "Weather");
         ASSERT_TRUE(read);
@@ -76,8 +76,8 @@ TEST_P(EditAppDb, ReadsTheApplicationAndItsDataSource) {
     EXPECT_EQ(read.name, "Weather");
     EXPECT_EQ(read.keyword, "weather");
     EXPECT_EQ(read.synopsis, "Forecasts");
-    EXPECT_EQ(read.dsn, shell::GetConfigDsn());
-    EXPECT_EQ(read.user, shell::ConfigAccountName());
+    EXPECT_EQ(read.dsn, document::GetConfigDsn());
+    EXPECT_EQ(read.user, document::ConfigAccountName());
     EXPECT_EQ(Count("select App_Db_Id from SMS_Application where App_name = 'Weather'"),
               EditAppDbId);
 
@@ -189,7 +189,7 @@ TEST_P(EditAppDb, DataSourceThatCannotBeOpenedIsReportedAndNothingWritten) {
         void (*change)(AppDetails&);
     };
     std::vector<Case> cases{{"unknown data source", [](AppDetails& d) { d.dsn = "NoSuchSource"; }}};
-    if (engine() != shell::EngineAccess) {  // the file engine takes any password
+    if (engine() != document::EngineAccess) {  // the file engine takes any password
         // A password that tries to add an attribute stays a wrong password.
         cases.push_back(
             {"wrong password", [](AppDetails& d) { d.password += "x;DSN=NoSuchSource"; }});
@@ -227,7 +227,7 @@ TEST_P(EditAppDb, FailedSecondUpdateKeepsTheFirstAndIsShown) {
     AppDetails edited = EditAppOriginalValues;
     edited.synopsis = "Changed";
     edited.user = std::string(60, 'u');                 // longer than the column
-    const bool fits = engine() == shell::EngineAccess;  // the file engine takes any length
+    const bool fits = engine() == document::EngineAccess;  // the file engine takes any length
     EXPECT_EQ(UpdateAppDetails(*db_, edited), fits);
     EXPECT_FALSE(db_->isOpen());
     EXPECT_EQ(Rows().substr(0, 32), "Weather|weather|Changed|e|" + edited.dsn.substr(0, 6));
@@ -250,7 +250,7 @@ TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
         "insert into States (State_ID, State_Name, App_id, Contents_Type, Message) values "
         "(1, 'Start', ?, 1, 'Hello')",
         {appId_});
-    shell::CurrentAppName = "Weather";
+    document::CurrentAppName = "Weather";
 
     UncompileAndDisableApp();
 
@@ -265,7 +265,7 @@ TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
 TEST_P(EditAppDb, UncompilingThatFailsCommitsNeitherStatementButStillSignals) {
     const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
     Provision(appId_, user, "Y");
-    shell::CurrentAppName = "Weather";
+    document::CurrentAppName = "Weather";
     odbc::fault::Scope faults;
     // Aim at the status update: after the three deletions (each harmless to repeat), the open
     // of the shared connection and the provisioning delete.
@@ -280,14 +280,14 @@ TEST_P(EditAppDb, UncompilingThatFailsCommitsNeitherStatementButStillSignals) {
     ASSERT_TRUE(odbc::fault::Fired());
     EXPECT_EQ(Provisioned("447700900001"), std::vector<std::string>{"Weather=Y"});
     EXPECT_EQ(Rows().substr(0, 28), "Weather|weather|Forecasts|e|");
-    EXPECT_FALSE(shell::ConfigDatabase() && shell::ConfigDatabase()->isOpen());
+    EXPECT_FALSE(document::ConfigDatabase() && document::ConfigDatabase()->isOpen());
     EXPECT_EQ(ReloadRow(), "|true||");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditAppDb,
-                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
-                                           shell::EngineAccess),
-                         shell::testing::EngineTestName);
+                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
+                                           document::EngineAccess),
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin::testing

@@ -6,10 +6,10 @@
 #include "control_call.h"
 #include "users_db_fixture.h"
 #include "vpx/admin/app_edit.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/cntr_item.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/cntr_item.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -22,8 +22,8 @@ class HeadlessFiles : public AppFileAccess {
         if (!pick) {
             return std::nullopt;  // the user cancelled
         }
-        shell::CurrentAppName.clear();
-        document = std::make_unique<shell::CStatewrightDoc>();
+        document::CurrentAppName.clear();
+        document = std::make_unique<document::CStatewrightDoc>();
         if (!document->OnOpenDocument(*pick)) {
             document.reset();
             return std::nullopt;
@@ -37,7 +37,7 @@ class HeadlessFiles : public AppFileAccess {
         }
     }
     std::optional<std::string> pick;
-    std::unique_ptr<shell::CStatewrightDoc> document;
+    std::unique_ptr<document::CStatewrightDoc> document;
     int opened = 0;
 };
 
@@ -53,7 +53,7 @@ class AppFileDb : public UsersDbTest {
         odbc::Connection db = Connect();
         db.execute(
             "update SMS_App_DataBase set App_DSN = ?, APP_DB_USERID = ?, APP_DB_PASSWORD = ?",
-            {shell::GetConfigDsn(), shell::ConfigAccountName(), shell::ConfigAccountPassword()});
+            {document::GetConfigDsn(), document::ConfigAccountName(), document::ConfigAccountPassword()});
         std::optional<AppDetails> read = ReadAppForEdit(*db_, "Weather");
         ASSERT_TRUE(read);
         EditAppOriginalValues = *read;
@@ -62,33 +62,33 @@ class AppFileDb : public UsersDbTest {
     // A document of the application with a Message Box and queryBoxes tested Query Boxes.
     std::string WriteDocument(const std::string& app, int queryBoxes) {
         const std::string path = files.File(app + ".sdg");
-        shell::CStatewrightDoc doc;
-        shell::CurrentAppName = app;
+        document::CStatewrightDoc doc;
+        document::CurrentAppName = app;
         EXPECT_NE(doc.CreateMessageBoxItem(), nullptr);
         for (int i = 0; i < queryBoxes; ++i) {
-            shell::CStatewrightCntrItem* query = doc.CreateQueryBoxItem();
+            document::CStatewrightCntrItem* query = doc.CreateQueryBoxItem();
             ole::Variant result;
             EXPECT_TRUE(query != nullptr &&
-                        shell::CallControlMethod(*query->GetControl(), "MarkTested", result, {}));
+                        document::CallControlMethod(*query->GetControl(), "MarkTested", result, {}));
         }
         doc.WriteFile(path);
-        shell::CurrentAppName.clear();
+        document::CurrentAppName.clear();
         return path;
     }
 
     // The application name stored in the file, and the "tested" flag of each Query Box.
     std::string Stored(const std::string& path) {
-        shell::CStatewrightDoc doc;
-        shell::CurrentAppName.clear();
+        document::CStatewrightDoc doc;
+        document::CurrentAppName.clear();
         doc.ReadFile(path);
-        std::string out = shell::CurrentAppName;
+        std::string out = document::CurrentAppName;
         for (const auto& item : doc.Items()) {
-            if (item->Kind() == shell::ItemKind::QueryBox) {
+            if (item->Kind() == document::ItemKind::QueryBox) {
                 const std::string described = Describe(*item);
                 out += " " + described.substr(described.rfind('|') + 1);
             }
         }
-        shell::CurrentAppName.clear();
+        document::CurrentAppName.clear();
         return out;
     }
 
@@ -117,7 +117,7 @@ TEST_P(AppFileDb, NewNameIsWrittenIntoTheApplicationsOwnFileAndRows) {
     edited.name = "Climate";
     EXPECT_EQ(Apply(edited), EditOutcome::Accepted);
     EXPECT_EQ(files_.opened, 1);
-    EXPECT_EQ(shell::CurrentDocument, nullptr) << "the document is closed again";
+    EXPECT_EQ(document::CurrentDocument, nullptr) << "the document is closed again";
     EXPECT_EQ(NameOfEditedRow(), "Climate");
     EXPECT_EQ(Stored(path), "Climate tested") << "the Query Box keeps its test";
     EXPECT_EQ(ReloadRow(), "|||") << "a rename tells the server nothing";
@@ -132,7 +132,7 @@ TEST_P(AppFileDb, FileOfAnotherApplicationIsRefusedAndNothingWritten) {
     edited.name = "Climate";
     EXPECT_EQ(Apply(edited), EditOutcome::Refused);
     EXPECT_EQ(Shown(), std::vector<std::string>{NotOriginalFileMessage});
-    EXPECT_EQ(shell::CurrentDocument, nullptr);
+    EXPECT_EQ(document::CurrentDocument, nullptr);
     EXPECT_EQ(NameOfEditedRow(), "Weather");
     EXPECT_EQ(Stored(other), "Traffic");
 
@@ -163,7 +163,7 @@ TEST_P(DataSourceFileDb, NewDataSourceUntestsQueriesAndUncompilesTheApplication)
     EXPECT_EQ(Provisioned("447700900001"), std::vector<std::string>{});
     EXPECT_EQ(Text("select App_Status from SMS_Application where App_id = ?", appId_), "d");
     EXPECT_EQ(ReloadRow(), "|true||");
-    EXPECT_EQ(shell::CurrentDocument, nullptr);
+    EXPECT_EQ(document::CurrentDocument, nullptr);
 }
 
 TEST_P(DataSourceFileDb, WithoutQueryBoxesOnlyTheRowsChangeAndNoMeansNothing) {
@@ -187,11 +187,11 @@ TEST_P(DataSourceFileDb, WithoutQueryBoxesOnlyTheRowsChangeAndNoMeansNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppFileDb,
-                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
-                                           shell::EngineAccess),
-                         shell::testing::EngineTestName);
-INSTANTIATE_TEST_SUITE_P(Engines, DataSourceFileDb, ::testing::Values(shell::EngineAccess),
-                         shell::testing::EngineTestName);
+                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
+                                           document::EngineAccess),
+                         document::testing::EngineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataSourceFileDb, ::testing::Values(document::EngineAccess),
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin::testing

@@ -7,8 +7,8 @@
 #include "vpx/admin/setup_check.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/odbc/fault.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -126,7 +126,7 @@ TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithoutHisProvisioning) {
     EXPECT_EQ(outcome.removed, 0u);
     ASSERT_EQ(ShownFull().size(), 2u);
     EXPECT_EQ(ShownFull()[1],
-              std::string("VPX Statewright.|information|") + shell::NoConfigDatabaseMessage);
+              std::string("VPX Statewright.|information|") + document::NoConfigDatabaseMessage);
     EXPECT_TRUE(Provisioned("4401").empty()) << "the provisioning rows were committed first";
     EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
     EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
@@ -142,14 +142,14 @@ TEST_P(DeleteUsersDb, FailedListStatementGivesAnEmptyListAndClosesTheConnection)
     EXPECT_EQ(list.outcome, UserList::Outcome::NoColumns);
     EXPECT_TRUE(list.rows.empty());
     EXPECT_EQ(ShownFull(), (std::vector<std::string>{std::string("VPX Statewright.|information|") +
-                                                     shell::NoConfigDatabaseMessage}));
+                                                     document::NoConfigDatabaseMessage}));
     EXPECT_FALSE(db_->isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeleteUsersDb,
-                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
-                                           shell::EngineAccess),
-                         shell::testing::EngineTestName);
+                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
+                                           document::EngineAccess),
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin::testing

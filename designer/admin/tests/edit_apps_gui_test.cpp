@@ -25,7 +25,7 @@ TEST_F(EditAppsGui, KeywordTypedInCapitalsIsStoredInLowerCaseAndSignalled) {
     Record();
     {
         vpx::odbc::Connection c;
-        c.open(vpx::shell::ConfigConnectionString());
+        c.open(vpx::document::ConfigConnectionString());
         c.execute(
             "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values "
             "('u', ?, 'p')",
@@ -63,7 +63,7 @@ TEST_F(EditAppsGui, KeywordTypedInCapitalsIsStoredInLowerCaseAndSignalled) {
         << gui::MessageLog(messageLog_).Text();
 
     vpx::odbc::Connection c;
-    c.open(vpx::shell::ConfigConnectionString());
+    c.open(vpx::document::ConfigConnectionString());
     EXPECT_EQ(Text(c, "select APP_KEYWORD from SMS_Application"), "rain")
         << "the keyword edit takes letters in lower case";
     EXPECT_EQ(Text(c, "select APP_SYNOPSIS from SMS_Application"), "Headlines");

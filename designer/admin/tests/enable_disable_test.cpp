@@ -6,7 +6,7 @@
 #include "config_rows.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::admin {
 namespace {
@@ -25,7 +25,7 @@ class EnableDisable : public compiler::testing::ConfigRowsTest {
         AddApp({.id = 5, .name = "Draft", .keyword = "draft", .status = 'd', .compiled = false});
     }
     void TearDown() override {
-        shell::ReleaseConfigDatabase();
+        document::ReleaseConfigDatabase();
         ConfigRowsTest::TearDown();
     }
 
@@ -66,7 +66,7 @@ TEST_P(EnableDisable, SelectedChangesCommitAtOkThenSignalOnce) {
     session.Ok();
     EXPECT_EQ(Statuses(), "eeedd");
     EXPECT_EQ(Reload("reload"), "true");
-    EXPECT_EQ(shell::ConfigDatabase() && shell::ConfigDatabase()->isOpen(), false);
+    EXPECT_EQ(document::ConfigDatabase() && document::ConfigDatabase()->isOpen(), false);
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
 }
 
@@ -78,7 +78,7 @@ TEST_P(EnableDisable, CancelUndoesEveryButtonAndSendsNoSignal) {
     session.Cancel();
     EXPECT_EQ(Statuses(), "ddded");
     EXPECT_EQ(Reload("reload"), "") << "the all-applications buttons wait for OK as well";
-    EXPECT_EQ(shell::ConfigDatabase(), nullptr);
+    EXPECT_EQ(document::ConfigDatabase(), nullptr);
 }
 
 TEST_P(EnableDisable, AllButtonsChangeEveryCompiledApplication) {
@@ -146,7 +146,7 @@ TEST_P(EnableDisable, FailedUpdateShowsDsnErrorAndLaterWorkStaysUncommitted) {
 INSTANTIATE_TEST_SUITE_P(Engines, EnableDisable,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
-                         shell::testing::EngineTestName);
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin

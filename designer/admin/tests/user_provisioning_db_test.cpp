@@ -6,7 +6,7 @@
 #include "vpx/admin/user_messages.h"
 #include "vpx/admin/user_provisioning.h"
 #include "vpx/odbc/fault.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -64,7 +64,7 @@ TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
     EXPECT_EQ(dialog.FindDefaultApp("4401", {"Bank", "NEWS"}, 7), 1);
     EXPECT_EQ(dialog.FindDefaultApp("4402", {"Bank"}, 7), -1) << "a user without a default";
     EXPECT_EQ(dialog.FindDefaultApp(std::nullopt, {"Bank"}, 7), 7) << "no user: unchanged";
-    EXPECT_EQ(GrantSettleMilliseconds(), engine() == shell::EngineAccess ? 2900 : 0);
+    EXPECT_EQ(GrantSettleMilliseconds(), engine() == document::EngineAccess ? 2900 : 0);
 }
 
 TEST_P(ProvisioningDb, GrantingAnApplicationTheUserHasIsRefusedAndWritesNothing) {
@@ -186,9 +186,9 @@ TEST_P(ProvisioningDb, FailedRefillIsShownAndLeavesTheListEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProvisioningDb,
-                         ::testing::Values(shell::EngineOracle, shell::EngineSqlServer,
-                                           shell::EngineAccess),
-                         shell::testing::EngineTestName);
+                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
+                                           document::EngineAccess),
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::admin::testing

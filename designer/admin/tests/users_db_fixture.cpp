@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vpx/odbc/fault.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::admin::testing {
 

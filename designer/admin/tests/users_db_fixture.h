@@ -10,17 +10,17 @@
 
 #include "config_db_fixture.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin::testing {
 
-class UsersDbTest : public shell::testing::ConfigDbTest {
+class UsersDbTest : public document::testing::ConfigDbTest {
   protected:
     void SetUp() override;
     void TearDown() override;
 
-    bool sqlServerOrAccess() const { return engine() != shell::EngineOracle; }
+    bool sqlServerOrAccess() const { return engine() != document::EngineOracle; }
 
     // Inserts an APP_USER row the way the engine assigns its key; returns the key.
     std::int64_t AddUserRow(const std::string& first, const std::string& last,

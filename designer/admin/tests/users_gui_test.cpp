@@ -72,7 +72,7 @@ TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
 
     {
         vpx::odbc::Connection c;
-        c.open(vpx::shell::ConfigConnectionString());
+        c.open(vpx::document::ConfigConnectionString());
         vpx::odbc::ResultSet rows = c.query(
             "select APP_USER_FIRST_NAME, APP_USER_SUR_NAME, APP_USER_MOBILE_NO from APP_USER");
         ASSERT_TRUE(rows.next()) << "the user's row";
@@ -122,7 +122,7 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     Record();
     {
         vpx::odbc::Connection c;
-        c.open(vpx::shell::ConfigConnectionString());
+        c.open(vpx::document::ConfigConnectionString());
         c.execute(
             "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) "
             "values ('u', 'AppDsn', 'p')");
@@ -158,7 +158,7 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     gui::Keys("Tab space");  // OK
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Compiled Applications$", 10s));
     vpx::odbc::Connection c;
-    c.open(vpx::shell::ConfigConnectionString());
+    c.open(vpx::document::ConfigConnectionString());
     EXPECT_TRUE(gui::WaitFor(
         [&] {
             return Count(c,

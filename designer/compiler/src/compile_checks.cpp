@@ -3,10 +3,10 @@
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/editor/diagram_node.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/cntr_item.h"
-#include "vpx/shell/document.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/cntr_item.h"
+#include "vpx/document/document.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::compiler {
@@ -18,16 +18,16 @@ namespace {
 constexpr const char* Marker = "^|^";
 
 void Show(const std::string& text) {
-    ui::ShowMessage(text, shell::StatewrightCaption);
+    ui::ShowMessage(text, document::StatewrightCaption);
 }
 
 // A box's kind as its node records it; "" for an item without a node.
-std::string KindOf(const shell::CStatewrightCntrItem* item) {
+std::string KindOf(const document::CStatewrightCntrItem* item) {
     const editor::DiagramNode* node = editor::FindDiagramNode(item);
     return node != nullptr ? node->kind : std::string();
 }
 
-bool IsKind(const shell::CStatewrightCntrItem& item, const char* kind) {
+bool IsKind(const document::CStatewrightCntrItem& item, const char* kind) {
     return KindOf(&item) == kind;
 }
 
@@ -41,10 +41,10 @@ bool IsEmptyBox(const editor::DiagramNode& node) {
     return false;
 }
 
-std::vector<std::string> LeavingValues(const shell::CStatewrightCntrItem& box) {
+std::vector<std::string> LeavingValues(const document::CStatewrightCntrItem& box) {
     std::vector<std::string> values;
     if (const editor::DiagramNode* node = editor::FindDiagramNode(&box); node != nullptr) {
-        for (const shell::CStatewrightCntrItem* link : node->leavingLinks) {
+        for (const document::CStatewrightCntrItem* link : node->leavingLinks) {
             const editor::DiagramNode* linkNode = editor::FindDiagramNode(link);
             values.push_back(linkNode != nullptr ? linkNode->text : std::string());
         }
@@ -118,7 +118,7 @@ int CompileChecks::CheckUntestedQueryBoxes() {
 }
 
 int CompileChecks::FindDuplicateTransition(const std::vector<std::string>& values,
-                                           shell::CStatewrightCntrItem& box) {
+                                           document::CStatewrightCntrItem& box) {
     for (std::size_t i = 0; i < values.size() && !values[i].empty(); ++i) {
         for (std::size_t j = i + 1; j < values.size() && !values[j].empty(); ++j) {
             if (values[i] == values[j]) {
@@ -167,7 +167,7 @@ int CompileChecks::CheckDuplicateInputValues() {
     return 1;
 }
 
-int CompileChecks::CheckSessionVariables(shell::CStatewrightCntrItem& queryBox) {
+int CompileChecks::CheckSessionVariables(document::CStatewrightCntrItem& queryBox) {
     const editor::DiagramNode* node = editor::FindDiagramNode(&queryBox);
     const std::string query = node != nullptr ? node->query : std::string();
     const std::string& label = queryBox.m_strLabel;
@@ -184,9 +184,9 @@ int CompileChecks::CheckSessionVariables(shell::CStatewrightCntrItem& queryBox) 
         s = c + 2;
         if (query.substr(p, c + 2 - p).find(' ') == std::string::npos) {
             name = query.substr(p + 3, c - p - 3);
-            for (shell::CStatewrightCntrItem* link : queryBox.m_enteringLinks) {
+            for (document::CStatewrightCntrItem* link : queryBox.m_enteringLinks) {
                 const editor::DiagramNode* linkNode = editor::FindDiagramNode(link);
-                shell::CStatewrightCntrItem* start =
+                document::CStatewrightCntrItem* start =
                     linkNode != nullptr ? linkNode->startBox : link->m_pStartBox;
                 if (start == nullptr) {
                     continue;
@@ -219,7 +219,7 @@ int CompileChecks::CheckSessionVariables(shell::CStatewrightCntrItem& queryBox) 
     return faults == 0 ? 1 : 0;
 }
 
-void CompileApplication(shell::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output,
+void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output,
                         CompileViewState& view) {
     output.Close();
     output.Append("Compiling ... \r\n");
@@ -283,7 +283,7 @@ void CompileApplication(shell::CStatewrightDoc& doc, BoxAnswers& answers, Compil
         return;
     }
     SignalServerReload(FromCompile, "");
-    output.Append("Application '" + shell::CurrentAppName + "' compiled successfully.\r\n");
+    output.Append("Application '" + document::CurrentAppName + "' compiled successfully.\r\n");
     output.Show();
 }
 

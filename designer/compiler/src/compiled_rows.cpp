@@ -3,10 +3,10 @@
 #include <string>
 
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::compiler {
@@ -16,16 +16,16 @@ constexpr const char* ExecuteErrorMessage = "Error Executing the Query.";
 constexpr const char* RecordSetErrorMessage = "Error Having the records sets!!";
 
 void Show(const char* text) {
-    ui::ShowMessage(text, shell::StatewrightCaption);
+    ui::ShowMessage(text, document::StatewrightCaption);
 }
 
 // A connection of the call's own; false (the failure shown) when it cannot be opened.
 bool OpenOwn(odbc::Connection& connection) {
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError&) {
-        Show(shell::ServerNotInitialisedMessage);
+        Show(document::ServerNotInitialisedMessage);
         connection.close();
         return false;
     }
@@ -40,7 +40,7 @@ int DeleteRows(MakeStatement makeStatement) {
         return 0;
     }
     try {
-        shell::BeginTransForEngine(connection);
+        document::BeginTransForEngine(connection);
         auto [sql, params] = makeStatement();
         connection.execute(sql, params);
         if (connection.inTransaction()) {
@@ -60,7 +60,7 @@ using Statement = std::pair<std::string, odbc::Params>;
 Statement OfCurrentApp(const std::string& table) {
     return {"delete from " + table +
                 " where App_id in (select APP_ID from SMS_APPLICATION where APP_NAME = ?)",
-            {shell::CurrentAppName}};
+            {document::CurrentAppName}};
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ int GetApplicationId() {
     }
     try {
         odbc::ResultSet rows = connection.query(
-            "select APP_ID from SMS_APPLICATION where APP_NAME = ?", {shell::CurrentAppName});
+            "select APP_ID from SMS_APPLICATION where APP_NAME = ?", {document::CurrentAppName});
         if (!rows.next()) {
             return -1;
         }
@@ -100,8 +100,8 @@ int GetApplicationId() {
 }
 
 int DeleteCompiledRows(int& appId) {
-    if (!shell::IsApplicationInDb()) {
-        if (shell::CurrentDocument != nullptr && shell::CurrentDocument->m_bStored == 1) {
+    if (!document::IsApplicationInDb()) {
+        if (document::CurrentDocument != nullptr && document::CurrentDocument->m_bStored == 1) {
             appId = GetApplicationId();
         }
         return 1;

@@ -5,12 +5,12 @@
 
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/editor/diagram_node.h"
-#include "vpx/editor/invoke_by_name.h"
+#include "vpx/hosting/invoke_by_name.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/cntr_item.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/cntr_item.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::compiler {
@@ -25,7 +25,7 @@ constexpr const char* QueryDetailsMissingMessage =
 constexpr const char* FieldsEmptyMessage = "Some of the fields are empty.";
 
 void Show(const std::string& text, ui::Icon icon = ui::Icon::None) {
-    ui::ShowMessage(text, shell::StatewrightCaption, icon);
+    ui::ShowMessage(text, document::StatewrightCaption, icon);
 }
 
 void CommitIfBegun(odbc::Connection& connection) {
@@ -39,7 +39,7 @@ bool ReopenCompileDatabase() {
     odbc::Connection& db = CompileDatabase();
     db.close();
     try {
-        db.open(shell::ConfigConnectionString());
+        db.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError&) {
         db.close();
@@ -47,12 +47,12 @@ bool ReopenCompileDatabase() {
     }
 }
 
-std::int32_t StateIdOf(const shell::CStatewrightCntrItem& box) {
+std::int32_t StateIdOf(const document::CStatewrightCntrItem& box) {
     const editor::DiagramNode* node = editor::FindDiagramNode(&box);
     return node != nullptr ? node->stateId : 0;
 }
 
-bool IsQueryBox(const shell::CStatewrightCntrItem& item) {
+bool IsQueryBox(const document::CStatewrightCntrItem& item) {
     const editor::DiagramNode* node = editor::FindDiagramNode(&item);
     return node != nullptr && node->kind == editor::QueryBoxKind;
 }
@@ -83,36 +83,36 @@ void InsertState(odbc::Connection& db, const editor::DiagramNode& node, int appI
 
 }  // namespace
 
-std::string ControlAnswers::Keyword(shell::CStatewrightCntrItem& box) {
+std::string ControlAnswers::Keyword(document::CStatewrightCntrItem& box) {
     ole::Variant result;
-    editor::InvokeByName(box.GetControl(), "Keyword", result);
+    hosting::InvokeByName(box.GetControl(), "Keyword", result);
     return result.Text();
 }
 
-IndexInfoList* ControlAnswers::IndexInfoListOf(shell::CStatewrightCntrItem& box) {
+IndexInfoList* ControlAnswers::IndexInfoListOf(document::CStatewrightCntrItem& box) {
     ole::Variant scratch;
     ole::Variant argument = ole::Variant::RefTo(&scratch);
     ole::Variant result;
-    editor::InvokeByName(box.GetControl(), "GetIndexInfoList", result, {&argument, 1});
+    hosting::InvokeByName(box.GetControl(), "GetIndexInfoList", result, {&argument, 1});
     return static_cast<IndexInfoList*>(scratch.address());
 }
 
-std::string ControlAnswers::Label(shell::CStatewrightCntrItem& box) {
+std::string ControlAnswers::Label(document::CStatewrightCntrItem& box) {
     ole::Variant result;
-    editor::InvokeByName(box.GetControl(), "Label", result);
+    hosting::InvokeByName(box.GetControl(), "Label", result);
     return result.Text();
 }
 
-bool ControlAnswers::IsTested(shell::CStatewrightCntrItem& box) {
+bool ControlAnswers::IsTested(document::CStatewrightCntrItem& box) {
     ole::Variant result;
-    editor::InvokeByName(box.GetControl(), "GetStatus", result);
+    hosting::InvokeByName(box.GetControl(), "GetStatus", result);
     return result.type() == ole::VtBool && result.boolValue();
 }
 
-bool ControlAnswers::IsUniqueIdDefined(shell::CStatewrightCntrItem& box, const std::string& name) {
+bool ControlAnswers::IsUniqueIdDefined(document::CStatewrightCntrItem& box, const std::string& name) {
     ole::Variant argument = ole::Variant::String(name);
     ole::Variant result;
-    editor::InvokeByName(box.GetControl(), "IsUniqueIDDefined", result, {&argument, 1});
+    hosting::InvokeByName(box.GetControl(), "IsUniqueIDDefined", result, {&argument, 1});
     return result.type() == ole::VtBool && result.boolValue();
 }
 
@@ -122,7 +122,7 @@ odbc::Connection& CompileDatabase() {
 }
 
 void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
-                             const shell::CStatewrightCntrItem& box) {
+                             const document::CStatewrightCntrItem& box) {
     std::int64_t position = 0;
     for (IndexInfo& info : list) {
         if (info.StoreColumnValue == 1) {
@@ -138,10 +138,10 @@ void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
     }
 }
 
-bool WriteStoredColumns(shell::CStatewrightDoc& doc, BoxAnswers& answers) {
+bool WriteStoredColumns(document::CStatewrightDoc& doc, BoxAnswers& answers) {
     odbc::Connection connection;
     try {
-        connection.open(shell::ConfigConnectionString());
+        connection.open(document::ConfigConnectionString());
         connection.beginTrans();
         for (const auto& item : doc.Items()) {
             if (!IsQueryBox(*item)) {
@@ -173,7 +173,7 @@ bool WriteStateTransitions(const TransitionCheckNode* list, int appId) {
             continue;  // an incomplete triple is no transition
         }
         try {
-            shell::BeginTransForEngine(db);
+            document::BeginTransForEngine(db);
             db.execute("insert into state_transition values (" + std::to_string(head->value) + "," +
                        std::to_string(input->value) + "," + std::to_string(appId) + "," +
                        std::to_string(next->value) + ")");
@@ -200,7 +200,7 @@ bool WriteStates(int appId, BoxAnswers& answers) {
                 continue;
             }
             const std::string keyword = answers.Keyword(*node->item);
-            shell::BeginTransForEngine(db);
+            document::BeginTransForEngine(db);
             if (!DetailsComplete(*node)) {
                 db.close();
                 return false;
@@ -208,7 +208,7 @@ bool WriteStates(int appId, BoxAnswers& answers) {
             InsertState(db, *node, appId, keyword);
             CommitIfBegun(db);
         }
-        shell::BeginTransForEngine(db);
+        document::BeginTransForEngine(db);
         db.execute("UPDATE SMS_APPLICATION SET COMPILED = 'y' WHERE APP_ID =" +
                    std::to_string(appId));
         CommitIfBegun(db);
@@ -221,7 +221,7 @@ bool WriteStates(int appId, BoxAnswers& answers) {
     return true;
 }
 
-int WriteCompiledApplication(shell::CStatewrightDoc& doc, BoxAnswers& answers,
+int WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
                              const TransitionCheckNode* list, int appId, CompileOutput& output) {
     if (!WriteStoredColumns(doc, answers)) {
         output.Show();

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::compiler {
@@ -32,13 +32,13 @@ constexpr std::array<Source, 7> Sources{{
 }};
 
 void ShowError(const odbc::DbError& error) {
-    ui::ShowMessage(error.text(), shell::StatewrightCaption);
+    ui::ShowMessage(error.text(), document::StatewrightCaption);
 }
 
 // Whether the application's APP_STATUS is "e"; false when it has no row, when there is no
 // connection (reported by OpenConfigDatabase) or after a database error (shown).
 bool IsEnabled(const std::string& appName) {
-    odbc::Connection* connection = shell::OpenConfigDatabase();
+    odbc::Connection* connection = document::OpenConfigDatabase();
     if (connection == nullptr) {
         return false;
     }
@@ -55,7 +55,7 @@ bool IsEnabled(const std::string& appName) {
 // The shared connection is closed after each signal, unless its owner holds a transaction on
 // it: closing would roll back the owner's work.
 void CloseUnlessOwned() {
-    std::unique_ptr<odbc::Connection>& shared = shell::ConfigDatabase();
+    std::unique_ptr<odbc::Connection>& shared = document::ConfigDatabase();
     if (shared && !shared->inTransaction()) {
         shared->close();
     }
@@ -75,7 +75,7 @@ int SignalServerReload(const std::string& source, const std::string& appName) {
     }
     bool send = true;
     if (found->condition == Condition::CurrentAppEnabled) {
-        send = IsEnabled(shell::CurrentAppName);
+        send = IsEnabled(document::CurrentAppName);
     } else if (found->condition == Condition::NamedAppEnabled) {
         send = IsEnabled(appName);
     }
@@ -96,7 +96,7 @@ void UpdateAppReload(const std::string& value) {
         column = "appkeyword";
         written = KeywordChanged;
     }
-    odbc::Connection* connection = shell::OpenConfigDatabase();
+    odbc::Connection* connection = document::OpenConfigDatabase();
     if (connection == nullptr) {
         return;
     }

@@ -34,7 +34,7 @@ int BuildTransitionList(std::unique_ptr<TransitionCheckNode>& list) {
     TransitionCheckNode* last = nullptr;
     int met = 0;
     for (const auto& node : editor::DiagramNodeList()) {
-        for (const shell::CStatewrightCntrItem* link : node->leavingLinks) {
+        for (const document::CStatewrightCntrItem* link : node->leavingLinks) {
             const editor::DiagramNode* linkNode = editor::FindDiagramNode(link);
             const editor::DiagramNode* endNode =
                 linkNode != nullptr ? editor::FindDiagramNode(linkNode->endBox) : nullptr;

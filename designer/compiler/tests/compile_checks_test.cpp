@@ -10,14 +10,14 @@
 
 #include "vpx/editor/diagram_node.h"
 #include "vpx/registry/testing/temp_dir.h"
-#include "vpx/shell/cntr_item.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/cntr_item.h"
+#include "vpx/document/document.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::compiler {
 namespace {
 
-using shell::CStatewrightCntrItem;
+using document::CStatewrightCntrItem;
 
 class Answers : public BoxAnswers {
   public:
@@ -44,7 +44,7 @@ class Output : public CompileOutput {
 // A diagram under construction: "Menu" (Message Box, state 0) and "Find" (Query Box, state 1)
 // joined both ways, every field filled; each case spoils it.
 struct Diagram {
-    shell::CStatewrightDoc doc;
+    document::CStatewrightDoc doc;
     Answers answers;
     editor::DiagramNode* menu = nullptr;
     editor::DiagramNode* find = nullptr;
@@ -242,7 +242,7 @@ TEST(CompileChecks, EmptyDocumentIsRefusedWithTwoLines) {
     registry::testing::ScopedRegistryFolder registry;
     ui::ScriptedMessages messages;
     editor::ClearDiagramNodeList();
-    shell::CStatewrightDoc doc;
+    document::CStatewrightDoc doc;
     Answers answers;
     Output output;
     CompileViewState view;

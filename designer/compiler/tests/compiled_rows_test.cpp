@@ -6,8 +6,8 @@
 #include "config_rows.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::compiler {
 namespace {
@@ -35,7 +35,7 @@ class CompiledRows : public testing::ConfigRowsTest {
 };
 
 TEST_P(CompiledRows, DeletesOnlyTheCurrentApplicationsRowsAndReadsItsId) {
-    shell::CurrentAppName = "Weather";
+    document::CurrentAppName = "Weather";
     int appId = 0;
     EXPECT_EQ(DeleteCompiledRows(appId), 1);
     EXPECT_EQ(appId, 7);
@@ -46,21 +46,21 @@ TEST_P(CompiledRows, DeletesOnlyTheCurrentApplicationsRowsAndReadsItsId) {
 }
 
 TEST_P(CompiledRows, NamesReachTheStatementsOnlyAsValues) {
-    shell::CurrentAppName = "Weather's twin";
+    document::CurrentAppName = "Weather's twin";
     EXPECT_EQ(GetApplicationId(), 8);
     EXPECT_EQ(DeleteStateRows(), 1);
     EXPECT_EQ(DeleteTransitionRows(), 1);
     EXPECT_EQ(DeleteStoredColumnRows(), 1);
     ExpectRows(8, 0, 0, 0);
     ExpectRows(7, 2, 1, 1);
-    shell::CurrentAppName = "x' or '1'='1";
+    document::CurrentAppName = "x' or '1'='1";
     EXPECT_EQ(GetApplicationId(), -1);
     EXPECT_EQ(DeleteStateRows(), 1);
     ExpectRows(7, 2, 1, 1);
 }
 
 TEST_P(CompiledRows, UnregisteredApplicationHasNothingToDelete) {
-    shell::CurrentAppName = "Traffic";
+    document::CurrentAppName = "Traffic";
     int appId = 42;
     EXPECT_EQ(DeleteCompiledRows(appId), 1);
     EXPECT_EQ(appId, 42) << "an unsaved document keeps its id";
@@ -70,11 +70,11 @@ TEST_P(CompiledRows, UnregisteredApplicationHasNothingToDelete) {
 TEST_P(CompiledRows, StatementFailureStopsAtTheFirstDeletion) {
     odbc::fault::Scope scope;
     // Opening prepares the session with statements of its own; the delete is the call's last.
-    shell::CurrentAppName = "Nobody";
+    document::CurrentAppName = "Nobody";
     odbc::fault::FailAt(1000, "SQLExecDirect");
     ASSERT_EQ(DeleteStateRows(), 1);
     const long statements = odbc::fault::CallCount();
-    shell::CurrentAppName = "Weather";
+    document::CurrentAppName = "Weather";
     odbc::fault::FailAt(statements, "SQLExecDirect");
     ASSERT_EQ(DeleteStateRows(), 0);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error Executing the Query."});
@@ -84,9 +84,9 @@ TEST_P(CompiledRows, StatementFailureStopsAtTheFirstDeletion) {
 }
 
 TEST_P(CompiledRows, UnreachableDatabaseFailsEveryOperationWithTheServerMessage) {
-    shell::CurrentAppName = "Weather";
-    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
-                                    shell::UserDsnValue, "vpx_no_such_dsn"),
+    document::CurrentAppName = "Weather";
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                    document::UserDsnValue, "vpx_no_such_dsn"),
               registry::Status::Ok);
     EXPECT_EQ(GetApplicationId(), -1);
     EXPECT_EQ(DeleteStateRows(), 0);
@@ -98,7 +98,7 @@ TEST_P(CompiledRows, UnreachableDatabaseFailsEveryOperationWithTheServerMessage)
 INSTANTIATE_TEST_SUITE_P(Engines, CompiledRows,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
-                         shell::testing::EngineTestName);
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::compiler

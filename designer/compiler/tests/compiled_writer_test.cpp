@@ -12,15 +12,15 @@
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/cntr_item.h"
-#include "vpx/shell/config_db.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/cntr_item.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
 
 namespace vpx::compiler {
 namespace {
 
-using shell::CStatewrightCntrItem;
+using document::CStatewrightCntrItem;
 
 class ScriptedAnswers : public BoxAnswers {
   public:
@@ -60,7 +60,7 @@ class CompiledWriter : public testing::ConfigRowsTest {
         }
         AddApp({.id = 7, .name = "Weather", .keyword = "weather", .compiled = false});
         AddApp({.id = 8, .name = "Other", .keyword = "other"});
-        shell::CurrentAppName = "Weather";
+        document::CurrentAppName = "Weather";
         editor::ClearDiagramNodeList();
         menu = Box(editor::MessageBoxKind, 0);
         menu->text = "1 forecast, 2 quit";
@@ -125,7 +125,7 @@ class CompiledWriter : public testing::ConfigRowsTest {
         return rows.next() ? rows.textOrEmpty(0) : "<none>";
     }
 
-    shell::CStatewrightDoc doc;
+    document::CStatewrightDoc doc;
     editor::DiagramNode* menu = nullptr;
     editor::DiagramNode* find = nullptr;
     ScriptedAnswers answers;
@@ -220,8 +220,8 @@ TEST_P(CompiledWriter, IncompleteBoxesAreRefusedBeforeTheirRow) {
 }
 
 TEST_P(CompiledWriter, UnreachableDatabaseFailsEachWriterWithItsMessage) {
-    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, shell::DesignerRegistryKey,
-                                    shell::UserDsnValue, "vpx_no_such_dsn"),
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                    document::UserDsnValue, "vpx_no_such_dsn"),
               registry::Status::Ok);
     BuildTransitionList(transitions);
     EXPECT_FALSE(WriteStateTransitions(transitions.get(), 7));
@@ -293,7 +293,7 @@ TEST_P(CompiledWriter, CompileCommandReplacesTheRowsAndSignalsOnlyAnEnabledAppli
 INSTANTIATE_TEST_SUITE_P(Engines, CompiledWriter,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
-                         shell::testing::EngineTestName);
+                         document::testing::EngineTestName);
 
 TEST(TransitionNumber, ReadsTheLeadingDecimalNumber) {
     const std::pair<const char*, std::int32_t> cases[] = {{"7", 7},

@@ -19,7 +19,7 @@ struct TestApp {
     bool nullSynopsis = false;
 };
 
-class ConfigRowsTest : public shell::testing::ConfigDbTest {
+class ConfigRowsTest : public document::testing::ConfigDbTest {
   protected:
     void AddApp(const TestApp& app);
     long Count(const std::string& table, int appId) const;

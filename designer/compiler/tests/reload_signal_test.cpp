@@ -6,8 +6,8 @@
 
 #include "config_rows.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/app_state.h"
-#include "vpx/shell/config_db.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
 
 namespace vpx::compiler {
 namespace {
@@ -53,20 +53,20 @@ TEST_P(ReloadSignal, EachSourceWritesItsColumnWhenItsConditionHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " / " + c.appName);
         ResetReloadRow();
-        shell::CurrentAppName = c.currentApp;
+        document::CurrentAppName = c.currentApp;
         EXPECT_EQ(SignalServerReload(c.source, c.appName), 1);
         for (const char* column : {"reload", "appkeyword", "users"}) {
             bool written = c.column != nullptr && std::string(c.column) == column;
             EXPECT_EQ(Reload(column), written ? c.value : "") << column;
         }
-        ASSERT_TRUE(shell::ConfigDatabase());
-        EXPECT_FALSE(shell::ConfigDatabase()->isOpen()) << "the shared connection is closed after";
+        ASSERT_TRUE(document::ConfigDatabase());
+        EXPECT_FALSE(document::ConfigDatabase()->isOpen()) << "the shared connection is closed after";
     }
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
 }
 
 TEST_P(ReloadSignal, UpdateJoinsTheTransactionItsOwnerHolds) {
-    odbc::Connection* shared = shell::OpenConfigDatabase();
+    odbc::Connection* shared = document::OpenConfigDatabase();
     ASSERT_NE(shared, nullptr);
     shared->beginTrans();
     UpdateAppReload("true");
@@ -75,7 +75,7 @@ TEST_P(ReloadSignal, UpdateJoinsTheTransactionItsOwnerHolds) {
     EXPECT_EQ(Reload("reload"), "") << "the owner's rollback undoes the update";
     SignalServerReload(FromAddUser, "");
     EXPECT_EQ(Reload("users"), "edited") << "without an owner the update commits itself";
-    shell::ReleaseConfigDatabase();
+    document::ReleaseConfigDatabase();
 }
 
 TEST_P(ReloadSignal, FailedUpdateIsShownAndLeavesTheRow) {
@@ -84,14 +84,14 @@ TEST_P(ReloadSignal, FailedUpdateIsShownAndLeavesTheRow) {
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
     EXPECT_NE(messages.shown()[0].text.find_first_not_of(' '), std::string::npos);
-    ASSERT_TRUE(shell::ConfigDatabase());
-    EXPECT_FALSE(shell::ConfigDatabase()->inTransaction());
+    ASSERT_TRUE(document::ConfigDatabase());
+    EXPECT_FALSE(document::ConfigDatabase()->inTransaction());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReloadSignal,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),
-                         shell::testing::EngineTestName);
+                         document::testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::compiler

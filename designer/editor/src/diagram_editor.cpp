@@ -4,7 +4,7 @@
 #include <array>
 
 #include "item_routed_link.h"
-#include "vpx/editor/invoke_by_name.h"
+#include "vpx/hosting/invoke_by_name.h"
 
 namespace vpx::editor {
 
@@ -49,7 +49,7 @@ DiagramEditor::DiagramEditor(CStatewrightDoc& document, EditorWindow& window)
 
 bool DiagramEditor::Call(CStatewrightCntrItem& item, std::string_view member,
                          std::span<ole::Variant> args) {
-    return InvokeByName(item.GetControl(), member, m_varResult, args) != MemberNotFound;
+    return hosting::InvokeByName(item.GetControl(), member, m_varResult, args) != hosting::MemberNotFound;
 }
 
 bool DiagramEditor::CallWithPointer(CStatewrightCntrItem& item, std::string_view member,

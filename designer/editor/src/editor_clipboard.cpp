@@ -5,7 +5,7 @@
 
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/editor/item_clipboard.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::editor {
@@ -47,11 +47,11 @@ CStatewrightCntrItem* DiagramEditor::PasteItem() {
     if (Clipboard().FirstFormat() == ClipboardFormat::EmbeddedObject && object != nullptr) {
         control = ole::LoadControl(*object);
     }
-    const shell::ItemKind kind =
-        control ? shell::KindOfClassId(control->ClassId()) : shell::ItemKind::Unknown;
-    if (kind != shell::ItemKind::MessageBox && kind != shell::ItemKind::QueryBox) {
+    const document::ItemKind kind =
+        control ? document::KindOfClassId(control->ClassId()) : document::ItemKind::Unknown;
+    if (kind != document::ItemKind::MessageBox && kind != document::ItemKind::QueryBox) {
         document_->RemoveItem(&item);
-        ui::ShowMessage(InvalidPasteMessage, shell::StatewrightCaption);
+        ui::ShowMessage(InvalidPasteMessage, document::StatewrightCaption);
         Clipboard().Empty();
         return nullptr;
     }
@@ -61,7 +61,7 @@ CStatewrightCntrItem* DiagramEditor::PasteItem() {
 }
 
 void DiagramEditor::FinishPastedBox(CStatewrightCntrItem& item) {
-    const bool query = item.Kind() == shell::ItemKind::QueryBox;
+    const bool query = item.Kind() == document::ItemKind::QueryBox;
     if (query) {
         std::array<ole::Variant, 3> db{ole::Variant::String(document_->m_strAppPassword),
                                        ole::Variant::String(document_->m_strAppUser),

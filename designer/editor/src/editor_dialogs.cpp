@@ -5,11 +5,11 @@
 #include <cctype>
 #include <vector>
 
-#include "vpx/editor/invoke_by_name.h"
+#include "vpx/hosting/invoke_by_name.h"
 #include "vpx/registry.h"
 #include "vpx/shared/config_registry.h"
-#include "vpx/shell/app_fields.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/app_fields.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::editor {
@@ -61,7 +61,7 @@ bool ApplyTransitionValue(DiagramEditor& editor, TransitionEdit& edit) {
         }
     }
     if (!table.empty() && HasDuplicateValues(table, table.size() - 1)) {
-        ui::ShowMessage(DuplicateTransitionMessage, shell::StatewrightCaption);
+        ui::ShowMessage(DuplicateTransitionMessage, document::StatewrightCaption);
         if (node != nullptr) {
             node->text = edit.oldValue;
         }
@@ -102,7 +102,7 @@ bool IsStateKeywordUnique(DiagramEditor& editor, const std::string& keyword,
             continue;
         }
         ole::Variant answer;
-        if (InvokeByName(item->GetControl(), "Keyword", answer) == MemberNotFound) {
+        if (hosting::InvokeByName(item->GetControl(), "Keyword", answer) == hosting::MemberNotFound) {
             continue;
         }
         const std::string other = answer.Text();
@@ -119,11 +119,11 @@ bool ApplyStateProperties(DiagramEditor& editor, EditorWindow& window,
     if (item == nullptr) {
         return false;
     }
-    if (!shell::ValidateAppField(properties.keyword, StateKeywordLabel)) {
+    if (!document::ValidateAppField(properties.keyword, StateKeywordLabel)) {
         return false;
     }
     if (!IsStateKeywordUnique(editor, properties.keyword, oldKeyword)) {
-        ui::ShowMessage(DuplicateKeywordMessage, shell::StatewrightCaption);
+        ui::ShowMessage(DuplicateKeywordMessage, document::StatewrightCaption);
         return false;
     }
     for (auto [member, text] : {std::pair{"UpdateLabel", &properties.label},

@@ -13,7 +13,7 @@
 #include "vpx/links/segment_drag.h"
 #include "vpx/registry.h"
 #include "vpx/shared/config_registry.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::editor {
@@ -35,7 +35,7 @@ void DiagramEditor::FinishLink(LinkPoint) {
             state.selfLoopMode == 0 ? m_pLinkEndBox : m_pLinkStartBox;
         if (std::ranges::find(m_pLinkStartBox->m_successorBoxes, twin) !=
             m_pLinkStartBox->m_successorBoxes.end()) {
-            ui::ShowMessage(TransitionExistsMessage, shell::StatewrightCaption);
+            ui::ShowMessage(TransitionExistsMessage, document::StatewrightCaption);
             return;
         }
     }
@@ -75,7 +75,7 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
     if (selfLoop) {
         m_pLinkEndBox = m_pLinkStartBox;
         if (m_pLinkStartBox == nullptr || !m_pLinkStartBox->IsBox()) {
-            ui::ShowMessage(SelfLoopOnBoxesOnlyMessage, shell::StatewrightCaption);
+            ui::ShowMessage(SelfLoopOnBoxesOnlyMessage, document::StatewrightCaption);
             window_->Invalidate();
             return nullptr;
         }
@@ -93,8 +93,8 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
     WireLink(*link, *m_pLinkStartBox, *m_pLinkEndBox);
     AppendLinkNode(*link);
     if (!selfLoop) {
-        link->m_ptStartCentre = shell::CentreOf(m_pLinkStartBox->m_rect);
-        link->m_ptEndCentre = shell::CentreOf(m_pLinkEndBox->m_rect);
+        link->m_ptStartCentre = document::CentreOf(m_pLinkStartBox->m_rect);
+        link->m_ptEndCentre = document::CentreOf(m_pLinkEndBox->m_rect);
         ItemRoutedLink routed(*link);
         links::BuildDefaultRoute(routed);
         if (auto rect = links::GetRouteEndsRect(*link->m_pSegmentList)) {
@@ -241,13 +241,13 @@ void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
     registry::Key key;
     if (registry::CreateKey(registry::Hive::LocalMachine, config::DesignerKey, &key) !=
         registry::Status::Ok) {
-        ui::ShowMessage(ArrowTypeNotSetMessage, shell::StatewrightCaption);
+        ui::ShowMessage(ArrowTypeNotSetMessage, document::StatewrightCaption);
         return;
     }
     registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, nullptr, 0);
     if (registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, data, size) !=
         registry::Status::Ok) {
-        ui::ShowMessage(ArrowTypeNotSetMessage, shell::StatewrightCaption);
+        ui::ShowMessage(ArrowTypeNotSetMessage, document::StatewrightCaption);
     }
     registry::CloseKey(&key);
 }

@@ -12,7 +12,7 @@ void DiagramEditor::AddBoxNode(CStatewrightCntrItem& item) {
     ++m_nNodeCount;
     auto node = std::make_unique<DiagramNode>(&item);
     node->stateId = m_nNodeCount;
-    node->kind = item.Kind() == shell::ItemKind::MessageBox ? MessageBoxKind : QueryBoxKind;
+    node->kind = item.Kind() == document::ItemKind::MessageBox ? MessageBoxKind : QueryBoxKind;
     AppendDiagramNode(std::move(node));
 }
 
@@ -30,18 +30,18 @@ void DiagramEditor::RefreshNodeTexts(CStatewrightCntrItem& item) {
         return Call(item, member) ? m_varResult.Text() : std::string();
     };
     switch (item.Kind()) {
-        case shell::ItemKind::Link:
+        case document::ItemKind::Link:
             node->text = text("TransitionValue");
             break;
-        case shell::ItemKind::MessageBox:
+        case document::ItemKind::MessageBox:
             node->text = text("MessageTextForDB");
             break;
-        case shell::ItemKind::QueryBox:
+        case document::ItemKind::QueryBox:
             node->query = text("QueryForDB");
             node->navigationMessage = text("NavMsgForDB");
             node->resultFormat = text("ResFormatForDB");
             break;
-        case shell::ItemKind::Unknown:
+        case document::ItemKind::Unknown:
             return;
     }
     if (ole::Control* control = item.GetControl(); control && control->IsModified()) {
@@ -187,10 +187,15 @@ void DiagramEditor::RebuildLink(CStatewrightCntrItem& link) {
     UpdateConnectorList(link);
 }
 
-void DiagramEditor::RebuildDiagramModel() {
+void DiagramEditor::ReleaseDiagramModel() {
     m_pCurrentItem = nullptr;
-    Editor().trackedBox = nullptr;
     m_nNodeCount = 0;
+    ResetEditorState();
+    ClearDiagramNodeList();
+}
+
+void DiagramEditor::RebuildDiagramModel() {
+    ReleaseDiagramModel();
     for (const auto& item : document_->Items()) {
         if (item->IsBox()) {
             AddBoxNode(*item);

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "vpx/editor/diagram_editor.h"
-#include "vpx/shell/app_state.h"
+#include "vpx/document/app_state.h"
 
 namespace vpx::editor {
 
@@ -192,8 +192,8 @@ CStatewrightCntrItem* DiagramEditor::PlaceQueryBox() {
 }
 
 void DiagramEditor::ActivateForEditing(CStatewrightCntrItem& item) {
-    if (item.Kind() == shell::ItemKind::QueryBox) {
-        std::array<ole::Variant, 1> args{ole::Variant::Bool(shell::CurrentAppAnonymousMode != 0)};
+    if (item.Kind() == document::ItemKind::QueryBox) {
+        std::array<ole::Variant, 1> args{ole::Variant::Bool(document::CurrentAppAnonymousMode != 0)};
         Call(item, "SetAnonymousMode", args);
     }
     window_->ActivateItem(item, nullptr);
@@ -246,7 +246,7 @@ void DiagramEditor::OnRButtonUp(LinkPoint p) {
         window_->Invalidate();
         m_bQueryBoxMenu = 0;
         m_bMessageBoxMenu = 0;
-    } else if (m_pCurrentItem->Kind() == shell::ItemKind::QueryBox) {
+    } else if (m_pCurrentItem->Kind() == document::ItemKind::QueryBox) {
         m_bMessageBoxMenu = 0;
         m_bQueryBoxMenu = HitTestBox(*m_pCurrentItem, p) ? 1 : 0;
     } else {

@@ -6,7 +6,7 @@
 #include "item_routed_link.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/links/link_routing.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::editor {
@@ -32,7 +32,7 @@ LinkPoint CentrePoint(const CStatewrightCntrItem* box) {
     if (box == nullptr) {
         return {};
     }
-    const shell::ItemPoint c = shell::CentreOf(box->m_rect);
+    const document::ItemPoint c = document::CentreOf(box->m_rect);
     return {c.x, c.y};
 }
 
@@ -69,7 +69,7 @@ void DiagramEditor::RecordBoxDeletion(CStatewrightCntrItem& box) {
     auto text = [this, &box](std::string_view member) {
         return Call(box, member) ? m_varResult.Text() : std::string();
     };
-    if (box.Kind() == shell::ItemKind::MessageBox) {
+    if (box.Kind() == document::ItemKind::MessageBox) {
         const auto p = OutTexts(*this, box, "GetProperties", 4);
         snap.text[2] = p[0];
         snap.text[4] = p[1];
@@ -174,7 +174,7 @@ void DiagramEditor::DeleteSelection() {
         } else if (unlinked) {
             RemoveCurrentItem();
         } else {
-            ui::ShowMessage(LinkedBoxMessage, shell::StatewrightCaption);
+            ui::ShowMessage(LinkedBoxMessage, document::StatewrightCaption);
         }
     }
     document_->SetModifiedFlag();
@@ -232,7 +232,7 @@ void DiagramEditor::UndoBoxDeletion(const UndoRecord& record) {
     EditorState& state = Editor();
     state.mouseDownPoint = record.firstPoint;
     state.mouseUpPoint = record.secondPoint;
-    const bool query = shell::KindOfClassId(record.clsid) == shell::ItemKind::QueryBox;
+    const bool query = document::KindOfClassId(record.clsid) == document::ItemKind::QueryBox;
     m_bUndoRunning = 1;
     CStatewrightCntrItem* box = query ? PlaceQueryBox() : PlaceMessageBox();
     m_bUndoRunning = 0;
@@ -375,7 +375,7 @@ void DiagramEditor::UndoLastAction() {
         DeleteSelection();
         m_bUndoRunning = 0;
     } else if (record.action == UndoActionDelete) {
-        if (shell::KindOfClassId(record.clsid) == shell::ItemKind::Link) {
+        if (document::KindOfClassId(record.clsid) == document::ItemKind::Link) {
             UndoLinkDeletion(record);
         } else {
             UndoBoxDeletion(record);

@@ -6,7 +6,7 @@
 
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/links/routed_link.h"
-#include "vpx/shell/cntr_item.h"
+#include "vpx/document/cntr_item.h"
 
 namespace vpx::editor {
 

@@ -30,7 +30,7 @@ TEST(BoxTracker, OutsideHandlesCountAsTheBoxButTheGapsBetweenThemDoNot) {
     for (const HitCase& c : cases) {
         EXPECT_EQ(tracker.HitTest(c.p), c.hit) << c.what;
     }
-    shell::CStatewrightDoc doc;
+    document::CStatewrightDoc doc;
     CStatewrightCntrItem& box = doc.NewItem();
     box.m_rect = {100, 100, 200, 160};
     EXPECT_TRUE(DiagramEditor::HitTestBox(box, {95, 95})) << "a handle counts as the box";

@@ -10,7 +10,7 @@
 namespace vpx::editor::testing {
 namespace {
 
-using shell::CStatewrightCntrItem;
+using document::CStatewrightCntrItem;
 
 class Clipboard : public EditorTest {
   protected:
@@ -84,7 +84,7 @@ TEST_F(Clipboard, APastedMessageBoxIsACopyWithTheNextLabelNoKeywordAndThePasteRe
 
 TEST_F(Clipboard, APastedQueryBoxKeepsItsQueryButIsUntestedAndUsesThisDocumentsDataSource) {
     CStatewrightCntrItem* source = QueryBox({300, 200, 400, 300});
-    ASSERT_EQ(source->ClassId(), shell::QueryBoxClassId);
+    ASSERT_EQ(source->ClassId(), document::QueryBoxClassId);
     Press(*source, "SetQueryForDBUndo", "select name from accounts");
     Press(*source, "SetNavMsgForDBUndo", "1 next");
     Press(*source, "SetResFormForDBUndo", "%name%");
@@ -94,7 +94,7 @@ TEST_F(Clipboard, APastedQueryBoxKeepsItsQueryButIsUntestedAndUsesThisDocumentsD
 
     CStatewrightCntrItem* pasted = CopyAndPaste(*source);
     ASSERT_NE(pasted, nullptr) << (messages.texts().empty() ? "" : messages.texts()[0]);
-    EXPECT_EQ(pasted->Kind(), shell::ItemKind::QueryBox);
+    EXPECT_EQ(pasted->Kind(), document::ItemKind::QueryBox);
     EXPECT_EQ(pasted->m_strLabel, "Query_Box_2");
     EXPECT_EQ(Ask(*pasted, "Keyword"), "");
     EXPECT_EQ(OutText(*pasted, "GetStatusUndo"), "FALSE") << "a pasted query counts as untested";
@@ -114,7 +114,7 @@ TEST_F(Clipboard, ABoxCopiedInOneDiagramPastesIntoAnother) {
     editor->m_pCurrentItem = source;
     editor->OnEditCopy();
 
-    shell::CStatewrightDoc other;
+    document::CStatewrightDoc other;
     other.m_nMessageBoxCount = 7;
     RecordingWindow otherWindow;
     DiagramEditor otherEditor(other, otherWindow);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"Text", [] { editor::Clipboard().SetText("hello"); }, false},
         Refusal{"Empty", [] { editor::Clipboard().Empty(); }, false},
-        Refusal{"Link", [] { editor::Clipboard().SetObject(StorageOfClass(shell::LinkClassId)); },
+        Refusal{"Link", [] { editor::Clipboard().SetObject(StorageOfClass(document::LinkClassId)); },
                 true},
         Refusal{"UnknownClass",
                 [] {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 true},
         Refusal{"UnreadableBox",
-                [] { editor::Clipboard().SetObject(StorageOfClass(shell::MessageBoxClassId)); },
+                [] { editor::Clipboard().SetObject(StorageOfClass(document::MessageBoxClassId)); },
                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 

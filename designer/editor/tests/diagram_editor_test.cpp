@@ -3,7 +3,7 @@
 #include <array>
 
 #include "editor_fixture.h"
-#include "vpx/shell/app_state.h"
+#include "vpx/document/app_state.h"
 
 namespace vpx::editor::testing {
 namespace {
@@ -178,7 +178,7 @@ TEST_F(DiagramView, DoubleClicksEditBoxesAndLinksOnlyWithTheSelectionTool) {
     MessageBox({300, 250, 400, 310});
     CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
     ASSERT_NE(link, nullptr);
-    shell::CurrentAppAnonymousMode = 1;
+    document::CurrentAppAnonymousMode = 1;
     Set(*query, "query", "select 1");
     editor->OnLButtonDblClk({150, 130});
     EXPECT_NE(Ask(*query, "Calls").find("SetAnonymousMode,verb 0,QueryForDB"), std::string::npos)

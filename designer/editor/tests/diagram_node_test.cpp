@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "vpx/document/app_state.h"
 #include "vpx/editor/diagram_node.h"
 
 namespace vpx::editor::testing {
@@ -52,12 +53,33 @@ TEST_F(NodeModel, RemovingWithoutCurrentItemRemovesNothingAndWithOneHandsItsNode
     EXPECT_EQ(DiagramNodeList().size(), 1u);
 }
 
-TEST_F(NodeModel, DestroyingTheDocumentEmptiesTheList) {
+TEST_F(NodeModel, ClosingTheOpenDocumentEmptiesTheListAndPutsTheToolBack) {
     MessageBox({100, 100, 200, 160});
     ASSERT_FALSE(DiagramNodeList().empty());
-    doc->RemoveView(view.get());
-    doc.reset();
+    editor->OnToolCommand(CmdDrawMessageBox);
+    doc->OnCloseDocument();
     EXPECT_TRUE(DiagramNodeList().empty()) << "the next document starts from an empty model";
+    EXPECT_EQ(Editor().currentTool, ToolSelection);
+}
+
+TEST_F(NodeModel, ARefusedSecondDocumentLeavesTheOpenDiagramAlone) {
+    CStatewrightCntrItem* box = MessageBox({100, 100, 200, 160});
+    ASSERT_NE(box, nullptr);
+    document::CurrentDocument = doc.get();
+    document::AppOpenLock = 1;
+    {
+        document::CStatewrightDoc second;
+        DiagramEditor secondEditor(second, window);
+        TestView secondView(secondEditor);
+        second.AddView(&secondView);
+        EXPECT_FALSE(second.OnOpenDocument("/nonexistent/other.sdg"));
+        second.OnCloseDocument();
+        second.RemoveView(&secondView);
+    }
+    EXPECT_EQ(DiagramNodeList().size(), 1u);
+    EXPECT_NE(FindDiagramNode(box), nullptr) << "the open diagram keeps its model";
+    document::CurrentDocument = nullptr;
+    document::AppOpenLock = 0;
 }
 
 TEST_F(NodeModel, TextsAreReadFromEachKindOfControl) {

@@ -28,13 +28,13 @@ class RecordingWindow : public EditorWindow {
     }
     void StartAutoScrollTimer() override { timerRunning = true; }
     void StopAutoScrollTimer() override { timerRunning = false; }
-    void SetItemTip(shell::CStatewrightCntrItem&, const std::string& text) override {
+    void SetItemTip(document::CStatewrightCntrItem&, const std::string& text) override {
         tips.push_back(text);
     }
-    void MoveItemTip(shell::CStatewrightCntrItem&) override {}
-    void ActivateItem(shell::CStatewrightCntrItem& item,
+    void MoveItemTip(document::CStatewrightCntrItem&) override {}
+    void ActivateItem(document::CStatewrightCntrItem& item,
                       const ole::WindowMessage* message) override;
-    void EditTransitionValue(shell::CStatewrightCntrItem& link) override { edited = &link; }
+    void EditTransitionValue(document::CStatewrightCntrItem& link) override { edited = &link; }
 
     LinkRect client{0, 0, 800, 600};
     int invalidated = 0;
@@ -47,15 +47,16 @@ class RecordingWindow : public EditorWindow {
     std::int32_t barH = -1;
     std::int32_t barV = -1;
     std::vector<std::string> tips;
-    shell::CStatewrightCntrItem* edited = nullptr;
+    document::CStatewrightCntrItem* edited = nullptr;
 };
 
 // The document's design view in the tests: the editor's scroll reset, rebuild and result.
-class TestView : public shell::DesignView {
+class TestView : public document::DesignView {
   public:
     explicit TestView(DiagramEditor& editor) : editor_(&editor) {}
     void ResetScrollOffset() override { editor_->ResetScrollOffset(); }
     void RebuildDiagramModel() override { editor_->RebuildDiagramModel(); }
+    void ReleaseDiagramModel() override { editor_->ReleaseDiagramModel(); }
     ole::Variant& ResultVariant() override { return editor_->ResultVariant(); }
 
   private:
@@ -68,23 +69,23 @@ class EditorTest : public ::testing::Test {
     void TearDown() override;
 
     // A box placed as a drag from (r.left, r.top) to (r.right, r.bottom) with its tool.
-    shell::CStatewrightCntrItem* MessageBox(const LinkRect& r);
-    shell::CStatewrightCntrItem* QueryBox(const LinkRect& r);
+    document::CStatewrightCntrItem* MessageBox(const LinkRect& r);
+    document::CStatewrightCntrItem* QueryBox(const LinkRect& r);
     // A link drawn from a press at `from` to a release at `to` with "&Link States" (or "Self
     // &Transition Link" when selfLoop).
-    shell::CStatewrightCntrItem* DrawLink(LinkPoint from, LinkPoint to, bool selfLoop = false);
+    document::CStatewrightCntrItem* DrawLink(LinkPoint from, LinkPoint to, bool selfLoop = false);
 
     // A member's text answer; "" when the control has no such member.
-    std::string Ask(shell::CStatewrightCntrItem& item, const std::string& member);
+    std::string Ask(document::CStatewrightCntrItem& item, const std::string& member);
     // Sets a field of a fake control, or a text of the Message Box through its setter member.
-    void Set(shell::CStatewrightCntrItem& item, const std::string& name, const std::string& value);
-    void Press(shell::CStatewrightCntrItem& item, const std::string& member,
+    void Set(document::CStatewrightCntrItem& item, const std::string& name, const std::string& value);
+    void Press(document::CStatewrightCntrItem& item, const std::string& member,
                const std::string& value);
 
     registry::testing::ScopedRegistryFolder registry;
     ui::ScriptedMessages messages;
     RecordingWindow window;
-    std::unique_ptr<shell::CStatewrightDoc> doc;
+    std::unique_ptr<document::CStatewrightDoc> doc;
     std::unique_ptr<DiagramEditor> editor;
     std::unique_ptr<TestView> view;
 };

@@ -9,7 +9,7 @@
 
 #include "vpx/ole/control_factory.h"
 #include "vpx/shared/link_segment.h"
-#include "vpx/shell/control_ids.h"
+#include "vpx/document/control_ids.h"
 
 VPX_CONTROL_MODULE_EXPORTS;
 
@@ -32,7 +32,7 @@ bool Near(const vpx::LinkSegment& s, int x, int y) {
 class FakeControl : public Control {
   public:
     explicit FakeControl(const Guid& clsid) : clsid_(clsid) {
-        const bool link = clsid == vpx::shell::LinkClassId;
+        const bool link = clsid == vpx::document::LinkClassId;
         MemberId id = 1;
         Add(id++, "Calls", {}, [this](const ParamList&, Variant* r) {
             std::string joined;
@@ -265,7 +265,7 @@ class FakeControl : public Control {
 };
 
 bool IsFaked(const Guid& clsid) {
-    return clsid == vpx::shell::LinkClassId || clsid == vpx::shell::QueryBoxClassId;
+    return clsid == vpx::document::LinkClassId || clsid == vpx::document::QueryBoxClassId;
 }
 
 }  // namespace
@@ -279,7 +279,7 @@ Control* VpxCreateControl(const Guid* clsid) {
 
 HResult VpxRegisterServer() {
     std::string path = ModulePathOf(reinterpret_cast<const void*>(&VpxCreateControl));
-    for (const Guid& clsid : {vpx::shell::LinkClassId, vpx::shell::QueryBoxClassId}) {
+    for (const Guid& clsid : {vpx::document::LinkClassId, vpx::document::QueryBoxClassId}) {
         HResult hr = RegisterControlClass(clsid, "Fake diagram control", path);
         if (Failed(hr)) {
             return hr;
@@ -289,7 +289,7 @@ HResult VpxRegisterServer() {
 }
 
 HResult VpxUnregisterServer() {
-    UnregisterControlClass(vpx::shell::LinkClassId);
-    UnregisterControlClass(vpx::shell::QueryBoxClassId);
+    UnregisterControlClass(vpx::document::LinkClassId);
+    UnregisterControlClass(vpx::document::QueryBoxClassId);
     return HrOk;
 }

@@ -43,8 +43,8 @@ TEST_F(LinkEditing, ANewLinkTakesTheDefaultRouteAndBindsItsControl) {
     EXPECT_EQ(link->m_nEndSide, 1);
     EXPECT_EQ(link->m_pSegmentList->startSide, 1);
     EXPECT_EQ(link->m_pSegmentList->endSide, 1);
-    EXPECT_EQ(link->m_ptStartCentre, (shell::ItemPoint{150, 130}));
-    EXPECT_EQ(link->m_ptEndCentre, (shell::ItemPoint{350, 280}));
+    EXPECT_EQ(link->m_ptStartCentre, (document::ItemPoint{150, 130}));
+    EXPECT_EQ(link->m_ptEndCentre, (document::ItemPoint{350, 280}));
     EXPECT_EQ(Ask(*link, "Calls"), "SetParent,AssignHeadBox,SetThis,UpdateConnectorList");
     std::array<ole::Variant, 1> name{ole::Variant::String("parent")};
     for (auto [which, object] : {std::pair<const char*, const void*>{"parent", a},

@@ -7,7 +7,7 @@
 #include "editor_fixture.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/ole/storage.h"
-#include "vpx/shell/app_state.h"
+#include "vpx/document/app_state.h"
 
 namespace vpx::editor::testing {
 namespace {
@@ -37,7 +37,7 @@ TEST_F(RealLink, ALinkIsHitOnItsPathAndSurvivesSaveAndOpen) {
     editor->RefreshNodeTexts(*link);
     EXPECT_EQ(FindDiagramNode(link)->text, "5");
 
-    shell::CurrentAppName = "Bank";
+    document::CurrentAppName = "Bank";
     ole::MemoryStorage root;
     doc->Store(root);
     std::vector<std::pair<LinkPoint, LinkPoint>> path;
@@ -46,10 +46,11 @@ TEST_F(RealLink, ALinkIsHitOnItsPathAndSurvivesSaveAndOpen) {
     }
 
     // The document is opened again: a new document, a new view, the model rebuilt.
+    doc->OnCloseDocument();
     doc->RemoveView(view.get());
     doc.reset();
     ASSERT_TRUE(DiagramNodeList().empty());
-    doc = std::make_unique<shell::CStatewrightDoc>();
+    doc = std::make_unique<document::CStatewrightDoc>();
     editor = std::make_unique<DiagramEditor>(*doc, window);
     view = std::make_unique<TestView>(*editor);
     doc->AddView(view.get());

@@ -2,7 +2,7 @@
 
 #include "editor_fixture.h"
 #include "vpx/ole/storage.h"
-#include "vpx/shell/app_state.h"
+#include "vpx/document/app_state.h"
 
 namespace vpx::editor::testing {
 namespace {
@@ -113,14 +113,14 @@ TEST_F(Scrolling, StoringAScrolledDocumentStoresUnscrolledCoordinates) {
         editor->OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
     }
     ASSERT_NE(a->m_rect.top, 100);
-    shell::CurrentAppName = "Bank";
+    document::CurrentAppName = "Bank";
     ole::MemoryStorage root;
     doc->Store(root);
     EXPECT_EQ(editor->m_nScrollPosV, 0);
     EXPECT_EQ(editor->m_nScrollPosH, 0);
     EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160}));
 
-    shell::CStatewrightDoc reread;
+    document::CStatewrightDoc reread;
     reread.Load(root);
     ASSERT_EQ(reread.Items().size(), doc->Items().size());
     EXPECT_EQ(reread.Items()[0]->m_rect, (ole::Rect{100, 100, 200, 160}));

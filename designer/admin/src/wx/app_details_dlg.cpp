@@ -4,15 +4,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app_file_access.h"
 #include "dialog_icon.h"
 #include "vpx/admin/admin.h"
 #include "vpx/odbc/connection.h"
 
 namespace vpx::admin {
 
-CEditAppDetailsDlg::CEditAppDetailsDlg(wxWindow* parent, const AppDetails& values)
-    : wxDialog(parent, wxID_ANY, "Edit Application Details"), values_(values) {
+CEditAppDetailsDlg::CEditAppDetailsDlg(wxWindow* parent, const AppDetails& values,
+                                       AppFileAccess& files)
+    : wxDialog(parent, wxID_ANY, "Edit Application Details"), values_(values), files_(files) {
     UseProgramIcon(*this, parent);
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
@@ -77,8 +77,7 @@ void CEditAppDetailsDlg::OnKeywordText(wxCommandEvent&) {
 void CEditAppDetailsDlg::OnOK(wxCommandEvent&) {
     values_ = Values();
     CreateAdminDatabase();
-    WxAppFileAccess files;
-    AppDetailsEdit edit(*AdminDatabase(), files);
+    AppDetailsEdit edit(*AdminDatabase(), files_);
     const EditOutcome outcome = edit.Apply(values_);
     if (outcome == EditOutcome::Refused) {
         return;

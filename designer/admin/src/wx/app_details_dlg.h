@@ -20,7 +20,7 @@ class CEditAppDetailsDlg : public wxDialog {
         IDC_APP_SYNOPSIS = 1035,
     };
 
-    CEditAppDetailsDlg(wxWindow* parent, const AppDetails& values);
+    CEditAppDetailsDlg(wxWindow* parent, const AppDetails& values, AppFileAccess& files);
 
     // Shows the values and keeps them as EditAppOriginalValues.
     void OnInitDialog();
@@ -38,6 +38,7 @@ class CEditAppDetailsDlg : public wxDialog {
     bool accepted_ = false;
     bool throughDataSource_ = false;
     AppDetails values_;
+    AppFileAccess& files_;
     wxTextCtrl* name_;
     wxTextCtrl* keyword_;
     wxTextCtrl* synopsis_;

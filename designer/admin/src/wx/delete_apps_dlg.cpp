@@ -9,7 +9,7 @@
 
 #include "vpx/admin/admin.h"
 #include "vpx/admin/app_deletion.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/messages.h"
 
 namespace vpx::admin {
 namespace {

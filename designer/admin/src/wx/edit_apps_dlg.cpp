@@ -15,9 +15,11 @@ namespace vpx::admin {
 
 EditAppsListDlg::EditAppsListDlg(wxWindow* parent, const char* caption, int listId, int editId,
                                  const char* editLabel, int doneId, const char* query,
-                                 int& lastEditedRow, odbc::Connection* shared)
+                                 int& lastEditedRow, odbc::Connection* shared,
+                                 AppFileAccess& files)
     : wxDialog(parent, wxID_ANY, caption),
       query_(query),
+      files_(files),
       lastEditedRow_(lastEditedRow),
       own_(shared == nullptr ? std::make_unique<odbc::Connection>() : nullptr),
       connection_(shared == nullptr ? *own_ : *shared) {
@@ -79,7 +81,7 @@ void EditAppsListDlg::OnEdit(wxCommandEvent&) {
         return;
     }
     lastEditedRow_ = static_cast<int>(row);
-    CEditAppDetailsDlg details(this, *values);
+    CEditAppDetailsDlg details(this, *values, files_);
     details.OnInitDialog();
     details.ShowModal();
     if (details.accepted() && details.throughDataSource()) {
@@ -89,20 +91,20 @@ void EditAppsListDlg::OnEdit(wxCommandEvent&) {
     OnInitDialog();
 }
 
-CEditCompiledAppsDlg::CEditCompiledAppsDlg(wxWindow* parent)
+CEditCompiledAppsDlg::CEditCompiledAppsDlg(wxWindow* parent, AppFileAccess& files)
     : EditAppsListDlg(parent, "Edit Compiled Applications", IDC_APP_LIST, IDC_EDIT, "Edit",
                       wxID_CANCEL, CompiledAppsQuery, LastEditedCompiledRow,
-                      (CreateAdminDatabase(), AdminDatabase().get())) {}
+                      (CreateAdminDatabase(), AdminDatabase().get()), files) {}
 
-CEditUncompiledAppsDlg::CEditUncompiledAppsDlg(wxWindow* parent)
+CEditUncompiledAppsDlg::CEditUncompiledAppsDlg(wxWindow* parent, AppFileAccess& files)
     : EditAppsListDlg(parent, "Edit Uncompiled Applications", IDC_APP_LIST, IDC_EDIT, "&Edit",
-                      wxID_OK, UncompiledAppsQuery, LastEditedUncompiledRow, nullptr) {}
+                      wxID_OK, UncompiledAppsQuery, LastEditedUncompiledRow, nullptr, files) {}
 
 namespace {
 
 template <typename Dialog>
-void RunEditDialog(wxWindow* parent) {
-    Dialog dialog(parent);
+void RunEditDialog(wxWindow* parent, AppFileAccess& files) {
+    Dialog dialog(parent, files);
     if (dialog.OnInitDialog()) {
         dialog.ShowModal();
     }
@@ -110,13 +112,13 @@ void RunEditDialog(wxWindow* parent) {
 
 }  // namespace
 
-void RunEditCompiledAppsDlg(wxWindow* parent) {
-    RunEditDialog<CEditCompiledAppsDlg>(parent);
+void RunEditCompiledAppsDlg(wxWindow* parent, AppFileAccess& files) {
+    RunEditDialog<CEditCompiledAppsDlg>(parent, files);
     CloseAdminDatabase();
 }
 
-void RunEditUncompiledAppsDlg(wxWindow* parent) {
-    RunEditDialog<CEditUncompiledAppsDlg>(parent);
+void RunEditUncompiledAppsDlg(wxWindow* parent, AppFileAccess& files) {
+    RunEditDialog<CEditUncompiledAppsDlg>(parent, files);
 }
 
 }  // namespace vpx::admin

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "vpx/admin/app_edit.h"
 #include "vpx/admin/edit_apps.h"
 
 namespace vpx::admin {
@@ -21,12 +22,13 @@ class EditAppsListDlg : public wxDialog {
   protected:
     EditAppsListDlg(wxWindow* parent, const char* caption, int listId, int editId,
                     const char* editLabel, int doneId, const char* query, int& lastEditedRow,
-                    odbc::Connection* shared);
+                    odbc::Connection* shared, AppFileAccess& files);
     ~EditAppsListDlg() override;
     void OnEdit(wxCommandEvent& event);
 
   private:
     const char* query_;
+    AppFileAccess& files_;
     int& lastEditedRow_;
     std::unique_ptr<odbc::Connection> own_;  // when the list has a connection of its own
     odbc::Connection& connection_;
@@ -37,13 +39,13 @@ class EditAppsListDlg : public wxDialog {
 class CEditCompiledAppsDlg : public EditAppsListDlg {
   public:
     enum { IDC_APP_LIST = 1051, IDC_EDIT = 1028 };
-    explicit CEditCompiledAppsDlg(wxWindow* parent);
+    CEditCompiledAppsDlg(wxWindow* parent, AppFileAccess& files);
 };
 
 class CEditUncompiledAppsDlg : public EditAppsListDlg {
   public:
     enum { IDC_APP_LIST = 1057, IDC_EDIT = 1056 };
-    explicit CEditUncompiledAppsDlg(wxWindow* parent);
+    CEditUncompiledAppsDlg(wxWindow* parent, AppFileAccess& files);
 };
 
 }  // namespace vpx::admin

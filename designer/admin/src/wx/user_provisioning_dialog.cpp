@@ -9,7 +9,7 @@
 #include "vpx/admin/admin.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/odbc/connection.h"
-#include "vpx/shell/messages.h"
+#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -188,7 +188,7 @@ void CUserProvisioningDlg::UpdateButtons() {
 void CUserProvisioningDlg::OnGrantApplication(wxCommandEvent&) {
     const long user = SelectedRow(*users_);
     if (user == -1) {
-        ui::ShowMessage(SelectUserMessage, shell::StatewrightCaption, ui::Icon::Information);
+        ui::ShowMessage(SelectUserMessage, document::StatewrightCaption, ui::Icon::Information);
         return;
     }
     ProvisionUserMobileNo = users_->GetItemText(user, 2).utf8_string();

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "vpx/editor/invoke_by_name.h"
+#include "vpx/hosting/invoke_by_name.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/ole/recording_draw_context.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/shared/link_segment.h"
 #include "vpx/ui/message.h"
 
-namespace vpx::editor {
+namespace vpx::hosting {
 namespace {
 
 using ole::Variant;
@@ -239,4 +239,4 @@ TEST_F(LinkContractTest, ASavedStateThatClaimsTooMuchDoesNotOpen) {
 }
 
 }  // namespace
-}  // namespace vpx::editor
+}  // namespace vpx::hosting

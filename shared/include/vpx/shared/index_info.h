@@ -1,16 +1,13 @@
 // One stored result column of a Query Box and the list of them. The Query Box module owns each
 // control's list and saves it in the control's state; the designer reads a control's list in
 // place when it compiles and hands a list back when it undoes an edit. Both compile this one
-// definition, so the records they pass by address are the same objects.
+// definition, so the records they pass by address are the same objects. The saved form of a record
+// is the Query Box's (vpx/querybox/index_info_archive.h).
 #pragma once
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <list>
 #include <string>
-
-#include "vpx/ole/archive.h"
 
 namespace vpx {
 
@@ -20,27 +17,6 @@ struct IndexInfo {
     std::string UniqueID;     // the session variable's identifier (letters and digits)
     std::int32_t SendToUser = 0;
     std::int32_t StoreColumnValue = 0;
-
-    // Writes the record as it is saved in the control's state; the identifier is lower-cased
-    // in the record first, so a saved record holds it in lower case.
-    void Serialize(ole::ArchiveWriter& out) {
-        std::transform(UniqueID.begin(), UniqueID.end(), UniqueID.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        out.String(UniqueID);
-        out.String(ColumnName);
-        out.String(ColumnIndex);
-        out.Long(StoreColumnValue);  // the two flags go in the reverse of their member order
-        out.Long(SendToUser);
-    }
-
-    // Reads one record; throws ole::StorageError when the archive ends early.
-    void Serialize(ole::ArchiveReader& in) {
-        UniqueID = in.String();
-        ColumnName = in.String();
-        ColumnIndex = in.String();
-        StoreColumnValue = in.Long();
-        SendToUser = in.Long();
-    }
 
     friend bool operator==(const IndexInfo&, const IndexInfo&) = default;
 };

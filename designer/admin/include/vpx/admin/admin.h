@@ -15,10 +15,13 @@ class Connection;
 
 namespace vpx::admin {
 
+class AppFileAccess;
+
 void RunEnableDisableAppsDlg(wxWindow* parent);     // "Enable or Disable Compiled Applications"
 void RunAccessModeDlg(wxWindow* parent);            // "Manage Access Mode of Compiled Applications"
-void RunEditCompiledAppsDlg(wxWindow* parent);      // "Edit Compiled Applications"
-void RunEditUncompiledAppsDlg(wxWindow* parent);    // "Edit Uncompiled Applications"
+// The edit dialogs reach the designer's document window through files.
+void RunEditCompiledAppsDlg(wxWindow* parent, AppFileAccess& files);    // "Edit Compiled Applications"
+void RunEditUncompiledAppsDlg(wxWindow* parent, AppFileAccess& files);  // "Edit Uncompiled Applications"
 void RunDeleteCompiledAppsDlg(wxWindow* parent);    // "Delete Compiled Applications"
 void RunDeleteUncompiledAppsDlg(wxWindow* parent);  // "Delete Uncompiled Applications"
 void RunAddUserDlg(wxWindow* parent);               // "Add New User"

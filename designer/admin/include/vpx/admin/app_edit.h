@@ -15,9 +15,9 @@ class AppFileAccess {
   public:
     virtual ~AppFileAccess() = default;
     // Runs the File Open command; the path it recorded when a document is open afterwards
-    // (shell::CurrentDocument), nothing when the user cancelled or the file did not open.
+    // (document::CurrentDocument), nothing when the user cancelled or the file did not open.
     virtual std::optional<std::string> OpenAppFile() = 0;
-    // Closes shell::CurrentDocument, which clears it.
+    // Closes document::CurrentDocument, which clears it.
     virtual void CloseAppFile() = 0;
 };
 

@@ -27,7 +27,7 @@ struct CompileViewState {
 
 class CompileChecks {
   public:
-    CompileChecks(shell::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output)
+    CompileChecks(document::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output)
         : doc_(doc), answers_(answers), output_(output) {}
 
     // 1 when no box is empty and every link has a value, else 0 (with output lines).
@@ -40,23 +40,23 @@ class CompileChecks {
     int CheckDuplicateTransitions();
     // 1 on the first duplicate among values (with its message box), else 0.
     int FindDuplicateTransition(const std::vector<std::string>& values,
-                                shell::CStatewrightCntrItem& box);
+                                document::CStatewrightCntrItem& box);
     // 1 when every session variable of the Query Box's query is stored by each Query Box that
     // leads into it and no Message Box leads into it, else 0 (with output lines).
-    int CheckSessionVariables(shell::CStatewrightCntrItem& queryBox);
+    int CheckSessionVariables(document::CStatewrightCntrItem& queryBox);
     // 1 when no box has two leaving links whose values are equal as numbers.
     int CheckDuplicateInputValues();
 
   private:
     void EmptyLinkLine(const struct editor_node_ref& link);
 
-    shell::CStatewrightDoc& doc_;
+    document::CStatewrightDoc& doc_;
     BoxAnswers& answers_;
     CompileOutput& output_;
 };
 
 // The whole compile command of the open document.
-void CompileApplication(shell::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output,
+void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output,
                         CompileViewState& view);
 
 }  // namespace vpx::compiler

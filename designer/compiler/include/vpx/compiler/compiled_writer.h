@@ -10,10 +10,10 @@
 #include "vpx/compiler/transition_list.h"
 #include "vpx/shared/index_info.h"
 
-namespace vpx::shell {
+namespace vpx::document {
 class CStatewrightCntrItem;
 class CStatewrightDoc;
-}  // namespace vpx::shell
+}  // namespace vpx::document
 namespace vpx::odbc {
 class Connection;
 }
@@ -25,26 +25,26 @@ class BoxAnswers {
   public:
     virtual ~BoxAnswers() = default;
     // The state's keyword ("Keyword").
-    virtual std::string Keyword(shell::CStatewrightCntrItem& box) = 0;
+    virtual std::string Keyword(document::CStatewrightCntrItem& box) = 0;
     // The Query Box's own result column list ("GetIndexInfoList"), written in place; null when
     // the control gives none.
-    virtual IndexInfoList* IndexInfoListOf(shell::CStatewrightCntrItem& box) = 0;
+    virtual IndexInfoList* IndexInfoListOf(document::CStatewrightCntrItem& box) = 0;
     // The box's label as its control gives it ("Label").
-    virtual std::string Label(shell::CStatewrightCntrItem& box) = 0;
+    virtual std::string Label(document::CStatewrightCntrItem& box) = 0;
     // The Query Box has been tested ("GetStatus").
-    virtual bool IsTested(shell::CStatewrightCntrItem& box) = 0;
+    virtual bool IsTested(document::CStatewrightCntrItem& box) = 0;
     // The Query Box stores a result column under that unique identifier ("IsUniqueIDDefined").
-    virtual bool IsUniqueIdDefined(shell::CStatewrightCntrItem& box, const std::string& name) = 0;
+    virtual bool IsUniqueIdDefined(document::CStatewrightCntrItem& box, const std::string& name) = 0;
 };
 
 // The answers of the real controls, through their members.
 class ControlAnswers : public BoxAnswers {
   public:
-    std::string Keyword(shell::CStatewrightCntrItem& box) override;
-    IndexInfoList* IndexInfoListOf(shell::CStatewrightCntrItem& box) override;
-    std::string Label(shell::CStatewrightCntrItem& box) override;
-    bool IsTested(shell::CStatewrightCntrItem& box) override;
-    bool IsUniqueIdDefined(shell::CStatewrightCntrItem& box, const std::string& name) override;
+    std::string Keyword(document::CStatewrightCntrItem& box) override;
+    IndexInfoList* IndexInfoListOf(document::CStatewrightCntrItem& box) override;
+    std::string Label(document::CStatewrightCntrItem& box) override;
+    bool IsTested(document::CStatewrightCntrItem& box) override;
+    bool IsUniqueIdDefined(document::CStatewrightCntrItem& box, const std::string& name) override;
 };
 
 // Where the compile's output lines go (the designer's compile output pane).
@@ -62,10 +62,10 @@ odbc::Connection& CompileDatabase();
 // One Stored_Columns row per stored element of list (the identifier lower-cased in the list
 // itself), Col_Index counting every element. Throws odbc::DbError.
 void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
-                             const shell::CStatewrightCntrItem& box);
+                             const document::CStatewrightCntrItem& box);
 
 // The Stored_Columns rows of every Query Box of doc, in document order, in one transaction.
-bool WriteStoredColumns(shell::CStatewrightDoc& doc, BoxAnswers& answers);
+bool WriteStoredColumns(document::CStatewrightDoc& doc, BoxAnswers& answers);
 
 // One STATE_TRANSITION row per triple of list, for application appId.
 bool WriteStateTransitions(const TransitionCheckNode* list, int appId);
@@ -74,7 +74,7 @@ bool WriteStateTransitions(const TransitionCheckNode* list, int appId);
 bool WriteStates(int appId, BoxAnswers& answers);
 
 // The three writers in turn: 1 done, 0 failed (a Stored_Columns failure shows the output).
-int WriteCompiledApplication(shell::CStatewrightDoc& doc, BoxAnswers& answers,
+int WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
                              const TransitionCheckNode* list, int appId, CompileOutput& output);
 
 }  // namespace vpx::compiler

@@ -22,11 +22,11 @@
 #include "vpx/ole/guid.h"
 #include "vpx/ole/variant.h"
 #include "vpx/shared/link_rect.h"
-#include "vpx/shell/document.h"
+#include "vpx/document/document.h"
 
 namespace vpx::editor {
 
-using shell::CStatewrightDoc;
+using document::CStatewrightDoc;
 
 // Tools.
 inline constexpr int ToolSelection = 0;
@@ -94,7 +94,7 @@ struct EditorState {
     CStatewrightCntrItem* editItem = nullptr;
 };
 EditorState& Editor();
-// Back to the state at program start (tests).
+// Back to the state at program start (DiagramEditor::ReleaseDiagramModel, and tests).
 void ResetEditorState();
 
 LinkRect ToLinkRect(const ole::Rect& rect);
@@ -179,6 +179,9 @@ class DiagramEditor {
     float GetLinkControlVersion(CStatewrightCntrItem& link);
     void ReattachLinkControl(CStatewrightCntrItem& link);
     void RebuildDiagramModel();
+    // The diagram model and the editor's state belong to the open document: this empties both
+    // (the tool goes back to the selection tool) when a document becomes the open one or closes.
+    void ReleaseDiagramModel();
 
     // Scrolling.
     void OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition = 0);

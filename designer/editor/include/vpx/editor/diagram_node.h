@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace vpx::shell {
+namespace vpx::document {
 class CStatewrightCntrItem;
 }
 
 namespace vpx::editor {
 
-using shell::CStatewrightCntrItem;
+using document::CStatewrightCntrItem;
 
 inline constexpr const char* MessageBoxKind = "Message Box";
 inline constexpr const char* QueryBoxKind = "Query Box";
@@ -53,7 +53,7 @@ DiagramNodes& DiagramNodeList();
 // Appends node and returns it.
 DiagramNode& AppendDiagramNode(std::unique_ptr<DiagramNode> node);
 
-// Deletes every node (the document does this when it is destroyed).
+// Deletes every node (DiagramEditor::ReleaseDiagramModel does this for the open document).
 void ClearDiagramNodeList();
 
 // The first node whose item is item, or null.

@@ -7,7 +7,7 @@
 #include "vpx/ole/control.h"
 #include "vpx/shared/link_rect.h"
 
-namespace vpx::shell {
+namespace vpx::document {
 class CStatewrightCntrItem;
 }
 
@@ -36,15 +36,15 @@ class EditorWindow {
     virtual void StartAutoScrollTimer() = 0;
     virtual void StopAutoScrollTimer() = 0;
     // The box's tooltip over its rectangle with this text; MoveItemTip follows a moved box.
-    virtual void SetItemTip(shell::CStatewrightCntrItem& item, const std::string& text) = 0;
-    virtual void MoveItemTip(shell::CStatewrightCntrItem& item) = 0;
+    virtual void SetItemTip(document::CStatewrightCntrItem& item, const std::string& text) = 0;
+    virtual void MoveItemTip(document::CStatewrightCntrItem& item) = 0;
     // Activates the item's control with its primary verb over the view; message may be null.
-    virtual void ActivateItem(shell::CStatewrightCntrItem& item,
+    virtual void ActivateItem(document::CStatewrightCntrItem& item,
                               const ole::WindowMessage* message) = 0;
     // Draws a self loop at once (before the next paint).
     virtual void DrawSelfLoopNow(const LinkRect& loop) { (void)loop; }
     // Runs the Transition Condition dialog for a link.
-    virtual void EditTransitionValue(shell::CStatewrightCntrItem& link) { (void)link; }
+    virtual void EditTransitionValue(document::CStatewrightCntrItem& link) { (void)link; }
 };
 
 // A window that shows nothing: for logic run without a view.
@@ -60,9 +60,9 @@ class NullEditorWindow : public EditorWindow {
     void SetScrollBar(ScrollAxis, std::int32_t) override {}
     void StartAutoScrollTimer() override {}
     void StopAutoScrollTimer() override {}
-    void SetItemTip(shell::CStatewrightCntrItem&, const std::string&) override {}
-    void MoveItemTip(shell::CStatewrightCntrItem&) override {}
-    void ActivateItem(shell::CStatewrightCntrItem&, const ole::WindowMessage*) override {}
+    void SetItemTip(document::CStatewrightCntrItem&, const std::string&) override {}
+    void MoveItemTip(document::CStatewrightCntrItem&) override {}
+    void ActivateItem(document::CStatewrightCntrItem&, const ole::WindowMessage*) override {}
 };
 
 }  // namespace vpx::editor

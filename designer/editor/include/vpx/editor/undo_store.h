@@ -15,13 +15,13 @@
 #include "vpx/shared/index_info.h"
 #include "vpx/shared/link_segment.h"
 
-namespace vpx::shell {
+namespace vpx::document {
 class CStatewrightCntrItem;
 }
 
 namespace vpx::editor {
 
-using shell::CStatewrightCntrItem;
+using document::CStatewrightCntrItem;
 
 inline constexpr std::int32_t UndoActionCreate = 826826;
 inline constexpr std::int32_t UndoActionDelete = 832832;

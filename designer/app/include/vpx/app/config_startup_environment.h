@@ -1,0 +1,34 @@
+// The program's start-up environment: the recorded configuration database, a connection of its
+// own to it, the instance lock and the hosted-control class registry.
+#pragma once
+
+#include <memory>
+
+#include "vpx/odbc/connection.h"
+#include "vpx/app/instance_lock.h"
+#include "vpx/app/startup.h"
+
+namespace vpx::app {
+
+class ConfigStartupEnvironment : public StartupEnvironment {
+  public:
+    ConfigStartupEnvironment();
+
+    std::string ConfigDsn() override;
+    std::optional<std::string> OpenStartupConnection() override;
+    std::optional<std::string> ProbeApplications() override;
+    void CloseStartupConnection() override;
+    bool LockInstance(std::chrono::milliseconds wait) override;
+    // Controls are created by class id from the registry store's class registry: it must be
+    // there and writable for the hosted controls to be found.
+    bool InitializeOle() override;
+
+    // Held from start-up until the program ends.
+    InstanceLock& instanceLock() { return lock_; }
+
+  private:
+    std::unique_ptr<odbc::Connection> connection_;
+    InstanceLock lock_;
+};
+
+}  // namespace vpx::app

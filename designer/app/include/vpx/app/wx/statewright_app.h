@@ -1,0 +1,66 @@
+// The designer's application object: start-up checks, document template, main frame, shell
+// registration and the command line; the application-level File New and File Open.
+#pragma once
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+#include "vpx/app/config_startup_environment.h"
+#include "vpx/app/recent_files.h"
+
+class wxDocManager;
+
+namespace vpx::document {
+class CStatewrightDoc;
+}
+
+namespace vpx::app {
+
+class CMainFrame;
+class StatewrightDocManager;
+class WxDocumentUi;
+
+class CStatewrightApp : public wxApp {
+  public:
+    CStatewrightApp();
+    ~CStatewrightApp() override;
+
+    bool OnInit() override;                    // InitInstance
+    int OnExit() override;                     // ExitInstance
+    int FilterEvent(wxEvent& event) override;  // the splash takes the first key or click
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
+
+    // The application's File New and File Open (used while no document is open).
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens path as the document; null when it was refused or failed.
+    document::CStatewrightDoc* OpenDocumentFile(const std::string& path);
+    void AddToRecentFileList(const std::string& path);
+    RecentFileList& recentFiles() { return recentFiles_; }
+    // The main frame is closing: the windows kept for the whole run go with it.
+    void ReleaseWindows();
+
+    CMainFrame* m_pMainFrame = nullptr;
+    std::string m_strLastOpenedPath;
+    document::CStatewrightDoc* m_pLastOpenedDocument = nullptr;
+
+  private:
+    bool InitInstance();
+
+    std::unique_ptr<ConfigStartupEnvironment> startup_;
+    std::unique_ptr<StatewrightDocManager> docManager_;
+    std::unique_ptr<WxDocumentUi> documentUi_;
+    RecentFileList recentFiles_;
+};
+
+CStatewrightApp& TheApp();
+
+// The program: runs the designer's application object.
+int RunStatewright(int argc, char** argv);
+
+}  // namespace vpx::app
+
+wxDECLARE_APP(vpx::app::CStatewrightApp);

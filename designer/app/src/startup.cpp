@@ -1,0 +1,113 @@
+#include "vpx/app/startup.h"
+
+#include <array>
+#include <functional>
+
+namespace vpx::app {
+namespace {
+
+using Outcome = std::optional<StartupFailure>;
+
+Outcome Fail(StartupStep step, std::string_view message, ui::Icon icon = ui::Icon::None) {
+    return StartupFailure{step, std::string(message), icon};
+}
+
+Outcome ReadDsn(StartupEnvironment& env) {
+    if (env.ConfigDsn().empty()) {
+        return Fail(StartupStep::ReadConfigDsn, MsgNoConfigDsn, ui::Icon::Information);
+    }
+    return std::nullopt;
+}
+
+Outcome Connect(StartupEnvironment& env) {
+    if (auto error = env.OpenStartupConnection()) {
+        return Fail(StartupStep::Connect, ConnectionFailureMessage(*error));
+    }
+    return std::nullopt;
+}
+
+Outcome Probe(StartupEnvironment& env) {
+    if (env.ProbeApplications()) {
+        return Fail(StartupStep::Probe, MsgRunSchemion);
+    }
+    return std::nullopt;
+}
+
+Outcome Lock(StartupEnvironment& env) {
+    if (!env.LockInstance(InstanceLockWait)) {
+        return Fail(StartupStep::InstanceLock, MsgAlreadyRunning);
+    }
+    return std::nullopt;
+}
+
+Outcome InitOle(StartupEnvironment& env) {
+    if (!env.InitializeOle()) {
+        return Fail(StartupStep::InitializeOle, MsgOleInitFailed);
+    }
+    return std::nullopt;
+}
+
+struct Check {
+    StartupStep step;
+    Outcome (*run)(StartupEnvironment&);
+    bool connectionOpenAfter;  // the start-up connection is open once this check passed
+};
+
+constexpr std::array<Check, 5> Checks{{
+    {StartupStep::ReadConfigDsn, ReadDsn, false},
+    {StartupStep::Connect, Connect, true},
+    {StartupStep::Probe, Probe, true},
+    {StartupStep::InstanceLock, Lock, true},
+    {StartupStep::InitializeOle, InitOle, true},
+}};
+
+}  // namespace
+
+std::string_view ConnectionFailureMessage(std::string_view errorText) {
+    auto has = [&](std::string_view s) { return errorText.find(s) != std::string_view::npos; };
+    if (has("ORA-12545") || has("ORA-12560")) {
+        return MsgServerNotInitialised;
+    }
+    if (has("file already in use")) {
+        return MsgDatabaseInUse;
+    }
+    return MsgRunSchemion;
+}
+
+const char* StartupStepName(StartupStep step) {
+    switch (step) {
+        case StartupStep::ReadConfigDsn:
+            return "ReadConfigDsn";
+        case StartupStep::Connect:
+            return "Connect";
+        case StartupStep::Probe:
+            return "Probe";
+        case StartupStep::InstanceLock:
+            return "InstanceLock";
+        case StartupStep::InitializeOle:
+            return "InitializeOle";
+    }
+    return "?";
+}
+
+std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env) {
+    bool connectionOpen = false;
+    for (const Check& check : Checks) {
+        if (Outcome failure = check.run(env)) {
+            ui::ShowMessage(failure->message, ProgramCaption, failure->icon);
+            // A failed open leaves nothing open, but the connection object is still released.
+            if (connectionOpen || check.step == StartupStep::Connect) {
+                env.CloseStartupConnection();
+            }
+            return failure;
+        }
+        connectionOpen = connectionOpen || check.connectionOpenAfter;
+    }
+    return std::nullopt;
+}
+
+void FinishStartup(StartupEnvironment& env) {
+    env.CloseStartupConnection();
+}
+
+}  // namespace vpx::app

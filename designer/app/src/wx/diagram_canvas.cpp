@@ -1,0 +1,424 @@
+// The diagram window: mouse, keys, scroll bars and the double-buffered painting of the diagram.
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "main_frame.h"
+#include "statewright_view.h"
+#include "vpx/links/link_drawing.h"
+#include "vpx/ole/wx_draw_context.h"
+#include "vpx/app/command_ids.h"
+#include "wx_link_painter.h"
+
+namespace vpx::app {
+
+namespace {
+
+using editor::Editor;
+
+LinkPoint PointOf(const wxMouseEvent& event) {
+    return {event.GetX(), event.GetY()};
+}
+
+wxStockCursor CursorOf(std::int32_t resource) {
+    switch (resource) {
+        case editor::CursorDiagonalDown:
+            return wxCURSOR_SIZENWSE;
+        case editor::CursorDiagonalUp:
+            return wxCURSOR_SIZENESW;
+        case editor::CursorVertical:
+            return wxCURSOR_SIZENS;
+        case editor::CursorHorizontal:
+            return wxCURSOR_SIZEWE;
+        default:
+            return wxCURSOR_SIZING;
+    }
+}
+
+// Virtual-key numbers of the scroll keys.
+int VirtualKey(int wxKey) {
+    switch (wxKey) {
+        case WXK_PAGEUP:
+            return 33;
+        case WXK_PAGEDOWN:
+            return 34;
+        case WXK_END:
+            return 35;
+        case WXK_HOME:
+            return 36;
+        case WXK_LEFT:
+            return 37;
+        case WXK_UP:
+            return 38;
+        case WXK_RIGHT:
+            return 39;
+        case WXK_DOWN:
+            return 40;
+        case ',':
+            return 188;
+        case '.':
+            return 190;
+        default:
+            return 0;
+    }
+}
+
+wxRect WxRect(const ole::Rect& r) {
+    return wxRect(r.left, r.top, r.Width(), r.Height());
+}
+
+void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(WxRect(tracker.rect));
+    if ((tracker.style & editor::TrackerResizeOutside) == 0) {
+        return;
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (int i = 0; i < 8; ++i) {
+        dc.DrawRectangle(WxRect(tracker.HandleRect(static_cast<editor::TrackerHit>(i))));
+    }
+}
+
+}  // namespace
+
+DiagramCanvas::DiagramCanvas(wxWindow* parent, CStatewrightView& view)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      view_(view) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetScrollbar(wxVERTICAL, 0, editor::ScrollRange / 10, editor::ScrollRange);
+    SetScrollbar(wxHORIZONTAL, 0, editor::ScrollRange / 10, editor::ScrollRange);
+    Bind(wxEVT_PAINT, &DiagramCanvas::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &DiagramCanvas::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &DiagramCanvas::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &DiagramCanvas::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &DiagramCanvas::OnMotion, this);
+    Bind(wxEVT_RIGHT_DOWN, &DiagramCanvas::OnRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &DiagramCanvas::OnRightUp, this);
+    Bind(wxEVT_KEY_DOWN, &DiagramCanvas::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_DELETE) {
+            view_.diagram()->DeleteSelection();
+            view_.designDoc()->SetModifiedFlag();
+            Refresh(false);
+            return;
+        }
+        event.Skip();
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &DiagramCanvas::OnCaptureLost, this);
+    Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});  // the wheel scrolls nothing
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                      wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                      wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+        Bind(type, &DiagramCanvas::OnScroll, this);
+    }
+}
+
+void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    editor::DiagramEditor* diagram = view_.diagram();
+    const LinkPoint p = PointOf(event);
+    diagram->m_nCurrentMouseMessage = 513;
+    document::CStatewrightCntrItem* box = diagram->OnLButtonDown(p);
+    if (box != nullptr) {
+        editor::BoxTracker& tracker = Editor().boxTracker;
+        diagram->SetupTracker(*box, &tracker);
+        const editor::TrackerHit hit = tracker.HitTest(p);
+        dragHit_ =
+            static_cast<int>(hit == editor::TrackerHit::Nothing ? editor::TrackerHit::Middle : hit);
+        dragged_ = box;
+        dragFrom_ = p;
+        dragStartRect_ = box->m_rect;
+        dragMoved_ = false;
+        CaptureMouse();
+    } else if (document::CStatewrightCntrItem* link = diagram->m_pCurrentItem;
+               Editor().currentTool == editor::ToolSelection && link != nullptr && link->IsLink()) {
+        if (auto index = diagram->SegmentHandleAt(*link, p)) {
+            segmentLink_ = link;
+            segmentIndex_ = *index;
+            segmentFrom_ = segmentAt_ = p;
+            CaptureMouse();
+        }
+    }
+    Refresh(false);
+}
+
+void DiagramCanvas::EndSegmentDrag(bool completed) {
+    document::CStatewrightCntrItem* link = segmentLink_;
+    segmentLink_ = nullptr;
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    const auto& segments = link->m_pSegmentList->Segments();
+    if (completed && segmentAt_ != segmentFrom_ && segmentIndex_ < segments.size()) {
+        const LinkSegment& s = *segments[segmentIndex_];
+        // The handle moves the bottom of a horizontal segment, the left of a vertical one.
+        const std::int32_t coordinate = s.IsHorizontal() ? s.y2 + segmentAt_.y - segmentFrom_.y
+                                                         : s.x1 + segmentAt_.x - segmentFrom_.x;
+        view_.diagram()->DragLinkSegment(*link, segmentIndex_, coordinate);
+    }
+    Refresh(false);
+}
+
+void DiagramCanvas::EndBoxDrag(bool completed) {
+    document::CStatewrightCntrItem* box = dragged_;
+    dragged_ = nullptr;
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    editor::DiagramEditor* diagram = view_.diagram();
+    if (completed && dragMoved_) {
+        diagram->FinishBoxDrag(*box, Editor().boxTracker.rect);
+    } else {
+        diagram->StopAutoScroll();
+    }
+    Refresh(false);
+}
+
+void DiagramCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    if (dragged_ != nullptr) {
+        EndBoxDrag(false);
+    }
+    if (segmentLink_ != nullptr) {
+        EndSegmentDrag(false);
+    }
+}
+
+void DiagramCanvas::OnLeftUp(wxMouseEvent& event) {
+    if (dragged_ != nullptr) {
+        // The tracker's drag ends here; the view's own release handling does not run.
+        EndBoxDrag(true);
+        return;
+    }
+    if (segmentLink_ != nullptr) {
+        EndSegmentDrag(true);
+        return;
+    }
+    view_.diagram()->m_nCurrentMouseMessage = 514;
+    view_.diagram()->OnLButtonUp(PointOf(event));
+    rubberBand_.reset();
+    linkBand_.clear();
+    Refresh(false);
+}
+
+void DiagramCanvas::OnLeftDClick(wxMouseEvent& event) {
+    view_.diagram()->OnLButtonDblClk(PointOf(event));
+    Refresh(false);
+}
+
+void DiagramCanvas::OnMotion(wxMouseEvent& event) {
+    editor::DiagramEditor* diagram = view_.diagram();
+    const LinkPoint p = PointOf(event);
+    if (segmentLink_ != nullptr) {
+        segmentAt_ = p;
+        Refresh(false);
+        return;
+    }
+    if (dragged_ != nullptr) {
+        editor::BoxTracker& tracker = Editor().boxTracker;
+        tracker.rect = tracker.Dragged(dragStartRect_, static_cast<editor::TrackerHit>(dragHit_),
+                                       p.x - dragFrom_.x, p.y - dragFrom_.y);
+        dragMoved_ = tracker.rect != dragStartRect_;
+        diagram->OnTrackerChangedRect(tracker.rect);
+        Refresh(false);
+        return;
+    }
+    if (Editor().mouseButtonPressed != 0 && diagram->m_bDrawing != 0) {
+        rubberBand_ = diagram->OnMouseMove(p);
+        if (Editor().currentTool == editor::ToolLink && diagram->m_pLinkStartBox != nullptr &&
+            Editor().selfLoopMode == 0) {
+            // The first move draws a straight line, every later one the routed band.
+            linkBand_ = linkBand_.empty() ? std::vector<LinkPoint>{diagram->m_ptLinkStart, p}
+                                          : diagram->NewLinkBand(p);
+        }
+        Refresh(false);
+        return;
+    }
+    const wxString tip = wxString::FromUTF8(view_.TipAt(p));
+    if (GetToolTipText() != tip) {
+        SetToolTip(tip);
+    }
+    document::CStatewrightCntrItem* current = diagram->m_pCurrentItem;
+    if (Editor().currentTool == editor::ToolSelection && current != nullptr && current->IsBox()) {
+        editor::BoxTracker tracker;
+        diagram->SetupTracker(*current, &tracker);
+        const editor::BoxTracker::Cursor cursor = tracker.CursorAt(p);
+        SetCursor(cursor.resource ? wxCursor(CursorOf(*cursor.resource)) : wxNullCursor);
+    } else if (Editor().currentTool == editor::ToolSelection && current != nullptr &&
+               current->IsLink()) {
+        // Over a segment's handle: the resize cursor of its one direction.
+        const auto index = diagram->SegmentHandleAt(*current, p);
+        diagram->m_bOverSegmentHandle = index ? 1 : 0;
+        const bool horizontal =
+            index && current->m_pSegmentList->Segments()[*index]->IsHorizontal();
+        SetCursor(index ? wxCursor(horizontal ? wxCURSOR_SIZENS : wxCURSOR_SIZEWE) : wxNullCursor);
+    } else {
+        SetCursor(wxNullCursor);
+    }
+}
+
+void DiagramCanvas::OnRightDown(wxMouseEvent& event) {
+    view_.diagram()->OnRButtonDown(PointOf(event));
+    Refresh(false);
+}
+
+void DiagramCanvas::OnRightUp(wxMouseEvent& event) {
+    view_.diagram()->OnRButtonUp(PointOf(event));
+    ShowContextMenu(event.GetPosition());
+}
+
+void DiagramCanvas::ShowContextMenu(wxPoint at) {
+    editor::DiagramEditor* diagram = view_.diagram();
+    wxMenu menu;
+    if (diagram->m_bQueryBoxMenu != 0) {
+        menu.Append(WxId(editor::CmdTestQuery), "&Test Query");
+        menu.Append(WxId(editor::CmdEnterQuery), "&Enter Query");
+        menu.Append(WxId(ID_EDIT_COPY), "Copy");
+        menu.Append(WxId(editor::CmdProperties), "&Properties");
+        const editor::DiagramNode* node = editor::FindDiagramNode(diagram->m_pCurrentItem);
+        menu.Enable(WxId(editor::CmdTestQuery), node != nullptr && !node->GetQuery().empty());
+    } else if (diagram->m_bMessageBoxMenu != 0) {
+        menu.Append(WxId(editor::CmdEnterMessage), "Enter Message");
+        menu.Append(WxId(ID_EDIT_COPY), "Copy");
+        menu.Append(WxId(editor::CmdProperties2), "Properies");
+    } else {
+        menu.Append(WxId(ID_EDIT_PASTE), "Paste");
+        menu.Enable(WxId(ID_EDIT_PASTE), diagram->CanPaste());
+    }
+    PopupMenu(&menu, at);
+}
+
+void DiagramCanvas::OnKeyDown(wxKeyEvent& event) {
+    const int key = VirtualKey(event.GetKeyCode());
+    if (key == 0 || !view_.diagram()->OnScrollKey(key)) {
+        event.Skip();
+    }
+}
+
+void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
+    using editor::ScrollCode;
+    const wxEventType type = event.GetEventType();
+    ScrollCode code = ScrollCode::EndScroll;
+    if (type == wxEVT_SCROLLWIN_LINEUP) {
+        code = ScrollCode::LineUp;
+    } else if (type == wxEVT_SCROLLWIN_LINEDOWN) {
+        code = ScrollCode::LineDown;
+    } else if (type == wxEVT_SCROLLWIN_PAGEUP) {
+        code = ScrollCode::PageUp;
+    } else if (type == wxEVT_SCROLLWIN_PAGEDOWN) {
+        code = ScrollCode::PageDown;
+    } else if (type == wxEVT_SCROLLWIN_THUMBTRACK) {
+        code = ScrollCode::ThumbTrack;
+    }
+    const auto axis = event.GetOrientation() == wxVERTICAL ? editor::ScrollAxis::Vertical
+                                                           : editor::ScrollAxis::Horizontal;
+    view_.diagram()->OnScroll(axis, code, event.GetPosition());
+}
+
+void DiagramCanvas::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    dc.Clear();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    PaintDiagram(dc);
+    PaintSelection(dc);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    if (rubberBand_) {
+        const LinkRect& r = *rubberBand_;
+        dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    for (std::size_t i = 1; i < linkBand_.size(); ++i) {
+        dc.DrawLine(linkBand_[i - 1].x, linkBand_[i - 1].y, linkBand_[i].x, linkBand_[i].y);
+    }
+    if (segmentLink_ != nullptr && segmentIndex_ < segmentLink_->m_pSegmentList->Size()) {
+        // Where the dragged segment will lie.
+        const LinkSegment& s = *segmentLink_->m_pSegmentList->Segments()[segmentIndex_];
+        const int dx = s.IsHorizontal() ? 0 : segmentAt_.x - segmentFrom_.x;
+        const int dy = s.IsHorizontal() ? segmentAt_.y - segmentFrom_.y : 0;
+        dc.DrawLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy);
+    }
+}
+
+void DiagramCanvas::PaintDiagram(wxDC& dc) {
+    document::CStatewrightDoc* doc = view_.designDoc();
+    editor::DiagramEditor* diagram = view_.diagram();
+    if (doc == nullptr || diagram == nullptr) {
+        return;
+    }
+    if (doc->Items().empty()) {
+        view_.ShowInitialStateButton(false);
+    }
+    ole::WxDrawContext context(dc);
+    WxLinkPainter painter(dc);
+    for (const auto& item : doc->Items()) {
+        ole::Control* control = item->GetControl();
+        if (control == nullptr) {
+            continue;
+        }
+        if (item->IsLink() && !diagram->AutoScrollRunning()) {
+            dc.SetPen(*wxBLACK_PEN);
+            if (item->m_bSelfLoop != 0) {
+                diagram->Call(*item, "MakeSelfArrow");
+                links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
+                control->Draw(context, item->m_rect);
+            } else {
+                diagram->Call(*item, "MakeNormalArrow");
+                diagram->FindCrossingsOfLink(*item);
+                control->Draw(context, item->m_rect);
+                links::DrawLinkArrowHead(painter, *item->m_pSegmentList);
+            }
+            continue;
+        }
+        control->Draw(context, item->m_rect);
+    }
+}
+
+void DiagramCanvas::PaintSelection(wxDC& dc) {
+    editor::DiagramEditor* diagram = view_.diagram();
+    document::CStatewrightCntrItem* current = diagram != nullptr ? diagram->m_pCurrentItem : nullptr;
+    if (current == nullptr || Editor().currentTool != editor::ToolSelection) {
+        return;
+    }
+    if (current->IsBox() || diagram->AutoScrollRunning()) {
+        document::CStatewrightCntrItem* tracked = Editor().trackedBox;
+        if (tracked == nullptr) {
+            return;
+        }
+        editor::BoxTracker& tracker = Editor().boxTracker;
+        const ole::Rect dragging = tracker.rect;
+        diagram->SetupTracker(*tracked, &tracker);
+        if (dragged_ != nullptr) {
+            tracker.rect = dragging;
+        } else if (diagram->AutoScrollRunning() && diagram->m_rectAutoScroll.Width() > 0) {
+            tracker.rect = diagram->m_rectAutoScroll;
+        }
+        DrawTracker(dc, tracker);
+        return;
+    }
+    WxLinkPainter painter(dc);
+    painter.SelectPen({{0, 0, 255}, 1});
+    if (current->m_bSelfLoop != 0) {
+        links::DrawSelfLoopArrow(painter, editor::ToLinkRect(current->m_rect));
+        return;
+    }
+    for (const auto& segment : current->m_pSegmentList->Segments()) {
+        painter.MoveTo(segment->First());
+        painter.LineTo(segment->Second());
+    }
+    links::DrawLinkArrowHead(painter, *current->m_pSegmentList);
+    diagram->SetupTracker(*current, nullptr);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (const auto& segment : current->m_pSegmentList->Segments()) {
+        const int h = segment->tracker.handleSize;
+        const LinkPoint mid{(segment->x1 + segment->x2) / 2, (segment->y1 + segment->y2) / 2};
+        dc.DrawRectangle(mid.x - h / 2, mid.y - h / 2, h, h);
+    }
+}
+
+}  // namespace vpx::app

@@ -1,0 +1,562 @@
+#include "main_frame.h"
+
+#include <wx/accel.h>
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "about_dialog.h"
+#include "app_file_access.h"
+#include "compile_output_pane.h"
+#include "splash.h"
+#include "statewright_document.h"
+#include "statewright_view.h"
+#include "tool_bitmaps.h"
+#include "vpx/admin/admin.h"
+#include "vpx/hosting/invoke_by_name.h"
+#include "vpx/app/command_ids.h"
+#include "vpx/app/frame_layout.h"
+#include "vpx/app/startup.h"
+#include "vpx/app/wx/statewright_app.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+
+namespace vpx::app {
+namespace {
+
+wxString Wx(std::string_view s) {
+    return wxString::FromUTF8(s.data(), s.size());
+}
+
+// Opens files dropped on the main frame as documents.
+class FileDrop : public wxFileDropTarget {
+  public:
+    explicit FileDrop(std::function<void(const wxArrayString&)> open) : open_(std::move(open)) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        open_(files);
+        return true;
+    }
+
+  private:
+    std::function<void(const wxArrayString&)> open_;
+};
+
+int KeyCode(std::string_view key) {
+    if (key.size() == 1) {
+        return key[0];
+    }
+    if (key == "Insert")
+        return WXK_INSERT;
+    if (key == "Delete")
+        return WXK_DELETE;
+    if (key == "Back")
+        return WXK_BACK;
+    if (key == "Escape")
+        return WXK_ESCAPE;
+    if (key == "F1")
+        return WXK_F1;
+    if (key == "F6")
+        return WXK_F6;
+    return 0;
+}
+
+wxMenu* BuildMenu(const std::vector<MenuEntry>& entries, const std::vector<std::string>& recent) {
+    auto* menu = new wxMenu;
+    for (const MenuEntry& e : entries) {
+        switch (e.kind) {
+            case MenuEntry::Separator:
+                menu->AppendSeparator();
+                break;
+            case MenuEntry::Popup:
+                menu->AppendSubMenu(BuildMenu(e.children, recent), Wx(e.text));
+                break;
+            case MenuEntry::RecentFiles:
+                if (recent.empty()) {
+                    menu->Append(WxId(e.id), Wx(e.text))->Enable(false);
+                }
+                for (std::size_t i = 0; i < recent.size(); ++i) {
+                    menu->Append(WxId(e.id) + static_cast<int>(i),
+                                 wxString::Format("&%zu %s", i + 1, wxString::FromUTF8(recent[i])),
+                                 wxString::FromUTF8(recent[i]));
+                }
+                break;
+            case MenuEntry::Item:
+                if (e.id == ID_VIEW_TOOLBAR || e.id == ID_VIEW_STATUS_BAR) {
+                    menu->AppendCheckItem(WxId(e.id), Wx(e.text), Wx(CommandPrompt(e.id)));
+                } else {
+                    menu->Append(WxId(e.id), Wx(e.text), Wx(CommandPrompt(e.id)));
+                }
+                break;
+        }
+    }
+    return menu;
+}
+
+WxStatewrightDoc* OpenDocumentOf(wxDocManager* manager) {
+    for (wxDocument* doc : manager->GetDocumentsVector()) {
+        if (auto* w = dynamic_cast<WxStatewrightDoc*>(doc)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// Closes the document at once; whatever had to be asked has been asked.
+void CloseWithoutAsking(wxDocManager* manager, WxStatewrightDoc* doc) {
+    doc->Modify(false);
+    manager->CloseDocument(doc, true);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, Wx(ProgramCaption), wxDefaultPosition,
+                       wxSize(960, 720), wxDEFAULT_FRAME_STYLE),
+      compileOutput_(*this) {
+    SetIcon(ProgramIcon());
+    aui_.SetManagedWindow(this);
+    workspace_ = new wxPanel(this, wxID_ANY);
+    // The empty workspace of a frame without documents: dark grey, as such frames have it.
+    workspace_->SetBackgroundColour(wxColour(128, 128, 128));
+    aui_.AddPane(workspace_, wxAuiPaneInfo().Name("Workspace").CenterPane());
+    BindCommands();
+    CreateBars();
+    aui_.Update();
+    SetDropTarget(new FileDrop([this](const wxArrayString& files) { OnDropFiles(files); }));
+    if (showSplash) {
+        CStartupSplash::EnableSplashScreen(true);
+    }
+    CStartupSplash::ShowSplashScreen(this);
+}
+
+CMainFrame::~CMainFrame() {
+    hosting::FreeMemberTables();
+    admin::ReleaseAdminDatabase();
+    document::ReleaseConfigDatabase();
+    if (compileDlg_ != nullptr) {
+        DestroyPane();
+    }
+    aui_.UnInit();
+    if (TheApp().m_pMainFrame == this) {
+        TheApp().m_pMainFrame = nullptr;
+    }
+}
+
+void CMainFrame::BindCommands() {
+    auto bind = [this](int id, void (CMainFrame::*handler)(wxCommandEvent&)) {
+        Bind(wxEVT_MENU, handler, this, WxId(id));
+        handled_.insert(id);
+    };
+    bind(ID_FILE_NEW, &CMainFrame::OnFileNew);
+    bind(ID_FILE_OPEN, &CMainFrame::OnFileOpen);
+    bind(ID_FILE_CLOSE, &CMainFrame::OnFileClose);
+    bind(ID_FILE_SAVE, &CMainFrame::OnFileSave);
+    bind(ID_FILE_SAVE_AS, &CMainFrame::OnFileSaveAs);
+    bind(ID_APP_EXIT, &CMainFrame::OnAppExit);
+    bind(ID_APP_ABOUT, &CMainFrame::OnAbout);
+    bind(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar);
+    bind(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar);
+    // There is no help file: the help command does nothing.
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) {}, ID_HELP_FINDER);
+    handled_.insert(ID_HELP_FINDER);
+    for (int id : {ID_ENABLE_DISABLE_APPS, ID_SWITCH_ACCESS_MODE, ID_EDIT_COMPILED_APPS,
+                   ID_EDIT_UNCOMPILED_APPS, ID_DELETE_COMPILED_APPS, ID_DELETE_UNCOMPILED_APPS,
+                   ID_ADD_NEW_USER, ID_DELETE_USERS, ID_PROVISION_APPS}) {
+        bind(id, &CMainFrame::OnAdminCommand);
+    }
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, WxId(ID_FILE_MRU_FIRST),
+         WxId(ID_FILE_MRU_FIRST + RecentFileCount - 1));
+    for (int i = 0; i < RecentFileCount; ++i) {
+        handled_.insert(ID_FILE_MRU_FIRST + i);
+    }
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, WxId(ID_CANCEL_EDIT_CNTR),
+         WxId(ID_VIEW_STATUS_BAR));
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        UpdateIndicators();
+        e.Skip();
+    });
+}
+
+void CMainFrame::CreateBars() {
+    CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_TOP);
+    GetToolBar()->SetToolBitmapSize(wxSize(16, 17));
+    BuildToolbar();
+    const auto indicators = StatusIndicators();
+    CreateStatusBar(static_cast<int>(indicators.size()));
+    const int widths[] = {-1, 40, 40, 40};
+    SetStatusWidths(static_cast<int>(indicators.size()), widths);
+    SetStatusText("Ready", 0);
+    SetStatusBarPane(0);
+    InstallMenuBar(false);
+
+    std::vector<wxAcceleratorEntry> accels;
+    for (const Accelerator& a : Accelerators()) {
+        // Only commands that something handles: the rest must not take keys from the windows.
+        if (handled_.count(a.id) == 0) {
+            continue;
+        }
+        int flags = (a.modifiers & Accelerator::Ctrl ? wxACCEL_CTRL : 0) |
+                    (a.modifiers & Accelerator::Shift ? wxACCEL_SHIFT : 0) |
+                    (a.modifiers & Accelerator::Alt ? wxACCEL_ALT : 0);
+        accels.emplace_back(flags, KeyCode(a.key), WxId(a.id));
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(accels.size()), accels.data()));
+}
+
+namespace {
+
+// The drawing tools: one of them is pressed at any time.
+bool IsToolButton(int id) {
+    return id == ID_SELECTION_TOOL || id == ID_DRAW_MESSAGE_BOX || id == ID_DRAW_QUERY_BOX ||
+           id == ID_LINK_STATES || id == ID_SELF_TRANSITION;
+}
+
+}  // namespace
+
+void CMainFrame::BuildToolbar() {
+    wxToolBar* tb = GetToolBar();
+    if (tb == nullptr) {
+        return;
+    }
+    tb->ClearTools();
+    for (int id : ToolbarButtons()) {
+        if (id == 0) {
+            tb->AddSeparator();
+            continue;
+        }
+        ButtonState state = ToolbarButtonState(id, documentState_);
+        if (documentState_ && (id == ID_SET_INITIAL_STATE || id == ID_SET_INITIAL_STATE_OFF)) {
+            const bool shown = (id == ID_SET_INITIAL_STATE) == initialStateShown_;
+            state = shown ? ButtonState::Shown : ButtonState::Hidden;
+        }
+        if (state == ButtonState::Hidden) {
+            continue;
+        }
+        const bool tool = IsToolButton(id);
+        tb->AddTool(WxId(id), Wx(CommandTooltip(id)), ToolBitmap(id), Wx(CommandTooltip(id)),
+                    tool ? wxITEM_CHECK : wxITEM_NORMAL)
+            ->SetLongHelp(Wx(CommandPrompt(id)));
+        if (documentState_ && pressedTool_ != 0 && tool) {
+            tb->ToggleTool(WxId(id), id == pressedTool_);
+        } else if (state == ButtonState::Pressed) {
+            tb->ToggleTool(WxId(id), true);
+        }
+    }
+    tb->Realize();
+}
+
+void CMainFrame::SetToolbarState(bool documentState) {
+    if (GetToolBar() != nullptr) {
+        GetToolBar()->SetFocus();
+    }
+    documentState_ = documentState;
+    pressedTool_ = documentState ? ID_SELECTION_TOOL : 0;
+    initialStateShown_ = false;
+    BuildToolbar();
+}
+
+void CMainFrame::PressToolButton(int id) {
+    pressedTool_ = id;
+    if (wxToolBar* tb = GetToolBar()) {
+        for (int tool : {ID_SELECTION_TOOL, ID_DRAW_MESSAGE_BOX, ID_DRAW_QUERY_BOX, ID_LINK_STATES,
+                         ID_SELF_TRANSITION}) {
+            if (tb->FindById(WxId(tool)) != nullptr) {
+                tb->ToggleTool(WxId(tool), tool == id);
+            }
+        }
+    }
+}
+
+void CMainFrame::ShowInitialStateButton(bool enabled) {
+    if (initialStateShown_ == enabled) {
+        return;
+    }
+    initialStateShown_ = enabled;
+    BuildToolbar();
+}
+
+void CMainFrame::InstallMenuBar(bool document) {
+    documentMenu_ = document;
+    std::vector<std::string> recent = TheApp().recentFiles().files();
+    auto* bar = new wxMenuBar;
+    for (const MenuEntry& popup : document ? DocumentMenu() : NoDocumentMenu()) {
+        bar->Append(BuildMenu(popup.children, recent), Wx(popup.text));
+    }
+    wxMenuBar* old = GetMenuBar();
+    SetMenuBar(bar);
+    delete old;
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    InstallMenuBar(documentMenu_);
+}
+
+void CMainFrame::AttachChildFrame(CChildFrame* child) {
+    if (child_ == child) {
+        return;
+    }
+    if (child_ != nullptr) {
+        aui_.DetachPane(child_);
+        child_->Hide();
+    } else {
+        aui_.DetachPane(workspace_);
+        workspace_->Hide();
+    }
+    child_ = child;
+    aui_.AddPane(child_, wxAuiPaneInfo().Name("Document").CenterPane());
+    child_->Show();
+    InstallMenuBar(true);
+    aui_.Update();
+    child_->canvas()->SetFocus();
+}
+
+void CMainFrame::DetachChildFrame(CChildFrame* child) {
+    if (child_ != child || child_ == nullptr) {
+        return;
+    }
+    aui_.DetachPane(child_);
+    child_->Hide();
+    child_ = nullptr;
+    workspace_->Show();
+    aui_.AddPane(workspace_, wxAuiPaneInfo().Name("Workspace").CenterPane());
+    InstallMenuBar(false);
+    aui_.Update();
+    SetTitle(Wx(ProgramCaption));
+}
+
+void CMainFrame::RelayoutBars() {
+    aui_.Update();
+}
+
+bool CMainFrame::CreatePane(std::string_view text) {
+    compileDlg_ = new CCompileOutputDlg(this);
+    compileDlg_->SetText(text);
+    // As high as the output dialog plus the bar's edge and border.
+    wxSize size = compileDlg_->ConvertDialogToPixels(wxSize(186, 95));
+    size.y += 9;
+    aui_.AddPane(compileDlg_, wxAuiPaneInfo()
+                                  .Name("CompileOutput")
+                                  .Caption(Wx(CompileOutputTitle))
+                                  .Bottom()
+                                  .Layer(0)
+                                  .Row(0)
+                                  .Position(0)
+                                  .BestSize(size)
+                                  .MinSize(wxSize(32, 32))
+                                  .FloatingSize(size)
+                                  .CloseButton(true)
+                                  .MaximizeButton(true)
+                                  .Floatable(true)
+                                  .Dockable(true)
+                                  .DestroyOnClose(false));
+    aui_.Update();
+    Refresh(true);
+    return true;
+}
+
+void CMainFrame::DestroyPane() {
+    if (compileDlg_ == nullptr) {
+        return;
+    }
+    aui_.DetachPane(compileDlg_);
+    compileDlg_->Destroy();
+    compileDlg_ = nullptr;
+    aui_.Update();
+}
+
+void CMainFrame::CloseCompileOutput() {
+    compileOutput_.Close();
+    RelayoutBars();
+}
+
+void CMainFrame::UpdateIndicators() {
+    const long now = wxGetLocalTimeMillis().GetLo();
+    if (GetStatusBar() == nullptr || now - lastIndicatorUpdate_ < 250) {
+        return;
+    }
+    lastIndicatorUpdate_ = now;
+    const auto names = StatusIndicators();
+    const wxKeyCode keys[] = {WXK_CAPITAL, WXK_NUMLOCK, WXK_SCROLL};
+    for (int i = 0; i < 3; ++i) {
+        const wxString text = wxGetKeyState(keys[i]) ? Wx(names[i + 1]) : wxString();
+        if (GetStatusBar()->GetStatusText(i + 1) != text) {
+            SetStatusText(text, i + 1);
+        }
+    }
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager())) {
+        if (event.CanVeto() && !doc->OnSaveModified()) {
+            event.Veto();  // Cancel: the program goes on
+            return;
+        }
+        CloseWithoutAsking(GetDocumentManager(), doc);
+        document::CurrentDocument = nullptr;
+    }
+    admin::CloseAdminDatabase();
+    TheApp().ReleaseWindows();
+    // The pane's windows go before the frame's, also a floating pane's own frame.
+    compileOutput_.DropPane();
+    Destroy();
+}
+
+void CMainFrame::OnAppExit(wxCommandEvent&) {
+    // Exit goes the way of closing the window, so unsaved work is never dropped unasked.
+    Close(false);
+}
+
+void CMainFrame::OnFileNew(wxCommandEvent&) {
+    if (WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager())) {
+        if (!doc->doc().PrepareForNewOrOpen()) {
+            return;
+        }
+        CloseWithoutAsking(GetDocumentManager(), doc);
+        TheApp().OnFileNew();
+        document::DocumentOpenMode = document::OpenModeNew;
+        return;
+    }
+    TheApp().OnFileNew();
+}
+
+void CMainFrame::OnFileOpen(wxCommandEvent&) {
+    if (WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager())) {
+        if (!doc->doc().PrepareForNewOrOpen()) {
+            return;
+        }
+        CloseWithoutAsking(GetDocumentManager(), doc);
+        TheApp().OnFileOpen();
+        document::DocumentOpenMode = document::OpenModeOpen;
+        return;
+    }
+    TheApp().OnFileOpen();
+}
+
+void CMainFrame::OnFileClose(wxCommandEvent&) {
+    if (WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager())) {
+        if (doc->OnSaveModified()) {
+            CloseWithoutAsking(GetDocumentManager(), doc);
+        }
+    }
+}
+
+void CMainFrame::OnFileSave(wxCommandEvent&) {
+    if (WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager())) {
+        doc->Save();
+    }
+}
+
+void CMainFrame::OnFileSaveAs(wxCommandEvent&) {
+    if (WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager())) {
+        if (doc->doc().OnFileSaveAs()) {
+            doc->SetFilename(wxString::FromUTF8(doc->doc().GetPathName()), false);
+            doc->SetDocumentSaved(true);
+            TheApp().AddToRecentFileList(doc->doc().GetPathName());
+        }
+        doc->SyncTitle();
+    }
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event) {
+    const std::size_t index =
+        static_cast<std::size_t>(CommandOf(event.GetId()) - ID_FILE_MRU_FIRST);
+    const auto& files = TheApp().recentFiles().files();
+    if (index >= files.size()) {
+        return;
+    }
+    const std::string path = files[index];
+    if (TheApp().OpenDocumentFile(path) == nullptr && !std::filesystem::exists(path)) {
+        TheApp().recentFiles().Remove(index);
+        RefreshRecentFiles();
+    }
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&) {
+    CAboutDlg dialog(this);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnViewToolbar(wxCommandEvent&) {
+    if (wxToolBar* tb = GetToolBar()) {
+        tb->Show(!tb->IsShown());
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::OnViewStatusBar(wxCommandEvent&) {
+    if (wxStatusBar* sb = GetStatusBar()) {
+        sb->Show(!sb->IsShown());
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::OnAdminCommand(wxCommandEvent& event) {
+    WxAppFileAccess files;
+    switch (CommandOf(event.GetId())) {
+        case ID_ENABLE_DISABLE_APPS:
+            admin::RunEnableDisableAppsDlg(this);
+            break;
+        case ID_SWITCH_ACCESS_MODE:
+            admin::RunAccessModeDlg(this);
+            break;
+        case ID_EDIT_COMPILED_APPS:
+            admin::RunEditCompiledAppsDlg(this, files);
+            break;
+        case ID_EDIT_UNCOMPILED_APPS:
+            admin::RunEditUncompiledAppsDlg(this, files);
+            break;
+        case ID_DELETE_COMPILED_APPS:
+            admin::RunDeleteCompiledAppsDlg(this);
+            break;
+        case ID_DELETE_UNCOMPILED_APPS:
+            admin::RunDeleteUncompiledAppsDlg(this);
+            break;
+        case ID_ADD_NEW_USER:
+            admin::RunAddUserDlg(this);
+            break;
+        case ID_DELETE_USERS:
+            admin::RunDeleteUsersDlg(this);
+            break;
+        case ID_PROVISION_APPS:
+            admin::RunUserProvisioningDlg(this);
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    if (event.GetId() >= wxID_LOWEST && event.GetId() <= wxID_HIGHEST) {
+        event.Skip();  // the framework's own ids are not the designer's commands
+        return;
+    }
+    const int id = CommandOf(event.GetId());
+    const bool document = OpenDocumentOf(GetDocumentManager()) != nullptr;
+    bool enable = handled_.count(id) != 0;
+    if (id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_CLOSE) {
+        enable = document;
+    } else if (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + RecentFileCount) {
+        enable = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST) <
+                 TheApp().recentFiles().files().size();
+    }
+    event.Enable(enable);
+    if (id == ID_VIEW_TOOLBAR) {
+        event.Check(GetToolBar() != nullptr && GetToolBar()->IsShown());
+    } else if (id == ID_VIEW_STATUS_BAR) {
+        event.Check(GetStatusBar() != nullptr && GetStatusBar()->IsShown());
+    }
+}
+
+void CMainFrame::OnDropFiles(const wxArrayString& files) {
+    for (const wxString& file : files) {
+        TheApp().OpenDocumentFile(file.utf8_string());
+    }
+}
+
+}  // namespace vpx::app

@@ -1,0 +1,100 @@
+// The designer's main frame: the menus of both states, the toolbar with its two button sets,
+// the status bar, the document window in the middle and the compile output pane docked at the
+// bottom, file drop, and the close and exit paths.
+#pragma once
+
+#include <wx/aui/framemanager.h>
+#include <wx/docview.h>
+
+#include <set>
+#include <string>
+
+#include "vpx/app/compile_output.h"
+
+class wxTextCtrl;
+
+namespace vpx::app {
+
+// Window ids of the designer's commands: wx takes ids below 0x7fff only, so the command numbers
+// are shifted into its range.
+inline constexpr int CommandIdShift = 30000;
+constexpr int WxId(int command) {
+    return command - CommandIdShift;
+}
+constexpr int CommandOf(int wxId) {
+    return wxId + CommandIdShift;
+}
+
+class CChildFrame;
+class CCompileOutputDlg;
+
+class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost {
+  public:
+    CMainFrame(wxDocManager* manager, bool showSplash);
+    ~CMainFrame() override;
+
+    // Toolbar button states of the no-document (false) and document (true) states.
+    void SetToolbarState(bool documentState);
+    // The diagram view's tool buttons: releases every tool and presses id.
+    void PressToolButton(int id);
+    // "Set initial state" shown (true) or its greyed twin shown in its place (false).
+    void ShowInitialStateButton(bool enabled);
+    // Shows a document's window in the middle of the frame (document menu) or takes it away
+    // (no-document menu once none is left).
+    void AttachChildFrame(CChildFrame* child);
+    void DetachChildFrame(CChildFrame* child);
+    // The recent-file entries of the File menu changed.
+    void RefreshRecentFiles();
+
+    // The compile output pane.
+    void AppendCompileOutput(std::string line) { compileOutput_.Append(std::move(line)); }
+    void ShowCompileOutput() { compileOutput_.Show(); }
+    void CloseCompileOutput();
+    CompileOutput& compileOutput() { return compileOutput_; }
+    CCompileOutputDlg* compileOutputDialog() const { return compileDlg_; }
+
+    // CompileOutputPaneHost
+    bool CreatePane(std::string_view text) override;
+    void DestroyPane() override;
+    bool HasPane() const override { return compileDlg_ != nullptr; }
+
+    bool documentState() const { return documentState_; }
+    wxAuiManager& aui() { return aui_; }
+    void RelayoutBars();
+
+  private:
+    void CreateBars();
+    void BuildToolbar();
+    void InstallMenuBar(bool document);
+    void BindCommands();
+    void UpdateIndicators();
+
+    void OnClose(wxCloseEvent& event);
+    void OnAppExit(wxCommandEvent&);
+    void OnFileNew(wxCommandEvent&);
+    void OnFileOpen(wxCommandEvent&);
+    void OnFileClose(wxCommandEvent&);
+    void OnFileSave(wxCommandEvent&);
+    void OnFileSaveAs(wxCommandEvent&);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent&);
+    void OnViewToolbar(wxCommandEvent&);
+    void OnViewStatusBar(wxCommandEvent&);
+    void OnAdminCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnDropFiles(const wxArrayString& files);
+
+    wxAuiManager aui_;
+    wxWindow* workspace_ = nullptr;  // the empty middle while no document is open
+    CChildFrame* child_ = nullptr;
+    CCompileOutputDlg* compileDlg_ = nullptr;
+    CompileOutput compileOutput_;
+    bool documentState_ = false;
+    int pressedTool_ = 0;  // the pressed tool button while a document is open
+    bool initialStateShown_ = false;
+    bool documentMenu_ = false;
+    std::set<int> handled_;  // commands with a handler: enabled when shown
+    long lastIndicatorUpdate_ = 0;
+};
+
+}  // namespace vpx::app

@@ -1,0 +1,138 @@
+// The diagram view: the document's window in the main frame. The editing logic is the
+// DiagramEditor's; this class turns wx events into its calls and shows what it asks for.
+#pragma once
+
+#include <wx/docview.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vpx/compiler/compile_checks.h"
+#include "vpx/editor/diagram_editor.h"
+#include "vpx/ole/variant.h"
+#include "vpx/document/document.h"
+
+namespace vpx::app {
+
+class CStatewrightView;
+
+// The window that shows the diagram. It scrolls nothing itself: its scroll bars only show the
+// position, and every scroll moves the items.
+class DiagramCanvas : public wxWindow {
+  public:
+    DiagramCanvas(wxWindow* parent, CStatewrightView& view);
+
+    void SetRubberBand(std::optional<LinkRect> band) { rubberBand_ = band; }
+
+  private:
+    void OnPaint(wxPaintEvent&);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent&);
+    void EndBoxDrag(bool completed);
+    void EndSegmentDrag(bool completed);
+    void PaintDiagram(wxDC& dc);
+    void PaintSelection(wxDC& dc);
+    void ShowContextMenu(wxPoint at);
+
+    CStatewrightView& view_;
+    std::optional<LinkRect> rubberBand_;
+    std::vector<LinkPoint> linkBand_;
+    // A segment drag in progress: the link, the segment and where it started.
+    document::CStatewrightCntrItem* segmentLink_ = nullptr;
+    std::size_t segmentIndex_ = 0;
+    LinkPoint segmentFrom_;
+    LinkPoint segmentAt_;
+    // A box drag in progress: the box, the handle taken and where it started.
+    document::CStatewrightCntrItem* dragged_ = nullptr;
+    int dragHit_ = 0;
+    LinkPoint dragFrom_;
+    ole::Rect dragStartRect_;
+    bool dragMoved_ = false;
+};
+
+// The document window inside the main frame: one per open document.
+class CChildFrame : public wxPanel {
+  public:
+    CChildFrame(wxWindow* parent, CStatewrightView& view);
+    DiagramCanvas* canvas() const { return canvas_; }
+
+  private:
+    DiagramCanvas* canvas_;
+};
+
+class CStatewrightView : public wxView, public document::DesignView, public editor::EditorWindow {
+  public:
+    CStatewrightView() = default;
+    ~CStatewrightView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC* dc) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+    // The main frame's caption: "VPX Statewright - <application>".
+    void OnChangeFilename() override;
+
+    // DesignView
+    void ResetScrollOffset() override;
+    void RepaintNow() override;
+    void OnUpdate(int hint, document::CStatewrightCntrItem* item) override;
+    void PostOpenClick() override;
+    void RebuildDiagramModel() override;
+    void ReleaseDiagramModel() override;
+    ole::Variant& ResultVariant() override;
+
+    // EditorWindow
+    void Invalidate() override;
+    void FullRedraw() override;
+    LinkRect ClientRect() const override;
+    void PressToolButton(int id) override;
+    void ShowInitialStateButton(bool enabled) override;
+    void EnableUndoCommand(bool enable) override;
+    void EnableCopyCommand(bool enable) override;
+    void SetScrollBar(editor::ScrollAxis axis, std::int32_t position) override;
+    void StartAutoScrollTimer() override;
+    void StopAutoScrollTimer() override;
+    void SetItemTip(document::CStatewrightCntrItem& item, const std::string& text) override;
+    void MoveItemTip(document::CStatewrightCntrItem&) override {}
+    void ActivateItem(document::CStatewrightCntrItem& item, const ole::WindowMessage* message) override;
+    void DrawSelfLoopNow(const LinkRect&) override { Invalidate(); }
+    void EditTransitionValue(document::CStatewrightCntrItem& link) override;
+
+    document::CStatewrightDoc* designDoc() const;
+    CChildFrame* childFrame() const { return child_; }
+    editor::DiagramEditor* diagram() const { return editor_.get(); }
+    // The tooltip of the box under p ("" when none).
+    std::string TipAt(LinkPoint p) const;
+
+  private:
+    void BindCommands();
+    void OnCommand(wxCommandEvent& event);
+    // "&Compile Current Application": checks the diagram and replaces its compiled rows.
+    void OnCompileApplication();
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    CChildFrame* child_ = nullptr;
+    std::unique_ptr<editor::DiagramEditor> editor_;
+    compiler::CompileViewState compileState_;  // the transition chain and id of the last compile
+    ole::Variant ownResult_;
+    wxTimer autoScroll_;
+    std::map<const document::CStatewrightCntrItem*, std::string> tips_;
+    bool undoEnabled_ = false;
+    bool copyEnabled_ = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CStatewrightView);
+};
+
+}  // namespace vpx::app

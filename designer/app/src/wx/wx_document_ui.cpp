@@ -1,0 +1,83 @@
+#include "wx_document_ui.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "app_dialogs.h"
+#include "main_frame.h"
+#include "statewright_document.h"
+#include "vpx/app/wx/statewright_app.h"
+#include "vpx/document/messages.h"
+
+namespace vpx::app {
+
+WxDocumentUi::WxDocumentUi() = default;
+
+WxDocumentUi::~WxDocumentUi() {
+    DestroyWindows();
+}
+
+void WxDocumentUi::DestroyWindows() {
+    if (appDetailsDialog_ != nullptr) {
+        appDetailsDialog_->Destroy();
+        appDetailsDialog_ = nullptr;
+    }
+}
+
+std::optional<document::AppDbDetails> WxDocumentUi::RunDatabaseDetailsDialog() {
+    CAppDatabaseDetailsDlg dialog(TheApp().m_pMainFrame, connector_);
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    return dialog.details();
+}
+
+bool WxDocumentUi::RunAppDetailsDialog() {
+    if (appDetailsDialog_ == nullptr) {
+        appDetailsDialog_ = new CAppDetailsDlg(nullptr);
+    }
+    return appDetailsDialog_->ShowModal() == wxID_OK;
+}
+
+std::optional<std::string> WxDocumentUi::AskSaveFilePath(const std::string& proposedName) {
+    wxString wildcard = wxString::FromUTF8(document::SaveFilter);
+    wildcard.Replace("||", "");
+    wxFileDialog dialog(TheApp().m_pMainFrame, "Save As", wxEmptyString,
+                        wxString::FromUTF8(proposedName) + "." + document::DocumentExtension, wildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    wxFileName chosen(dialog.GetPath());
+    if (!chosen.HasExt()) {
+        chosen.SetExt(document::DocumentExtension);
+    }
+    return chosen.GetFullPath().utf8_string();
+}
+
+void WxDocumentUi::SetToolbarState(bool documentState) {
+    if (CMainFrame* frame = TheApp().m_pMainFrame) {
+        frame->SetToolbarState(documentState);
+    }
+}
+
+void WxDocumentUi::OnDocumentClosed(bool hadCurrentDocument) {
+    if (CMainFrame* frame = TheApp().m_pMainFrame) {
+        frame->compileOutput().DropPane();
+        if (hadCurrentDocument) {
+            frame->RelayoutBars();
+        }
+    }
+}
+
+void WxDocumentUi::AddToRecentFiles(const std::string& path) {
+    TheApp().AddToRecentFileList(path);
+}
+
+void WxDocumentUi::OnTitleChanged(document::CStatewrightDoc& document) {
+    if (WxStatewrightDoc* w = WxStatewrightDoc::Wrapping(&document)) {
+        w->SyncTitle();
+    }
+}
+
+}  // namespace vpx::app

@@ -1,0 +1,144 @@
+// The main frame's windows under the test run's X display: the compile output pane docked at the
+// bottom, the toolbar's two button sets and the no-document menus.
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "compile_output_pane.h"
+#include "main_frame.h"
+#include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/app/command_ids.h"
+#include "vpx/app/wx/statewright_app.h"
+
+using namespace vpx::app;
+
+namespace {
+
+void Pump() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessIdle();  // windows destroyed meanwhile go now
+        wxMilliSleep(20);
+    }
+}
+
+class MainFrameWindows : public vpx::registry::testing::RegistryFolderTest {
+  protected:
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) {
+            return;
+        }
+        static int argc = 1;
+        static char name[] = "main_frame_gui_test";
+        static char* argv[] = {name, nullptr};
+        started_ = wxEntryStart(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        if (started_) {
+            wxEntryCleanup();
+        }
+    }
+    void SetUp() override {
+        vpx::registry::testing::RegistryFolderTest::SetUp();
+        if (!started_) {
+            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        }
+        frame_ = new CMainFrame(&manager_, false);
+        TheApp().m_pMainFrame = frame_;
+        frame_->Show();
+        Pump();
+    }
+    void TearDown() override {
+        if (frame_ != nullptr) {
+            frame_->Destroy();
+            Pump();
+        }
+        vpx::registry::testing::RegistryFolderTest::TearDown();
+    }
+
+    static bool started_;
+    wxDocManager manager_{0, false};
+    CMainFrame* frame_ = nullptr;
+};
+
+bool MainFrameWindows::started_ = false;
+
+TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
+    frame_->AppendCompileOutput("Compiling Bank Demo\r\n");
+    frame_->AppendCompileOutput("Message_Box_1 is empty\r\n");
+    frame_->ShowCompileOutput();
+    Pump();
+
+    CCompileOutputDlg* pane = frame_->compileOutputDialog();
+    ASSERT_NE(pane, nullptr) << "the pane exists after ShowCompileOutput";
+    EXPECT_EQ(pane->GetText(), "Compiling Bank Demo\nMessage_Box_1 is empty\n");
+    wxAuiPaneInfo& info = frame_->aui().GetPane(pane);
+    ASSERT_TRUE(info.IsOk());
+    EXPECT_TRUE(info.IsShown());
+    EXPECT_EQ(info.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_EQ(info.caption, "Compile ...");
+    EXPECT_GE(pane->GetSize().y, 32) << "never lower than the bar's minimum";
+    std::filesystem::create_directories(VPX_ARTIFACTS_DIR);
+    wxExecute("import -window root " VPX_ARTIFACTS_DIR "/statewright-compile-output.png",
+              wxEXEC_SYNC);
+
+    // The user floats the pane; the next show puts a fresh one back at the bottom.
+    info.Float();
+    frame_->aui().Update();
+    frame_->AppendCompileOutput("second run\r\n");
+    frame_->ShowCompileOutput();
+    Pump();
+    ASSERT_NE(frame_->compileOutputDialog(), nullptr);
+    EXPECT_EQ(frame_->compileOutputDialog()->GetText(), "second run\n");
+    EXPECT_EQ(frame_->aui().GetPane(frame_->compileOutputDialog()).dock_direction,
+              wxAUI_DOCK_BOTTOM);
+    EXPECT_FALSE(frame_->aui().GetPane(frame_->compileOutputDialog()).IsFloating());
+
+    frame_->CloseCompileOutput();
+    Pump();
+    EXPECT_EQ(frame_->compileOutputDialog(), nullptr);
+    EXPECT_FALSE(frame_->aui().GetPane("CompileOutput").IsOk());
+}
+
+TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {
+    wxToolBar* tb = frame_->GetToolBar();
+    ASSERT_NE(tb, nullptr);
+    auto has = [&](int command) { return tb->FindById(WxId(command)) != nullptr; };
+
+    EXPECT_TRUE(has(ID_ADD_NEW_USER));
+    EXPECT_TRUE(has(ID_SWITCH_ACCESS_MODE));
+    EXPECT_FALSE(has(ID_DRAW_MESSAGE_BOX));
+    EXPECT_FALSE(has(ID_ACCESS_MODE_HIDDEN));
+
+    frame_->SetToolbarState(true);
+    EXPECT_FALSE(has(ID_ADD_NEW_USER));
+    EXPECT_TRUE(has(ID_DRAW_MESSAGE_BOX));
+    EXPECT_TRUE(has(ID_SET_INITIAL_STATE_OFF));
+    EXPECT_FALSE(has(ID_SET_INITIAL_STATE));
+    EXPECT_FALSE(has(ID_ACCESS_MODE_HIDDEN));
+    EXPECT_TRUE(tb->GetToolState(WxId(ID_SELECTION_TOOL))) << "the selection tool is pressed";
+    EXPECT_EQ(tb->GetToolShortHelp(WxId(ID_DRAW_QUERY_BOX)), " Query Box");
+
+    frame_->SetToolbarState(false);
+    EXPECT_TRUE(has(ID_ADD_NEW_USER));
+    EXPECT_FALSE(has(ID_SELECTION_TOOL));
+}
+
+TEST_F(MainFrameWindows, NoDocumentMenusCarryTheAdministration) {
+    wxMenuBar* bar = frame_->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Application ");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&User ");
+    EXPECT_NE(bar->FindItem(WxId(ID_DELETE_UNCOMPILED_APPS)), nullptr);
+    EXPECT_EQ(bar->FindItem(WxId(ID_COMPILE_APP)), nullptr);
+    wxMenuItem* recent = bar->FindItem(WxId(ID_FILE_MRU_FIRST));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->IsEnabled()) << "no recent files yet";
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "vpx/app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vpx::app;
+using vpx::ui::Icon;
+
+namespace {
+
+// Answers each start-up check from the case's script and records the calls in order.
+struct ScriptedEnvironment : StartupEnvironment {
+    std::string dsn = "VPXConfig";
+    std::optional<std::string> connectError;
+    std::optional<std::string> probeError;
+    bool lockFree = true;
+    bool oleOk = true;
+    std::vector<std::string> calls;
+
+    std::string ConfigDsn() override {
+        calls.push_back("dsn");
+        return dsn;
+    }
+    std::optional<std::string> OpenStartupConnection() override {
+        calls.push_back("open");
+        return connectError;
+    }
+    std::optional<std::string> ProbeApplications() override {
+        calls.push_back("probe");
+        return probeError;
+    }
+    void CloseStartupConnection() override { calls.push_back("close"); }
+    bool LockInstance(std::chrono::milliseconds wait) override {
+        calls.push_back("lock " + std::to_string(wait.count()));
+        return lockFree;
+    }
+    bool InitializeOle() override {
+        calls.push_back("ole");
+        return oleOk;
+    }
+};
+
+struct StartupCase {
+    const char* name;
+    void (*arrange)(ScriptedEnvironment&);
+    StartupStep step;
+    std::string_view message;
+    Icon icon;
+    std::vector<std::string> calls;
+};
+
+constexpr std::string_view ServerMsg =
+    "Unable to connect to database server. Please make sure that your database server is "
+    "initialised.";
+constexpr std::string_view SchemionMsg =
+    "Unable to connect to VPX database. Please run VPX Schemion.";
+
+const std::vector<std::string> UpToOpen{"dsn", "open", "close"};
+const std::vector<std::string> AllChecks{"dsn", "open", "probe", "lock 1000", "ole", "close"};
+
+const StartupCase Cases[] = {
+    {"NoDataSourceRecorded",
+     [](ScriptedEnvironment& e) { e.dsn.clear(); },
+     StartupStep::ReadConfigDsn,
+     "Unable to locate VPX database connection details. Please run VPX Schemion.",
+     Icon::Information,
+     {"dsn"}},
+    {"ServerNameUnknown",
+     [](ScriptedEnvironment& e) {
+         e.connectError = "ORA-12545: Connect failed because target host";
+     },
+     StartupStep::Connect, ServerMsg, Icon::None, UpToOpen},
+    {"NoListenerInsideText",
+     [](ScriptedEnvironment& e) {
+         e.connectError = "[unixODBC][Driver]ORA-12560: TNS:protocol adapter error";
+     },
+     StartupStep::Connect, ServerMsg, Icon::None, UpToOpen},
+    {"ServerCodeWinsOverFileInUse",
+     [](ScriptedEnvironment& e) { e.connectError = "file already in use; ORA-12560"; },
+     StartupStep::Connect, ServerMsg, Icon::None, UpToOpen},
+    {"DatabaseFileInUse",
+     [](ScriptedEnvironment& e) {
+         e.connectError = "[Microsoft][ODBC Microsoft Access Driver] The file already in use.";
+     },
+     StartupStep::Connect,
+     "Unable to connect to VPX database. Please make sure that VPX Database is not in use by any "
+     "application other than Varuno Plexim.",
+     Icon::None, UpToOpen},
+    {"AnyOtherConnectError",
+     [](ScriptedEnvironment& e) {
+         e.connectError = "[unixODBC][Driver Manager]Data source name not found";
+     },
+     StartupStep::Connect, SchemionMsg, Icon::None, UpToOpen},
+    {"ProbeFails",
+     [](ScriptedEnvironment& e) { e.probeError = "no such table: SMS_APPLICATION"; },
+     StartupStep::Probe,
+     SchemionMsg,
+     Icon::None,
+     {"dsn", "open", "probe", "close"}},
+    {"InstanceAlreadyRunning",
+     [](ScriptedEnvironment& e) { e.lockFree = false; },
+     StartupStep::InstanceLock,
+     "An instance of Statewright is already running.Unable to run another instance.",
+     Icon::None,
+     {"dsn", "open", "probe", "lock 1000", "close"}},
+    {"OleInitialisationFails", [](ScriptedEnvironment& e) { e.oleOk = false; },
+     StartupStep::InitializeOle,
+     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.",
+     Icon::None, AllChecks},
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartupCases : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupCases, ShowsItsMessageClosesTheConnectionAndEnds) {
+    const StartupCase& c = GetParam();
+    ScriptedEnvironment env;
+    c.arrange(env);
+    vpx::ui::ScriptedMessages messages;
+
+    std::optional<StartupFailure> failure = RunStartupChecks(env);
+
+    ASSERT_TRUE(failure.has_value()) << "start-up should end at " << StartupStepName(c.step);
+    EXPECT_EQ(StartupStepName(failure->step), std::string(StartupStepName(c.step)));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, c.message);
+    EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
+    EXPECT_EQ(messages.shown()[0].icon, c.icon);
+    EXPECT_EQ(messages.shown()[0].buttons, vpx::ui::Buttons::Ok);
+    EXPECT_EQ(env.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, StartupCases, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, AllChecksPassKeepsTheConnectionOpenUntilFinished) {
+    ScriptedEnvironment env;
+    vpx::ui::ScriptedMessages messages;
+
+    EXPECT_FALSE(RunStartupChecks(env).has_value());
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
+    EXPECT_EQ(env.calls, (std::vector<std::string>{"dsn", "open", "probe", "lock 1000", "ole"}))
+        << "the start-up connection stays open while the main window is made";
+
+    FinishStartup(env);
+    EXPECT_EQ(env.calls.back(), "close");
+}
+
+}  // namespace

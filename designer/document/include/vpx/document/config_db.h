@@ -1,0 +1,68 @@
+// The designer's way to the configuration database: where its data source and engine are
+// recorded, the account it connects as, the one shared connection `ConfigDatabase`, the engine
+// rule for explicit transactions, and the test whether the open application is registered.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vpx/shared/config_registry.h"
+
+namespace vpx::odbc {
+class Connection;
+}
+
+namespace vpx::document {
+
+// Where the configuration database is recorded, under the names this module has always used.
+inline constexpr const char* DesignerRegistryKey = config::DesignerKey;
+using config::AccountNameValue;
+using config::AccountPasswordValue;
+using config::DatabaseServerValue;
+using config::DefaultAccountName;
+using config::DefaultAccountPassword;
+using config::EngineAccess;
+using config::EngineOracle;
+using config::EngineSqlServer;
+using config::UserDsnValue;
+
+// Each value is read into a 100-byte buffer: a value of 100 bytes or more (with its NUL) reads
+// as empty, as does a missing key or value.
+std::string GetConfigDsn();
+std::string GetDatabaseServerName();
+
+// The account every designer connection uses.
+std::string ConfigAccountName();
+std::string ConfigAccountPassword();
+
+// "DSN=%s;UID=%s;PWD=%s" with the given data source (GetConfigDsn() when omitted) and the account;
+// values are quoted so that nothing typed can add an attribute.
+std::string ConfigConnectionString();
+std::string ConfigConnectionString(std::string_view dsn);
+
+// True when GetDatabaseServerName() is exactly "SQL Server" or "Access".
+bool IsSqlServerOrAccess();
+// Begins a transaction on connection only when IsSqlServerOrAccess(); returns what beginning it
+// returned, false when nothing was begun. Throws vpx::odbc::DbError when beginning fails.
+bool BeginTransForEngine(odbc::Connection& connection);
+
+// The shared connection: null at start, created by the first OpenConfigDatabase. Whoever
+// releases it commits or rolls back first; ReleaseConfigDatabase closes, deletes and clears it.
+std::unique_ptr<odbc::Connection>& ConfigDatabase();
+void ReleaseConfigDatabase();
+
+// Returns ConfigDatabase open, reusing an open one and retrying the open of a closed one; null
+// after a failure, which it has reported ("Unable to connect to database server. ..." when the
+// error text holds "ORA-12545", else the driver's text; information icon).
+odbc::Connection* OpenConfigDatabase();
+
+enum class Registration { Registered, NotRegistered, Unknown };
+
+// Whether CurrentAppName is the name of a SMS_Application row (exact, case-sensitive, compared
+// here, not in SQL). Unknown after a database error, which has been shown.
+Registration CheckApplicationInDb();
+// CheckApplicationInDb() == Registered: false also after a database error.
+bool IsApplicationInDb();
+
+}  // namespace vpx::document

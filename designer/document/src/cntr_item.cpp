@@ -1,0 +1,105 @@
+#include "vpx/document/cntr_item.h"
+
+#include "vpx/ole/control_factory.h"
+#include "vpx/document/document.h"
+
+namespace vpx::document {
+
+ItemPoint CentreOf(const ole::Rect& rect) {
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+CStatewrightCntrItem::CStatewrightCntrItem(CStatewrightDoc& document, std::uint32_t itemNumber)
+    : m_pSegmentList(std::make_unique<LinkSegmentList>()),
+      document_(&document),
+      itemNumber_(itemNumber) {}
+
+CStatewrightCntrItem::~CStatewrightCntrItem() {
+    m_predecessorBoxes.clear();
+    m_enteringLinks.clear();
+    m_leavingLinks.clear();
+    m_successorBoxes.clear();
+    Release();
+}
+
+bool CStatewrightCntrItem::CreateControl(const ole::Guid& clsid, ole::HResult* hr) {
+    std::unique_ptr<ole::Control> control = ole::CreateControl(clsid, hr);
+    if (!control) {
+        return false;
+    }
+    AttachControl(std::move(control));
+    return true;
+}
+
+void CStatewrightCntrItem::AttachControl(std::unique_ptr<ole::Control> control) {
+    control_ = std::move(control);
+    if (control_) {
+        control_->SetSite(this);
+    }
+}
+
+ole::Guid CStatewrightCntrItem::ClassId() const {
+    return control_ ? control_->ClassId() : ole::NullGuid;
+}
+
+bool CStatewrightCntrItem::IsBox() const {
+    ItemKind kind = Kind();
+    return kind == ItemKind::MessageBox || kind == ItemKind::QueryBox;
+}
+
+void CStatewrightCntrItem::OnChange() {
+    document_->UpdateAllViews();
+}
+
+bool CStatewrightCntrItem::OnChangeItemPosition(const ole::Rect& rect) {
+    if (!control_) {
+        return false;
+    }
+    document_->UpdateAllViews();
+    m_rect = rect;
+    document_->SetModifiedFlag();
+    return true;
+}
+
+bool CStatewrightCntrItem::OnActivate(const ole::VerbSite& site) {
+    CStatewrightCntrItem* active = document_->InPlaceActiveItem();
+    if (active != nullptr && active != this && active->control_) {
+        // Only one item per frame is active in place; the other keeps what was typed.
+        active->control_->DeactivateInPlace();
+        document_->SetInPlaceActiveItem(nullptr);
+    }
+    if (!control_ || ole::Failed(control_->DoVerb(ole::VerbInPlaceActivate, nullptr, site))) {
+        return false;
+    }
+    document_->SetInPlaceActiveItem(this);
+    return true;
+}
+
+void CStatewrightCntrItem::OnDeactivateUI() {
+    if (document_->InPlaceActiveItem() == this) {
+        document_->SetInPlaceActiveItem(nullptr);
+    }
+    if (control_ && (control_->GetMiscStatus() & ole::MiscStatusInsideOut) != 0) {
+        // So that the control's window disappears.
+        control_->DoVerb(ole::VerbHide, nullptr, ole::VerbSite{nullptr, m_rect});
+    }
+}
+
+void CStatewrightCntrItem::Release() {
+    if (document_->InPlaceActiveItem() == this) {
+        document_->SetInPlaceActiveItem(nullptr);
+    }
+    if (control_) {
+        if (control_->IsInPlaceActive()) {
+            control_->DeactivateInPlace();
+        }
+        control_->SetSite(nullptr);
+        control_.reset();
+    }
+}
+
+void CStatewrightCntrItem::InvalidateItem() {
+    document_->UpdateAllViews(HintItem, this);
+}
+
+}  // namespace vpx::document

@@ -1,0 +1,140 @@
+#include "vpx/document/config_db.h"
+
+#include <array>
+#include <cstring>
+
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/connection_string.h"
+#include "vpx/registry.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::document {
+namespace {
+
+constexpr std::uint32_t ValueBufferSize = 100;
+
+// A string value of the designer's key as a 100-byte buffer holds it; empty when the key or
+// value is missing or the value does not fit.
+std::string ReadDesignerValue(const char* name) {
+    registry::Key key;
+    if (registry::OpenKey(registry::Hive::LocalMachine, DesignerRegistryKey, &key) !=
+        registry::Status::Ok) {
+        return {};
+    }
+    std::array<std::uint8_t, ValueBufferSize> buffer{};
+    std::uint32_t size = ValueBufferSize;
+    registry::Status status = registry::QueryValue(key, name, nullptr, buffer.data(), &size);
+    registry::CloseKey(&key);
+    if (status != registry::Status::Ok) {
+        return {};
+    }
+    const char* text = reinterpret_cast<const char*>(buffer.data());
+    return std::string(text, strnlen(text, size));
+}
+
+std::string SettingOr(const char* name, const char* fallback) {
+    std::string value = ReadDesignerValue(name);
+    return value.empty() ? std::string(fallback) : value;
+}
+
+std::unique_ptr<odbc::Connection> configDatabase;
+
+}  // namespace
+
+std::string GetConfigDsn() {
+    return ReadDesignerValue(UserDsnValue);
+}
+
+std::string GetDatabaseServerName() {
+    return ReadDesignerValue(DatabaseServerValue);
+}
+
+std::string ConfigAccountName() {
+    return SettingOr(AccountNameValue, DefaultAccountName);
+}
+
+std::string ConfigAccountPassword() {
+    return SettingOr(AccountPasswordValue, DefaultAccountPassword);
+}
+
+std::string ConfigConnectionString() {
+    return ConfigConnectionString(GetConfigDsn());
+}
+
+std::string ConfigConnectionString(std::string_view dsn) {
+    return odbc::MakeConnectionString(dsn, ConfigAccountName(), ConfigAccountPassword());
+}
+
+bool IsSqlServerOrAccess() {
+    std::string engine = GetDatabaseServerName();
+    return engine == EngineSqlServer || engine == EngineAccess;
+}
+
+bool BeginTransForEngine(odbc::Connection& connection) {
+    if (!IsSqlServerOrAccess()) {
+        return false;
+    }
+    return connection.beginTrans();
+}
+
+std::unique_ptr<odbc::Connection>& ConfigDatabase() {
+    return configDatabase;
+}
+
+void ReleaseConfigDatabase() {
+    if (configDatabase) {
+        configDatabase->close();
+        configDatabase.reset();
+    }
+}
+
+odbc::Connection* OpenConfigDatabase() {
+    std::string connect = ConfigConnectionString();
+    if (configDatabase && configDatabase->isOpen()) {
+        return configDatabase.get();
+    }
+    if (!configDatabase) {
+        configDatabase = std::make_unique<odbc::Connection>();
+    }
+    try {
+        configDatabase->open(connect);
+    } catch (const odbc::DbError& error) {
+        const std::string& text = error.text();
+        ui::ShowMessage(
+            text.find("ORA-12545") != std::string::npos ? ServerNotInitialisedMessage : text,
+            StatewrightCaption, ui::Icon::Information);
+        return nullptr;
+    }
+    return configDatabase->isOpen() ? configDatabase.get() : nullptr;
+}
+
+Registration CheckApplicationInDb() {
+    odbc::Connection connection;
+    try {
+        connection.open(ConfigConnectionString());
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(error.text(), StatewrightCaption);
+        return Registration::Unknown;
+    }
+    try {
+        odbc::ResultSet rows =
+            connection.query("select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application");
+        while (rows.next()) {
+            if (rows.textOrEmpty("APP_NAME") == CurrentAppName) {
+                return Registration::Registered;
+            }
+        }
+    } catch (const odbc::DbError& error) {
+        ui::ShowMessage(error.text(), StatewrightCaption);
+        return Registration::Unknown;
+    }
+    return Registration::NotRegistered;
+}
+
+bool IsApplicationInDb() {
+    return CheckApplicationInDb() == Registration::Registered;
+}
+
+}  // namespace vpx::document

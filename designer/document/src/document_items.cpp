@@ -1,0 +1,139 @@
+// The document's items, views and the calls that hand settings to the Query Boxes.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "control_call.h"
+#include "vpx/document/document.h"
+#include "vpx/document/messages.h"
+#include "vpx/ui/message.h"
+
+namespace vpx::document {
+
+CStatewrightCntrItem& CStatewrightDoc::NewItem() {
+    items_.push_back(std::make_unique<CStatewrightCntrItem>(*this, nextItemNumber_++));
+    return *items_.back();
+}
+
+void CStatewrightDoc::RemoveItem(CStatewrightCntrItem* item) {
+    auto found =
+        std::ranges::find_if(items_, [item](const auto& owned) { return owned.get() == item; });
+    if (found == items_.end()) {
+        return;
+    }
+    std::unique_ptr<CStatewrightCntrItem> removed = std::move(*found);
+    items_.erase(found);
+    removed->Release();
+}
+
+void CStatewrightDoc::DeleteContents() {
+    while (!items_.empty()) {
+        RemoveItem(items_.back().get());
+    }
+    inPlaceActive_ = nullptr;
+}
+
+CStatewrightCntrItem* CStatewrightDoc::CreateBoxItem(const ole::Guid& clsid, std::int32_t* counter,
+                                                     const char* labelFormat) {
+    CStatewrightCntrItem& item = NewItem();
+    ole::HResult hr = ole::HrOk;
+    if (!item.CreateControl(clsid, &hr)) {
+        RemoveItem(&item);
+        ui::ShowMessage(FailedToCreateObjectMessage, StatewrightCaption, ui::Icon::Warning);
+        return nullptr;
+    }
+    if (counter != nullptr) {
+        ++*counter;
+        std::array<char, 64> label{};
+        std::snprintf(label.data(), label.size(), labelFormat, *counter);
+        std::array<ole::Variant, 1> args{ole::Variant::String(label.data())};
+        CallControlMethod(*item.GetControl(), "UpdateLabel", DesignResultVariant(*this), args);
+        item.m_strLabel = label.data();
+    }
+    item.InvalidateItem();
+    return &item;
+}
+
+CStatewrightCntrItem* CStatewrightDoc::CreateMessageBoxItem() {
+    return CreateBoxItem(MessageBoxClassId, &m_nMessageBoxCount, "Message_Box_%d");
+}
+
+CStatewrightCntrItem* CStatewrightDoc::CreateQueryBoxItem() {
+    return CreateBoxItem(QueryBoxClassId, &m_nQueryBoxCount, "Query_Box_%d");
+}
+
+CStatewrightCntrItem* CStatewrightDoc::CreateLinkItem() {
+    return CreateBoxItem(LinkClassId, nullptr, nullptr);
+}
+
+void CStatewrightDoc::AddView(DesignView* view) {
+    if (view != nullptr && std::ranges::find(views_, view) == views_.end()) {
+        views_.push_back(view);
+    }
+}
+
+void CStatewrightDoc::RemoveView(DesignView* view) {
+    std::erase(views_, view);
+}
+
+void CStatewrightDoc::UpdateAllViews(int hint, CStatewrightCntrItem* item) {
+    for (DesignView* view : views_) {
+        view->OnUpdate(hint, item);
+    }
+}
+
+void CStatewrightDoc::SetTitle(const std::string& title) {
+    title_ = title;
+    if (DocumentUi* ui = GetDocumentUi()) {
+        ui->OnTitleChanged(*this);
+    }
+}
+
+DesignView* GetDesignView(CStatewrightDoc& document) {
+    return document.Views().empty() ? nullptr : document.Views().front();
+}
+
+void PushDbInfoToQueryBoxes(CStatewrightDoc& document, const std::string& dsn,
+                            const std::string& user, const std::string& password,
+                            bool markModifiedOnItemChanges) {
+    document.m_strAppDsn = dsn;
+    document.m_strAppUser = user;
+    document.m_strAppPassword = password;
+    for (const auto& item : document.Items()) {
+        ole::Control* control = item->GetControl();
+        if (control == nullptr) {
+            continue;
+        }
+        if (item->Kind() == ItemKind::QueryBox) {
+            // Last parameter first.
+            std::array<ole::Variant, 3> args{ole::Variant::String(password),
+                                             ole::Variant::String(user), ole::Variant::String(dsn)};
+            CallControlMethod(*control, "SetDBInfo", DesignResultVariant(document), args);
+        }
+        if (markModifiedOnItemChanges && control->IsModified()) {
+            document.SetModifiedFlag();
+        }
+    }
+}
+
+void PushStatusToQueryBoxes(CStatewrightDoc& document) {
+    for (const auto& item : document.Items()) {
+        ole::Control* control = item->GetControl();
+        if (control == nullptr || item->Kind() != ItemKind::QueryBox) {
+            continue;
+        }
+        std::array<ole::Variant, 1> args{ole::Variant::Bool(false)};
+        CallControlMethod(*control, "SetStatus", DesignResultVariant(document), args);
+        if (control->IsModified()) {
+            document.SetModifiedFlag();
+        }
+    }
+}
+
+void CopyDbDetails(CStatewrightDoc& document, const AppDbDetails& details) {
+    document.m_strAppDsn = details.dsn;
+    document.m_strAppUser = details.user;
+    document.m_strAppPassword = details.password;
+}
+
+}  // namespace vpx::document

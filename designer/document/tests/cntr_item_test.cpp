@@ -1,0 +1,105 @@
+// The container item's answers to its control and the document's calls into its views.
+#include "vpx/document/cntr_item.h"
+
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/document.h"
+
+namespace vpx::document {
+namespace {
+
+// A design view that records what the document asked of it.
+class RecordingView : public DesignView {
+  public:
+    void ResetScrollOffset() override { calls.push_back("reset scroll"); }
+    void RepaintNow() override { calls.push_back("repaint now"); }
+    void OnUpdate(int hint, CStatewrightCntrItem* item) override {
+        calls.push_back("update " + std::to_string(hint) +
+                        (item ? " item " + std::to_string(item->ItemNumber()) : ""));
+    }
+    void PostOpenClick() override { calls.push_back("open click"); }
+    void RebuildDiagramModel() override { calls.push_back("rebuild"); }
+    ole::Variant& ResultVariant() override { return result; }
+
+    std::vector<std::string> calls;
+    ole::Variant result;
+};
+
+class ContainerItem : public testing::ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        doc.AddView(&view);
+    }
+    CStatewrightDoc doc;
+    RecordingView view;
+};
+
+TEST_F(ContainerItem, FactoriesRepaintTheNewItemAndUseTheViewsResult) {
+    CStatewrightCntrItem* box = doc.CreateQueryBoxItem();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetDesignView(doc), &view);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"update 1 item 1"}));
+    EXPECT_EQ(box->m_strLabel, "Query_Box_1");
+    EXPECT_EQ(box->Kind(), ItemKind::QueryBox);
+    EXPECT_TRUE(box->IsBox());
+    EXPECT_FALSE(box->IsLink());
+    ASSERT_NE(box->m_pSegmentList, nullptr) << "every item starts with an empty path";
+    EXPECT_TRUE(box->m_pSegmentList->Empty());
+}
+
+TEST_F(ContainerItem, MovedItemTakesItsRectangleAndMarksTheDocument) {
+    CStatewrightCntrItem* box = doc.CreateMessageBoxItem();
+    ASSERT_NE(box, nullptr);
+    view.calls.clear();
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(box->OnChangeItemPosition({5, 6, 105, 66}));
+    EXPECT_EQ(box->OnGetItemPosition(), (ole::Rect{5, 6, 105, 66}));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"update 0"}));
+    box->OnControlChanged();
+    EXPECT_EQ(view.calls.size(), 2U) << "a change of the control repaints every view";
+}
+
+TEST_F(ContainerItem, OneItemActiveInPlaceAndHiddenWhenItLeaves) {
+    CStatewrightCntrItem* first = doc.CreateMessageBoxItem();
+    CStatewrightCntrItem* second = doc.CreateMessageBoxItem();
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->OnActivate({}));
+    EXPECT_TRUE(first->GetControl()->IsInPlaceActive());
+    EXPECT_EQ(doc.InPlaceActiveItem(), first);
+    ASSERT_TRUE(second->OnActivate({}));
+    EXPECT_FALSE(first->GetControl()->IsInPlaceActive()) << "the other item was closed";
+    EXPECT_EQ(doc.InPlaceActiveItem(), second);
+    // The fake controls are inside-out: leaving the user interface hides them.
+    second->OnDeactivateUI();
+    EXPECT_FALSE(second->GetControl()->IsInPlaceActive());
+    EXPECT_EQ(doc.InPlaceActiveItem(), nullptr);
+}
+
+TEST_F(ContainerItem, RemovedItemReleasesItsControl) {
+    CStatewrightCntrItem* box = doc.CreateMessageBoxItem();
+    ASSERT_TRUE(box && box->OnActivate({}));
+    doc.RemoveItem(box);
+    EXPECT_TRUE(doc.Items().empty());
+    EXPECT_EQ(doc.InPlaceActiveItem(), nullptr);
+}
+
+TEST_F(ContainerItem, StoringMovesTheViewToScrollPositionZeroFirst) {
+    CurrentAppName = "Weather";
+    ole::MemoryStorage root;
+    doc.Store(root);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"reset scroll", "repaint now"}));
+    doc.RemoveView(&view);
+    EXPECT_EQ(GetDesignView(doc), nullptr);
+}
+
+TEST(ItemCentre, HalvesTruncateTowardZero) {
+    EXPECT_EQ(CentreOf({0, 0, 101, 51}), (ItemPoint{50, 25}));
+    EXPECT_EQ(CentreOf({-101, -51, 0, 0}), (ItemPoint{-50, -25}));
+}
+
+}  // namespace
+}  // namespace vpx::document

@@ -1,0 +1,40 @@
+// A fresh configuration database for each test, on one of the three engines: the process's
+// private ODBC folder holds one data source per engine (made at the first test, since the driver
+// manager reads its folder once per process), each test empties that engine's database and
+// creates the schema with the engine's own statements, and writes the registry values that
+// Schemion records.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document_fixture.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/testing.h"
+
+namespace vpx::document::testing {
+
+class ConfigDbTest : public ShellTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A connection as the designer's account, for checking rows.
+    odbc::Connection Connect() const;
+    // Number of SMS_Application rows with that exact name.
+    long CountApplications(const std::string& name) const;
+    long CountDataSourceRows() const;
+
+    std::string engine() const { return GetParam(); }
+
+  private:
+    void CreateSchema();
+};
+
+// An "Oracle" data source whose server cannot be reached.
+inline constexpr const char* UnreachableOracleDsn = "shell_oracle_down";
+
+// "Oracle", "SQL Server" and "Access" with names fit for test names.
+std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info);
+
+}  // namespace vpx::document::testing

@@ -1,0 +1,103 @@
+// The registry values and settings behind every configuration connection.
+#include "vpx/document/config_db.h"
+
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/registry.h"
+#include "vpx/document/app_state.h"
+
+namespace vpx::document {
+namespace {
+
+using testing::RegistryFolder;
+
+void Write(const char* name, const std::string& value) {
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerRegistryKey, name, value),
+              registry::Status::Ok);
+}
+
+TEST(ConfigRegistry, MissingKeyOrValueReadsEmpty) {
+    RegistryFolder folder;
+    EXPECT_EQ(GetConfigDsn(), "");
+    Write(DatabaseServerValue, "Access");
+    EXPECT_EQ(GetConfigDsn(), "");
+    EXPECT_EQ(GetDatabaseServerName(), "Access");
+}
+
+TEST(ConfigRegistry, ValuesMustFitTheirHundredByteBuffer) {
+    RegistryFolder folder;
+    Write(UserDsnValue, std::string(99, 'd'));
+    EXPECT_EQ(GetConfigDsn(), std::string(99, 'd'));
+    // 100 characters and the terminating NUL do not fit.
+    Write(UserDsnValue, std::string(100, 'd'));
+    EXPECT_EQ(GetConfigDsn(), "");
+}
+
+TEST(ConfigRegistry, AccountSettingsDefaultToSchemionsAccount) {
+    RegistryFolder folder;
+    EXPECT_EQ(ConfigAccountName(), "tamberlinroute");
+    EXPECT_EQ(ConfigAccountPassword(), "hexrawlob538tqjmfud");
+    Write(AccountNameValue, "other");
+    Write(AccountPasswordValue, "secret");
+    EXPECT_EQ(ConfigAccountName(), "other");
+    EXPECT_EQ(ConfigAccountPassword(), "secret");
+}
+
+TEST(ConfigRegistry, ConnectionStringQuotesTypedValues) {
+    RegistryFolder folder;
+    Write(UserDsnValue, "Config DB");
+    EXPECT_EQ(ConfigConnectionString(), "DSN=Config DB;UID=tamberlinroute;PWD=hexrawlob538tqjmfud");
+    // A value holding ';' cannot add an attribute.
+    Write(AccountPasswordValue, "a;DRIVER=evil");
+    EXPECT_EQ(ConfigConnectionString("x"), "DSN=x;UID=tamberlinroute;PWD={a;DRIVER=evil}");
+}
+
+TEST(ConfigRegistry, OnlySqlServerAndAccessGetExplicitTransactions) {
+    RegistryFolder folder;
+    const std::pair<const char*, bool> cases[] = {
+        {"SQL Server", true}, {"Access", true},      {"Oracle", false},
+        {"", false},          {"sql server", false}, {"Access ", false},
+    };
+    for (const auto& [engine, expected] : cases) {
+        Write(DatabaseServerValue, engine);
+        EXPECT_EQ(IsSqlServerOrAccess(), expected) << '"' << engine << '"';
+    }
+    // On "Oracle" nothing is begun, so the connection is not even asked.
+    Write(DatabaseServerValue, "sql server");
+    odbc::Connection closed;
+    EXPECT_FALSE(BeginTransForEngine(closed));
+}
+
+TEST(ConfigDatabase, FailedOpenIsReportedAndRetriedOnTheSameObject) {
+    RegistryFolder folder;
+    ui::ScriptedMessages messages;
+    ReleaseConfigDatabase();
+    Write(UserDsnValue, "NoSuchDataSourceForShellTests");
+    EXPECT_EQ(OpenConfigDatabase(), nullptr);
+    ASSERT_EQ(messages.shown().size(), 1U);
+    EXPECT_NE(messages.shown()[0].text, "");
+    EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Information);
+    odbc::Connection* kept = ConfigDatabase().get();
+    ASSERT_NE(kept, nullptr) << "the unopened object stays for the next call";
+    EXPECT_EQ(OpenConfigDatabase(), nullptr);
+    EXPECT_EQ(ConfigDatabase().get(), kept);
+    EXPECT_EQ(messages.shown().size(), 2U);
+    ReleaseConfigDatabase();
+    EXPECT_EQ(ConfigDatabase(), nullptr);
+}
+
+TEST(ConfigDatabase, UnreachableDatabaseCountsAsUnknownNotUnregistered) {
+    RegistryFolder folder;
+    ui::ScriptedMessages messages;
+    Write(UserDsnValue, "NoSuchDataSourceForShellTests");
+    CurrentAppName = "Weather";
+    EXPECT_EQ(CheckApplicationInDb(), Registration::Unknown);
+    EXPECT_FALSE(IsApplicationInDb());
+    EXPECT_EQ(messages.shown().size(), 2U);
+    CurrentAppName.clear();
+}
+
+}  // namespace
+}  // namespace vpx::document
