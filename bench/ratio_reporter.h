@@ -16,6 +16,9 @@ struct Ratio {
     std::string measured;  // benchmark names, as Google Benchmark prints them
     std::string baseline;
     double goal;  // measured rate / baseline rate at least (0: no goal, only shown)
+    // Shown as the measured path's time in multiples of the baseline's (baseline rate /
+    // measured rate); the goal is then the largest multiple allowed.
+    bool asTime = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -39,22 +42,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // Prints each ratio; false when one misses its goal or could not be measured.
     bool PrintRatios(const std::vector<Ratio>& ratios) const {
         bool met = true;
-        std::printf("\n%-58s %10s %8s\n", "ratio (median rates)", "measured", "goal");
+        std::printf("\n%-58s %14s %s\n", "ratio (median rates)", "measured", "goal");
         for (const Ratio& r : ratios) {
             auto m = medians_.find(r.measured);
             auto b = medians_.find(r.baseline);
             if (m == medians_.end() || b == medians_.end() || b->second <= 0) {
-                std::printf("%-58s %10s\n", r.what.c_str(), "not run");
+                std::printf("%-58s %14s\n", r.what.c_str(), "not run");
                 continue;
             }
             const double ratio = m->second / b->second;
-            const bool ok = r.goal <= 0 || ratio >= r.goal;
+            const double shown = r.asTime ? 1 / ratio : ratio;
+            const bool ok = r.goal <= 0 || (r.asTime ? shown <= r.goal : shown >= r.goal);
             met = met && ok;
+            const char* unit = r.asTime ? "x time" : "x";
             if (r.goal > 0) {
-                std::printf("%-58s %9.2fx %7.2fx %s\n", r.what.c_str(), ratio, r.goal,
-                            ok ? "met" : "MISSED");
+                std::printf("%-58s %8.2f%-6s %s%.2f%s %s\n", r.what.c_str(), shown, unit,
+                            r.asTime ? "<=" : ">=", r.goal, unit, ok ? "met" : "MISSED");
             } else {
-                std::printf("%-58s %9.2fx %8s\n", r.what.c_str(), ratio, "-");
+                std::printf("%-58s %8.2f%-6s\n", r.what.c_str(), shown, unit);
             }
         }
         return met;
