@@ -1,13 +1,11 @@
 #include "vpx/querybox/index_info_archive.h"
 
-#include <algorithm>
-#include <cctype>
+#include "vpx/shared/text_case.h"
 
 namespace vpx::querybox {
 
 void WriteIndexInfo(ole::ArchiveWriter& out, IndexInfo& record) {
-    std::transform(record.UniqueID.begin(), record.UniqueID.end(), record.UniqueID.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    record.UniqueID = ToLower(record.UniqueID);
     out.String(record.UniqueID);
     out.String(record.ColumnName);
     out.String(record.ColumnIndex);

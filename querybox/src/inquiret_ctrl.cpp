@@ -2,9 +2,11 @@
 
 #include "vpx/ole/archive.h"
 #include "vpx/querybox/index_info_archive.h"
+#include "vpx/querybox/inquiret_prop_page.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/query_variables.h"
 #include "vpx/querybox/run_state.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::querybox {
 
@@ -40,13 +42,6 @@ std::uint32_t CInquiretCtrl::GetMiscStatus() const {
            ole::MiscStatusSetClientSiteFirst;
 }
 
-void CInquiretCtrl::StoreNoCase(std::string& field, const std::string& value) {
-    if (!EqualsIgnoringCase(field, value)) {
-        field = value;
-        m_bModified = true;
-    }
-}
-
 void CInquiretCtrl::Store(std::string& field, const std::string& value) {
     if (field != value) {
         field = value;
@@ -62,7 +57,7 @@ void CInquiretCtrl::StoreFlag(std::int32_t& field, bool value) {
 }
 
 void CInquiretCtrl::BuildQueryForDB() {
-    StoreNoCase(m_strQueryForDB, BuildQueryForDBText(m_strQueryForControl));
+    Store(m_strQueryForDB, BuildQueryForDBText(m_strQueryForControl));
 }
 
 ole::Bytes CInquiretCtrl::Serialize() {
@@ -119,7 +114,10 @@ void CInquiretCtrl::Deserialize(const ole::Bytes& bytes) {
     QueryAppDsn = std::move(texts[6]);
     QueryAppUser = std::move(texts[7]);
     QueryAppPassword = std::move(texts[8]);
-    m_bTested = tested;
+    // A text longer than the database holds cannot count as tested: it must be shortened and run.
+    m_bTested = LengthProblem(m_strQueryForControl, m_strNavMsgForControl, m_strResFormatForControl)
+                    ? 0
+                    : tested;
     m_strInitialState = std::move(initialState);
     m_strLabel = std::move(label);
     m_strComment = std::move(comment);
@@ -159,17 +157,50 @@ void CInquiretCtrl::Draw(ole::DrawContext& dc, const ole::Rect& bounds) {
     DrawQueryBox(dc, bounds, m_strLabel, m_strInitialState, m_strQueryForControl);
 }
 
+namespace {
+
+// The host's window for the dialogs of one verb; cleared when the verb ends.
+class ParentForVerb {
+  public:
+    ParentForVerb(QueryUi* ui, wxWindow* parent) : ui_(ui) {
+        if (ui_ != nullptr) {
+            ui_->SetParentWindow(parent);
+        }
+    }
+    ParentForVerb(const ParentForVerb&) = delete;
+    ParentForVerb& operator=(const ParentForVerb&) = delete;
+    ~ParentForVerb() {
+        if (ui_ != nullptr) {
+            ui_->SetParentWindow(nullptr);
+        }
+    }
+
+  private:
+    QueryUi* ui_;
+};
+
+}  // namespace
+
 ole::HResult CInquiretCtrl::DoVerb(std::int32_t verb, const ole::WindowMessage* message,
-                                   const ole::VerbSite&) {
+                                   const ole::VerbSite& site) {
     if (verb == ole::VerbHide) {
         return ole::HrOk;  // the host hiding an inside-out control: it has no window to hide
     }
-    if (message != nullptr && message->message == RerunQueryMessage) {
+    const ParentForVerb parent(ui_.get(), site.parent);
+    if (verb == VerbProperties) {
+        ShowProperties();
+    } else if (message != nullptr && message->message == RerunQueryMessage) {
         Rerun();
     } else {
         Edit();
     }
     return ole::HrOk;
+}
+
+void CInquiretCtrl::ShowProperties() {
+    if (ui_) {
+        ui_->ShowPropertyPages(QueryBoxClassName, {PropPageCaption});
+    }
 }
 
 void CInquiretCtrl::Changed() {
@@ -185,6 +216,20 @@ void CInquiretCtrl::Rerun() {
     run.RunResFormat = m_strResFormatForControl;
     run.TypedQuery = m_strQueryForControl;
     if (!ui_) {
+        return;
+    }
+    // The statement may come from a document or a member call, not from the editor: it gets the
+    // editor's checks on kind and length before it runs.
+    std::optional<std::string> refusal;
+    if (!IsValidStatementKind()) {
+        refusal = InvalidStatementKindMessage;
+    } else {
+        refusal = LengthProblem(m_strQueryForControl, m_strNavMsgForControl,
+                                m_strResFormatForControl);
+    }
+    if (refusal) {
+        ui::ShowMessage(*refusal, QueryCaption, ui::Icon::Warning);
+        run.RunSucceeded = 0;
         return;
     }
     PromptForVariables(*ui_);
@@ -219,20 +264,23 @@ void CInquiretCtrl::Edit() {
     if (!ui_) {
         return;
     }
+    const IndexInfoList recordsBefore = m_IndexInfoList;
     ui_->RunQueryEditor(m_Editor);
 
     StoreFlag(m_bStoreColumns, m_Editor.checkAtLastSuccess == 1);
     if (m_bStoreColumns == 0) {
         m_IndexInfoList.clear();
     }
-    if (m_bListChanged == 1) {
+    // A later cancelled or failed run clears the list-changed flag, but records that an earlier
+    // run of this opening changed are still a change to save.
+    if (m_bListChanged == 1 || !(m_IndexInfoList == recordsBefore)) {
         m_bModified = true;
     }
-    StoreNoCase(m_strQueryForControl, run.LastGoodQuery);
-    StoreNoCase(m_strNavMsgForControl, run.LastGoodNavMsg);
-    StoreNoCase(m_strResFormatForControl, run.LastGoodResFormat);
-    StoreNoCase(m_strNavMsgForDB, DoubleSingleQuotes(run.LastGoodNavMsg));
-    StoreNoCase(m_strResFormatForDB, DoubleSingleQuotes(run.LastGoodResFormat));
+    Store(m_strQueryForControl, run.LastGoodQuery);
+    Store(m_strNavMsgForControl, run.LastGoodNavMsg);
+    Store(m_strResFormatForControl, run.LastGoodResFormat);
+    Store(m_strNavMsgForDB, DoubleSingleQuotes(run.LastGoodNavMsg));
+    Store(m_strResFormatForDB, DoubleSingleQuotes(run.LastGoodResFormat));
     BuildQueryForDB();
     if (run.VariablesReady == 1 && m_Editor.runSucceeded == 1 && run.RunSucceeded == 1) {
         StoreFlag(m_bTested, true);

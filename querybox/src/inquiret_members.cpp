@@ -65,28 +65,27 @@ void CInquiretCtrl::AddProperties() {
         const char* name;
         ole::MemberId id;
         std::string* field;
-        bool ignoreCase;
     };
+    // A put that changes any character, letter case included, is a change.
     const TextProperty properties[] = {
-        {"QueryForDB", 1, &m_strQueryForDB, true},
-        {"QueryForControl", 2, &m_strQueryForControl, true},
-        {"NavMsgForControl", 3, &m_strNavMsgForControl, true},
-        {"NavMsgForDB", 4, &m_strNavMsgForDB, true},
-        {"ResFormatForControl", 5, &m_strResFormatForControl, true},
-        {"ResFormatForDB", 6, &m_strResFormatForDB, true},
-        {"Label", 7, &m_strLabel, false},
-        {"Keyword", 8, &m_strKeyword, false},
+        {"QueryForDB", 1, &m_strQueryForDB},
+        {"QueryForControl", 2, &m_strQueryForControl},
+        {"NavMsgForControl", 3, &m_strNavMsgForControl},
+        {"NavMsgForDB", 4, &m_strNavMsgForDB},
+        {"ResFormatForControl", 5, &m_strResFormatForControl},
+        {"ResFormatForDB", 6, &m_strResFormatForDB},
+        {"Label", 7, &m_strLabel},
+        {"Keyword", 8, &m_strKeyword},
     };
     for (const TextProperty& p : properties) {
         std::string* field = p.field;
-        const bool ignoreCase = p.ignoreCase;
         dispatch_.AddProperty(
             p.name, p.id, ole::VtBstr, [field](Variant* r) { r->SetString(*field); },
-            [this, field, ignoreCase](const Variant& v) {
+            [this, field](const Variant& v) {
                 if (v.type() != ole::VtBstr) {
                     return ole::HrTypeMismatch;
                 }
-                ignoreCase ? StoreNoCase(*field, v.str()) : Store(*field, v.str());
+                Store(*field, v.str());
                 return ole::HrOk;
             });
     }
@@ -94,13 +93,13 @@ void CInquiretCtrl::AddProperties() {
 
 void CInquiretCtrl::AddMethods() {
     const auto setter = [this](const char* name, ole::MemberId id, const char* param,
-                               std::string* field, bool ignoreCase, std::uint16_t resultType) {
+                               std::string* field, std::uint16_t resultType) {
         dispatch_.AddMethod(name, id, {Text(param)}, resultType,
                             [=, this](const ParamList& p, Variant* r) {
                                 std::string text;
                                 HResult hr = p.Text(0, &text);
                                 if (ole::Succeeded(hr)) {
-                                    ignoreCase ? StoreNoCase(*field, text) : Store(*field, text);
+                                    Store(*field, text);
                                     if (resultType == ole::VtBool) {
                                         r->SetBool(true);
                                     }
@@ -150,10 +149,10 @@ void CInquiretCtrl::AddMethods() {
         r->SetBool(m_bTested == 1);
         return ole::HrOk;
     });
-    setter("SetInitialState", 12, "Status", &m_strInitialState, false, ole::VtEmpty);
+    setter("SetInitialState", 12, "Status", &m_strInitialState, ole::VtEmpty);
     getter("GetInitialState", 13, &m_strInitialState);
-    setter("UpdateLabel", 14, "sDefaultLabel", &m_strLabel, false, ole::VtEmpty);
-    setter("SetComment", 15, "sComment", &m_strComment, false, ole::VtEmpty);
+    setter("UpdateLabel", 14, "sDefaultLabel", &m_strLabel, ole::VtEmpty);
+    setter("SetComment", 15, "sComment", &m_strComment, ole::VtEmpty);
     dispatch_.AddMethod("GetCommentLabel", 16,
                         {Out("pvarComment"), Out("pvarLabel"), Out("pvarstrKeyword")}, ole::VtBool,
                         [this](const ParamList& p, Variant* r) {
@@ -175,7 +174,7 @@ void CInquiretCtrl::AddMethods() {
                             r->SetBool(defined);
                             return ole::HrOk;
                         });
-    setter("UpdateKeyword", 20, "strKeyword", &m_strKeyword, false, ole::VtEmpty);
+    setter("UpdateKeyword", 20, "strKeyword", &m_strKeyword, ole::VtEmpty);
     dispatch_.AddMethod("GetProperties", 21,
                         {Out("pvarLabel"), Out("pvarKeyword"), Out("pvarComments"),
                          Out("pvarResFormat"), Out("pvarNavigationMessage"), Out("pvarQuery")},
@@ -194,6 +193,12 @@ void CInquiretCtrl::AddMethods() {
                             if (HResult hr = Texts(p, t); ole::Failed(hr)) {
                                 return hr;
                             }
+                            // Texts longer than the database holds are refused whole.
+                            if (const auto problem = LengthProblem(t[5], t[4], t[3])) {
+                                ui::ShowMessage(*problem, QueryCaption, ui::Icon::Warning);
+                                r->SetBool(false);
+                                return ole::HrOk;
+                            }
                             std::string* fields[] = {&m_strLabel,
                                                      &m_strKeyword,
                                                      &m_strComment,
@@ -208,9 +213,9 @@ void CInquiretCtrl::AddMethods() {
                             return ole::HrOk;
                         });
     flagSetter("SetSessionVar", 23, "bIsSessionVar", &m_bStoreColumns, ole::VtBool);
-    setter("SetQueryForDBUndo", 24, "lpszNewValue", &m_strQueryForDB, true, ole::VtBool);
-    setter("SetNavMsgForDBUndo", 25, "lpszNewValue", &m_strNavMsgForDB, false, ole::VtBool);
-    setter("SetResFormForDBUndo", 26, "lpszNewValue", &m_strResFormatForDB, false, ole::VtBool);
+    setter("SetQueryForDBUndo", 24, "lpszNewValue", &m_strQueryForDB, ole::VtBool);
+    setter("SetNavMsgForDBUndo", 25, "lpszNewValue", &m_strNavMsgForDB, ole::VtBool);
+    setter("SetResFormForDBUndo", 26, "lpszNewValue", &m_strResFormatForDB, ole::VtBool);
     flagSetter("SetStatusUndo", 27, "IsTested", &m_bTested, ole::VtBool);
     const auto flagOut = [this](const char* name, ole::MemberId id, const char* param,
                                 std::int32_t* field) {

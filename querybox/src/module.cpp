@@ -2,6 +2,7 @@
 // settings and the run state once for every Query Box of the process.
 #include "vpx/ole/control_factory.h"
 #include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/querybox/inquiret_prop_page.h"
 #include "vpx/querybox/registration.h"
 #include "vpx/ui/wx_message.h"
 #include "wx_query_ui.h"
@@ -10,6 +11,9 @@ VPX_CONTROL_MODULE_EXPORTS;
 
 vpx::ole::Control* VpxCreateControl(const vpx::ole::Guid* clsid) {
     using namespace vpx::querybox;
+    if (clsid != nullptr && *clsid == PropPageClassId()) {
+        return std::make_unique<CInquiretPropPage>().release();
+    }
     if (clsid == nullptr || *clsid != QueryBoxClassId()) {
         return nullptr;
     }

@@ -1,3 +1,4 @@
+#include "vpx/querybox/display_text.h"
 #include "vpx/querybox/inquiret_ctrl.h"
 
 namespace vpx::querybox {
@@ -22,9 +23,11 @@ void DrawQueryBox(ole::DrawContext& dc, const ole::Rect& bounds, const std::stri
         dc.FrameRect(bounds, kInitialFrame);
     }
     const ole::Rect text = bounds.Inset(kTextInset);
-    dc.DrawText(text, label.empty() ? label : label + ":", nullptr, ole::Black, ole::TextLeftTop);
+    // The host draws UTF-8; a label or statement in another single-byte text shows as Latin-1.
+    dc.DrawText(text, label.empty() ? label : DisplayText(label) + ":", nullptr, ole::Black,
+                ole::TextLeftTop);
     static const ole::Font kQueryFont{"Arial", 16, 400};
-    dc.DrawText(text, "\n\n" + query, &kQueryFont, ole::Black,
+    dc.DrawText(text, "\n\n" + DisplayText(query), &kQueryFont, ole::Black,
                 ole::TextWordBreak | ole::TextNoPrefix);
 }
 

@@ -61,8 +61,8 @@ bool CheckIdentityVarsForAnonymousMode(const std::string& statement) {
     return !first && !last;
 }
 
-bool CheckStoreColumnsStatement(const std::string&, int checkState) {
-    return checkState == 0 || ToUpper(FirstWord(QueryRunState.WorkingQuery)) == "SELECT";
+bool CheckStoreColumnsStatement(const std::string& statement, int checkState) {
+    return checkState == 0 || ToUpper(FirstWord(statement)) == "SELECT";
 }
 
 void QueryEditor::Open() {
@@ -75,13 +75,36 @@ void QueryEditor::Open() {
     run.SavedResFormat = resultMsg;
 }
 
+std::optional<std::string> LengthProblem(const std::string& statement, const std::string& navMsg,
+                                         const std::string& resultMsg) {
+    struct Limit {
+        const char* field;
+        const std::string& text;
+        std::size_t max;
+    };
+    for (const Limit& limit : {Limit{"Database Query", statement, MaxStatementLength},
+                               Limit{"Navigation Message", navMsg, MaxNavMsgLength},
+                               Limit{"Result Message", resultMsg, MaxResultMsgLength}}) {
+        if (limit.text.size() > limit.max) {
+            return "The " + std::string(limit.field) + " field can hold at most " +
+                   std::to_string(limit.max) + " characters, but it has " +
+                   std::to_string(limit.text.size()) + ". Please shorten it.";
+        }
+    }
+    return std::nullopt;
+}
+
 bool QueryEditor::Validate() {
     RunState& run = QueryRunState;
     run.WorkingQuery = statement;
+    // The database holds no more than these lengths; a longer text would be cut or refused there.
+    if (const auto problem = LengthProblem(statement, navMsg, resultMsg)) {
+        Show(*problem);
+        run.WorkingQuery.clear();
+        return false;
+    }
     if (!IsValidStatementKind() || statement.empty()) {
-        Show(
-            "Please specify a valid select, insert, update or delete SQL query in the Database "
-            "Query field.");
+        Show(InvalidStatementKindMessage);
         run.WorkingQuery.clear();
         return false;
     }
@@ -114,17 +137,25 @@ bool QueryEditor::Validate() {
 
 bool QueryEditor::ChooseStoredColumns(QueryUi& ui) {
     RunState& run = QueryRunState;
-    if (statement != statementAtLastListing || list->empty()) {
-        if (!ListColumns(run.ExecutedQuery, *list)) {
+    // The records are rebuilt and chosen on a copy: the control's records change only when the
+    // author confirms the dialog.
+    IndexInfoList working = *list;
+    if (statement != statementAtLastListing || working.empty()) {
+        if (!ListColumns(run.ExecutedQuery, working)) {
             return false;
         }
     }
-    SessionVariables dialog(*list, *listChanged);
+    std::int32_t changed = 0;
+    SessionVariables dialog(working, changed);
     if (!ui.RunSessionVariables(dialog)) {
         *listChanged = 0;
         run.RunSucceeded = 0;
         return false;
     }
+    if (changed == 1 || !(working == *list)) {
+        *listChanged = 1;
+    }
+    *list = std::move(working);
     statementAtLastListing = statement;
     return true;
 }
@@ -177,9 +208,9 @@ void QueryEditor::Run(QueryUi& ui) {
 
 bool QueryEditor::Exit() {
     const RunState& run = QueryRunState;
-    if (EqualsIgnoringCase(statement, run.SavedQuery) &&
-        EqualsIgnoringCase(navMsg, run.SavedNavMsg) &&
-        EqualsIgnoringCase(resultMsg, run.SavedResFormat) && checkState == checkAtLastSuccess) {
+    // Letter case counts: a case-only correction is kept only by a successful run.
+    if (statement == run.SavedQuery && navMsg == run.SavedNavMsg &&
+        resultMsg == run.SavedResFormat && checkState == checkAtLastSuccess) {
         return true;
     }
     return ui::ShowMessage(
@@ -250,8 +281,9 @@ bool SessionVariables::Ok() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
         if (row.store) {
-            if (row.uniqueId == "phone" || row.uniqueId == "lastname" ||
-                row.uniqueId == "firstname") {
+            // Identifiers are saved lower-cased, so they are checked that way.
+            const std::string stored = ToLower(row.uniqueId);
+            if (stored == "phone" || stored == "lastname" || stored == "firstname") {
                 Show(row.uniqueId +
                      " represents an identity variable and therefore cannot be used as a unique "
                      "identifier for a session variable.");

@@ -26,25 +26,6 @@ bool IsPlaceholderAt(const std::string& text, std::size_t pos) {
     return text[pos] == '&' && (pos == 0 || text[pos - 1] != '\\');
 }
 
-std::size_t FindPlaceholder(const std::string& text, std::size_t from) {
-    for (std::size_t pos = text.find('&', from); pos != std::string::npos;
-         pos = text.find('&', pos + 1)) {
-        if (IsPlaceholderAt(text, pos)) {
-            return pos;
-        }
-    }
-    return std::string::npos;
-}
-
-std::string ShowEscapedAmpersands(std::string text) {
-    for (std::size_t pos = text.find("\\&"); pos != std::string::npos;
-         pos = text.find("\\&", pos)) {
-        text.erase(pos, 1);
-        ++pos;
-    }
-    return text;
-}
-
 void ShowSinglePage(QueryUi& ui, const std::string& text) {
     QueryRunState.RecordsRemaining = 0;
     QueryRunState.ResultAnswer = ui.ShowQueryResult(text, false) == ResultButton::More ? 1 : 2;
@@ -56,28 +37,39 @@ bool IsSkipped(const IndexInfo* record, const std::string& columnName) {
            record->StoreColumnValue == 1;
 }
 
-// One page: the values of one record in the placeholders of the result message.
-std::string FillPage(std::string page, const std::vector<Cell>& row,
-                     const std::vector<std::string>& names, const IndexInfoList* list, int shown) {
-    std::size_t from = 0;
-    int placed = 0;
+// The values of one record that take placeholders, in order: at most `shown`, skipping the
+// columns that are stored but not sent.
+std::vector<std::string> PageValues(const std::vector<Cell>& row,
+                                    const std::vector<std::string>& names,
+                                    const IndexInfoList* list, int shown) {
+    std::vector<std::string> values;
     auto record = list != nullptr ? list->begin() : IndexInfoList::const_iterator{};
-    for (std::size_t column = 0; column < row.size() && placed < shown; ++column) {
-        const IndexInfo* info = list != nullptr && record != list->end() ? &*record : nullptr;
-        if (info != nullptr) {
-            ++record;
-        }
+    for (std::size_t column = 0;
+         column < row.size() && static_cast<int>(values.size()) < shown; ++column) {
+        const IndexInfo* info = list != nullptr && record != list->end() ? &*record++ : nullptr;
         if (list != nullptr && IsSkipped(info, names[column])) {
             continue;
         }
-        const std::string value = row[column].value_or("NULL");
-        const std::size_t pos = FindPlaceholder(page, from);
-        if (pos == std::string::npos) {
-            break;
+        values.push_back(row[column].value_or("NULL"));
+    }
+    return values;
+}
+
+// One page: the result message with `values` in its placeholders. Only the message's own
+// characters form placeholders and "\&" escapes (shown as "&"); a value is inserted as it is,
+// whatever it holds.
+std::string FillPage(const std::string& message, const std::vector<std::string>& values) {
+    std::string page;
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < message.size(); ++pos) {
+        if (message[pos] == '\\' && pos + 1 < message.size() && message[pos + 1] == '&') {
+            page += '&';
+            ++pos;
+        } else if (message[pos] == '&' && next < values.size()) {
+            page += values[next++];
+        } else {
+            page += message[pos];
         }
-        page.replace(pos, 1, value);
-        from = pos + value.size();
-        ++placed;
     }
     return page;
 }
@@ -165,7 +157,7 @@ void ShowPages(const std::vector<std::string>& pages, QueryUi& ui) {
     run.RecordsRemaining = static_cast<int>(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const bool last = i + 1 == pages.size();
-        std::string text = ShowEscapedAmpersands(pages[i]) + " " + run.RunNavMsg + " ";
+        std::string text = pages[i] + " " + run.RunNavMsg + " ";
         if (!last) {
             text += "OR 'more' for next record";
         } else {
@@ -206,7 +198,7 @@ bool RunSelect(odbc::Connection& db, const IndexInfoList* list, int storeColumnF
     }
     std::vector<std::string> pages;
     for (const std::vector<Cell>& row : result.rows) {
-        pages.push_back(FillPage(run.RunResFormat, row, result.names, skipList, shown));
+        pages.push_back(FillPage(run.RunResFormat, PageValues(row, result.names, skipList, shown)));
     }
     ShowPages(pages, ui);
     RecordLastGoodRun();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filling_statement.h"
 #include "variable_scan.h"
 #include "vpx/querybox/run_state.h"
 #include "vpx/registry.h"
@@ -118,7 +119,7 @@ SubstitutionVars::SubstitutionVars(std::string workingQuery) : query_(std::move(
     }
 }
 
-bool SubstitutionVars::FillSubstitutions(std::string& q,
+bool SubstitutionVars::FillSubstitutions(detail::FillingStatement& q,
                                          const std::vector<std::string>& values) const {
     std::size_t from = 0;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
@@ -126,42 +127,44 @@ bool SubstitutionVars::FillSubstitutions(std::string& q,
             continue;
         }
         const std::string& value = values[row];
-        const std::size_t amp = q.find('&', from);
+        const std::string& text = q.text();
+        const std::size_t amp = q.Find("&", from);
         if (amp == std::string::npos) {
             return false;
         }
-        const bool percent = amp + 2 < q.size() && q[amp + 1] == '%' && !IsTerminator(q[amp + 2]) &&
-                             q[amp + 2] != '%';
+        const bool percent = amp + 2 < text.size() && text[amp + 1] == '%' &&
+                             !IsTerminator(text[amp + 2]) && text[amp + 2] != '%';
         if (percent) {
-            const std::size_t end = FindVariableEnd(q, amp + 1);
-            q.replace(amp, end - amp, "%" + value);
+            const std::size_t end = FindVariableEnd(text, amp + 1);
+            q.PutValue(amp, end - amp, "%" + value);
             from = amp + 1 + value.size();
             continue;
         }
-        const std::size_t end = FindVariableEnd(q, amp);
-        const std::string name = q.substr(amp + 1, end - amp - 1);
+        const std::size_t end = FindVariableEnd(text, amp);
+        const std::string name = text.substr(amp + 1, end - amp - 1);
         const bool markerOnly =
             name.find("$@") != std::string::npos || name.find("^|^") != std::string::npos;
-        q.replace(amp, markerOnly ? 1 : end - amp, value);
+        q.PutValue(amp, markerOnly ? 1 : end - amp, value);
         from = amp + value.size();
     }
     return true;
 }
 
-void SubstitutionVars::FillSessions(std::string& q, const std::vector<std::string>& values) {
+void SubstitutionVars::FillSessions(detail::FillingStatement& q,
+                                    const std::vector<std::string>& values) {
     std::size_t from = 0;
     for (const std::string& value : values) {
-        const std::size_t open = q.find("^|^", from);
-        const std::size_t close = open == std::string::npos ? open : q.find("^|^", open + 3);
+        const std::size_t open = q.Find("^|^", from);
+        const std::size_t close = open == std::string::npos ? open : q.Find("^|^", open + 3);
         if (close == std::string::npos) {
             return;
         }
-        q.replace(open, close + 3 - open, value);
+        q.PutValue(open, close + 3 - open, value);
         from = open + value.size();
     }
 }
 
-SubstitutionVars::Outcome SubstitutionVars::FillIdentities(std::string& q) {
+SubstitutionVars::Outcome SubstitutionVars::FillIdentities(detail::FillingStatement& q) {
     const auto phoneRules = [this]() {
         if (phone_.empty()) {
             Show("Phone No cannot be empty. Please enter a valid Phone No.");
@@ -173,16 +176,16 @@ SubstitutionVars::Outcome SubstitutionVars::FillIdentities(std::string& q) {
         }
         return true;
     };
-    if (q.find("$@phone@$") != std::string::npos) {
+    if (q.Find("$@phone@$") != std::string::npos) {
         if (!phoneRules()) {
             return Outcome::StayOpen;
         }
-        ReplaceAll(q, "$@phone@$", phone_);
+        q.PutEverywhere("$@phone@$", phone_);
     }
     const std::pair<const char*, const char*> names[] = {{"$@firstname@$", "APP_USER_FIRST_NAME"},
                                                          {"$@lastname@$", "APP_USER_SUR_NAME"}};
     for (const auto& [marker, column] : names) {
-        if (q.find(marker) == std::string::npos) {
+        if (q.Find(marker) == std::string::npos) {
             continue;
         }
         if (!phoneRules()) {
@@ -192,7 +195,7 @@ SubstitutionVars::Outcome SubstitutionVars::FillIdentities(std::string& q) {
         if (value.empty()) {
             return Outcome::Cancelled;
         }
-        ReplaceAll(q, marker, value);
+        q.PutEverywhere(marker, value);
     }
     return Outcome::Ok;
 }
@@ -221,12 +224,13 @@ SubstitutionVars::Outcome SubstitutionVars::Continue(const std::vector<std::stri
             phone_ = all[row];
         }
     }
-    std::string q = query_;  // the statement stays as it was while the dialog stays open
+    // The statement stays as it was while the dialog stays open.
+    detail::FillingStatement q(query_);
     FillSubstitutions(q, all);
     FillSessions(q, sessions);
     const Outcome outcome = FillIdentities(q);
     if (outcome == Outcome::Ok) {
-        query_ = std::move(q);
+        query_ = q.text();
     }
     return outcome;
 }

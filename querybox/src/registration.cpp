@@ -40,12 +40,25 @@ bool DeleteTree(const std::string& parent, const std::string& name) {
     return status == reg::Status::Ok || status == reg::Status::NotFound;
 }
 
+std::string InterfaceKey(const InterfaceEntry& entry) {
+    return std::string(kClasses) + "\\Interface\\" + entry.iid;
+}
+
 bool RegisterTypeLib(const std::string& modulePath) {
-    const std::string key = std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText + "\\1.0";
-    return Write(key, "", "Inquiret ActiveX Control module") &&
-           Write(key + "\\409\\linux", "", modulePath) &&
-           Write(key + "\\HELPDIR", "", std::filesystem::path(modulePath).parent_path().string()) &&
-           Write(key + "\\FLAGS", "", "0");
+    const std::string key =
+        std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText + "\\" + TypeLibVersion;
+    bool ok = Write(key, "", TypeLibHelpString) && Write(key, "Name", TypeLibName) &&
+              Write(key, "HelpFile", TypeLibHelpFile) &&
+              Write(key + "\\" + TypeLibLocale + "\\linux", "", modulePath) &&
+              Write(key + "\\HELPDIR", "", std::filesystem::path(modulePath).parent_path().string()) &&
+              Write(key + "\\FLAGS", "", "0");
+    for (const InterfaceEntry& entry : InquiretInterfaces) {
+        const std::string iface = InterfaceKey(entry);
+        ok = ok && Write(iface, "", entry.name) && Write(iface, "HelpString", entry.helpString) &&
+             Write(iface + "\\TypeLib", "", TypeLibIdText) &&
+             Write(iface + "\\TypeLib", "Version", TypeLibVersion);
+    }
+    return ok;
 }
 
 bool RegisterClass(const ClassEntry& entry, const std::string& modulePath) {
@@ -81,8 +94,13 @@ ole::HResult RegisterInquiret(const std::string& modulePath) {
 }
 
 ole::HResult UnregisterInquiret() {
-    if (!DeleteTree(std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText, "1.0")) {
+    if (!DeleteTree(std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText, TypeLibVersion)) {
         return SelfRegTypeLibError;
+    }
+    for (const InterfaceEntry& entry : InquiretInterfaces) {
+        if (!DeleteTree(std::string(kClasses) + "\\Interface", entry.iid)) {
+            return SelfRegTypeLibError;
+        }
     }
     for (const ClassEntry& entry : kEntries) {
         if (ole::Failed(ole::UnregisterControlClass(*ole::Guid::Parse(entry.clsid))) ||

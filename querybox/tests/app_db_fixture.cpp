@@ -33,8 +33,8 @@ std::string SectionOf(const std::string& iniPath, const std::string& name) {
     return body;
 }
 
-// The data sources of this process: "qb_access" (a SQLite file) and "qb_mariadb" (a scratch
-// account's own database).
+// The data sources of this process: "qb_access" (a SQLite file), "qb_sqlserver" and "qb_oracle"
+// (a scratch account's own database, through each mode's data source).
 class DataSources {
   public:
     static DataSources& Get() {
@@ -52,7 +52,7 @@ class DataSources {
         admin.execute("DROP DATABASE IF EXISTS `" + account_.name() + "`", {},
                       odbc::Rewrite::AsWritten);
         admin.execute("CREATE DATABASE `" + account_.name() + "`", {}, odbc::Rewrite::AsWritten);
-        return "qb_mariadb";
+        return engine == Engine::Oracle ? "qb_oracle" : "qb_sqlserver";
     }
 
     const odbc::testing::ScratchAccount& account() const { return account_; }
@@ -61,9 +61,13 @@ class DataSources {
     DataSources() : account_("qbox"), accessFile_(folder_.path() + "/app.db") {
         const std::string ini = folder_.path() + "/odbc.ini";
         std::ostringstream sections;
-        sections << "\n[qb_mariadb]\n"
-                 << SectionOf(ini, TestDb::Dsn(Dialect::SqlServer))
-                 << "DATABASE=" << account_.name() << "\n\n[qb_access]\nDriver=SQLite3\n"
+        for (const auto& [name, dialect] :
+             {std::pair{"qb_sqlserver", Dialect::SqlServer}, std::pair{"qb_oracle", Dialect::Oracle}}) {
+            sections << "\n[" << name << "]\n"
+                     << SectionOf(ini, TestDb::Dsn(dialect)) << "DATABASE=" << account_.name()
+                     << "\n";
+        }
+        sections << "\n[qb_access]\nDriver=SQLite3\n"
                  << "Database=" << accessFile_ << "\nTimeout=10000\n";
         std::ofstream(ini, std::ios::app) << sections.str();
     }
@@ -81,7 +85,15 @@ void WriteSetting(const char* name, const std::string& value) {
 }  // namespace
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::Access ? "Access" : "MariaDb";
+    switch (info.param) {
+        case Engine::Access:
+            return "Access";
+        case Engine::SqlServer:
+            return "SqlServer";
+        case Engine::Oracle:
+            break;
+    }
+    return "Oracle";
 }
 
 void AppDbTest::SetUp() {

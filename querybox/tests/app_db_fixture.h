@@ -1,5 +1,5 @@
 // An application data source of the test's own on each real engine ("Access" on a SQLite file,
-// MariaDB with a scratch account), holding a small ITEMS table and APP_USER rows, recorded as the
+// "SQL Server" and "Oracle" on MariaDB in those modes, with a scratch account), holding a small ITEMS table and APP_USER rows, recorded as the
 // designer's configuration data source too (for the identity lookup), and set as the Query
 // Box module's application settings.
 #pragma once
@@ -16,7 +16,9 @@
 
 namespace vpx::querybox::testing {
 
-enum class Engine { Access, MariaDb };
+enum class Engine { Access, SqlServer, Oracle };
+
+inline const auto AllEngines = ::testing::Values(Engine::Access, Engine::SqlServer, Engine::Oracle);
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
 

@@ -7,6 +7,7 @@
 #include "scripted_ui.h"
 #include "vpx/ole/recording_draw_context.h"
 #include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/querybox/query_run.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::querybox {
@@ -107,7 +108,7 @@ TEST_F(InquiretCtrlTest, DamagedStateIsRefusedAndChangesNothing) {
     EXPECT_EQ(target.Load(storage), ole::HrFail);
 }
 
-TEST_F(InquiretCtrlTest, PutsStoreByTheirCaseRules) {
+TEST_F(InquiretCtrlTest, PutsStoreEveryChangeLetterCaseIncluded) {
     struct Case {
         const char* member;
         bool property;
@@ -116,13 +117,17 @@ TEST_F(InquiretCtrlTest, PutsStoreByTheirCaseRules) {
         bool stores;
     };
     const Case cases[] = {
-        {"QueryForControl", true, "select a from t", "SELECT A FROM T", false},
-        {"QueryForDB", true, "select a", "SELECT A", false},
-        {"NavMsgForDB", true, "Send 1", "send 1", false},
+        {"QueryForControl", true, "select a from t where b = 'tea'",
+         "select a from t where b = 'Tea'", true},
+        {"QueryForControl", true, "select a from t", "select a from t", false},
+        {"QueryForDB", true, "select a", "SELECT A", true},
+        {"NavMsgForControl", true, "Send 1", "send 1", true},
+        {"NavMsgForDB", true, "Send 1", "send 1", true},
+        {"ResFormatForDB", true, "Found &", "found &", true},
         {"ResFormatForControl", true, "Price &", "Cost &", true},
         {"Label", true, "Query_Box_1", "query_box_1", true},
         {"Keyword", true, "menu", "MENU", true},
-        {"SetQueryForDBUndo", false, "select a", "SELECT A", false},
+        {"SetQueryForDBUndo", false, "select a", "SELECT A", true},
         {"SetNavMsgForDBUndo", false, "Send 1", "send 1", true},
         {"SetResFormForDBUndo", false, "Price &", "Price &", false},
         {"SetComment", false, "tip", "Tip", true},
@@ -253,7 +258,8 @@ TEST_F(InquiretCtrlTest, RerunMessageNeverOpensTheEditor) {
     const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
     EXPECT_EQ(box.DoVerb(ole::VerbPrimary, &rerun, {}), ole::HrOk);
     EXPECT_EQ(ui->editorRuns, 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unable to connect to the VPX database."});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{InvalidStatementKindMessage})
+        << "an empty statement is refused as the editor refuses it";
     EXPECT_EQ(box.m_bTested, 0);
 
     EXPECT_EQ(box.DoVerb(ole::VerbHide, nullptr, {}), ole::HrOk);
@@ -307,6 +313,110 @@ TEST_F(InquiretCtrlTest, TypeInformationListsTheMembersByPosition) {
         EXPECT_EQ(id, m.id) << m.name;
     }
     EXPECT_EQ(box.GetMiscStatus(), 0x20191U);
+}
+
+TEST_F(InquiretCtrlTest, TextsLongerThanTheDatabaseHoldsAreRefusedWhole) {
+    const std::string longQuery = "select A from T where B = '" + std::string(4111, 'x') + "'";
+    ASSERT_EQ(longQuery.size(), 4139U);
+    struct Case {
+        std::string what, resFormat, navMsg, query, message;
+    };
+    const Case cases[] = {
+        {"statement", "&", "Nav", longQuery,
+         "The Database Query field can hold at most 4000 characters, but it has 4139. Please "
+         "shorten it."},
+        {"navigation message", "&", std::string(146, 'n'), "select A from T",
+         "The Navigation Message field can hold at most 145 characters, but it has 146. Please "
+         "shorten it."},
+        {"result message", std::string(1012, 'r'), "Nav", "select A from T",
+         "The Result Message field can hold at most 1000 characters, but it has 1012. Please "
+         "shorten it."},
+    };
+    for (const Case& c : cases) {
+        CInquiretCtrl control{ui};
+        ui::ScriptedMessages shown;
+        Variant result;
+        ASSERT_EQ(Call(control, "SetProperties",
+                       {Variant::String("Query_Box_2"), Variant::String("k"),
+                        Variant::String("c"), Variant::String(c.resFormat),
+                        Variant::String(c.navMsg), Variant::String(c.query)},
+                       &result),
+                  ole::HrOk)
+            << c.what;
+        EXPECT_FALSE(result.boolValue()) << c.what;
+        EXPECT_EQ(shown.texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(control.m_strLabel, "") << c.what << ": nothing is stored";
+        EXPECT_EQ(control.m_strQueryForControl, "") << c.what;
+        EXPECT_FALSE(control.IsModified()) << c.what;
+    }
+    Variant result;
+    ASSERT_EQ(Call(box, "SetProperties",
+                   {Variant::String("L"), Variant::String("K"), Variant::String("C"),
+                    Variant::String(std::string(1000, 'r')), Variant::String(std::string(145, 'n')),
+                    Variant::String("select " + std::string(3993, 'a'))},
+                   &result),
+              ole::HrOk);
+    EXPECT_TRUE(result.boolValue()) << "texts of exactly the limits fit";
+    EXPECT_EQ(box.m_strQueryForControl.size(), 4000U);
+}
+
+TEST_F(InquiretCtrlTest, LoadedStateWithATooLongTextIsNotTested) {
+    CInquiretCtrl source{ui};
+    source.m_strQueryForControl = "select A from T where B = '" + std::string(4111, 'x') + "'";
+    source.m_strNavMsgForControl = "Nav";
+    source.m_strResFormatForControl = "&";
+    source.m_bTested = 1;
+    ole::MemoryStorage storage;
+    ASSERT_EQ(source.Save(storage, true), ole::HrOk);
+    ASSERT_EQ(box.Load(storage), ole::HrOk);
+    EXPECT_EQ(box.m_strQueryForControl, source.m_strQueryForControl) << "the text is kept";
+    EXPECT_EQ(box.m_bTested, 0) << "but it cannot count as tested";
+
+    // The designer's Test Query refuses it before anything runs.
+    const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+    box.DoVerb(ole::VerbPrimary, &rerun, {});
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"The Database Query field can hold at most 4000 "
+                                       "characters, but it has 4139. Please shorten it."});
+    EXPECT_TRUE(ui->substitutionPrompts.empty());
+}
+
+TEST_F(InquiretCtrlTest, TestQueryRefusesStatementKindsTheEditorRefuses) {
+    for (const char* statement : {"drop table ITEMS", "create table X (A int)", "select"}) {
+        ui::ScriptedMessages shown;
+        box.m_strQueryForControl = statement;
+        box.m_strNavMsgForControl = "Nav";
+        const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+        box.DoVerb(ole::VerbPrimary, &rerun, {});
+        EXPECT_EQ(shown.texts(), std::vector<std::string>{InvalidStatementKindMessage})
+            << statement << ": refused before connecting";
+        EXPECT_EQ(box.m_bTested, 0) << statement;
+    }
+}
+
+TEST_F(InquiretCtrlTest, DialogsOfAVerbBelongToTheHostWindow) {
+    // Any address stands for the host's window: the scripted dialogs only record it.
+    auto* window = reinterpret_cast<wxWindow*>(static_cast<std::uintptr_t>(0x1000));
+    box.DoVerb(ole::VerbPrimary, nullptr, {window, {}});
+    EXPECT_EQ(ui->editorParents, std::vector<wxWindow*>{window});
+    EXPECT_EQ(ui->parent, nullptr) << "the window is the verb's only";
+
+    box.m_strQueryForControl = "select A from T where B = &b";
+    box.m_strNavMsgForControl = "Nav";
+    const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+    box.DoVerb(ole::VerbPrimary, &rerun, {window, {}});  // Test Query; the author cancels
+    EXPECT_EQ(ui->substitutionParents, std::vector<wxWindow*>{window});
+
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(ui->editorParents.back(), nullptr) << "a host that gives no window";
+}
+
+TEST_F(InquiretCtrlTest, PropertiesVerbShowsTheGeneralPage) {
+    EXPECT_EQ(box.DoVerb(VerbProperties, nullptr, {}), ole::HrOk);
+    EXPECT_EQ(ui->propertyFrames, std::vector<std::string>{"Inquiret Control"});
+    EXPECT_EQ(ui->propertyPages, std::vector<std::string>{"General"});
+    EXPECT_EQ(ui->editorRuns, 0);
+    EXPECT_FALSE(box.IsModified());
 }
 
 }  // namespace

@@ -41,26 +41,45 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
               "Inquiret Control");
     struct Value {
         std::string key;
+        const char* name;
         const char* text;
     };
     const std::string classes = "Software\\Classes\\";
+    const std::string typeLib = classes + "TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0";
+    const std::string dispatch = classes + "Interface\\{7F137109-2CC7-11D6-920A-0050FC330321}";
+    const std::string events = classes + "Interface\\{7F13710A-2CC7-11D6-920A-0050FC330321}";
     for (const Value& v : {
-             Value{ClassKeyPath(kQueryBox) + "\\ProgID", "INQUIRET.InquiretCtrl.1"},
-             Value{ClassKeyPath(kQueryBox) + "\\MiscStatus", "131473"},
-             Value{classes + "INQUIRET.InquiretCtrl.1\\CLSID",
+             Value{ClassKeyPath(kQueryBox) + "\\ProgID", "", "INQUIRET.InquiretCtrl.1"},
+             Value{ClassKeyPath(kQueryBox) + "\\MiscStatus", "", "131473"},
+             Value{classes + "INQUIRET.InquiretCtrl.1\\CLSID", "",
                    "{7F13710B-2CC7-11D6-920A-0050FC330321}"},
-             Value{classes + "INQUIRET.InquiretPropPage.1\\CLSID",
+             Value{classes + "INQUIRET.InquiretPropPage.1\\CLSID", "",
                    "{7F13710C-2CC7-11D6-920A-0050FC330321}"},
-             Value{classes + "TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0",
-                   "Inquiret ActiveX Control module"},
+             Value{typeLib, "", "Inquiret ActiveX Control module"},
+             Value{typeLib, "Name", "INQUIRETLib"},
+             Value{typeLib, "HelpFile", "Inquiret.hlp"},
+             Value{dispatch, "", "_DInquiret"},
+             Value{dispatch, "HelpString", "Dispatch interface for Inquiret Control"},
+             Value{dispatch + "\\TypeLib", "", "{7F137108-2CC7-11D6-920A-0050FC330321}"},
+             Value{dispatch + "\\TypeLib", "Version", "1.0"},
+             Value{events, "", "_DInquiretEvents"},
+             Value{events, "HelpString", "Event interface for Inquiret Control"},
+             Value{events + "\\TypeLib", "", "{7F137108-2CC7-11D6-920A-0050FC330321}"},
          }) {
-        EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, v.key, ""), v.text) << v.key;
+        EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, v.key, v.name), v.text)
+            << v.key << " " << v.name;
     }
+    EXPECT_TRUE(registry::ReadString(registry::Hive::LocalMachine, typeLib + "\\409\\linux", ""))
+        << "the locale 0x409";
+
     HResult pageHr = HrOk;
-    EXPECT_EQ(CreateControl(*Guid::Parse("{7F13710C-2CC7-11D6-920A-0050FC330321}"), &pageHr),
-              nullptr)
-        << "the property page is no control";
-    EXPECT_EQ(pageHr, HrNoInterface);
+    std::unique_ptr<Control> page =
+        CreateControl(*Guid::Parse("{7F13710C-2CC7-11D6-920A-0050FC330321}"), &pageHr);
+    ASSERT_NE(page, nullptr) << "the property page is creatable: " << HResultText(pageHr);
+    Variant caption;
+    ASSERT_EQ(page->GetDispatch()->Invoke(-518, InvokePropertyGet, {}, &caption, nullptr, nullptr),
+              HrOk);
+    EXPECT_EQ(caption.str(), "General");
 
     HResult hr = HrOk;
     std::unique_ptr<Control> box = CreateControl(kQueryBox, &hr);
@@ -105,9 +124,9 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
     EXPECT_FALSE(RegisteredModulePath(kQueryBox));
     EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine,
                                       "Software\\Classes\\INQUIRET.InquiretCtrl.1\\CLSID", ""));
-    EXPECT_FALSE(registry::ReadString(
-        registry::Hive::LocalMachine,
-        "Software\\Classes\\TypeLib\\{7F137108-2CC7-11D6-920A-0050FC330321}\\1.0", ""));
+    for (const std::string& key : {typeLib, dispatch, events}) {
+        EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine, key, "")) << key;
+    }
 }
 
 }  // namespace

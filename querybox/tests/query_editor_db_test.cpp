@@ -2,6 +2,7 @@
 // back test execution, Store Column Values and what the control keeps when the editor closes.
 #include "app_db_fixture.h"
 #include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/querybox/query_run.h"
 #include "vpx/querybox/run_state.h"
 
 namespace vpx::querybox::testing {
@@ -110,8 +111,106 @@ TEST_P(EditorDb, EveryColumnStoredButNotSentShowsTheMessageOnce) {
     EXPECT_EQ(box.m_bTested, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EditorDb, ::testing::Values(Engine::Access, Engine::MariaDb),
-                         EngineName);
+TEST_P(EditorDb, CaseOnlyCorrectionIsRunAndKept) {
+    const std::string before = "select NAME from ITEMS where NAME = 'tea'";
+    const std::string after = "select NAME from ITEMS where NAME = 'Tea'";
+    box.m_strQueryForControl = before;
+    box.m_strNavMsgForControl = "Nav";
+    box.m_strResFormatForControl = "Found &";
+    box.BuildQueryForDB();
+    box.m_bTested = 1;
+    box.m_bModified = false;
+    ui.editorScript = [this, &after](QueryEditor& editor) {
+        editor.statement = after;
+        EXPECT_FALSE(editor.Exit()) << "a case-only edit not yet run asks before closing";
+        editor.Run(ui);
+        EXPECT_EQ(editor.runSucceeded, 1);
+        EXPECT_TRUE(editor.Exit());
+    };
+    messages.Push(ui::Answer::No);
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"Found Tea Nav "});
+    EXPECT_EQ(box.m_strQueryForControl, after);
+    EXPECT_EQ(box.m_strQueryForDB, "select NAME from ITEMS where NAME = ''Tea''");
+    EXPECT_EQ(box.m_bTested, 1);
+    EXPECT_TRUE(box.IsModified());
+}
+
+TEST_P(EditorDb, CancelledColumnChoiceLeavesTheControlsRecords) {
+    const IndexInfoList chosen{{"NAME", "0", "item", 1, 1}, {"PRICE", "1", "cost", 0, 1}};
+    box.m_strQueryForControl = kStatement;
+    box.m_strNavMsgForControl = "Send 'menu'";
+    box.m_strResFormatForControl = "You chose &";
+    box.m_strNavMsgForDB = "Send ''menu''";
+    box.m_strResFormatForDB = "You chose &";
+    box.BuildQueryForDB();
+    box.m_bStoreColumns = 1;
+    box.m_bTested = 1;
+    box.m_IndexInfoList = chosen;
+    box.m_bModified = false;
+    ui.substitutionValues = {{"1"}};
+    std::vector<std::string> offered;
+    ui.sessionScript = [&offered](SessionVariables& dialog) {
+        for (const auto& row : dialog.rows()) {
+            offered.push_back(row.name + "=" + row.uniqueId);
+        }
+        return false;  // Cancel
+    };
+    ui.editorScript = [this](QueryEditor& editor) {
+        TypeAndRun(editor, "SELECT NAME, PRICE FROM ITEMS WHERE ID = &id", 1);
+        EXPECT_TRUE(editor.Exit()) << "Yes to the question";
+    };
+    messages.Push(ui::Answer::Yes);
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(offered, (std::vector<std::string>{"NAME=", "PRICE="}))
+        << "the changed statement offered freshly listed columns";
+    EXPECT_EQ(box.m_IndexInfoList, chosen) << "Cancel keeps the control's records";
+    EXPECT_EQ(box.m_bStoreColumns, 1);
+    EXPECT_EQ(box.m_bTested, 1);
+    EXPECT_EQ(box.m_strQueryForControl, kStatement);
+    EXPECT_FALSE(box.IsModified());
+}
+
+TEST_P(EditorDb, ChoicesOfAnEarlierRunMarkTheBoxChangedDespiteALaterCancel) {
+    box.m_strQueryForControl = kStatement;
+    box.m_strNavMsgForControl = "Send 'menu'";
+    box.m_strResFormatForControl = "You chose &";
+    box.m_strNavMsgForDB = "Send ''menu''";
+    box.m_strResFormatForDB = "You chose &";
+    box.BuildQueryForDB();
+    box.m_bTested = 1;
+    box.m_bStoreColumns = 1;
+    box.m_IndexInfoList = {{"NAME", "0", "", 0, 0}, {"PRICE", "1", "", 0, 0}};
+    box.m_bModified = false;
+    ui.substitutionValues = {{"1"}, {"1"}};
+    int sessions = 0;
+    ui.sessionScript = [&sessions](SessionVariables& dialog) {
+        return ++sessions == 1 ? ChooseNameAndPrice(dialog) : false;
+    };
+    ui.editorScript = [this](QueryEditor& editor) {
+        TypeAndRun(editor, kStatement, 1);
+        TypeAndRun(editor, "SELECT NAME, PRICE FROM ITEMS WHERE ID = &id", 1);
+        EXPECT_TRUE(editor.Exit()) << "Yes to the question";
+    };
+    messages.Push(ui::Answer::Yes);
+    box.DoVerb(ole::VerbPrimary, nullptr, {});
+    EXPECT_EQ(box.m_IndexInfoList,
+              (IndexInfoList{{"NAME", "0", "item", 1, 1}, {"PRICE", "1", "Cost", 0, 1}}));
+    EXPECT_EQ(box.m_bStoreColumns, 1);
+    EXPECT_TRUE(box.IsModified()) << "the records chosen by the first run are a change to save";
+}
+
+TEST_P(EditorDb, TestQueryRefusesAStatementThatIsNoQuery) {
+    box.m_strQueryForControl = "drop table ITEMS";
+    box.m_strNavMsgForControl = "Nav";
+    const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};
+    box.DoVerb(ole::VerbPrimary, &rerun, {});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{InvalidStatementKindMessage});
+    EXPECT_EQ(Scalar("select count(*) from ITEMS"), "3") << "the table is still there";
+    EXPECT_EQ(box.m_bTested, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorDb, AllEngines, EngineName);
 
 }  // namespace
 }  // namespace vpx::querybox::testing

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/temp_dir.h"
@@ -29,6 +31,16 @@ std::string Text(Control& control, const char* member) {
     return result.Text();
 }
 
+void Put(Control& control, const char* member, const std::string& text) {
+    MemberId id = DispIdUnknown;
+    control.GetDispatch()->GetIdOfName(member, &id);
+    Variant value = Variant::String(text);
+    MemberId put = DispIdPropertyPut;
+    Variant ignored;
+    control.GetDispatch()->Invoke(id, InvokePropertyPut, {&value, 1, &put, 1}, &ignored, nullptr,
+                                  nullptr);
+}
+
 bool Tested(Control& control) {
     MemberId id = DispIdUnknown;
     control.GetDispatch()->GetIdOfName("GetStatus", &id);
@@ -47,7 +59,15 @@ std::pair<int, int> Size(const std::string& window) {
     return {value("WIDTH"), value("HEIGHT")};
 }
 
-// An ODBC folder of the test's own with one SQLite data source "qb_gui" holding ITEMS.
+// The window that `window` is a transient dialog of (0 when none).
+unsigned long TransientFor(const std::string& window) {
+    const std::string line = x::Shell("xprop -id " + window + " WM_TRANSIENT_FOR");
+    const auto at = line.find("# 0x");
+    return at == std::string::npos ? 0 : std::stoul(line.substr(at + 2), nullptr, 16);
+}
+
+// An ODBC folder of the test's own with one SQLite data source "qb_gui" holding ITEMS (item 3's
+// name is Latin-1 bytes).
 fs::path MakeDataSource(const fs::path& folder) {
     const char* shared = std::getenv("ODBCSYSINI");
     if (shared == nullptr || !fs::exists(fs::path(shared) / "odbcinst.ini")) {
@@ -62,13 +82,15 @@ fs::path MakeDataSource(const fs::path& folder) {
     std::ofstream(odbc / "odbc-user.ini");
     x::Shell("sqlite3 " + x::Quote(data.string()) + " " +
              x::Quote("CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(40));"
-                      "INSERT INTO ITEMS VALUES (1, 'Tea');INSERT INTO ITEMS VALUES (2, 'Cake');"));
+                      "INSERT INTO ITEMS VALUES (1, 'Tea');INSERT INTO ITEMS VALUES (2, 'Cake');"
+                      "INSERT INTO ITEMS VALUES (3, CAST(X'436166E9' AS TEXT));"));
     return odbc;
 }
 
 class QueryEditorGuiTest : public ::testing::Test {
   protected:
-    // Registers the module, makes the data source and opens the Query Editor of a new box.
+    // Registers the module, makes the data source and, unless the test first writes a document
+    // of its own, opens the Query Editor of a new box.
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests run under scripts/test (Xvfb)";
         odbc = MakeDataSource(registry.path());
@@ -76,6 +98,15 @@ class QueryEditorGuiTest : public ::testing::Test {
             GTEST_SKIP() << "no ODBC driver set-up (scripts/test starts the test database)";
         }
         ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
+        if (!OwnDocument()) {
+            StartHost();
+            OpenEditor();
+        }
+    }
+
+    virtual bool OwnDocument() const { return false; }
+
+    void StartHost() {
         host = std::make_unique<x::Program>(
             x::Launch{.program = QUERYBOX_HOST,
                       .args = {document, "qb_gui", "author"},
@@ -86,9 +117,23 @@ class QueryEditorGuiTest : public ::testing::Test {
                       .standardOutput = out});
         frame = x::WaitForWindow(host->pid(), "^Query Box Host$", 15s);
         ASSERT_TRUE(frame) << "the host window did not appear";
+    }
+
+    void OpenEditor() {
         x::Click(*frame, 150, 120, 2);
         editor = x::WaitForWindow(host->pid(), "^Query Editor$", 15s);
         ASSERT_TRUE(editor) << "the primary verb did not open the Query Editor";
+    }
+
+    // Writes the document with one Query Box whose texts `fill` puts.
+    void WriteDocument(const std::function<void(Control&)>& fill) {
+        HResult hr = HrFail;
+        auto control = CreateControl(*Guid::Parse("{7F13710B-2CC7-11D6-920A-0050FC330321}"), &hr);
+        ASSERT_TRUE(control) << HResultText(hr);
+        fill(*control);
+        MemoryStorage root;
+        ASSERT_EQ(SaveControl(*control, root.CreateStorage("Embedding 1"), true), HrOk);
+        WriteCompoundFile(document, root);
     }
 
     bool Printed(const std::string& line) const {
@@ -122,6 +167,7 @@ class QueryEditorGuiTest : public ::testing::Test {
 };
 
 TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
+    EXPECT_EQ(TransientFor(*editor), std::stoul(*frame)) << "the editor belongs to the host";
     // The statement has the focus; Tab goes on to the result and navigation messages.
     x::Type(*editor, "select NAME from ITEMS where ID = &id");
     x::Keys(*editor, "Tab");
@@ -146,6 +192,7 @@ TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
     x::Click(*values, 310, 216);  // Continue, under the grid on the right
     const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
     ASSERT_TRUE(result) << "no result page; messages: " << messages.Text();
+    EXPECT_EQ(TransientFor(*result), std::stoul(*frame));
     x::Screenshot("querybox-result", *result);
     x::Keys(*result, "Escape");
     ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
@@ -208,6 +255,87 @@ TEST_F(QueryEditorGuiTest, StoreColumnValuesKeepsTheChosenColumnRecords) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(*list,
               (vpx::IndexInfoList{{"ID", "0", "itemid", 0, 1}, {"NAME", "1", "name", 1, 1}}));
+    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// A box whose texts the test writes into the document before the host opens it.
+class OwnDocumentGuiTest : public QueryEditorGuiTest {
+  protected:
+    bool OwnDocument() const override { return true; }
+};
+
+TEST_F(OwnDocumentGuiTest, TooLongStatementIsRefusedWithItsLength) {
+    const std::string statement = "select NAME from ITEMS where NAME <> '" +
+                                  std::string(4100, 'x') + "'";
+    ASSERT_EQ(statement.size(), 4139U);
+    WriteDocument([&statement](Control& box) {
+        Put(box, "Label", "Query_Box_1");
+        Put(box, "QueryForControl", statement);
+        Put(box, "NavMsgForControl", "Nav");
+        Put(box, "ResFormatForControl", "Found &");
+    });
+    StartHost();
+    OpenEditor();
+    x::Screenshot("querybox-too-long-editor", *editor);
+    x::Keys(*editor, "Tab Tab Return");  // to the navigation message, then Run
+    ASSERT_TRUE(messages.WaitForLine(
+        "The Database Query field can hold at most 4000 characters, but it has 4139.", 15s))
+        << messages.Text();
+    const auto refusal = x::WaitForWindow(host->pid(), "^Inquiret$", 15s);
+    ASSERT_TRUE(refusal);
+    x::Screenshot("querybox-too-long-message", *refusal);
+    x::Keys(*refusal, "Return");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Inquiret$", 15s));
+    EXPECT_FALSE(x::WaitForWindow(host->pid(), "^Query Result$", 1s)) << "nothing ran";
+}
+
+TEST_F(OwnDocumentGuiTest, Latin1TextsShowAndGoBackUnchanged) {
+    const std::string label = "Caf\xE9";
+    const std::string statement = "select NAME from ITEMS where NAME = 'Caf\xE9'";
+    WriteDocument([&](Control& box) {
+        Put(box, "Label", label);
+        Put(box, "QueryForControl", statement);
+        Put(box, "NavMsgForControl", "Nav");
+        Put(box, "ResFormatForControl", "Found &");
+    });
+    StartHost();
+    std::this_thread::sleep_for(1s);  // the first paint
+    x::Screenshot("querybox-latin1-box", *frame);
+    OpenEditor();
+    x::Screenshot("querybox-latin1-editor", *editor);
+    x::Keys(*editor, "Tab Tab Return");  // Run the statement as it was shown
+    const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
+    ASSERT_TRUE(result) << "the statement did not run; messages: " << messages.Text();
+    x::Screenshot("querybox-latin1-result", *result);
+    x::Keys(*result, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
+
+    auto control = ExitSaveAndLoad();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(Text(*control, "QueryForControl"), statement) << "written back byte for byte";
+    EXPECT_EQ(Text(*control, "Label"), label);
+    EXPECT_TRUE(Tested(*control));
+    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OwnDocumentGuiTest, HostAskingForThePropertyPagesGetsTheGeneralPage) {
+    StartHost();
+    x::Keys(*frame, "ctrl+p");
+    const auto sheet = x::WaitForWindow(host->pid(), "^Inquiret Control Properties$", 15s);
+    ASSERT_TRUE(sheet) << x::ReadFile(out);
+    EXPECT_EQ(TransientFor(*sheet), std::stoul(*frame)) << "the pages belong to the host";
+    x::Screenshot("querybox-property-pages", *sheet);
+    x::Keys(*sheet, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Inquiret Control Properties$", 15s));
+    EXPECT_TRUE(x::WaitFor([&] { return Printed("properties 0x00000000"); })) << x::ReadFile(out);
     EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
 }
 

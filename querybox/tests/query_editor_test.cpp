@@ -25,6 +25,10 @@ class QueryEditorTest : public ::testing::Test {
 };
 
 TEST_F(QueryEditorTest, RunRefusesBeforeAnyPromptWithTheReason) {
+    const std::string kLongStatement =
+        "select A from T where B = &b and C = '" + std::string(4100, 'x') + "'";
+    const std::string kLongNav(146, 'n');
+    const std::string kLongResult = "Found & " + std::string(1004, 'r');
     struct Case {
         const char* what;
         const char* statement;
@@ -62,6 +66,15 @@ TEST_F(QueryEditorTest, RunRefusesBeforeAnyPromptWithTheReason) {
         {"only escaped ampersands", "select A from T", "Nav", "Tom \\& Jerry", 0, 0,
          "Please specify result text along with a placeholder (&) for at least one of the "
          "columns being returned by this query in the Result Message field."},
+        {"statement too long", kLongStatement.c_str(), "Nav", "&", 0, 0,
+         "The Database Query field can hold at most 4000 characters, but it has 4139. Please "
+         "shorten it."},
+        {"navigation message too long", "select A from T", kLongNav.c_str(), "&", 0, 0,
+         "The Navigation Message field can hold at most 145 characters, but it has 146. Please "
+         "shorten it."},
+        {"result message too long", "select A from T", "Nav", kLongResult.c_str(), 0, 0,
+         "The Result Message field can hold at most 1000 characters, but it has 1012. Please "
+         "shorten it."},
     };
     for (const Case& c : cases) {
         ui::ScriptedMessages messages;
@@ -85,10 +98,17 @@ TEST_F(QueryEditorTest, ExitAsksOnlyWhenSomethingChangedSinceTheLastGoodRun) {
     editor.Open();
     {
         ui::ScriptedMessages messages;
-        editor.statement = "SELECT a FROM t";  // letter case alone is no change
-        EXPECT_TRUE(editor.Exit());
+        editor.statement = "select A from T";
+        EXPECT_TRUE(editor.Exit()) << "unchanged";
         EXPECT_TRUE(messages.texts().empty());
     }
+    for (const char* changed : {"SELECT A FROM T", "select a from T"}) {
+        ui::ScriptedMessages messages({ui::Answer::No});
+        editor.statement = changed;
+        EXPECT_FALSE(editor.Exit()) << changed << ": letter case alone is a change";
+        EXPECT_EQ(messages.shown().size(), 1U) << changed;
+    }
+    editor.statement = "select A from T";
     for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         ui::ScriptedMessages messages({answer});
         editor.checkState = 1;
@@ -147,6 +167,14 @@ TEST_F(SessionVariablesTest, OkChecksEveryRowBeforeChangingAnyRecord) {
          "phone represents an identity variable and therefore "
          "cannot be used as a unique identifier for a session "
          "variable."},
+        {"identity name in capitals, as it is saved lower-cased", "Phone", "",
+         "Phone represents an identity variable and therefore "
+         "cannot be used as a unique identifier for a session "
+         "variable."},
+        {"last name in capitals", "LastName", "",
+         "LastName represents an identity variable and therefore "
+         "cannot be used as a unique identifier for a session "
+         "variable."},
         {"space", "my id", "",
          "Space is not allowed in unique id column. Please delete space "
          "from row number 1."},
@@ -179,9 +207,9 @@ TEST_F(SessionVariablesTest, OkStoresTheChoicesAndMarksTheListChanged) {
                   std::vector<std::string>{"Please select at least one database column to store."});
     }
     dialog.Click(0, SessionVariables::StoreColumn);
-    dialog.EndEdit(0, "Phone");  // capitalised, it is no identity name
+    dialog.EndEdit(0, "Phones");
     ASSERT_TRUE(dialog.Ok());
-    EXPECT_EQ(list.front(), (IndexInfo{"NAME", "0", "Phone", 0, 1}));
+    EXPECT_EQ(list.front(), (IndexInfo{"NAME", "0", "Phones", 0, 1}));
     EXPECT_EQ(*std::next(list.begin()), (IndexInfo{"PRICE", "1", "", 0, 0}));
     EXPECT_EQ(changed, 1);
 }

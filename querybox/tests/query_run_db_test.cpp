@@ -167,8 +167,25 @@ TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
                                         "database."}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RunDb, ::testing::Values(Engine::Access, Engine::MariaDb),
-                         EngineName);
+TEST_P(RunDb, InsertedValuesNeverFormPlaceholdersOrEscapes) {
+    odbc::Connection db = Connect();
+    db.execute("INSERT INTO ITEMS VALUES (4, ?, 5, ?)", {std::string("a\\"), std::string("b")},
+               odbc::Rewrite::AsWritten);
+    db.execute("INSERT INTO ITEMS VALUES (5, ?, 6, ?)", {std::string("x\\&y"), std::string("&")},
+               odbc::Rewrite::AsWritten);
+    PrepareRun("select NAME, NOTE from ITEMS where ID >= 4 order by ID", "&&", "Nav");
+    ASSERT_TRUE(RunQuery(nullptr, 0, ui)) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(ui.pages, (std::vector<std::string>{"a\\b Nav OR 'more' for next record",
+                                                  "x\\&y& Nav "}));
+
+    ui.pages.clear();
+    PrepareRun("select NAME, NOTE from ITEMS where ID = 4", "\\&[&] & \\&", "Nav");
+    ASSERT_TRUE(RunQuery(nullptr, 0, ui));
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"&[a\\] b & Nav "})
+        << "the message's own escapes still show as &";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RunDb, AllEngines, EngineName);
 
 }  // namespace
 }  // namespace vpx::querybox::testing

@@ -1,6 +1,7 @@
 // A small host window for the GUI test: it hosts one Query Box created from its class id (or
 // loaded from the document given on the command line), hands it the application's data source,
-// paints it, runs its primary verb on a double click and saves the document on Ctrl+S.
+// paints it, runs its primary verb on a double click, asks for its property pages on Ctrl+P
+// and saves the document on Ctrl+S. Its window is the parent of the control's dialogs.
 //
 // Usage: querybox_host <document> <dsn> <user>, the password in QUERYBOX_HOST_PASSWORD (so
 // that it never shows in the process list).
@@ -22,6 +23,7 @@ using namespace vpx::ole;
 
 const Rect kBox{40, 40, 360, 200};
 const char* const kItem = "Embedding 1";
+constexpr std::int32_t kVerbProperties = -7;  // show the control's property pages
 
 HResult CallTexts(Control& control, const char* name, std::vector<std::string> texts) {
     MemberId id = DispIdUnknown;
@@ -72,6 +74,11 @@ class HostFrame : public wxFrame, public ControlSite {
     }
 
     void OnKey(wxKeyEvent& event) {
+        if (event.ControlDown() && event.GetKeyCode() == 'P') {
+            const HResult hr = control_->DoVerb(kVerbProperties, nullptr, {panel_, kBox});
+            std::cout << "properties " << HResultText(hr) << std::endl;
+            return;
+        }
         if (event.ControlDown() && event.GetKeyCode() == 'S') {
             MemoryStorage root;
             SaveControl(*control_, root.CreateStorage(kItem), true);

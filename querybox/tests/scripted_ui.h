@@ -17,14 +17,17 @@ namespace vpx::querybox::testing {
 
 class ScriptedQueryUi : public QueryUi {
   public:
+    void SetParentWindow(wxWindow* window) override { parent = window; }
     void RunQueryEditor(QueryEditor& editor) override {
         ++editorRuns;
+        editorParents.push_back(parent);
         editor.Open();
         if (editorScript) {
             editorScript(editor);
         }
     }
     bool RunSubstitutionVars(SubstitutionVars& dialog) override {
+        substitutionParents.push_back(parent);
         std::vector<std::string> prompts;
         for (const auto& row : dialog.rows()) {
             prompts.push_back(row.prompt);
@@ -65,6 +68,19 @@ class ScriptedQueryUi : public QueryUi {
         return yes;
     }
 
+    void ShowPropertyPages(const std::string& object,
+                           const std::vector<std::string>& captions) override {
+        propertyFrames.push_back(object);
+        propertyPages = captions;
+        propertyParents.push_back(parent);
+    }
+
+    wxWindow* parent = nullptr;
+    std::vector<wxWindow*> editorParents;
+    std::vector<wxWindow*> substitutionParents;
+    std::vector<std::string> propertyFrames;
+    std::vector<std::string> propertyPages;
+    std::vector<wxWindow*> propertyParents;
     int editorRuns = 0;
     std::function<void(QueryEditor&)> editorScript;
     std::deque<std::vector<std::string>> substitutionValues;

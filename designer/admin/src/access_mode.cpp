@@ -3,6 +3,7 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 namespace {
@@ -118,7 +119,7 @@ bool AccessModeSession::SetMode(const std::vector<AppRow>& rows, int mode,
 
 bool AccessModeSession::ToAnonymous(const std::vector<AppRow>& selectedRegistered) {
     if (selectedRegistered.empty()) {
-        ui::ShowMessage(NoRegisteredSelectionMessage, ProgramCaption);
+        ui::ShowMessage(NoRegisteredSelectionMessage, StatewrightCaption);
         return true;
     }
     std::vector<std::string> refused;
@@ -126,14 +127,14 @@ bool AccessModeSession::ToAnonymous(const std::vector<AppRow>& selectedRegistere
         return false;
     }
     if (!refused.empty()) {
-        ui::ShowMessage(IdentityRefusalMessage(refused), ProgramCaption);
+        ui::ShowMessage(IdentityRefusalMessage(refused), StatewrightCaption);
     }
     return true;
 }
 
 bool AccessModeSession::ToRegistered(const std::vector<AppRow>& selectedAnonymous) {
     if (selectedAnonymous.empty()) {
-        ui::ShowMessage(NoAnonymousSelectionMessage, ProgramCaption);
+        ui::ShowMessage(NoAnonymousSelectionMessage, StatewrightCaption);
         return true;
     }
     return SetMode(selectedAnonymous, 0, nullptr);
@@ -210,7 +211,7 @@ void AccessModeSession::CountDbOperation() {
 }
 
 void AccessModeSession::ReadFailed(const odbc::DbError& error) {
-    ui::ShowMessage(error.text(), ProgramCaption);
+    ui::ShowMessage(error.text(), StatewrightCaption);
     RollBackAndClose(db());
 }
 
@@ -229,7 +230,7 @@ void AccessModeSession::End(bool commit) {
                 connection.rollback();
             }
         } catch (const odbc::DbError& error) {
-            ui::ShowMessage(error.text(), ProgramCaption);
+            ui::ShowMessage(error.text(), StatewrightCaption);
             RollBackAndClose(connection);
         }
     }

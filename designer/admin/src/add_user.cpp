@@ -12,23 +12,12 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::admin {
 namespace {
-
-void Notice(const std::string& text) {
-    ui::ShowMessage(text, document::StatewrightCaption, ui::Icon::Information);
-}
-
-// The same notice under the caption with the full stop.
-void NoticeStop(const std::string& text) {
-    ui::ShowMessage(text, document::StatewrightCaptionStop, ui::Icon::Information);
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 // Whether a stored user already has this mobile number; nullopt after a database error, which
 // has been shown.
@@ -36,13 +25,13 @@ std::optional<bool> MobileNoInUse(odbc::Connection& connection, const std::strin
     try {
         odbc::ResultSet rows = connection.query("select APP_USER_MOBILE_NO from app_user;");
         while (rows.next()) {
-            if (SameIgnoringCase(rows.textOrEmpty(0), mobileNo)) {
+            if (EqualIgnoringCase(rows.textOrEmpty(0), mobileNo)) {
                 return true;
             }
         }
         return false;
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), document::StatewrightCaption);
+        ui::ShowMessage(error.text(), StatewrightCaption);
         return std::nullopt;
     }
 }
@@ -51,20 +40,20 @@ std::optional<bool> MobileNoInUse(odbc::Connection& connection, const std::strin
 
 bool ValidateNewUser(const NewUser& user) {
     if (user.firstName.empty()) {
-        Notice(NoFirstNameMessage);
+        document::Notice(NoFirstNameMessage);
         return false;
     }
     if (user.lastName.empty()) {
-        Notice(NoLastNameMessage);
+        document::Notice(NoLastNameMessage);
         return false;
     }
     if (user.mobileNo.empty()) {
-        Notice(NoMobileNoMessage);
+        document::Notice(NoMobileNoMessage);
         return false;
     }
     if (user.firstName.find('\'') != std::string::npos ||
         user.lastName.find('\'') != std::string::npos) {
-        Notice(ApostropheInNameMessage);
+        document::Notice(ApostropheInNameMessage);
         return false;
     }
     odbc::Connection connection;
@@ -77,7 +66,7 @@ bool ValidateNewUser(const NewUser& user) {
         return false;
     }
     if (*inUse) {
-        Notice(FillText(MobileNoInUseFormat, {user.firstName, user.lastName}));
+        document::Notice(FillText(MobileNoInUseFormat, {user.firstName, user.lastName}));
         return false;
     }
     return true;
@@ -88,7 +77,7 @@ bool InsertUser(const NewUser& user) {
     try {
         connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError&) {
-        NoticeStop(document::NoConfigDatabaseMessage);
+        document::Notice(document::NoConfigDatabaseMessage, StatewrightCaptionStop);
         return false;
     }
     const odbc::Params values{user.firstName, user.lastName, user.mobileNo};
@@ -102,12 +91,12 @@ bool InsertUser(const NewUser& user) {
             connection.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
         }
     } catch (const odbc::DbError& error) {
-        NoticeStop(error.text());
+        document::Notice(error.text(), StatewrightCaptionStop);
         connection.close();
         return false;
     }
     connection.close();
-    NoticeStop(FillText(UserAddedFormat, {user.firstName, user.lastName}));
+    document::Notice(FillText(UserAddedFormat, {user.firstName, user.lastName}), StatewrightCaptionStop);
     compiler::SignalServerReload(compiler::FromAddUser, "");
     return true;
 }

@@ -8,21 +8,16 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace
 
 bool IsQueryFreeOfIdentityVariables(std::string_view query) {
-    const std::string lower = Lower(query);
+    const std::string lower = ToLower(query);
     return lower.find("&&firstname&&") == std::string::npos &&
            lower.find("&&lastname&&") == std::string::npos;
 }
@@ -39,7 +34,7 @@ bool OpenAdminConnection(odbc::Connection& connection) {
         connection.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(ConnectionFailureMessage(error), ProgramCaption, ui::Icon::Information);
+        ui::ShowMessage(ConnectionFailureMessage(error), StatewrightCaption, ui::Icon::Information);
         connection.close();
         return false;
     }
@@ -78,7 +73,7 @@ bool StatementBatch::Count() {
 }
 
 bool AskCommitBatch() {
-    return ui::ShowMessage(BatchQuestion, ProgramCaption, ui::Icon::Question,
+    return ui::ShowMessage(BatchQuestion, StatewrightCaption, ui::Icon::Question,
                            ui::Buttons::OkCancel) == ui::Answer::Ok;
 }
 

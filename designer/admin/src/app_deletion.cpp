@@ -9,16 +9,14 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::admin {
 namespace {
 
 constexpr const char* OfNamedApp =
     " where App_id in (select App_id from SMS_APPLICATION where APP_NAME = ?)";
-
-void Notice(const std::string& text) {
-    ui::ShowMessage(text, ProgramCaption, ui::Icon::Information);
-}
 
 // The APP_DB_ID of the named application, as decimal text; nullopt when no row carries it.
 std::optional<std::int64_t> DataSourceId(odbc::Connection& db, const std::string& name) {
@@ -56,7 +54,7 @@ std::optional<std::string> DeletionUi::OpenedAppName(const std::string& path) {
 DeleteList AppDeletion::LoadList() {
     DeleteList list;
     if (document::GetConfigDsn().empty()) {
-        Notice(kind_ == DeleteKind::Compiled ? NotSetUpDeleteCompiledMessage : NotSetUpMessage);
+        document::Notice(kind_ == DeleteKind::Compiled ? NotSetUpDeleteCompiledMessage : NotSetUpMessage);
         return list;
     }
     CreateAdminDatabase();
@@ -71,7 +69,7 @@ DeleteList AppDeletion::LoadList() {
             db, kind_ == DeleteKind::Compiled ? CompiledAppsQuery : UncompiledAppsQuery);
         list.columns = true;
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), ProgramCaption);
+        ui::ShowMessage(error.text(), StatewrightCaption);
     }
     CloseAdminDatabase();
     return list;
@@ -79,9 +77,9 @@ DeleteList AppDeletion::LoadList() {
 
 void AppDeletion::Failed(const odbc::DbError& error) {
     if (kind_ == DeleteKind::Compiled) {
-        ui::ShowMessage(error.text(), ProgramCaption);
+        ui::ShowMessage(error.text(), StatewrightCaption);
     } else {
-        Notice(error.text());
+        document::Notice(error.text());
     }
     if (document::ConfigDatabase()) {
         RollBackAndClose(*document::ConfigDatabase());
@@ -94,12 +92,12 @@ bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
         return false;
     }
     if (!selectedName) {
-        Notice(NoSelectionToDeleteMessage);
+        document::Notice(NoSelectionToDeleteMessage);
         return false;
     }
     const char* question =
         kind_ == DeleteKind::Compiled ? DeleteCompiledQuestion : DeleteUncompiledQuestion;
-    if (ui::ShowMessage(question, ProgramCaption, ui::Icon::Question, ui::Buttons::YesNo) !=
+    if (ui::ShowMessage(question, StatewrightCaption, ui::Icon::Question, ui::Buttons::YesNo) !=
         ui::Answer::Yes) {
         return false;
     }
@@ -117,14 +115,14 @@ bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
         return false;
     }
     if (ExtensionOf(*path) != "sdg") {
-        ui::ShowMessage(NotStatewrightFileMessage, ProgramCaption);
+        ui::ShowMessage(NotStatewrightFileMessage, StatewrightCaption);
         db->rollback();
         return false;
     }
     std::optional<std::string> stored = ui_.OpenedAppName(*path);
     if (!stored || *stored != name) {
         if (stored) {
-            ui::ShowMessage(NotOriginalFileMessage, ProgramCaption);
+            ui::ShowMessage(NotOriginalFileMessage, StatewrightCaption);
         }
         db->rollback();
         return false;
@@ -136,7 +134,7 @@ bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
     // Only now is the application gone from the database: its document may go too.
     std::error_code ignored;
     std::filesystem::remove(*path, ignored);
-    Notice(RemovedMessage(name));
+    document::Notice(RemovedMessage(name));
     if (kind_ == DeleteKind::Compiled && status == "e") {
         compiler::SignalServerReload(compiler::FromDeleteCompiledApps, "");
     }

@@ -13,6 +13,9 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::admin {
 
@@ -20,15 +23,6 @@ std::int32_t EditAppDbId = 0;
 AppDetails EditAppOriginalValues;
 
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-void ShowPlain(const std::string& text) {
-    ui::ShowMessage(text, ProgramCaption);
-}
 
 bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -69,7 +63,7 @@ std::optional<AppDetails> ReadAppForEdit(odbc::Connection& connection, const std
         }
         connection.close();
     } catch (const odbc::DbError& error) {
-        ShowPlain(error.text());
+        document::Show(error.text());
         connection.close();
         return std::nullopt;
     }
@@ -82,7 +76,7 @@ bool CheckRequiredFields(const AppDetails& details) {
                           : details.dsn.empty()     ? NoDsnMessage
                                                     : nullptr;
     if (missing != nullptr) {
-        ShowPlain(missing);
+        document::Show(missing);
     }
     return missing == nullptr;
 }
@@ -95,7 +89,7 @@ bool CheckAppDetailsValues(const AppDetails& details) {
         return false;
     }
     if (document::IsReservedKeyword(details.keyword)) {
-        ShowPlain(document::ReservedKeywordMessage(details.keyword));
+        document::Show(document::ReservedKeywordMessage(details.keyword));
         return false;
     }
     return true;
@@ -117,7 +111,7 @@ bool TestAppDatabaseConnection(odbc::Connection& connection, const AppDetails& d
         connection.close();
         return true;
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(AppConnectionFailureMessage(error.text()), ProgramCaption,
+        ui::ShowMessage(AppConnectionFailureMessage(error.text()), StatewrightCaption,
                         ui::Icon::Warning);
         connection.close();
         return false;
@@ -145,7 +139,7 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
     try {
         connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(document::NoConfigDatabaseMessage, document::StatewrightCaptionStop,
+        ui::ShowMessage(document::NoConfigDatabaseMessage, StatewrightCaptionStop,
                         ui::Icon::Information);
         connection.close();
         return false;
@@ -155,7 +149,7 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
         rows = ReadAppRows(connection,
                            "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application");
     } catch (const odbc::DbError& error) {
-        ShowPlain(error.text());
+        document::Show(error.text());
         connection.close();
         return false;
     }
@@ -167,7 +161,7 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
                             : keywords && row.keyword == details.keyword ? KeywordExistsMessage
                                                                          : nullptr;
         if (clash != nullptr) {
-            ui::ShowMessage(clash, ProgramCaption, ui::Icon::Information);
+            ui::ShowMessage(clash, StatewrightCaption, ui::Icon::Information);
             return false;
         }
     }
@@ -187,7 +181,7 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     try {
         connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError& error) {
-        ShowPlain(error.text());
+        document::Show(error.text());
         connection.close();
         return false;
     }
@@ -210,7 +204,7 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
             transaction.commit();
         }
     } catch (const odbc::DbError& error) {
-        ShowPlain(error.text());
+        document::Show(error.text());
         RollBackAndClose(connection);
         return false;
     }

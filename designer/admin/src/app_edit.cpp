@@ -9,6 +9,7 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 
@@ -60,7 +61,7 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
         return false;
     }
     if (document::CurrentAppName != EditAppOriginalValues.name) {
-        ui::ShowMessage(NotOriginalFileMessage, ProgramCaption);
+        ui::ShowMessage(NotOriginalFileMessage, StatewrightCaption);
         files_.CloseAppFile();
         return false;
     }
@@ -76,7 +77,7 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
 }
 
 bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {
-    if (ui::ShowMessage(DataSourceChangeQuestion, ProgramCaption, ui::Icon::Question,
+    if (ui::ShowMessage(DataSourceChangeQuestion, StatewrightCaption, ui::Icon::Question,
                         ui::Buttons::YesNo) != ui::Answer::Yes) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 
@@ -27,7 +28,7 @@ UserList DeleteUsers::Load() {
         }
         list.outcome = UserList::Outcome::Filled;
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(document::NoConfigDatabaseMessage, document::StatewrightCaptionStop,
+        ui::ShowMessage(document::NoConfigDatabaseMessage, StatewrightCaptionStop,
                         ui::Icon::Information);
         database_.close();
         list.rows.clear();
@@ -39,7 +40,7 @@ UserList DeleteUsers::Load() {
 DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
     DeleteOutcome outcome;
     if (selected.empty()) {
-        ui::ShowMessage(SelectUserToDeleteMessage, document::StatewrightCaption,
+        ui::ShowMessage(SelectUserToDeleteMessage, StatewrightCaption,
                         ui::Icon::Information);
         return outcome;
     }
@@ -47,7 +48,7 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
         selected.size() == 1
             ? FillText(DeleteOneUserFormat, {selected[0].firstName, selected[0].lastName})
             : std::string(DeleteSelectedUsersQuestion);
-    if (ui::ShowMessage(question, document::StatewrightCaption, ui::Icon::Question,
+    if (ui::ShowMessage(question, StatewrightCaption, ui::Icon::Question,
                         ui::Buttons::YesNo) != ui::Answer::Yes) {
         return outcome;
     }
@@ -71,14 +72,14 @@ bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
             {mobileNo});
         transaction.commit();
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), document::StatewrightCaption);
+        ui::ShowMessage(error.text(), StatewrightCaption);
         database_.close();
         return false;
     }
     try {
         database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
     } catch (const odbc::DbError&) {
-        ui::ShowMessage(document::NoConfigDatabaseMessage, document::StatewrightCaptionStop,
+        ui::ShowMessage(document::NoConfigDatabaseMessage, StatewrightCaptionStop,
                         ui::Icon::Information);
         database_.close();
         return false;

@@ -3,6 +3,7 @@
 #include "vpx/admin/setup_check.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 
@@ -23,7 +24,7 @@ EditList LoadEditList(odbc::Connection& connection, const char* query) {
     try {
         list.rows = ReadAppRows(connection, query);
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), ProgramCaption);
+        ui::ShowMessage(error.text(), StatewrightCaption);
         list.rows.clear();
     }
     connection.close();

@@ -4,6 +4,7 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 namespace {
@@ -53,7 +54,7 @@ bool EnableDisableSession::Start() {
     try {
         Take();
     } catch (const odbc::DbError& error) {
-        SharedFailed(error, ProgramCaption);
+        SharedFailed(error, StatewrightCaption);
     }
     return true;
 }
@@ -64,22 +65,22 @@ StatusLists EnableDisableSession::Fill() {
     try {
         connection = Take();
     } catch (const odbc::DbError& error) {
-        SharedFailed(error, ProgramCaption);
+        SharedFailed(error, StatewrightCaption);
         return lists;
     }
     if (connection == nullptr) {
-        ui::ShowMessage(NoConnectionMessage, ProgramCaption);
+        ui::ShowMessage(NoConnectionMessage, StatewrightCaption);
         return lists;
     }
     try {
         lists.enabled = TopInserted(ReadAppRows(*connection, EnabledAppsQuery));
     } catch (const odbc::DbError& error) {
-        Failed(*connection, error, ProgramCaption);
+        Failed(*connection, error, StatewrightCaption);
     }
     try {
         lists.disabled = TopInserted(ReadAppRows(*connection, DisabledAppsQuery));
     } catch (const odbc::DbError& error) {
-        Failed(*connection, error, ProgramCaption);
+        Failed(*connection, error, StatewrightCaption);
     }
     return lists;
 }
@@ -87,7 +88,7 @@ StatusLists EnableDisableSession::Fill() {
 bool EnableDisableSession::SetSelected(const std::vector<AppRow>& rows, char status,
                                        const char* noSelection) {
     if (rows.empty()) {
-        ui::ShowMessage(noSelection, ProgramCaption);
+        ui::ShowMessage(noSelection, StatewrightCaption);
         AppStatusChanged() = true;
         return true;
     }
@@ -127,7 +128,7 @@ bool EnableDisableSession::SetAll(char status) {
         connection->execute(AllUpdate(status));
         CountDbOperation();
     } catch (const odbc::DbError& error) {
-        SharedFailed(error, ProgramCaption);
+        SharedFailed(error, StatewrightCaption);
         return false;
     }
     // The server hears of it once the dialog's transaction is committed, with the rest of the
@@ -167,7 +168,7 @@ void EnableDisableSession::Ok() {
         try {
             shared->commitTrans();
         } catch (const odbc::DbError& error) {
-            Failed(*shared, error, ProgramCaption);
+            Failed(*shared, error, StatewrightCaption);
             committed = false;
         }
     }

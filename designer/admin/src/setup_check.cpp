@@ -4,6 +4,7 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 
@@ -11,7 +12,7 @@ bool SchemionSetUp() {
     if (!document::GetConfigDsn().empty()) {
         return true;
     }
-    ui::ShowMessage(NotSetUpMessage, document::StatewrightCaption, ui::Icon::Information);
+    ui::ShowMessage(NotSetUpMessage, StatewrightCaption, ui::Icon::Information);
     return false;
 }
 

@@ -12,6 +12,9 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::admin {
 
@@ -21,19 +24,6 @@ int DefaultAppRow = -1;
 namespace {
 
 // A database error as the provisioning dialogs show it: the driver's text in a plain box.
-void ShowDriverText(const odbc::DbError& error) {
-    ui::ShowMessage(error.text(), document::StatewrightCaption);
-}
-
-void Notice(const char* text, const char* caption = document::StatewrightCaption) {
-    ui::ShowMessage(text, caption, ui::Icon::Information);
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // Opens `connection` afresh; a failure shows the driver's text and closes it.
 bool ReopenShowingDriverText(odbc::Connection& connection) {
     connection.close();
@@ -41,7 +31,7 @@ bool ReopenShowingDriverText(odbc::Connection& connection) {
         connection.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         connection.close();
         return false;
     }
@@ -81,7 +71,7 @@ int RowOfDefault(const std::vector<std::string>& names,
         return -1;
     }
     auto found = std::ranges::find_if(
-        names, [&](const std::string& name) { return SameIgnoringCase(name, *defaultName); });
+        names, [&](const std::string& name) { return EqualIgnoringCase(name, *defaultName); });
     return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
@@ -97,7 +87,7 @@ std::optional<std::vector<UserRow>> UserProvisioning::Users() {
             users.push_back({rows.textOrEmpty(1), rows.textOrEmpty(2), rows.textOrEmpty(3)});
         }
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         users.clear();
     }
     database_.close();
@@ -121,7 +111,7 @@ std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileN
         return ReadApps(rows);
     } catch (const odbc::DbError& error) {
         if (error.text().find(AccessDistinctMemoError) == std::string::npos) {
-            ShowDriverText(error);
+            document::ShowDbError(error);
         }
         return {};
     }
@@ -161,10 +151,10 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
         return RevokeResult::Failed;
     }
     if (!appName) {
-        Notice(SelectApplicationFirstMessage);
+        document::Notice(SelectApplicationFirstMessage);
         return RevokeResult::NoApplication;
     }
-    if (ui::ShowMessage(FillText(RevokeQuestionFormat, {*appName}), document::StatewrightCaption,
+    if (ui::ShowMessage(FillText(RevokeQuestionFormat, {*appName}), StatewrightCaption,
                         ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
         return RevokeResult::Declined;
     }
@@ -177,7 +167,7 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
             {*appName, mobileNo});
         transaction.commit();
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         database_.close();
         return RevokeResult::Failed;
     }
@@ -187,11 +177,11 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
 bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
                                    const std::optional<std::string>& appName) {
     if (!mobileNo) {
-        Notice(SelectUserFirstMessage, MakeDefaultCaption);
+        document::Notice(SelectUserFirstMessage, MakeDefaultCaption);
         return false;
     }
     if (!appName) {
-        Notice(SelectApplicationFirstMessage, MakeDefaultCaption);
+        document::Notice(SelectApplicationFirstMessage, MakeDefaultCaption);
         return false;
     }
     if (!ReopenShowingDriverText(database_)) {
@@ -203,7 +193,7 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
         userId = ReadId(database_, UserIdByMobileNo, *mobileNo);
         appId = ReadId(database_, AppIdByName, *appName);
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         database_.close();
         return false;
     }
@@ -224,7 +214,7 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
             ids);
         transaction.commit();
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         database_.close();
         return false;
     }
@@ -240,13 +230,13 @@ std::optional<std::vector<AppRow>> CompiledApps() {
     try {
         connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         return std::nullopt;
     }
     try {
         return ReadAppRows(connection, CompiledAppsQuery);
     } catch (const odbc::DbError& error) {
-        ShowDriverText(error);
+        document::ShowDbError(error);
         return std::vector<AppRow>{};
     }
 }
@@ -276,10 +266,10 @@ GrantResult GrantApplication(const std::optional<std::string>& appName, std::siz
     } catch (const odbc::DbError& error) {
         // The transaction has rolled back on leaving its scope.
         if (reading) {
-            ShowDriverText(error);
+            document::ShowDbError(error);
             return GrantResult::Failed;
         }
-        ui::ShowMessage(AlreadyProvisionedMessage, document::StatewrightCaption);
+        ui::ShowMessage(AlreadyProvisionedMessage, StatewrightCaption);
         return GrantResult::AlreadyProvisioned;
     }
     return GrantResult::Granted;

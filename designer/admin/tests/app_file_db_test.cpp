@@ -5,6 +5,7 @@
 
 #include "control_call.h"
 #include "users_db_fixture.h"
+#include "vpx/admin/admin_rules.h"
 #include "vpx/admin/app_edit.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/cntr_item.h"

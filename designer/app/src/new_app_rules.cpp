@@ -7,13 +7,11 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/registration.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::app {
 namespace {
-
-void Notice(std::string_view text) {
-    ui::ShowMessage(text, ProgramCaption, ui::Icon::Information);
-}
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -37,7 +35,7 @@ bool CheckMaxChars(std::string_view value, std::size_t max) {
         return true;
     }
     ui::ShowMessage("Please enter no more than " + std::to_string(max) + " characters.",
-                    ProgramCaption, ui::Icon::Warning);
+                    StatewrightCaption, ui::Icon::Warning);
     return false;
 }
 
@@ -49,23 +47,23 @@ bool TestAppDatabaseConnection(AppDatabaseConnector& connector, const document::
     const std::string message = Contains(*error, "ORA-01005") || Contains(*error, "ORA-01017")
                                     ? std::string(MsgWrongLogin)
                                     : "Failed to connect to the database. " + *error;
-    ui::ShowMessage(message, ProgramCaption, ui::Icon::Warning);
+    ui::ShowMessage(message, StatewrightCaption, ui::Icon::Warning);
     return false;
 }
 
 void DatabaseDetailsTestButton(AppDatabaseConnector& connector, const document::AppDbDetails& details) {
     if (details.dsn.empty()) {
-        Notice(MsgEnterDsn);
+        document::Notice(MsgEnterDsn);
     } else if (details.user.empty()) {
-        Notice(MsgEnterUser);
+        document::Notice(MsgEnterUser);
     } else if (TestAppDatabaseConnection(connector, details)) {
-        Notice(MsgConnected);
+        document::Notice(MsgConnected);
     }
 }
 
 bool DatabaseDetailsOk(AppDatabaseConnector& connector, const document::AppDbDetails& details) {
     if (details.dsn.empty()) {
-        Notice(MsgEnterDsn);
+        document::Notice(MsgEnterDsn);
         return false;
     }
     if (!TestAppDatabaseConnection(connector, details)) {
@@ -80,15 +78,15 @@ bool DatabaseDetailsOk(AppDatabaseConnector& connector, const document::AppDbDet
 bool AppDetailsFieldCheck(std::string_view name, std::string_view keyword,
                           std::string_view synopsis) {
     if (name.empty()) {
-        Notice(MsgNoName);
+        document::Notice(MsgNoName);
         return false;
     }
     if (keyword.empty()) {
-        Notice(MsgNoKeyword);
+        document::Notice(MsgNoKeyword);
         return false;
     }
     if (document::IsReservedKeyword(keyword)) {
-        ui::ShowMessage(document::ReservedKeywordMessage(keyword), ProgramCaption);
+        ui::ShowMessage(document::ReservedKeywordMessage(keyword), StatewrightCaption);
         return false;
     }
     return document::ValidateAppField(name, document::LabelApplicationName) &&

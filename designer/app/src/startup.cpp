@@ -3,6 +3,9 @@
 #include <array>
 #include <functional>
 
+#include "vpx/document/messages.h"
+#include "vpx/shared/captions.h"
+
 namespace vpx::app {
 namespace {
 
@@ -66,7 +69,7 @@ constexpr std::array<Check, 5> Checks{{
 std::string_view ConnectionFailureMessage(std::string_view errorText) {
     auto has = [&](std::string_view s) { return errorText.find(s) != std::string_view::npos; };
     if (has("ORA-12545") || has("ORA-12560")) {
-        return MsgServerNotInitialised;
+        return document::ServerNotInitialisedMessage;
     }
     if (has("file already in use")) {
         return MsgDatabaseInUse;
@@ -94,7 +97,7 @@ std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env) {
     bool connectionOpen = false;
     for (const Check& check : Checks) {
         if (Outcome failure = check.run(env)) {
-            ui::ShowMessage(failure->message, ProgramCaption, failure->icon);
+            ui::ShowMessage(failure->message, StatewrightCaption, failure->icon);
             // A failed open leaves nothing open, but the connection object is still released.
             if (connectionOpen || check.step == StartupStep::Connect) {
                 env.CloseStartupConnection();

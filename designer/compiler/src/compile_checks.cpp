@@ -8,6 +8,8 @@
 #include "vpx/document/document.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::compiler {
 
@@ -16,10 +18,6 @@ int UndefinedTransitionFlag = 0;
 namespace {
 
 constexpr const char* Marker = "^|^";
-
-void Show(const std::string& text) {
-    ui::ShowMessage(text, document::StatewrightCaption);
-}
 
 // A box's kind as its node records it; "" for an item without a node.
 std::string KindOf(const document::CStatewrightCntrItem* item) {
@@ -124,7 +122,7 @@ int CompileChecks::FindDuplicateTransition(const std::vector<std::string>& value
             if (values[i] == values[j]) {
                 const editor::DiagramNode* node = editor::FindDiagramNode(&box);
                 const std::string label = node != nullptr ? node->label : std::string();
-                Show(label.empty() ? "Some state(s) have duplicate transitions."
+                document::Show(label.empty() ? "Some state(s) have duplicate transitions."
                                    : "The links emerging from " + KindOf(&box) + " labelled: " +
                                          label + " have duplicate transition values.");
                 return 1;
@@ -156,7 +154,7 @@ int CompileChecks::CheckDuplicateInputValues() {
         for (std::size_t i = 0; i < values.size(); ++i) {
             for (std::size_t j = i + 1; j < values.size(); ++j) {
                 if (TransitionNumber(values[i]) == TransitionNumber(values[j])) {
-                    Show(
+                    document::Show(
                         "Unable to compile application. Found a state(s) with duplicate "
                         "transitions.");
                     return 0;
@@ -232,7 +230,7 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
     CompileChecks checks(doc, answers, output);
     if (checks.CheckEmptyStates() == 0) {
         if (UndefinedTransitionFlag == 1) {
-            Show("Unable to compile. Found undefined transitions.");
+            document::Show("Unable to compile. Found undefined transitions.");
             UndefinedTransitionFlag = 0;
         } else {
             output.Show();
@@ -240,7 +238,7 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
         return;
     }
     if (checks.HasInitialState() == 0) {
-        Show("Unable to compile. No initial state found.");
+        document::Show("Unable to compile. No initial state found.");
         return;
     }
     if (checks.CheckUntestedQueryBoxes() == 1) {
@@ -248,7 +246,7 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
         return;
     }
     if (BuildTransitionList(view.transitions) == 0) {
-        Show("Unable to compile. Found state(s) without to/from transitions.");
+        document::Show("Unable to compile. Found state(s) without to/from transitions.");
         return;
     }
     if (checks.CheckDuplicateTransitions() == 0) {
@@ -258,7 +256,7 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
         if (view.repaint) {
             view.repaint();
         }
-        Show("Please save application before trying to compile it.");
+        document::Show("Please save application before trying to compile it.");
         return;
     }
     int passed = 1;

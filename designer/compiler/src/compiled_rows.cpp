@@ -8,6 +8,8 @@
 #include "vpx/document/document.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::compiler {
 namespace {
@@ -15,17 +17,13 @@ namespace {
 constexpr const char* ExecuteErrorMessage = "Error Executing the Query.";
 constexpr const char* RecordSetErrorMessage = "Error Having the records sets!!";
 
-void Show(const char* text) {
-    ui::ShowMessage(text, document::StatewrightCaption);
-}
-
 // A connection of the call's own; false (the failure shown) when it cannot be opened.
 bool OpenOwn(odbc::Connection& connection) {
     try {
         connection.open(document::ConfigConnectionString());
         return true;
     } catch (const odbc::DbError&) {
-        Show(document::ServerNotInitialisedMessage);
+        document::Show(document::ServerNotInitialisedMessage);
         connection.close();
         return false;
     }
@@ -47,7 +45,7 @@ int DeleteRows(MakeStatement makeStatement) {
             connection.commitTrans();
         }
     } catch (const odbc::DbError&) {
-        Show(ExecuteErrorMessage);
+        document::Show(ExecuteErrorMessage);
         connection.close();  // rolls back what was begun
         return 0;
     }
@@ -94,7 +92,7 @@ int GetApplicationId() {
         std::optional<std::int64_t> id = rows.integer(0);
         return id ? static_cast<int>(*id) : -1;
     } catch (const odbc::DbError&) {
-        Show(RecordSetErrorMessage);
+        document::Show(RecordSetErrorMessage);
         return -1;
     }
 }

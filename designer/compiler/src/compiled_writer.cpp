@@ -12,6 +12,9 @@
 #include "vpx/document/document.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::compiler {
 namespace {
@@ -23,10 +26,6 @@ constexpr const char* DuplicateTransitionMessage =
 constexpr const char* QueryDetailsMissingMessage =
     "Unable to test query as required details are missing.";
 constexpr const char* FieldsEmptyMessage = "Some of the fields are empty.";
-
-void Show(const std::string& text, ui::Icon icon = ui::Icon::None) {
-    ui::ShowMessage(text, document::StatewrightCaption, icon);
-}
 
 void CommitIfBegun(odbc::Connection& connection) {
     if (connection.inTransaction()) {
@@ -61,11 +60,11 @@ bool IsQueryBox(const document::CStatewrightCntrItem& item) {
 bool DetailsComplete(const editor::DiagramNode& node) {
     if (node.kind == editor::QueryBoxKind) {
         if (node.navigationMessage.empty() || node.query.empty() || node.resultFormat.empty()) {
-            Show(QueryDetailsMissingMessage);
+            document::Show(QueryDetailsMissingMessage);
             return false;
         }
     } else if (node.text.empty()) {
-        Show(FieldsEmptyMessage);
+        document::Show(FieldsEmptyMessage);
         return false;
     }
     return true;
@@ -126,8 +125,7 @@ void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
     std::int64_t position = 0;
     for (IndexInfo& info : list) {
         if (info.StoreColumnValue == 1) {
-            std::transform(info.UniqueID.begin(), info.UniqueID.end(), info.UniqueID.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            info.UniqueID = ToLower(info.UniqueID);
             connection.execute(
                 "insert into Stored_Columns (App_Id, State_Id, Col_Index, Unique_id, "
                 "Send_To_User) values (?, ?, ?, ?, ?)",
@@ -154,7 +152,7 @@ bool WriteStoredColumns(document::CStatewrightDoc& doc, BoxAnswers& answers) {
         connection.commitTrans();
         return true;
     } catch (const odbc::DbError& error) {
-        Show(error.what());
+        document::Show(error.what());
         connection.close();  // rolls back what was begun
         return false;
     }
@@ -162,7 +160,7 @@ bool WriteStoredColumns(document::CStatewrightDoc& doc, BoxAnswers& answers) {
 
 bool WriteStateTransitions(const TransitionCheckNode* list, int appId) {
     if (!ReopenCompileDatabase()) {
-        Show(NoConnectionMessage);
+        document::Show(NoConnectionMessage);
         return false;
     }
     odbc::Connection& db = CompileDatabase();
@@ -179,7 +177,7 @@ bool WriteStateTransitions(const TransitionCheckNode* list, int appId) {
                        std::to_string(next->value) + ")");
             CommitIfBegun(db);
         } catch (const odbc::DbError&) {
-            Show(DuplicateTransitionMessage);
+            document::Show(DuplicateTransitionMessage);
             db.close();  // rolls back the failed statement; earlier rows stay
             return false;
         }
@@ -190,7 +188,7 @@ bool WriteStateTransitions(const TransitionCheckNode* list, int appId) {
 
 bool WriteStates(int appId, BoxAnswers& answers) {
     if (!ReopenCompileDatabase()) {
-        Show(NoConnectionForStatesMessage, ui::Icon::Information);
+        document::Show(NoConnectionForStatesMessage, ui::Icon::Information);
         return false;
     }
     odbc::Connection& db = CompileDatabase();
@@ -213,7 +211,7 @@ bool WriteStates(int appId, BoxAnswers& answers) {
                    std::to_string(appId));
         CommitIfBegun(db);
     } catch (const odbc::DbError& error) {
-        Show(error.what());
+        document::Show(error.what());
         db.close();
         return false;
     }

@@ -8,6 +8,8 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
+#include "vpx/document/show.h"
 
 namespace vpx::compiler {
 namespace {
@@ -31,10 +33,6 @@ constexpr std::array<Source, 7> Sources{{
     {FromDeleteUser, Condition::None, UsersEdited},
 }};
 
-void ShowError(const odbc::DbError& error) {
-    ui::ShowMessage(error.text(), document::StatewrightCaption);
-}
-
 // Whether the application's APP_STATUS is "e"; false when it has no row, when there is no
 // connection (reported by OpenConfigDatabase) or after a database error (shown).
 bool IsEnabled(const std::string& appName) {
@@ -47,7 +45,7 @@ bool IsEnabled(const std::string& appName) {
             "select APP_STATUS from SMS_APPLICATION where APP_NAME = ?", {appName});
         return rows.next() && rows.textOrEmpty("APP_STATUS") == "e";
     } catch (const odbc::DbError& error) {
-        ShowError(error);
+        document::ShowDbError(error);
         return false;
     }
 }
@@ -111,7 +109,7 @@ void UpdateAppReload(const std::string& value) {
             connection->commitTrans();
         }
     } catch (const odbc::DbError& error) {
-        ShowError(error);
+        document::ShowDbError(error);
         if (!joined) {
             connection->rollback();
         }

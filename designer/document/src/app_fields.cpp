@@ -6,6 +6,7 @@
 
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
 
 namespace vpx::document {
 namespace {
@@ -63,10 +64,7 @@ bool ValidateAppField(std::string_view value, std::string_view label) {
 }
 
 bool IsReservedKeyword(std::string_view keyword) {
-    std::string lower;
-    for (char c : keyword) {
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string lower = ToLower(keyword);
     return lower == "open" || lower == "go" || lower == "more";
 }
 

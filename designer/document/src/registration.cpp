@@ -8,16 +8,18 @@
 #include "vpx/document/document.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/document/show.h"
 
 namespace vpx::document {
-namespace {
-
-constexpr const char* ApplicationsQuery =
-    "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application";
 
 void ShowDbError(const odbc::DbError& error) {
     ui::ShowMessage(error.text(), StatewrightCaption);
 }
+
+namespace {
+
+constexpr const char* ApplicationsQuery =
+    "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application";
 
 std::int64_t ReadKey(odbc::ResultSet rows) {
     if (!rows.next() || rows.isNull(0)) {

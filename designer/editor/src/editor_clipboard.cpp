@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "vpx/editor/diagram_editor.h"
+#include "vpx/editor/editor_dialogs.h"
 #include "vpx/editor/item_clipboard.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::editor {
 
@@ -51,7 +53,7 @@ CStatewrightCntrItem* DiagramEditor::PasteItem() {
         control ? document::KindOfClassId(control->ClassId()) : document::ItemKind::Unknown;
     if (kind != document::ItemKind::MessageBox && kind != document::ItemKind::QueryBox) {
         document_->RemoveItem(&item);
-        ui::ShowMessage(InvalidPasteMessage, document::StatewrightCaption);
+        ui::ShowMessage(InvalidPasteMessage, StatewrightCaption);
         Clipboard().Empty();
         return nullptr;
     }
@@ -82,15 +84,7 @@ void DiagramEditor::FinishPastedBox(CStatewrightCntrItem& item) {
     FindDiagramNode(&item)->label = item.m_strLabel;
     RefreshNodeTexts(item);
 
-    std::array<ole::Variant, 3> texts;
-    for (ole::Variant& text : texts) {
-        text.SetString("");
-    }
-    // Last parameter first: the keyword, the label, the comment.
-    std::array<ole::Variant, 3> out{ole::Variant::RefTo(&texts[2]), ole::Variant::RefTo(&texts[1]),
-                                    ole::Variant::RefTo(&texts[0])};
-    Call(item, "GetCommentLabel", out);
-    window_->SetItemTip(item, texts[0].Text());
+    window_->SetItemTip(item, ReadCommentLabel(*this, item).comment);
 
     // A copy of the initial state is an ordinary state: one diagram has one initial state.
     std::array<ole::Variant, 1> notInitial{ole::Variant::String("FALSE")};

@@ -11,15 +11,12 @@
 #include "vpx/document/app_fields.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::editor {
 
 namespace {
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 constexpr std::uint32_t PopupBufferSize = 200;
 
@@ -61,7 +58,7 @@ bool ApplyTransitionValue(DiagramEditor& editor, TransitionEdit& edit) {
         }
     }
     if (!table.empty() && HasDuplicateValues(table, table.size() - 1)) {
-        ui::ShowMessage(DuplicateTransitionMessage, document::StatewrightCaption);
+        ui::ShowMessage(DuplicateTransitionMessage, StatewrightCaption);
         if (node != nullptr) {
             node->text = edit.oldValue;
         }
@@ -76,11 +73,7 @@ bool ApplyTransitionValue(DiagramEditor& editor, TransitionEdit& edit) {
     return true;
 }
 
-std::optional<StateProperties> LoadStateProperties(DiagramEditor& editor) {
-    CStatewrightCntrItem* item = editor.m_pCurrentItem;
-    if (item == nullptr || !item->IsBox()) {
-        return std::nullopt;
-    }
+StateProperties ReadCommentLabel(DiagramEditor& editor, CStatewrightCntrItem& box) {
     std::array<ole::Variant, 3> texts;
     for (ole::Variant& text : texts) {
         text.SetString("");
@@ -88,8 +81,16 @@ std::optional<StateProperties> LoadStateProperties(DiagramEditor& editor) {
     // Last parameter first: the keyword, the label, the comment.
     std::array<ole::Variant, 3> args{ole::Variant::RefTo(&texts[2]), ole::Variant::RefTo(&texts[1]),
                                      ole::Variant::RefTo(&texts[0])};
-    editor.Call(*item, "GetCommentLabel", args);
+    editor.Call(box, "GetCommentLabel", args);
     return StateProperties{texts[0].Text(), texts[1].Text(), texts[2].Text()};
+}
+
+std::optional<StateProperties> LoadStateProperties(DiagramEditor& editor) {
+    CStatewrightCntrItem* item = editor.m_pCurrentItem;
+    if (item == nullptr || !item->IsBox()) {
+        return std::nullopt;
+    }
+    return ReadCommentLabel(editor, *item);
 }
 
 bool IsStateKeywordUnique(DiagramEditor& editor, const std::string& keyword,
@@ -123,7 +124,7 @@ bool ApplyStateProperties(DiagramEditor& editor, EditorWindow& window,
         return false;
     }
     if (!IsStateKeywordUnique(editor, properties.keyword, oldKeyword)) {
-        ui::ShowMessage(DuplicateKeywordMessage, document::StatewrightCaption);
+        ui::ShowMessage(DuplicateKeywordMessage, StatewrightCaption);
         return false;
     }
     for (auto [member, text] : {std::pair{"UpdateLabel", &properties.label},

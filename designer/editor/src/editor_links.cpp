@@ -15,6 +15,7 @@
 #include "vpx/registry.h"
 #include "vpx/shared/config_registry.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::editor {
 
@@ -35,7 +36,7 @@ void DiagramEditor::FinishLink(LinkPoint) {
             state.selfLoopMode == 0 ? m_pLinkEndBox : m_pLinkStartBox;
         if (std::ranges::find(m_pLinkStartBox->m_successorBoxes, twin) !=
             m_pLinkStartBox->m_successorBoxes.end()) {
-            ui::ShowMessage(TransitionExistsMessage, document::StatewrightCaption);
+            ui::ShowMessage(TransitionExistsMessage, StatewrightCaption);
             return;
         }
     }
@@ -75,7 +76,7 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
     if (selfLoop) {
         m_pLinkEndBox = m_pLinkStartBox;
         if (m_pLinkStartBox == nullptr || !m_pLinkStartBox->IsBox()) {
-            ui::ShowMessage(SelfLoopOnBoxesOnlyMessage, document::StatewrightCaption);
+            ui::ShowMessage(SelfLoopOnBoxesOnlyMessage, StatewrightCaption);
             window_->Invalidate();
             return nullptr;
         }
@@ -236,13 +237,13 @@ void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
     registry::Key key;
     if (registry::CreateKey(registry::Hive::LocalMachine, config::DesignerKey, &key) !=
         registry::Status::Ok) {
-        ui::ShowMessage(ArrowTypeNotSetMessage, document::StatewrightCaption);
+        ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);
         return;
     }
     registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, nullptr, 0);
     if (registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, data, size) !=
         registry::Status::Ok) {
-        ui::ShowMessage(ArrowTypeNotSetMessage, document::StatewrightCaption);
+        ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);
     }
     registry::CloseKey(&key);
 }

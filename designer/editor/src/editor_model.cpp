@@ -114,16 +114,8 @@ void DiagramEditor::AddLinkNode(CStatewrightCntrItem& link) {
         // A link whose ends lie in no box joins nothing: it gets no node and no wiring.
         return;
     }
-    CStatewrightCntrItem& start = *m_pLinkStartBox;
-    CStatewrightCntrItem& end = *m_pLinkEndBox;
-    start.m_bHasLeavingLink = 1;
-    start.m_successorBoxes.push_back(&end);
-    end.m_predecessorBoxes.push_back(&start);
-    AddSuccessorBox(&start, &end);
-    end.m_enteringLinks.push_back(&link);
-    start.m_leavingLinks.push_back(&link);
-    link.m_pEndBox = &end;
-    link.m_pStartBox = &start;
+    WireLink(link, *m_pLinkStartBox, *m_pLinkEndBox);
+    AddSuccessorBox(m_pLinkStartBox, m_pLinkEndBox);
     AppendLinkNode(link);
 }
 

@@ -156,30 +156,24 @@ void DiagramEditor::SetBoxRect(CStatewrightCntrItem& item, const LinkRect& dragg
 }
 
 CStatewrightCntrItem* DiagramEditor::PlaceMessageBox() {
-    CStatewrightCntrItem* item = document_->CreateMessageBoxItem();
-    if (item == nullptr) {
-        return nullptr;
-    }
-    const EditorState& state = Editor();
-    SetBoxRect(*item, {state.mouseDownPoint.x, state.mouseDownPoint.y, state.mouseUpPoint.x,
-                       state.mouseUpPoint.y});
-    AddBoxNode(*item);
-    FindDiagramNode(item)->label = item->m_strLabel;
-    window_->SetItemTip(*item, "");
-    m_pLastCreatedItem = item;
-    AppendCreateRecord(*item);
-    return item;
+    return PlaceBox(document_->CreateMessageBoxItem());
 }
 
 CStatewrightCntrItem* DiagramEditor::PlaceQueryBox() {
     CStatewrightCntrItem* item = document_->CreateQueryBoxItem();
+    if (item != nullptr) {
+        std::array<ole::Variant, 3> args{ole::Variant::String(document_->m_strAppPassword),
+                                         ole::Variant::String(document_->m_strAppUser),
+                                         ole::Variant::String(document_->m_strAppDsn)};
+        Call(*item, "SetDBInfo", args);
+    }
+    return PlaceBox(item);
+}
+
+CStatewrightCntrItem* DiagramEditor::PlaceBox(CStatewrightCntrItem* item) {
     if (item == nullptr) {
         return nullptr;
     }
-    std::array<ole::Variant, 3> args{ole::Variant::String(document_->m_strAppPassword),
-                                     ole::Variant::String(document_->m_strAppUser),
-                                     ole::Variant::String(document_->m_strAppDsn)};
-    Call(*item, "SetDBInfo", args);
     const EditorState& state = Editor();
     SetBoxRect(*item, {state.mouseDownPoint.x, state.mouseDownPoint.y, state.mouseUpPoint.x,
                        state.mouseUpPoint.y});

@@ -8,6 +8,7 @@
 #include "vpx/links/link_routing.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::editor {
 
@@ -174,7 +175,7 @@ void DiagramEditor::DeleteSelection() {
         } else if (unlinked) {
             RemoveCurrentItem();
         } else {
-            ui::ShowMessage(LinkedBoxMessage, document::StatewrightCaption);
+            ui::ShowMessage(LinkedBoxMessage, StatewrightCaption);
         }
     }
     document_->SetModifiedFlag();

@@ -6,6 +6,7 @@
 
 #include "vpx/hosting/invoke_by_name.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::hosting {
 
@@ -22,7 +23,7 @@ std::set<std::pair<ole::Guid, std::string>> reportedMissing;
 
 void ReportOnce(const ole::Guid& clsid, const char* message) {
     if (reportedMissing.emplace(clsid, message).second) {
-        ui::ShowMessage(message, DesignerCaption, ui::Icon::None, ui::Buttons::Ok);
+        ui::ShowMessage(message, StatewrightCaption, ui::Icon::None, ui::Buttons::Ok);
     }
 }
 

@@ -1,5 +1,8 @@
-// "Query Result": the page the mobile user would receive, with its length.
+// "Query Result" (the page the mobile user would receive, with its length), the control's
+// property pages, and where the dialogs open.
+#include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -15,9 +18,9 @@ constexpr int kStopId = wxID_HIGHEST + 203;
 
 }  // namespace
 
-CQueryResultDlg::CQueryResultDlg(const std::string& page, bool moreEnabled)
-    : wxDialog(nullptr, wxID_ANY, "Query Result") {
-    auto* text = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(page), wxDefaultPosition,
+CQueryResultDlg::CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled)
+    : wxDialog(parent, wxID_ANY, "Query Result") {
+    auto* text = new wxTextCtrl(this, wxID_ANY, Shown(page), wxDefaultPosition,
                                 wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
     auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(page.size()), wxDefaultPosition,
                                   wxSize(60, -1), wxTE_READONLY);
@@ -41,7 +44,28 @@ CQueryResultDlg::CQueryResultDlg(const std::string& page, bool moreEnabled)
     SetEscapeId(kStopId);
     more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
-    CentreOnScreen();
+    CentreOverParent(*this);
+}
+
+void CentreOverParent(wxDialog& dialog) {
+    if (dialog.GetParent() != nullptr) {
+        dialog.CentreOnParent();
+    } else {
+        dialog.CentreOnScreen();
+    }
+}
+
+CPropertyPagesDlg::CPropertyPagesDlg(wxWindow* parent, const std::string& object,
+                                     const std::vector<std::string>& captions) {
+    Create(parent, wxID_ANY, wxString::FromUTF8(object + " Properties"));
+    CreateButtons(wxOK | wxCANCEL);
+    for (const std::string& caption : captions) {
+        auto* page = new wxPanel(GetBookCtrl());
+        page->SetMinSize(wxSize(320, 160));
+        GetBookCtrl()->AddPage(page, wxString::FromUTF8(caption));
+    }
+    LayoutDialog();
+    CentreOverParent(*this);
 }
 
 }  // namespace vpx::querybox

@@ -3,9 +3,12 @@
 
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/propdlg.h>
 
 #include <string>
+#include <vector>
 
+#include "vpx/querybox/display_text.h"
 #include "vpx/querybox/query_editor.h"
 #include "vpx/querybox/query_ui.h"
 #include "vpx/querybox/query_variables.h"
@@ -15,13 +18,21 @@ class wxCheckBox;
 
 namespace vpx::querybox {
 
+// A text of the control as a window shows it (see display_text.h).
+inline wxString Shown(const std::string& bytes) {
+    return wxString::FromUTF8(DisplayText(bytes));
+}
+
+// Centres a dialog over the host window it belongs to, or on the screen without one.
+void CentreOverParent(wxDialog& dialog);
+
 // The grid background of the Query Box's dialogs (RGB 255, 255, 224).
 inline const wxColour kGridBackground(255, 255, 224);
 
 // "Query Editor": Run keeps it open, Exit (Escape, the close box) may close it.
 class CQueryEditorDlg : public wxDialog {
   public:
-    CQueryEditorDlg(QueryEditor& editor, QueryUi& ui);
+    CQueryEditorDlg(wxWindow* parent, QueryEditor& editor, QueryUi& ui);
 
   private:
     void ReadControls();
@@ -32,6 +43,10 @@ class CQueryEditorDlg : public wxDialog {
 
     QueryEditor& editor_;
     QueryUi& ui_;
+    // The texts as the editor was given them: an unchanged text goes back byte for byte.
+    std::string givenStatement_;
+    std::string givenNavMsg_;
+    std::string givenResultMsg_;
     wxTextCtrl* statement_;
     wxTextCtrl* resultMsg_;
     wxTextCtrl* navMsg_;
@@ -41,7 +56,7 @@ class CQueryEditorDlg : public wxDialog {
 // "Input Values for Substitution Variables".
 class CSubstitutionVarsDlg : public wxDialog {
   public:
-    explicit CSubstitutionVarsDlg(SubstitutionVars& logic);
+    CSubstitutionVarsDlg(wxWindow* parent, SubstitutionVars& logic);
 
   private:
     void OnContinue(wxCommandEvent&);
@@ -53,7 +68,7 @@ class CSubstitutionVarsDlg : public wxDialog {
 // "Store Column Values".
 class CSessionVariablesDlg : public wxDialog {
   public:
-    explicit CSessionVariablesDlg(SessionVariables& logic);
+    CSessionVariablesDlg(wxWindow* parent, SessionVariables& logic);
 
   private:
     void ShowRow(int row);
@@ -69,7 +84,15 @@ class CSessionVariablesDlg : public wxDialog {
 // "Query Result": one page, More and Stop.
 class CQueryResultDlg : public wxDialog {
   public:
-    CQueryResultDlg(const std::string& page, bool moreEnabled);
+    CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled);
+};
+
+// The control's property pages: one empty page per caption (the pages have no controls of
+// their own), OK and Cancel.
+class CPropertyPagesDlg : public wxPropertySheetDialog {
+  public:
+    CPropertyPagesDlg(wxWindow* parent, const std::string& object,
+                      const std::vector<std::string>& captions);
 };
 
 }  // namespace vpx::querybox

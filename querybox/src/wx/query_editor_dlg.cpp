@@ -15,20 +15,25 @@ constexpr int kExitId = wxID_HIGHEST + 221;
 
 wxTextCtrl* Edit(wxWindow* parent, const std::string& text, std::size_t maxLength, int height) {
     const long style = height > 0 ? wxTE_MULTILINE : 0;
-    auto* edit = new wxTextCtrl(parent, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition,
+    auto* edit = new wxTextCtrl(parent, wxID_ANY, Shown(text), wxDefaultPosition,
                                 wxSize(440, height > 0 ? height : -1), style);
     edit->SetMaxLength(static_cast<unsigned long>(maxLength));
     return edit;
 }
 
-std::string Text(const wxTextCtrl* edit) {
-    return edit->GetValue().utf8_string();
+std::string Text(const wxTextCtrl* edit, const std::string& given) {
+    return StoredText(edit->GetValue().utf8_string(), given);
 }
 
 }  // namespace
 
-CQueryEditorDlg::CQueryEditorDlg(QueryEditor& editor, QueryUi& ui)
-    : wxDialog(nullptr, wxID_ANY, "Query Editor"), editor_(editor), ui_(ui) {
+CQueryEditorDlg::CQueryEditorDlg(wxWindow* parent, QueryEditor& editor, QueryUi& ui)
+    : wxDialog(parent, wxID_ANY, "Query Editor"),
+      editor_(editor),
+      ui_(ui),
+      givenStatement_(editor.statement),
+      givenNavMsg_(editor.navMsg),
+      givenResultMsg_(editor.resultMsg) {
     editor_.Open();
     auto* top = new wxBoxSizer(wxVERTICAL);
     const auto label = [&](const char* text) {
@@ -68,14 +73,14 @@ CQueryEditorDlg::CQueryEditorDlg(QueryEditor& editor, QueryUi& ui)
     Bind(wxEVT_BUTTON, &CQueryEditorDlg::OnRun, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CQueryEditorDlg::OnExit, this, kExitId);
     Bind(wxEVT_CLOSE_WINDOW, &CQueryEditorDlg::OnClose, this);
-    CentreOnScreen();
+    CentreOverParent(*this);
     statement_->SetFocus();
 }
 
 void CQueryEditorDlg::ReadControls() {
-    editor_.statement = Text(statement_);
-    editor_.navMsg = Text(navMsg_);
-    editor_.resultMsg = Text(resultMsg_);
+    editor_.statement = Text(statement_, givenStatement_);
+    editor_.navMsg = Text(navMsg_, givenNavMsg_);
+    editor_.resultMsg = Text(resultMsg_, givenResultMsg_);
     editor_.checkState = store_->GetValue() ? 1 : 0;
 }
 

@@ -16,8 +16,8 @@ const char* const kHeaders[] = {"Column Name", "Column Index", "Store Column Val
 
 }  // namespace
 
-CSessionVariablesDlg::CSessionVariablesDlg(SessionVariables& logic)
-    : wxDialog(nullptr, wxID_ANY, "Store Column Values"), logic_(logic) {
+CSessionVariablesDlg::CSessionVariablesDlg(wxWindow* parent, SessionVariables& logic)
+    : wxDialog(parent, wxID_ANY, "Store Column Values"), logic_(logic) {
     grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(560, 200));
     grid_->CreateGrid(static_cast<int>(logic_.rows().size()), 5);
     grid_->HideRowLabels();
@@ -56,16 +56,16 @@ CSessionVariablesDlg::CSessionVariablesDlg(SessionVariables& logic)
     grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, &CSessionVariablesDlg::OnEditorShown, this);
     grid_->Bind(wxEVT_GRID_CELL_CHANGING, &CSessionVariablesDlg::OnChanging, this);
     Bind(wxEVT_BUTTON, &CSessionVariablesDlg::OnOk, this, wxID_OK);
-    CentreOnScreen();
+    CentreOverParent(*this);
 }
 
 void CSessionVariablesDlg::ShowRow(int row) {
     const SessionVariables::Row& r = logic_.rows()[static_cast<std::size_t>(row)];
-    grid_->SetCellValue(row, 0, wxString::FromUTF8(r.name));
-    grid_->SetCellValue(row, 1, wxString::FromUTF8(r.index));
+    grid_->SetCellValue(row, 0, Shown(r.name));
+    grid_->SetCellValue(row, 1, Shown(r.index));
     grid_->SetCellValue(row, SessionVariables::StoreColumn, r.store ? "1" : "");
     grid_->SetCellValue(row, SessionVariables::SendColumn, r.send ? "1" : "");
-    grid_->SetCellValue(row, SessionVariables::UniqueIdColumn, wxString::FromUTF8(r.uniqueId));
+    grid_->SetCellValue(row, SessionVariables::UniqueIdColumn, Shown(r.uniqueId));
 }
 
 void CSessionVariablesDlg::OnClick(wxGridEvent& event) {

@@ -6,8 +6,8 @@
 
 namespace vpx::querybox {
 
-CSubstitutionVarsDlg::CSubstitutionVarsDlg(SubstitutionVars& logic)
-    : wxDialog(nullptr, wxID_ANY, "Input Values for Substitution Variables"), logic_(logic) {
+CSubstitutionVarsDlg::CSubstitutionVarsDlg(wxWindow* parent, SubstitutionVars& logic)
+    : wxDialog(parent, wxID_ANY, "Input Values for Substitution Variables"), logic_(logic) {
     grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(440, 180));
     grid_->CreateGrid(static_cast<int>(logic_.rows().size()), 2);
     grid_->HideColLabels();
@@ -15,7 +15,7 @@ CSubstitutionVarsDlg::CSubstitutionVarsDlg(SubstitutionVars& logic)
     grid_->SetDefaultCellBackgroundColour(kGridBackground);
     grid_->SetTabBehaviour(wxGrid::Tab_Leave);
     for (int row = 0; row < grid_->GetNumberRows(); ++row) {
-        grid_->SetCellValue(row, 0, wxString::FromUTF8(logic_.rows()[row].prompt));
+        grid_->SetCellValue(row, 0, Shown(logic_.rows()[row].prompt));
         grid_->SetReadOnly(row, 0);
         grid_->SetCellBackgroundColour(row, 0, GetBackgroundColour());
     }
@@ -31,7 +31,7 @@ CSubstitutionVarsDlg::CSubstitutionVarsDlg(SubstitutionVars& logic)
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &CSubstitutionVarsDlg::OnContinue, this, wxID_OK);
-    CentreOnScreen();
+    CentreOverParent(*this);
     if (grid_->GetNumberRows() > 0) {
         grid_->SetGridCursor(0, 1);
     }
@@ -42,7 +42,8 @@ void CSubstitutionVarsDlg::OnContinue(wxCommandEvent&) {
     grid_->SaveEditControlValue();
     std::vector<std::string> values;
     for (int row = 0; row < grid_->GetNumberRows(); ++row) {
-        values.push_back(grid_->GetCellValue(row, 1).utf8_string());
+        // A value goes into the statement in the statement's own encoding.
+        values.push_back(EncodeLike(grid_->GetCellValue(row, 1).utf8_string(), logic_.query()));
     }
     switch (logic_.Continue(values)) {
         case SubstitutionVars::Outcome::Ok:

@@ -6,22 +6,22 @@
 namespace vpx::querybox {
 
 void WxQueryUi::RunQueryEditor(QueryEditor& editor) {
-    CQueryEditorDlg dialog(editor, *this);
+    CQueryEditorDlg dialog(parent_, editor, *this);
     dialog.ShowModal();
 }
 
 bool WxQueryUi::RunSubstitutionVars(SubstitutionVars& logic) {
-    CSubstitutionVarsDlg dialog(logic);
+    CSubstitutionVarsDlg dialog(parent_, logic);
     return dialog.ShowModal() == wxID_OK;
 }
 
 bool WxQueryUi::RunSessionVariables(SessionVariables& logic) {
-    CSessionVariablesDlg dialog(logic);
+    CSessionVariablesDlg dialog(parent_, logic);
     return dialog.ShowModal() == wxID_OK;
 }
 
 ResultButton WxQueryUi::ShowQueryResult(const std::string& page, bool moreEnabled) {
-    CQueryResultDlg dialog(page, moreEnabled);
+    CQueryResultDlg dialog(parent_, page, moreEnabled);
     return dialog.ShowModal() == wxID_OK ? ResultButton::More : ResultButton::Stop;
 }
 
@@ -30,6 +30,12 @@ bool WxQueryUi::AskPlaceholderWarning() {
                "The result message has less placeholders for data being returned by "
                "this query. Do you want to proceed?",
                "VPX Statewright", ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+void WxQueryUi::ShowPropertyPages(const std::string& object,
+                                  const std::vector<std::string>& captions) {
+    CPropertyPagesDlg dialog(parent_, object, captions);
+    dialog.ShowModal();
 }
 
 }  // namespace vpx::querybox

@@ -10,6 +10,7 @@
 #include "vpx/admin/app_details.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 
@@ -72,7 +73,7 @@ bool EditAppsListDlg::OnInitDialog() {
 void EditAppsListDlg::OnEdit(wxCommandEvent&) {
     const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (row == -1) {
-        ui::ShowMessage(SelectApplicationMessage, ProgramCaption);
+        ui::ShowMessage(SelectApplicationMessage, StatewrightCaption);
         return;
     }
     std::optional<AppDetails> values =

@@ -11,6 +11,7 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::admin {
 
@@ -188,7 +189,7 @@ void CUserProvisioningDlg::UpdateButtons() {
 void CUserProvisioningDlg::OnGrantApplication(wxCommandEvent&) {
     const long user = SelectedRow(*users_);
     if (user == -1) {
-        ui::ShowMessage(SelectUserMessage, document::StatewrightCaption, ui::Icon::Information);
+        ui::ShowMessage(SelectUserMessage, StatewrightCaption, ui::Icon::Information);
         return;
     }
     ProvisionUserMobileNo = users_->GetItemText(user, 2).utf8_string();

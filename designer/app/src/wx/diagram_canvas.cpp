@@ -4,7 +4,6 @@
 #include <wx/settings.h>
 #include <memory>
 
-#include "main_frame.h"
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/links/link_crossings.h"

@@ -14,16 +14,18 @@
 #include "compile_output_pane.h"
 #include "splash.h"
 #include "statewright_document.h"
-#include "statewright_view.h"
 #include "tool_bitmaps.h"
 #include "vpx/admin/admin.h"
 #include "vpx/hosting/invoke_by_name.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/frame_layout.h"
 #include "vpx/app/startup.h"
-#include "vpx/app/wx/statewright_app.h"
+#include "statewright_view.h"
+#include "vpx/app/recent_files.h"
+#include "vpx/app/wx/designer_frame.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::app {
 namespace {
@@ -114,7 +116,7 @@ void CloseWithoutAsking(wxDocManager* manager, WxStatewrightDoc* doc) {
 }  // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, Wx(ProgramCaption), wxDefaultPosition,
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, Wx(StatewrightCaption), wxDefaultPosition,
                        wxSize(960, 720), wxDEFAULT_FRAME_STYLE),
       compileOutput_(*this) {
     SetIcon(ProgramIcon());
@@ -141,9 +143,7 @@ CMainFrame::~CMainFrame() {
         DestroyPane();
     }
     aui_.UnInit();
-    if (TheApp().m_pMainFrame == this) {
-        TheApp().m_pMainFrame = nullptr;
-    }
+    Program().MainFrameDestroyed(this);
 }
 
 void CMainFrame::BindCommands() {
@@ -283,7 +283,7 @@ void CMainFrame::ShowInitialStateButton(bool enabled) {
 
 void CMainFrame::InstallMenuBar(bool document) {
     documentMenu_ = document;
-    std::vector<std::string> recent = TheApp().recentFiles().files();
+    std::vector<std::string> recent = Program().recentFiles().files();
     auto* bar = new wxMenuBar;
     for (const MenuEntry& popup : document ? DocumentMenu() : NoDocumentMenu()) {
         bar->Append(BuildMenu(popup.children, recent), Wx(popup.text));
@@ -327,7 +327,7 @@ void CMainFrame::DetachChildFrame(CChildFrame* child) {
     aui_.AddPane(workspace_, wxAuiPaneInfo().Name("Workspace").CenterPane());
     InstallMenuBar(false);
     aui_.Update();
-    SetTitle(Wx(ProgramCaption));
+    SetTitle(Wx(StatewrightCaption));
 }
 
 void CMainFrame::RelayoutBars() {
@@ -401,7 +401,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         document::CurrentDocument = nullptr;
     }
     admin::CloseAdminDatabase();
-    TheApp().ReleaseWindows();
+    Program().ReleaseWindows();
     // The pane's windows go before the frame's, also a floating pane's own frame.
     compileOutput_.DropPane();
     Destroy();
@@ -418,11 +418,11 @@ void CMainFrame::OnFileNew(wxCommandEvent&) {
             return;
         }
         CloseWithoutAsking(GetDocumentManager(), doc);
-        TheApp().OnFileNew();
+        Program().OnFileNew();
         document::DocumentOpenMode = document::OpenModeNew;
         return;
     }
-    TheApp().OnFileNew();
+    Program().OnFileNew();
 }
 
 void CMainFrame::OnFileOpen(wxCommandEvent&) {
@@ -431,11 +431,11 @@ void CMainFrame::OnFileOpen(wxCommandEvent&) {
             return;
         }
         CloseWithoutAsking(GetDocumentManager(), doc);
-        TheApp().OnFileOpen();
+        Program().OnFileOpen();
         document::DocumentOpenMode = document::OpenModeOpen;
         return;
     }
-    TheApp().OnFileOpen();
+    Program().OnFileOpen();
 }
 
 void CMainFrame::OnFileClose(wxCommandEvent&) {
@@ -457,7 +457,7 @@ void CMainFrame::OnFileSaveAs(wxCommandEvent&) {
         if (doc->doc().OnFileSaveAs()) {
             doc->SetFilename(wxString::FromUTF8(doc->doc().GetPathName()), false);
             doc->SetDocumentSaved(true);
-            TheApp().AddToRecentFileList(doc->doc().GetPathName());
+            Program().AddToRecentFileList(doc->doc().GetPathName());
         }
         doc->SyncTitle();
     }
@@ -466,13 +466,13 @@ void CMainFrame::OnFileSaveAs(wxCommandEvent&) {
 void CMainFrame::OnRecentFile(wxCommandEvent& event) {
     const std::size_t index =
         static_cast<std::size_t>(CommandOf(event.GetId()) - ID_FILE_MRU_FIRST);
-    const auto& files = TheApp().recentFiles().files();
+    const auto& files = Program().recentFiles().files();
     if (index >= files.size()) {
         return;
     }
     const std::string path = files[index];
-    if (TheApp().OpenDocumentFile(path) == nullptr && !std::filesystem::exists(path)) {
-        TheApp().recentFiles().Remove(index);
+    if (Program().OpenDocumentFile(path) == nullptr && !std::filesystem::exists(path)) {
+        Program().recentFiles().Remove(index);
         RefreshRecentFiles();
     }
 }
@@ -543,7 +543,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
         enable = document;
     } else if (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + RecentFileCount) {
         enable = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST) <
-                 TheApp().recentFiles().files().size();
+                 Program().recentFiles().files().size();
     }
     event.Enable(enable);
     if (id == ID_VIEW_TOOLBAR) {
@@ -555,7 +555,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnDropFiles(const wxArrayString& files) {
     for (const wxString& file : files) {
-        TheApp().OpenDocumentFile(file.utf8_string());
+        Program().OpenDocumentFile(file.utf8_string());
     }
 }
 

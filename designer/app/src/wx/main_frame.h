@@ -10,47 +10,36 @@
 #include <string>
 
 #include "vpx/app/compile_output.h"
+#include "vpx/app/wx/designer_frame.h"
 
 class wxTextCtrl;
 
 namespace vpx::app {
 
-// Window ids of the designer's commands: wx takes ids below 0x7fff only, so the command numbers
-// are shifted into its range.
-inline constexpr int CommandIdShift = 30000;
-constexpr int WxId(int command) {
-    return command - CommandIdShift;
-}
-constexpr int CommandOf(int wxId) {
-    return wxId + CommandIdShift;
-}
-
 class CChildFrame;
 class CCompileOutputDlg;
 
-class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost {
+class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public DesignerFrame {
   public:
     CMainFrame(wxDocManager* manager, bool showSplash);
     ~CMainFrame() override;
 
-    // Toolbar button states of the no-document (false) and document (true) states.
-    void SetToolbarState(bool documentState);
-    // The diagram view's tool buttons: releases every tool and presses id.
-    void PressToolButton(int id);
-    // "Set initial state" shown (true) or its greyed twin shown in its place (false).
-    void ShowInitialStateButton(bool enabled);
-    // Shows a document's window in the middle of the frame (document menu) or takes it away
-    // (no-document menu once none is left).
-    void AttachChildFrame(CChildFrame* child);
-    void DetachChildFrame(CChildFrame* child);
+    // DesignerFrame
+    wxFrame& Window() override { return *this; }
+    void SetToolbarState(bool documentState) override;
+    void PressToolButton(int id) override;
+    void ShowInitialStateButton(bool enabled) override;
+    // The document menu comes with a document's window, the no-document menu once none is left.
+    void AttachChildFrame(CChildFrame* child) override;
+    void DetachChildFrame(CChildFrame* child) override;
     // The recent-file entries of the File menu changed.
     void RefreshRecentFiles();
 
     // The compile output pane.
-    void AppendCompileOutput(std::string line) { compileOutput_.Append(std::move(line)); }
-    void ShowCompileOutput() { compileOutput_.Show(); }
-    void CloseCompileOutput();
-    CompileOutput& compileOutput() { return compileOutput_; }
+    void AppendCompileOutput(std::string line) override { compileOutput_.Append(std::move(line)); }
+    void ShowCompileOutput() override { compileOutput_.Show(); }
+    void CloseCompileOutput() override;
+    CompileOutput& compileOutput() override { return compileOutput_; }
     CCompileOutputDlg* compileOutputDialog() const { return compileDlg_; }
 
     // CompileOutputPaneHost
@@ -60,7 +49,7 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost {
 
     bool documentState() const { return documentState_; }
     wxAuiManager& aui() { return aui_; }
-    void RelayoutBars();
+    void RelayoutBars() override;
 
   private:
     void CreateBars();

@@ -24,6 +24,7 @@
 #include "vpx/document/messages.h"
 #include "vpx/ui/wx_message.h"
 #include "wx_document_ui.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::app {
 
@@ -33,7 +34,7 @@ class StatewrightDocManager : public wxDocManager {
   public:
     StatewrightDocManager() : wxDocManager(0, false) {}
     wxString MakeFrameTitle(wxDocument* doc) override {
-        wxString title = wxString::FromUTF8(ProgramCaption.data(), ProgramCaption.size());
+        wxString title = wxString::FromUTF8(StatewrightCaption);
         if (doc != nullptr && !doc->GetTitle().empty()) {
             title += " - " + doc->GetTitle();
         }
@@ -90,7 +91,7 @@ bool CStatewrightApp::OnInit() {
 
 bool CStatewrightApp::InitInstance() {
     SetAppName("statewright");
-    SetAppDisplayName(wxString::FromUTF8(ProgramCaption.data(), ProgramCaption.size()));
+    SetAppDisplayName(wxString::FromUTF8(StatewrightCaption));
     ui::InstallWxMessageHandler();
     admin::CreateAdminDatabase();
 
@@ -243,6 +244,16 @@ void CStatewrightApp::AddToRecentFileList(const std::string& path) {
     recentFiles_.Save();
     if (m_pMainFrame != nullptr) {
         m_pMainFrame->RefreshRecentFiles();
+    }
+}
+
+DesignerFrame* CStatewrightApp::MainFrame() {
+    return m_pMainFrame;
+}
+
+void CStatewrightApp::MainFrameDestroyed(const DesignerFrame* frame) {
+    if (frame == m_pMainFrame) {
+        m_pMainFrame = nullptr;
     }
 }
 

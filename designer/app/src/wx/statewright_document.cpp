@@ -3,9 +3,10 @@
 #include <wx/filename.h>
 
 #include "vpx/app/startup.h"
-#include "vpx/app/wx/statewright_app.h"
+#include "vpx/app/wx/designer_frame.h"
 #include "vpx/document/app_state.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/captions.h"
 
 namespace vpx::app {
 
@@ -67,7 +68,7 @@ bool WxStatewrightDoc::OnSaveDocument(const wxString& file) {
     SetFilename(file, true);
     SetDocumentSaved(true);
     SyncTitle();
-    TheApp().AddToRecentFileList(path);
+    Program().AddToRecentFileList(path);
     return true;
 }
 
@@ -91,7 +92,7 @@ bool WxStatewrightDoc::OnSaveModified() {
     if (name.empty()) {
         name = "Untitled";
     }
-    switch (ui::ShowMessage("Save changes to " + name + "?", ProgramCaption, ui::Icon::Warning,
+    switch (ui::ShowMessage("Save changes to " + name + "?", StatewrightCaption, ui::Icon::Warning,
                             ui::Buttons::YesNoCancel)) {
         case ui::Answer::Yes:
             return Save();

@@ -4,10 +4,9 @@
 #include <wx/sizer.h>
 
 #include "editor_dialogs_wx.h"
-#include "main_frame.h"
 #include "statewright_document.h"
 #include "vpx/app/command_ids.h"
-#include "vpx/app/wx/statewright_app.h"
+#include "vpx/app/wx/designer_frame.h"
 
 namespace vpx::app {
 
@@ -48,15 +47,15 @@ bool CStatewrightView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) {
         return false;
     }
-    CMainFrame* frame = TheApp().m_pMainFrame;
+    DesignerFrame* frame = MainFrame();
     if (frame == nullptr || designDoc() == nullptr) {
         return false;
     }
-    SetFrame(frame);
+    SetFrame(&frame->Window());
     editor_ = std::make_unique<editor::DiagramEditor>(*designDoc(), *this);
     // Hidden until the document is really open: a refused second document must leave the open
     // one's window alone.
-    child_ = new CChildFrame(frame, *this);
+    child_ = new CChildFrame(&frame->Window(), *this);
     child_->Hide();
     autoScroll_.SetOwner(child_->canvas());
     child_->canvas()->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor_->OnAutoScrollTimer(); });
@@ -125,19 +124,19 @@ namespace {
 // The compile's output lines go to the main frame's compile output pane.
 class FrameCompileOutput : public compiler::CompileOutput {
   public:
-    explicit FrameCompileOutput(CMainFrame& frame) : frame_(frame) {}
+    explicit FrameCompileOutput(DesignerFrame& frame) : frame_(frame) {}
     void Append(const std::string& line) override { frame_.AppendCompileOutput(line); }
     void Show() override { frame_.ShowCompileOutput(); }
     void Close() override { frame_.CloseCompileOutput(); }
 
   private:
-    CMainFrame& frame_;
+    DesignerFrame& frame_;
 };
 
 }  // namespace
 
 void CStatewrightView::OnCompileApplication() {
-    CMainFrame* frame = TheApp().m_pMainFrame;
+    DesignerFrame* frame = MainFrame();
     document::CStatewrightDoc* doc = designDoc();
     if (frame == nullptr || doc == nullptr) {
         return;
@@ -175,7 +174,7 @@ bool CStatewrightView::OnClose(bool deleteWindow) {
         }
     }
     if (child_ != nullptr) {
-        if (CMainFrame* frame = TheApp().m_pMainFrame) {
+        if (DesignerFrame* frame = MainFrame()) {
             frame->DetachChildFrame(child_);
         }
         child_->Destroy();
@@ -249,13 +248,13 @@ LinkRect CStatewrightView::ClientRect() const {
 }
 
 void CStatewrightView::PressToolButton(int id) {
-    if (CMainFrame* frame = TheApp().m_pMainFrame) {
+    if (DesignerFrame* frame = MainFrame()) {
         frame->PressToolButton(id);
     }
 }
 
 void CStatewrightView::ShowInitialStateButton(bool enabled) {
-    if (CMainFrame* frame = TheApp().m_pMainFrame) {
+    if (DesignerFrame* frame = MainFrame()) {
         frame->ShowInitialStateButton(enabled);
     }
 }
@@ -279,8 +278,8 @@ namespace {
 
 // Switches the entry at `position` of the "&Edit" menu between its live and its inert id.
 void SwitchEditEntry(std::size_t position, int live, int inert, const char* text, bool enable) {
-    CMainFrame* frame = TheApp().m_pMainFrame;
-    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    DesignerFrame* frame = MainFrame();
+    wxMenuBar* bar = frame != nullptr ? frame->Window().GetMenuBar() : nullptr;
     const int index = bar != nullptr ? bar->FindMenu("&Edit") : wxNOT_FOUND;
     if (index == wxNOT_FOUND) {
         return;

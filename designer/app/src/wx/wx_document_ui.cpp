@@ -4,9 +4,9 @@
 #include <wx/filename.h>
 
 #include "app_dialogs.h"
-#include "main_frame.h"
 #include "statewright_document.h"
-#include "vpx/app/wx/statewright_app.h"
+#include "vpx/app/compile_output.h"
+#include "vpx/app/wx/designer_frame.h"
 #include "vpx/document/messages.h"
 
 namespace vpx::app {
@@ -25,7 +25,7 @@ void WxDocumentUi::DestroyWindows() {
 }
 
 std::optional<document::AppDbDetails> WxDocumentUi::RunDatabaseDetailsDialog() {
-    CAppDatabaseDetailsDlg dialog(TheApp().m_pMainFrame, connector_);
+    CAppDatabaseDetailsDlg dialog(MainWindow(), connector_);
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
@@ -42,7 +42,7 @@ bool WxDocumentUi::RunAppDetailsDialog() {
 std::optional<std::string> WxDocumentUi::AskSaveFilePath(const std::string& proposedName) {
     wxString wildcard = wxString::FromUTF8(document::SaveFilter);
     wildcard.Replace("||", "");
-    wxFileDialog dialog(TheApp().m_pMainFrame, "Save As", wxEmptyString,
+    wxFileDialog dialog(MainWindow(), "Save As", wxEmptyString,
                         wxString::FromUTF8(proposedName) + "." + document::DocumentExtension, wildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
@@ -56,13 +56,13 @@ std::optional<std::string> WxDocumentUi::AskSaveFilePath(const std::string& prop
 }
 
 void WxDocumentUi::SetToolbarState(bool documentState) {
-    if (CMainFrame* frame = TheApp().m_pMainFrame) {
+    if (DesignerFrame* frame = MainFrame()) {
         frame->SetToolbarState(documentState);
     }
 }
 
 void WxDocumentUi::OnDocumentClosed(bool hadCurrentDocument) {
-    if (CMainFrame* frame = TheApp().m_pMainFrame) {
+    if (DesignerFrame* frame = MainFrame()) {
         frame->compileOutput().DropPane();
         if (hadCurrentDocument) {
             frame->RelayoutBars();
@@ -71,7 +71,7 @@ void WxDocumentUi::OnDocumentClosed(bool hadCurrentDocument) {
 }
 
 void WxDocumentUi::AddToRecentFiles(const std::string& path) {
-    TheApp().AddToRecentFileList(path);
+    Program().AddToRecentFileList(path);
 }
 
 void WxDocumentUi::OnTitleChanged(document::CStatewrightDoc& document) {

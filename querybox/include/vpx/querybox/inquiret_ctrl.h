@@ -24,6 +24,8 @@ inline constexpr const char* QueryBoxClassName = "Inquiret Control";
 // The stream that holds the control's state inside its item's storage.
 inline constexpr const char* QueryBoxStream = "Contents";
 inline constexpr std::uint32_t RerunQueryMessage = 123456789;
+// The verb by which a host asks a control to show its property pages.
+inline constexpr std::int32_t VerbProperties = -7;
 
 ole::Guid QueryBoxClassId();
 
@@ -76,13 +78,13 @@ class CInquiretCtrl : public ole::Control {
     void AddProperties();
     void AddMethods();
     void AddListMethods();
-    // Stores value when it differs: ignoring letter case for the six query and message texts,
-    // exactly for the others. Marks the control modified when it stores.
-    void StoreNoCase(std::string& field, const std::string& value);
+    // Stores value when it differs in any character (letter case included) and marks the
+    // control modified.
     void Store(std::string& field, const std::string& value);
     void StoreFlag(std::int32_t& field, bool value);
     void Rerun();
     void Edit();
+    void ShowProperties();
     void Changed();
 
     ole::MemberDispatch dispatch_;

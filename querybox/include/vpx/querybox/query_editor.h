@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ inline constexpr std::size_t MaxStatementLength = 4000;
 inline constexpr std::size_t MaxNavMsgLength = 145;
 inline constexpr std::size_t MaxResultMsgLength = 1000;
 
+// The message for the first of the three texts that is longer than the database holds (in
+// bytes, which is never fewer than its characters); none when all fit.
+std::optional<std::string> LengthProblem(const std::string& statement, const std::string& navMsg,
+                                         const std::string& resultMsg);
 // False, after its message, when the application is in anonymous mode and the statement uses
 // "&&firstname&&" or "&&lastname&&" (in any letter case).
 bool CheckIdentityVarsForAnonymousMode(const std::string& statement);
-// False when columns are to be stored but WorkingQuery is not a SELECT.
+// False when columns are to be stored (checkState 1) but statement is not a SELECT.
 bool CheckStoreColumnsStatement(const std::string& statement, int checkState);
 
 class QueryEditor {

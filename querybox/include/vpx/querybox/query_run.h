@@ -9,6 +9,10 @@
 
 namespace vpx::querybox {
 
+inline constexpr const char* InvalidStatementKindMessage =
+    "Please specify a valid select, insert, update or delete SQL query in the Database Query "
+    "field.";
+
 // True when the text of WorkingQuery before its first space is SELECT, INSERT, UPDATE or DELETE
 // ignoring letter case.
 bool IsValidStatementKind();

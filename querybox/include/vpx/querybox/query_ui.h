@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+class wxWindow;
 
 namespace vpx::querybox {
 
@@ -17,6 +20,9 @@ enum class ResultButton { More, Stop };
 class QueryUi {
   public:
     virtual ~QueryUi() = default;
+    // The host window that the dialogs of the current verb belong to (null: none). The control
+    // sets it for the length of one verb.
+    virtual void SetParentWindow(wxWindow* parent) = 0;
     // The Query Editor, modally; returns when it closes.
     virtual void RunQueryEditor(QueryEditor& editor) = 0;
     // "Input Values for Substitution Variables": true when Continue closed it.
@@ -27,6 +33,10 @@ class QueryUi {
     virtual ResultButton ShowQueryResult(const std::string& page, bool moreEnabled) = 0;
     // The warning on too few placeholders: true for Yes.
     virtual bool AskPlaceholderWarning() = 0;
+    // The control's property pages under their captions, in a frame titled `object` + "
+    // Properties", modally.
+    virtual void ShowPropertyPages(const std::string& object,
+                                   const std::vector<std::string>& captions) = 0;
 };
 
 }  // namespace vpx::querybox

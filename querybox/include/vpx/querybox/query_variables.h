@@ -11,6 +11,10 @@
 
 namespace vpx::querybox {
 
+namespace detail {
+class FillingStatement;
+}
+
 // The end of the variable whose "&" (or "%") is at `start`: the smallest position after it of
 // ",", " ", ")", "'" or the end of the text (searched from `start`), or of "&" or "%" (searched
 // from the character after it). A terminator at position 0 counts as none.
@@ -53,9 +57,11 @@ class SubstitutionVars {
     Outcome Continue(const std::vector<std::string>& values);
 
   private:
-    bool FillSubstitutions(std::string& q, const std::vector<std::string>& values) const;
-    static void FillSessions(std::string& q, const std::vector<std::string>& values);
-    Outcome FillIdentities(std::string& q);
+    // Each fills the statement's own variables; values already typed in are never searched.
+    bool FillSubstitutions(detail::FillingStatement& q,
+                           const std::vector<std::string>& values) const;
+    static void FillSessions(detail::FillingStatement& q, const std::vector<std::string>& values);
+    Outcome FillIdentities(detail::FillingStatement& q);
 
     std::string query_;
     std::vector<Row> rows_;

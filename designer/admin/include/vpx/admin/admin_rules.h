@@ -14,8 +14,11 @@ class DbError;
 
 namespace vpx::admin {
 
-inline constexpr const char* ProgramCaption = "VPX Statewright";
 inline constexpr const char* DsnErrorCaption = "DSN Error";
+// The edit and delete dialogs' answer to a file that is not the application's own.
+inline constexpr const char* NotOriginalFileMessage =
+    "The selected file was not the application's original file. Please select the file that VPX "
+    "Statewright generated for this application.";
 
 inline constexpr const char* NotSetUpDeleteCompiledMessage =
     "You have not set-up the configuration database for Varuno Plexim. Please run Schemion "

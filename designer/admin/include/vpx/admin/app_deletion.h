@@ -25,9 +25,6 @@ inline constexpr const char* DeleteUncompiledQuestion =
     "you sure that you want to proceed?";
 inline constexpr const char* NotStatewrightFileMessage =
     "This is not a valid VPX Statewright file. Please select a valid VPX Statewright file.";
-inline constexpr const char* NotOriginalFileMessage =
-    "The selected file was not the application's original file. Please select the file that VPX "
-    "Statewright generated for this application.";
 // "Application '%s' has been successfully removed from the database."
 std::string RemovedMessage(const std::string& name);
 

@@ -30,9 +30,6 @@ inline constexpr const char* NameExistsMessage =
 inline constexpr const char* KeywordExistsMessage =
     "An application with this keyword already exists.\nPlease enter a different application "
     "keyword.";
-inline constexpr const char* NotOriginalFileMessage =
-    "The selected file was not the application's original file. Please select the file that VPX "
-    "Statewright generated for this application.";
 inline constexpr const char* DataSourceChangeQuestion =
     "Changing the application's database details will invalidate all queries. You will have to "
     "run the queries again and recompile the application. Do you wish to proceed?";

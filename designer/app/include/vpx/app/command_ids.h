@@ -64,4 +64,14 @@ std::string_view CommandString(int id);
 std::string_view CommandPrompt(int id);
 std::string_view CommandTooltip(int id);
 
+// Window ids of the designer's commands: wx takes ids below 0x7fff only, so the command numbers
+// are shifted into its range.
+inline constexpr int CommandIdShift = 30000;
+constexpr int WxId(int command) {
+    return command - CommandIdShift;
+}
+constexpr int CommandOf(int wxId) {
+    return wxId + CommandIdShift;
+}
+
 }  // namespace vpx::app

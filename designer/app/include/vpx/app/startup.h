@@ -13,13 +13,8 @@
 
 namespace vpx::app {
 
-inline constexpr std::string_view ProgramCaption = "VPX Statewright";
-
 inline constexpr std::string_view MsgNoConfigDsn =
     "Unable to locate VPX database connection details. Please run VPX Schemion.";
-inline constexpr std::string_view MsgServerNotInitialised =
-    "Unable to connect to database server. Please make sure that your database server is "
-    "initialised.";
 inline constexpr std::string_view MsgDatabaseInUse =
     "Unable to connect to VPX database. Please make sure that VPX Database is not in use by any "
     "application other than Varuno Plexim.";

@@ -1,10 +1,10 @@
 // Texts the designer's document layer shows.
 #pragma once
 
+#include "vpx/shared/captions.h"
+
 namespace vpx::document {
 
-inline constexpr const char* StatewrightCaption = "VPX Statewright";
-inline constexpr const char* StatewrightCaptionStop = "VPX Statewright.";
 
 inline constexpr const char* OneApplicationMessage =
     "Only one application can be opened at one time.";

@@ -141,6 +141,8 @@ class DiagramEditor {
     // Placement (tools 1 and 3, on release).
     CStatewrightCntrItem* PlaceMessageBox();
     CStatewrightCntrItem* PlaceQueryBox();
+    // Places a new box at the drag's rectangle with its node and create record (null: none).
+    CStatewrightCntrItem* PlaceBox(CStatewrightCntrItem* item);
     static void SetBoxRect(CStatewrightCntrItem& item, const LinkRect& dragged);
 
     // Links.

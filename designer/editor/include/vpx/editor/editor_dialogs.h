@@ -46,7 +46,10 @@ struct StateProperties {
     std::string keyword;
 };
 
-// The current box's comment, label and keyword ("GetCommentLabel"); nullopt without a box.
+// A box's comment, label and keyword ("GetCommentLabel").
+StateProperties ReadCommentLabel(DiagramEditor& editor, CStatewrightCntrItem& box);
+
+// The current box's comment, label and keyword; nullopt without a box.
 std::optional<StateProperties> LoadStateProperties(DiagramEditor& editor);
 
 // True when no other box of the document has keyword (ignoring letter case); a box keeping its

@@ -48,7 +48,6 @@ inline constexpr const char* UnnamedParameter = "(Property Value)";
 inline constexpr const char* NoDefaultSourceMessage = "Could not find control's default source.";
 inline constexpr const char* NoDefaultInterfaceMessage =
     "Could not find control's default interface.";
-inline constexpr const char* DesignerCaption = "VPX Statewright";
 
 // Return values of InvokeByName.
 inline constexpr std::int32_t MemberNotFound = -1;

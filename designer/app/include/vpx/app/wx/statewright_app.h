@@ -9,6 +9,7 @@
 
 #include "vpx/app/config_startup_environment.h"
 #include "vpx/app/recent_files.h"
+#include "vpx/app/wx/designer_frame.h"
 
 class wxDocManager;
 
@@ -22,7 +23,7 @@ class CMainFrame;
 class StatewrightDocManager;
 class WxDocumentUi;
 
-class CStatewrightApp : public wxApp {
+class CStatewrightApp : public wxApp, public DesignerProgram {
   public:
     CStatewrightApp();
     ~CStatewrightApp() override;
@@ -33,15 +34,15 @@ class CStatewrightApp : public wxApp {
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override;
 
-    // The application's File New and File Open (used while no document is open).
-    void OnFileNew();
-    void OnFileOpen();
-    // Opens path as the document; null when it was refused or failed.
-    document::CStatewrightDoc* OpenDocumentFile(const std::string& path);
-    void AddToRecentFileList(const std::string& path);
-    RecentFileList& recentFiles() { return recentFiles_; }
-    // The main frame is closing: the windows kept for the whole run go with it.
-    void ReleaseWindows();
+    // DesignerProgram
+    void OnFileNew() override;
+    void OnFileOpen() override;
+    document::CStatewrightDoc* OpenDocumentFile(const std::string& path) override;
+    void AddToRecentFileList(const std::string& path) override;
+    RecentFileList& recentFiles() override { return recentFiles_; }
+    void ReleaseWindows() override;
+    DesignerFrame* MainFrame() override;
+    void MainFrameDestroyed(const DesignerFrame* frame) override;
 
     CMainFrame* m_pMainFrame = nullptr;
     std::string m_strLastOpenedPath;
