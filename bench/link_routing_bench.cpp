@@ -149,6 +149,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
                             base->second / sweep->second);
             }
         }
+        std::printf(
+            "goal: crossings of 10000 links under 16 ms and at least 30x faster than "
+            "link by link\n");
     }
 
   private:
