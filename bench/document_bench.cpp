@@ -112,10 +112,12 @@ BENCHMARK(BM_DocumentOpen)
 // --- libgsf alone ---------------------------------------------------------------------------
 
 // One storage of a compound file as libgsf reads it: class id, streams and sub-storages.
+// Each sub-storage carries its own name: a pair holding a Tree would need Tree complete here.
 struct Tree {
+    std::string name;
     std::uint8_t clsid[16] = {};
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> streams;
-    std::vector<std::pair<std::string, Tree>> storages;
+    std::vector<Tree> storages;
 };
 
 void ReadTree(GsfInfile* dir, Tree& tree) {
@@ -124,8 +126,8 @@ void ReadTree(GsfInfile* dir, Tree& tree) {
         GsfInput* child = gsf_infile_child_by_index(dir, i);
         const std::string name = gsf_infile_name_by_index(dir, i);
         if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0) {
-            tree.storages.emplace_back(name, Tree{});
-            ReadTree(GSF_INFILE(child), tree.storages.back().second);
+            tree.storages.emplace_back().name = name;
+            ReadTree(GSF_INFILE(child), tree.storages.back());
         } else {
             std::vector<std::uint8_t> bytes(static_cast<std::size_t>(gsf_input_size(child)));
             if (!bytes.empty()) {
@@ -155,8 +157,8 @@ void WriteTree(GsfOutfile* dir, const Tree& tree) {
         gsf_output_close(child);
         g_object_unref(child);
     }
-    for (const auto& [name, sub] : tree.storages) {
-        GsfOutput* child = gsf_outfile_new_child(dir, name.c_str(), TRUE);
+    for (const Tree& sub : tree.storages) {
+        GsfOutput* child = gsf_outfile_new_child(dir, sub.name.c_str(), TRUE);
         WriteTree(GSF_OUTFILE(child), sub);
         gsf_output_close(child);
         g_object_unref(child);
