@@ -362,10 +362,13 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
         if (item->IsLink() && !diagram->AutoScrollRunning()) {
             dc.SetPen(*wxBLACK_PEN);
             if (item->m_bSelfLoop != 0) {
+                // The link control reads the kind of link it draws from the registry.
+                editor::DiagramEditor::WriteArrowTypeSelf();
                 diagram->Call(*item, "MakeSelfArrow");
                 links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
                 control->Draw(context, item->m_rect);
             } else {
+                editor::DiagramEditor::WriteArrowTypeNormal();
                 diagram->Call(*item, "MakeNormalArrow");
                 diagram->FindCrossingsOfLink(*item);
                 control->Draw(context, item->m_rect);

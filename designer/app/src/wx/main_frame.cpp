@@ -1,6 +1,5 @@
 #include "main_frame.h"
 
-#include <wx/accel.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -10,6 +9,7 @@
 #include <filesystem>
 
 #include "about_dialog.h"
+#include "accelerator_keys.h"
 #include "app_file_access.h"
 #include "compile_output_pane.h"
 #include "splash.h"
@@ -46,25 +46,6 @@ class FileDrop : public wxFileDropTarget {
   private:
     std::function<void(const wxArrayString&)> open_;
 };
-
-int KeyCode(std::string_view key) {
-    if (key.size() == 1) {
-        return key[0];
-    }
-    if (key == "Insert")
-        return WXK_INSERT;
-    if (key == "Delete")
-        return WXK_DELETE;
-    if (key == "Back")
-        return WXK_BACK;
-    if (key == "Escape")
-        return WXK_ESCAPE;
-    if (key == "F1")
-        return WXK_F1;
-    if (key == "F6")
-        return WXK_F6;
-    return 0;
-}
 
 wxMenu* BuildMenu(const std::vector<MenuEntry>& entries, const std::vector<std::string>& recent) {
     auto* menu = new wxMenu;
@@ -195,18 +176,10 @@ void CMainFrame::CreateBars() {
     SetStatusBarPane(0);
     InstallMenuBar(false);
 
-    std::vector<wxAcceleratorEntry> accels;
-    for (const Accelerator& a : Accelerators()) {
-        // Only commands that something handles: the rest must not take keys from the windows.
-        if (handled_.count(a.id) == 0) {
-            continue;
-        }
-        int flags = (a.modifiers & Accelerator::Ctrl ? wxACCEL_CTRL : 0) |
-                    (a.modifiers & Accelerator::Shift ? wxACCEL_SHIFT : 0) |
-                    (a.modifiers & Accelerator::Alt ? wxACCEL_ALT : 0);
-        accels.emplace_back(flags, KeyCode(a.key), WxId(a.id));
-    }
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(accels.size()), accels.data()));
+    BindAcceleratorKeys(*this, [this] {
+        WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager());
+        return doc != nullptr && doc->doc().InPlaceActiveItem() != nullptr;
+    });
 }
 
 namespace {
