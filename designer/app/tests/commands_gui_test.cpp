@@ -3,6 +3,8 @@
 // "ArrowType" value the link control reads.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "designer_gui_fixture.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
@@ -32,7 +34,10 @@ class DiagramCommandsGui : public DesignerGuiTest {
 
     // The designer with a new application open; "" when that failed.
     std::string StartWithNewApplication(const std::string& name) {
-        program_ = Start();
+        // The print dialog offers a file in the working folder.
+        program_ = std::make_unique<gui::Program>(gui::Launch{.program = STATEWRIGHT_PROGRAM,
+                                                              .env = Environment(),
+                                                              .workingDir = dir_ / "home"});
         auto main = gui::WaitForWindow(program_->pid(), "^VPX Statewright$", 20s);
         if (!main || !gui::WaitForNoWindow(program_->pid(), "^Statewright splash$", 10s)) {
             return {};
@@ -87,7 +92,7 @@ class DiagramCommandsGui : public DesignerGuiTest {
         gui::Keys("x");
         if (auto question = gui::WaitForWindow(program_->pid(), "^VPX Statewright$", 3s)) {
             gui::Focus(*question);
-            gui::Keys("n");
+            gui::Keys("alt+n");  // "No": nothing of the test is kept
         }
         EXPECT_EQ(program_->WaitForExit(10s), 0) << "Exit ends the program";
     }
@@ -127,6 +132,62 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
     EXPECT_EQ(SavedItems(file), 3u) << "Ctrl+C / Ctrl+V and Ctrl+Insert / Shift+Insert";
     Exit();
     EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
+// The "ArrowType" value as stored: its type and exact bytes.
+std::pair<std::uint32_t, std::string> ArrowType() {
+    auto value = vpx::registry::ReadValue(vpx::registry::Hive::LocalMachine,
+                                          vpx::document::DesignerRegistryKey, "ArrowType");
+    if (!value) {
+        return {0, "<missing>"};
+    }
+    return {value->type, std::string(value->data.begin(), value->data.end())};
+}
+
+TEST_F(DiagramCommandsGui, PrintsBoxesLinkAndSelfLoopToAFileAndPaintingSetsTheArrowType) {
+    ASSERT_FALSE(StartWithNewApplication("Print").empty());
+    MessageBoxAt(250, 250);
+    MessageBoxAt(550, 350);
+    Menu("alt+t");
+    gui::Keys("l");
+    gui::Drag(main_, 250, 250, 550, 350);
+    EXPECT_TRUE(gui::WaitFor([] { return ArrowType().second == std::string(1, '\0'); }, 5s))
+        << "painting a link stores the empty string with its zero";
+    Menu("alt+t");
+    gui::Keys("t");
+    gui::Drag(main_, 550, 350, 570, 360);
+    EXPECT_TRUE(gui::WaitFor([] { return ArrowType().second == "Self"; }, 5s))
+        << "the self loop, drawn last, leaves exactly \"Self\"";
+    EXPECT_EQ(ArrowType().first, vpx::registry::REG_EXPAND_SZ);
+    gui::Screenshot("commands-print-diagram");
+
+    Menu("ctrl+p");
+    auto dialog = gui::WaitForWindow(program_->pid(), "^Print$", 15s);
+    ASSERT_TRUE(dialog.has_value()) << "Ctrl+P opens the print dialog";
+    gui::Screenshot("commands-print-dialog");
+    gui::Focus(*dialog);
+    gui::Click(*dialog, 80, 85);  // the one printer here: "Print to File"
+    gui::Screenshot("commands-print-dialog-file");
+    gui::Keys("alt+p");  // "Print"
+    const std::filesystem::path pdf = dir_ / "home" / "output.pdf";
+    EXPECT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(pdf); }, 15s));
+    ASSERT_TRUE(gui::WaitForNoWindow(program_->pid(), "^Print$", 10s));
+    Exit();
+    // The file is whole once the program has ended.
+    const std::string info = gui::Shell("pdfinfo " + gui::Quote(pdf.string()));
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    const std::filesystem::path picture = dir_ / "printed";
+    gui::Shell("pdftoppm -png -r 40 -singlefile " + gui::Quote(pdf.string()) + " " +
+               gui::Quote(picture.string()));
+    ASSERT_TRUE(std::filesystem::exists(picture.string() + ".png")) << "pdftoppm made no picture";
+    std::filesystem::copy_file(picture.string() + ".png",
+                               std::filesystem::path(VPX_ARTIFACTS_DIR) / "commands-printed.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Share of pixels darker than white: boxes, link and loop leave ink; a blank page none.
+    const std::string ink = gui::Shell("convert " + gui::Quote(picture.string() + ".png") +
+                                       " -colorspace gray -threshold 90% -negate -format "
+                                       "'%[fx:mean]' info:");
+    EXPECT_GT(std::stod(ink.empty() ? "0" : ink), 0.001) << "the printed page is blank";
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ class DiagramPrintout : public wxPrintout {
         if (page != 1 || dc == nullptr) {
             return false;
         }
-        FitThisSizeToPage(Extent());
+        FitThisSizeToPage(Extent() + wxSize(Margin, Margin));
         view_.OnDraw(dc);
         return true;
     }
 
   private:
+    static constexpr int Margin = 20;  // so that the outermost lines are not cut at the edge
+
     wxSize Extent() const {
         wxSize extent(1, 1);
         if (document::CStatewrightDoc* doc = view_.designDoc()) {
