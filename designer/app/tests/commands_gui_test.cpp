@@ -35,9 +35,8 @@ class DiagramCommandsGui : public DesignerGuiTest {
     // The designer with a new application open; "" when that failed.
     std::string StartWithNewApplication(const std::string& name) {
         // The print dialog offers a file in the working folder.
-        program_ = std::make_unique<gui::Program>(gui::Launch{.program = STATEWRIGHT_PROGRAM,
-                                                              .env = Environment(),
-                                                              .workingDir = dir_ / "home"});
+        program_ = std::make_unique<gui::Program>(gui::Launch{
+            .program = STATEWRIGHT_PROGRAM, .env = Environment(), .workingDir = dir_ / "home"});
         auto main = gui::WaitForWindow(program_->pid(), "^VPX Statewright$", 20s);
         if (!main || !gui::WaitForNoWindow(program_->pid(), "^Statewright splash$", 10s)) {
             return {};
@@ -76,8 +75,8 @@ class DiagramCommandsGui : public DesignerGuiTest {
     std::size_t SavedItems(const std::filesystem::path& file) {
         const auto before = std::filesystem::last_write_time(file);
         Menu("ctrl+s");
-        EXPECT_TRUE(gui::WaitFor([&] { return std::filesystem::last_write_time(file) != before; },
-                                 10s))
+        EXPECT_TRUE(
+            gui::WaitFor([&] { return std::filesystem::last_write_time(file) != before; }, 10s))
             << "Ctrl+S saves";
         return ItemsIn(file);
     }
@@ -97,11 +96,131 @@ class DiagramCommandsGui : public DesignerGuiTest {
         EXPECT_EQ(program_->WaitForExit(10s), 0) << "Exit ends the program";
     }
 
+    // Answers the message box the designer shows.
+    void AnswerMessage() {
+        auto box = gui::WaitForWindow(program_->pid(), "^VPX Statewright$", 10s);
+        ASSERT_TRUE(box.has_value()) << "the designer shows a message";
+        gui::Focus(*box);
+        gui::Keys("Return");
+        ASSERT_TRUE(gui::WaitForNoWindow(program_->pid(), "^VPX Statewright$", 10s));
+    }
+
     std::vector<std::string> Messages() const { return gui::MessageLog(messageLog_).Lines(); }
 
     std::unique_ptr<gui::Program> program_;
     std::string main_;
 };
+
+// A designer started for a file while another runs hands the file over and ends quietly.
+TEST_F(DiagramCommandsGui, AFileOpenedFromTheDesktopGoesToTheRunningDesigner) {
+    ASSERT_FALSE(StartWithNewApplication("Handed").empty());
+    const std::filesystem::path file = dir_ / "Handed.sdg";
+    SaveAs(file);
+    Menu("alt+f");
+    gui::Keys("c");  // Close: the running designer has no document
+    ASSERT_TRUE(gui::WaitFor([&] { return gui::WindowName(main_) == "VPX Statewright"; }, 10s));
+
+    // What the desktop entry runs: the program with the file.
+    auto second = Start({file.string()});
+    EXPECT_TRUE(second->WaitForExit(15s).has_value()) << "the second designer ends";
+    EXPECT_TRUE(gui::WaitFor(
+        [&] { return gui::WindowName(main_).starts_with("VPX Statewright - Handed"); }, 10s))
+        << "the running designer opened the file: " << gui::WindowName(main_);
+    gui::Screenshot("commands-handed-over");
+    Exit();
+    EXPECT_TRUE(Messages().empty()) << "no already-running message: " << Messages().front();
+}
+
+// The desktop clipboard's formats, one a line.
+std::string ClipboardTargets() {
+    return gui::Shell("timeout 5 xclip -selection clipboard -o -t TARGETS 2>&1");
+}
+
+// Two designers on one desktop: each its own user's registry (one instance per user), the
+// configuration database shared.
+class TwoDesignersGui : public DiagramCommandsGui {
+  protected:
+    std::string StartSecond(const std::string& name) {
+        // The hives only: the first designer's lock and socket stay its own.
+        std::filesystem::create_directories(dir_ / "registry2");
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "registry")) {
+            if (entry.is_regular_file() && entry.path().extension() != ".lock") {
+                std::filesystem::copy_file(entry.path(),
+                                           dir_ / "registry2" / entry.path().filename());
+            }
+        }
+        std::filesystem::create_directories(dir_ / "home2");
+        auto env = Environment();
+        env["VPX_REGISTRY_DIR"] = (dir_ / "registry2").string();
+        env["HOME"] = (dir_ / "home2").string();
+        env["XDG_DATA_HOME"] = (dir_ / "home2" / "data").string();
+        second_ =
+            std::make_unique<gui::Program>(gui::Launch{.program = STATEWRIGHT_PROGRAM, .env = env});
+        auto main = gui::WaitForWindow(second_->pid(), "^VPX Statewright$", 20s);
+        if (!main || !gui::WaitForNoWindow(second_->pid(), "^Statewright splash$", 10s) ||
+            !NewApplication(*second_, *main, Dsn, name)) {
+            return {};
+        }
+        return *main;
+    }
+    std::unique_ptr<gui::Program> second_;
+};
+
+TEST_F(TwoDesignersGui, ABoxCopiedInOneDesignerPastesInAnotherAndTextIsRefused) {
+    ASSERT_FALSE(StartWithNewApplication("Source").empty());
+    MessageBoxAt(250, 250);
+    gui::Click(main_, 700, 500);  // away first: a second click on the spot would be a double one
+    gui::Click(main_, 250, 250);
+    Menu("ctrl+c");
+    EXPECT_NE(ClipboardTargets().find("application/x-vpx-statewright-object"), std::string::npos)
+        << "the copied box is on the desktop's clipboard in the designer's format: "
+        << ClipboardTargets();
+
+    const std::string target = StartSecond("Target");
+    ASSERT_FALSE(target.empty()) << "a second designer for another user";
+    gui::Focus(target);
+    gui::Keys("ctrl+v");
+    gui::Screenshot("commands-pasted-in-second-designer");
+    // Save the second designer's diagram: it holds the pasted box.
+    const std::filesystem::path file = dir_ / "Target.sdg";
+    gui::Focus(target);
+    gui::Keys("ctrl+s");
+    auto save = gui::WaitForWindow(second_->pid(), "^Save As$", 10s);
+    ASSERT_TRUE(save.has_value());
+    gui::Focus(*save);
+    gui::Keys("ctrl+a");
+    gui::Type(file.string());
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s));
+    ASSERT_TRUE(gui::WaitForNoWindow(second_->pid(), "^Save As$", 10s));
+    {
+        vpx::document::CStatewrightDoc doc;
+        doc.ReadFile(file.string());
+        ASSERT_EQ(doc.Items().size(), 1u) << "the box came over";
+        EXPECT_EQ(doc.Items()[0]->Kind(), vpx::document::ItemKind::MessageBox);
+    }
+
+    // Text on the clipboard: the first designer's Paste refuses it and empties the clipboard.
+    gui::Shell("printf hello | timeout 20 xclip -selection clipboard -loops 3 >/dev/null 2>&1 &");
+    ASSERT_TRUE(
+        gui::WaitFor([] { return ClipboardTargets().find("STRING") != std::string::npos; }, 5s));
+    Menu("ctrl+v");
+    AnswerMessage();
+    EXPECT_EQ(Messages().back(), "VPX Statewright\tnone\tok\tCannot paste item. Invalid format.");
+    EXPECT_EQ(ClipboardTargets().find("STRING"), std::string::npos)
+        << "the refused text is gone from the clipboard: " << ClipboardTargets();
+
+    // A box copied again leaves nothing behind when its designer exits.
+    gui::Click(main_, 250, 250);
+    Menu("ctrl+c");
+    ASSERT_NE(ClipboardTargets().find("statewright"), std::string::npos);
+    Exit();
+    EXPECT_EQ(ClipboardTargets().find("statewright"), std::string::npos);
+    gui::Focus(target);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_TRUE(second_->WaitForExit(10s).has_value());
+}
 
 TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntriesAreEnabled) {
     ASSERT_FALSE(StartWithNewApplication("Keys").empty());
@@ -114,11 +233,13 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
     SaveAs(file);
     EXPECT_EQ(ItemsIn(file), 1u) << "Ctrl+Z and Alt+Backspace each undid one creation";
 
-    // Nothing selected: Copy's entry is the inert one, and nothing was copied to paste.
+    // Nothing selected: Copy's entry is the inert one, and Cut has no handler.
     gui::Click(main_, 700, 500);
-    for (const char* keys : {"ctrl+c", "ctrl+v", "shift+Insert", "ctrl+x"}) {
-        Menu(keys);
-    }
+    Menu("ctrl+c");
+    Menu("ctrl+x");
+    // The Edit menu's Paste is always there: with nothing copied it refuses.
+    Menu("ctrl+v");
+    AnswerMessage();
     EXPECT_EQ(SavedItems(file), 1u) << "disabled commands do nothing from their keys";
 
     // The box selected: Copy is live, then both Paste keys paste.
@@ -131,7 +252,8 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
     gui::Screenshot("commands-keys-pasted");
     EXPECT_EQ(SavedItems(file), 3u) << "Ctrl+C / Ctrl+V and Ctrl+Insert / Shift+Insert";
     Exit();
-    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "VPX Statewright\tnone\tok\tCannot paste item. Invalid format.");
 }
 
 // The "ArrowType" value as stored: its type and exact bytes.

@@ -283,8 +283,8 @@ void DiagramCanvas::ShowContextMenu(wxPoint at) {
         menu.Append(WxId(ID_EDIT_COPY), "Copy");
         menu.Append(WxId(editor::CmdProperties2), "Properies");
     } else {
-        menu.Append(WxId(ID_EDIT_PASTE), "Paste");
-        menu.Enable(WxId(ID_EDIT_PASTE), diagram->CanPaste());
+        menu.Append(WxId(ID_PASTE_CONTEXT), "Paste");
+        menu.Enable(WxId(ID_PASTE_CONTEXT), diagram->CanPaste());
     }
     PopupMenu(&menu, at);
 }

@@ -23,7 +23,7 @@ constexpr int ViewCommands[] = {
     editor::CmdTestQuery, editor::CmdProperties, editor::CmdProperties2,  ID_DELETE_SELECTION,
     ID_EDIT_UNDO,         ID_EDIT_COPY,          ID_EDIT_PASTE,           ID_COMPILE_APP,
     ID_FILE_PRINT,        ID_FILE_PRINT_DIRECT,  ID_FILE_PRINT_PREVIEW,   ID_CANCEL_EDIT_CNTR,
-    ID_OLE_INSERT_NEW};
+    ID_OLE_INSERT_NEW,    ID_PASTE_CONTEXT};
 
 }  // namespace
 
@@ -105,6 +105,7 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
             editor_->OnEditCopy();
             break;
         case ID_EDIT_PASTE:
+        case ID_PASTE_CONTEXT:
             editor_->PasteItem();
             Invalidate();
             break;
@@ -168,7 +169,9 @@ void CStatewrightView::OnUpdateCommand(wxUpdateUIEvent& event) {
         event.Enable(designDoc() != nullptr && designDoc()->InPlaceActiveItem() != nullptr);
         return;
     }
-    event.Enable(id != ID_EDIT_PASTE || editor_->CanPaste());
+    // The Edit menu's Paste is always there, and refuses what it cannot paste; the background
+    // menu offers Paste only while a copied box is first on the clipboard.
+    event.Enable(id != ID_PASTE_CONTEXT || editor_->CanPaste());
 }
 
 void CStatewrightView::CloseInPlaceItem() {

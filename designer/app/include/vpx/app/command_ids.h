@@ -56,6 +56,7 @@ inline constexpr int ID_SELF_TRANSITION = 32793;
 inline constexpr int ID_SET_INITIAL_STATE = 32821;
 inline constexpr int ID_SET_INITIAL_STATE_OFF = 32824;
 inline constexpr int ID_COPY_DISABLED = 32831;
+inline constexpr int ID_PASTE_CONTEXT = 32834;  // "Paste" of the diagram's background menu
 inline constexpr int ID_SWITCH_ACCESS_MODE = 32835;
 inline constexpr int ID_UNDO_GREYED = 32837;
 inline constexpr int ID_NOT_A_BUTTON = 32841;
