@@ -131,6 +131,22 @@ TEST_F(DiagramCommandsGui, AFileOpenedFromTheDesktopGoesToTheRunningDesigner) {
     EXPECT_TRUE(Messages().empty()) << "no already-running message: " << Messages().front();
 }
 
+TEST_F(DiagramCommandsGui, DoubleClickOnTheCompilePanesGripperFloatsIt) {
+    ASSERT_FALSE(StartWithNewApplication("Pane").empty());
+    Menu("alt+t");
+    gui::Keys("c");  // Compile Current Application: the output pane comes up docked
+    gui::Screenshot("commands-compile-pane-docked");
+    EXPECT_TRUE(gui::Windows(program_->pid(), "^Compile \\.\\.\\.$").empty())
+        << "docked, the pane is no window of its own";
+    // The docked pane's gripper (its caption strip) in the 960 x 720 frame: above the pane's
+    // 95 dialog units, the bar's edge and the status bar.
+    gui::Click(main_, 300, 516, 2);
+    EXPECT_TRUE(gui::WaitForWindow(program_->pid(), "^Compile \\.\\.\\.$", 10s).has_value())
+        << "the pane floats in a window of its own";
+    gui::Screenshot("commands-compile-pane-floating");
+    Exit();
+}
+
 // The desktop clipboard's formats, one a line.
 std::string ClipboardTargets() {
     return gui::Shell("timeout 5 xclip -selection clipboard -o -t TARGETS 2>&1");

@@ -10,9 +10,9 @@
 
 #include "compile_output_pane.h"
 #include "main_frame.h"
-#include "vpx/registry/testing/registry_folder_test.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/wx/statewright_app.h"
+#include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::app;
 
@@ -102,6 +102,31 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     Pump();
     EXPECT_EQ(frame_->compileOutputDialog(), nullptr);
     EXPECT_FALSE(frame_->aui().GetPane("CompileOutput").IsOk());
+}
+
+// The gripper's toggle stands in place of a maximise button: a double-click floats the pane.
+TEST_F(MainFrameWindows, DoubleClickOnTheCompilePanesGripperFloatsIt) {
+    frame_->AppendCompileOutput("Compiling\r\n");
+    frame_->ShowCompileOutput();
+    Pump();
+    CCompileOutputDlg* pane = frame_->compileOutputDialog();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(frame_->aui().GetPane(pane).HasMaximizeButton());
+    const wxRect window = pane->GetRect();
+    const wxPoint gripper(window.x + window.width / 2, window.y - 5);
+    ASSERT_TRUE(frame_->OnCompilePaneGripper(gripper));
+    EXPECT_FALSE(frame_->OnCompilePaneGripper(wxPoint(window.x + 5, window.y + 5)))
+        << "the pane's own window is no gripper";
+
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetPosition(gripper);
+    click.SetEventObject(frame_);
+    frame_->ProcessWindowEvent(click);
+    Pump();
+    EXPECT_TRUE(frame_->aui().GetPane(pane).IsFloating()) << "the docked pane floats";
+    EXPECT_FALSE(frame_->OnCompilePaneGripper(gripper)) << "a floating pane has no gripper";
+    frame_->CloseCompileOutput();
+    Pump();
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {

@@ -1,5 +1,6 @@
 #include "main_frame.h"
 
+#include <wx/aui/dockart.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -158,6 +159,7 @@ void CMainFrame::BindCommands() {
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, WxId(ID_CANCEL_EDIT_CNTR),
          WxId(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnDoubleClick, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         UpdateIndicators();
         e.Skip();
@@ -324,7 +326,7 @@ bool CMainFrame::CreatePane(std::string_view text) {
                                   .MinSize(wxSize(32, 32))
                                   .FloatingSize(size)
                                   .CloseButton(true)
-                                  .MaximizeButton(true)
+                                  .MaximizeButton(false)
                                   .Floatable(true)
                                   .Dockable(true)
                                   .DestroyOnClose(false));
@@ -340,6 +342,30 @@ void CMainFrame::DestroyPane() {
     aui_.DetachPane(compileDlg_);
     compileDlg_->Destroy();
     compileDlg_ = nullptr;
+    aui_.Update();
+}
+
+bool CMainFrame::OnCompilePaneGripper(wxPoint at) {
+    if (compileDlg_ == nullptr) {
+        return false;
+    }
+    const wxAuiPaneInfo& pane = aui_.GetPane(compileDlg_);
+    if (!pane.IsOk() || !pane.IsDocked() || !pane.IsShown()) {
+        return false;
+    }
+    // The gripper is the caption strip just above the pane's window.
+    const int caption = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const wxRect window = compileDlg_->GetRect();
+    return wxRect(window.x, window.y - caption, window.width, caption).Contains(at);
+}
+
+void CMainFrame::OnDoubleClick(wxMouseEvent& event) {
+    if (!OnCompilePaneGripper(event.GetPosition())) {
+        event.Skip();
+        return;
+    }
+    // Double-clicking the docked pane's gripper floats it, where it keeps its size.
+    aui_.GetPane(compileDlg_).Float();
     aui_.Update();
 }
 
