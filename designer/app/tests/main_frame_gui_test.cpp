@@ -1,14 +1,17 @@
 // The main frame's windows under the test run's X display: the compile output pane docked at the
 // bottom, the toolbar's two button sets and the no-document menus.
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "compile_output_pane.h"
+#include "editor_dialogs_wx.h"
 #include "main_frame.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/wx/statewright_app.h"
@@ -127,6 +130,41 @@ TEST_F(MainFrameWindows, DoubleClickOnTheCompilePanesGripperFloatsIt) {
     EXPECT_FALSE(frame_->OnCompilePaneGripper(gripper)) << "a floating pane has no gripper";
     frame_->CloseCompileOutput();
     Pump();
+}
+
+// The background of the connector hint's dialog class comes from picture files too.
+TEST_F(MainFrameWindows, BitmapDialogsLoadPictureFilesAndRefuseMissingOrDamagedOnes) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "bitmaps";
+    std::filesystem::create_directories(dir);
+    vpx::app::CBitmapBackDialog dialog(frame_, wxID_ANY, "Hint");
+    wxImage picture(4, 3);
+    picture.SetRGB(wxRect(0, 0, 4, 3), 200, 10, 10);
+    picture.SetRGB(1, 2, 10, 10, 200);
+    const unsigned char red[] = {200, 10}, green[] = {10, 10}, blue[] = {10, 200};
+    picture.SetPalette(wxPalette(2, red, green, blue));
+    picture.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_8BPP_PALETTE);
+    ASSERT_TRUE(picture.SaveFile((dir / "palette.bmp").string(), wxBITMAP_TYPE_BMP));
+    // The loader adds the readers of every format the first time it runs.
+    ASSERT_FALSE(dialog.LoadBitmapFile((dir / "missing.png").string(), 1));
+    ASSERT_TRUE(picture.SaveFile((dir / "picture.png").string(), wxBITMAP_TYPE_PNG));
+    {
+        std::ofstream damaged(dir / "damaged.bmp", std::ios::binary);
+        damaged << "BM\x36\x00\x00\x00 not the rest of a bitmap";
+    }
+
+    for (const char* name : {"palette.bmp", "picture.png"}) {
+        ASSERT_TRUE(dialog.LoadBitmapFile((dir / name).string(), 2)) << name;
+        const wxImage loaded = dialog.bitmap().ConvertToImage();
+        EXPECT_EQ(loaded.GetSize(), wxSize(4, 3)) << name;
+        EXPECT_EQ(wxColour(loaded.GetRed(1, 2), loaded.GetGreen(1, 2), loaded.GetBlue(1, 2)),
+                  wxColour(10, 10, 200))
+            << name << ": the palette's colour";
+    }
+    for (const char* name : {"missing.bmp", "damaged.bmp"}) {
+        EXPECT_FALSE(dialog.LoadBitmapFile((dir / name).string(), 1)) << name;
+        EXPECT_FALSE(dialog.HasBitmap()) << name << ": the earlier picture is gone too";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {
