@@ -10,12 +10,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/choicdlg.h>
+
+#include "accelerator_keys.h"
 #include "compile_output_pane.h"
 #include "editor_dialogs_wx.h"
 #include "main_frame.h"
+#include "statewright_document.h"
+#include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/wx/statewright_app.h"
+#include "vpx/document/control_ids.h"
+#include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/ui/message.h"
 
 using namespace vpx::app;
 
@@ -165,6 +173,59 @@ TEST_F(MainFrameWindows, BitmapDialogsLoadPictureFilesAndRefuseMissingOrDamagedO
         EXPECT_FALSE(dialog.HasBitmap()) << name << ": the earlier picture is gone too";
     }
     std::filesystem::remove_all(dir);
+}
+
+// Insert Object has no menu entry or key: the command is sent to the frame, which hands it to
+// the open document's view, as a menu command would go.
+TEST_F(MainFrameWindows, InsertObjectCommandListsTheRegisteredClassesAndMakesTheChosenBox) {
+    ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+    ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
+    const auto classes = vpx::ole::RegisteredControlClasses();
+    ASSERT_EQ(classes.size(), 2u);
+    vpx::ui::ScriptedMessages messages;
+
+    auto* doc = new WxStatewrightDoc;
+    manager_.AddDocument(doc);
+    auto* view = new CStatewrightView;
+    view->SetDocument(doc);
+    ASSERT_TRUE(view->OnCreate(doc, 0));
+    manager_.ActivateView(view, true);
+
+    // Chooses the class in the dialog once it is up: it lists the classes in their order.
+    auto choose = [&](const vpx::ole::Guid& clsid) {
+        int index = 0;
+        while (classes[static_cast<std::size_t>(index)].clsid != clsid) {
+            ++index;
+        }
+        wxTheApp->CallAfter([index] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                if (auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(w); dialog && w->IsShown()) {
+                    EXPECT_EQ(dialog->GetTitle(), "Insert Object");
+                    dialog->SetSelection(index);
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);  // as the OK button does
+                    ok.SetEventObject(dialog);
+                    dialog->ProcessWindowEvent(ok);
+                }
+            }
+        });
+    };
+    const std::size_t before = doc->doc().Items().size();
+    choose(vpx::document::MessageBoxClassId);
+    EXPECT_TRUE(RunEnabledCommand(*frame_, ID_OLE_INSERT_NEW));
+    ASSERT_EQ(doc->doc().Items().size(), before + 1) << "the chosen class's box is made";
+    EXPECT_EQ(doc->doc().Items().back()->Kind(), vpx::document::ItemKind::MessageBox);
+
+    // The link control is registered too, but makes no state box.
+    choose(vpx::document::LinkClassId);
+    EXPECT_TRUE(RunEnabledCommand(*frame_, ID_OLE_INSERT_NEW));
+    EXPECT_EQ(doc->doc().Items().size(), before + 1) << "the half-made item is deleted";
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0],
+              "Failed to create object.  Make sure the object is entered in the system registry.");
+
+    doc->Modify(false);
+    manager_.CloseDocument(doc, true);
+    Pump();
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {
