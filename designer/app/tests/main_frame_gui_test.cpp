@@ -71,6 +71,24 @@ class MainFrameWindows : public vpx::registry::testing::RegistryFolderTest {
         vpx::registry::testing::RegistryFolderTest::TearDown();
     }
 
+    // A document of the designer with its view, made active as the document manager would.
+    WxStatewrightDoc* OpenDocumentWithView() {
+        auto* doc = new WxStatewrightDoc;
+        manager_.AddDocument(doc);
+        auto* view = new CStatewrightView;
+        view->SetDocument(doc);
+        if (!view->OnCreate(doc, 0)) {
+            return nullptr;
+        }
+        manager_.ActivateView(view, true);
+        return doc;
+    }
+    void CloseDocument(WxStatewrightDoc* doc) {
+        doc->Modify(false);
+        manager_.CloseDocument(doc, true);
+        Pump();
+    }
+
     static bool started_;
     wxDocManager manager_{0, false};
     CMainFrame* frame_ = nullptr;
@@ -184,12 +202,8 @@ TEST_F(MainFrameWindows, InsertObjectCommandListsTheRegisteredClassesAndMakesThe
     ASSERT_EQ(classes.size(), 2u);
     vpx::ui::ScriptedMessages messages;
 
-    auto* doc = new WxStatewrightDoc;
-    manager_.AddDocument(doc);
-    auto* view = new CStatewrightView;
-    view->SetDocument(doc);
-    ASSERT_TRUE(view->OnCreate(doc, 0));
-    manager_.ActivateView(view, true);
+    WxStatewrightDoc* doc = OpenDocumentWithView();
+    ASSERT_NE(doc, nullptr);
 
     // Chooses the class in the dialog once it is up: it lists the classes in their order.
     auto choose = [&](const vpx::ole::Guid& clsid) {
@@ -223,9 +237,30 @@ TEST_F(MainFrameWindows, InsertObjectCommandListsTheRegisteredClassesAndMakesThe
     EXPECT_EQ(messages.texts()[0],
               "Failed to create object.  Make sure the object is entered in the system registry.");
 
-    doc->Modify(false);
-    manager_.CloseDocument(doc, true);
+    CloseDocument(doc);
+}
+
+TEST_F(MainFrameWindows, PrintPreviewCommandShowsTheDiagramsPageInAPreviewWindow) {
+    ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+    vpx::ui::ScriptedMessages messages;
+    WxStatewrightDoc* doc = OpenDocumentWithView();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CStatewrightView*>(doc->GetFirstView());
+    ASSERT_NE(view->diagram()->InsertObject(vpx::document::MessageBoxClassId), nullptr);
+
+    EXPECT_TRUE(RunEnabledCommand(*frame_, ID_FILE_PRINT_PREVIEW));
     Pump();
+    wxWindow* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w->GetLabel() == "Print Preview" && w->IsShown()) {
+            preview = w;
+        }
+    }
+    ASSERT_NE(preview, nullptr) << "the preview window is up";
+    preview->Close(true);
+    Pump();
+    EXPECT_TRUE(messages.texts().empty());
+    CloseDocument(doc);
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {
