@@ -267,6 +267,15 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
     Menu("shift+Insert");
     gui::Screenshot("commands-keys-pasted");
     EXPECT_EQ(SavedItems(file), 3u) << "Ctrl+C / Ctrl+V and Ctrl+Insert / Shift+Insert";
+
+    // Typing in a box in place: the editing keys are the control's, the file keys the designer's.
+    gui::Click(main_, 700, 500);
+    gui::Click(main_, 200, 250, 2);
+    gui::Type("hi");
+    gui::Keys("ctrl+z");  // the text's own undo, not the diagram's
+    gui::Screenshot("commands-keys-in-place");
+    EXPECT_EQ(SavedItems(file), 3u) << "Ctrl+S saves while in place; Ctrl+Z removed no box";
+    gui::Keys("Escape");
     Exit();
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "VPX Statewright\tnone\tok\tCannot paste item. Invalid format.");
