@@ -149,6 +149,16 @@ constexpr std::array<Accelerator, 17> Accels{{
     {A::None, "Escape", ID_CANCEL_EDIT_CNTR},
 }};
 
+constexpr std::array<Accelerator, 7> InPlaceAccels{{
+    {A::Ctrl, "N", ID_FILE_NEW},
+    {A::Ctrl, "O", ID_FILE_OPEN},
+    {A::Ctrl, "S", ID_FILE_SAVE},
+    {A::Ctrl, "P", ID_FILE_PRINT},
+    {A::None, "F6", ID_NEXT_PANE},
+    {A::Shift, "F6", ID_PREV_PANE},
+    {A::None, "Escape", ID_CANCEL_EDIT_CNTR},
+}};
+
 constexpr std::array<std::string_view, 4> Indicators{"", "CAP", "NUM", "SCRL"};
 
 void CollectIds(const std::vector<MenuEntry>& entries, std::vector<int>& out) {
@@ -188,6 +198,19 @@ ButtonState ToolbarButtonState(int id, bool document) {
 
 std::span<const Accelerator> Accelerators() {
     return Accels;
+}
+
+std::span<const Accelerator> InPlaceAccelerators() {
+    return InPlaceAccels;
+}
+
+int AcceleratorCommand(std::span<const Accelerator> table, int modifiers, std::string_view key) {
+    for (const Accelerator& a : table) {
+        if (a.modifiers == modifiers && a.key == key) {
+            return a.id;
+        }
+    }
+    return 0;
 }
 
 std::span<const std::string_view> StatusIndicators() {

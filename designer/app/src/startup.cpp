@@ -38,7 +38,8 @@ Outcome Probe(StartupEnvironment& env) {
 
 Outcome Lock(StartupEnvironment& env) {
     if (!env.LockInstance(InstanceLockWait)) {
-        return Fail(StartupStep::InstanceLock, MsgAlreadyRunning);
+        return Fail(StartupStep::InstanceLock,
+                    env.HandOffToRunningDesigner() ? std::string_view() : MsgAlreadyRunning);
     }
     return std::nullopt;
 }
@@ -97,7 +98,9 @@ std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env) {
     bool connectionOpen = false;
     for (const Check& check : Checks) {
         if (Outcome failure = check.run(env)) {
-            ui::ShowMessage(failure->message, StatewrightCaption, failure->icon);
+            if (!failure->message.empty()) {
+                ui::ShowMessage(failure->message, StatewrightCaption, failure->icon);
+            }
             // A failed open leaves nothing open, but the connection object is still released.
             if (connectionOpen || check.step == StartupStep::Connect) {
                 env.CloseStartupConnection();

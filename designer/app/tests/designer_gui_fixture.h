@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,3 +46,34 @@ class DesignerGuiTest : public PrivateConfigDatabase {
 
     std::filesystem::path messageLog_;
 };
+
+// A new application through both dialogs; the frame then carries its name.
+inline std::optional<std::string> NewApplication(vpx::ui::testing::Program& program,
+                                                 const std::string& main, const std::string& dsn,
+                                                 const std::string& name) {
+    namespace gui = vpx::ui::testing;
+    using namespace std::chrono_literals;
+    gui::Focus(main);
+    gui::Keys("ctrl+n");
+    auto dbDialog = gui::WaitForWindow(program.pid(), "^Application Database Details$", 10s);
+    if (!dbDialog) {
+        return std::nullopt;
+    }
+    gui::Focus(*dbDialog);
+    gui::Type(dsn);
+    gui::Keys("Tab");
+    gui::Type("appuser");
+    gui::Keys("Return");
+    auto details = gui::WaitForWindow(program.pid(), "^Application Details$", 10s);
+    if (!details) {
+        return std::nullopt;
+    }
+    gui::Focus(*details);
+    gui::Type(name);
+    gui::Keys("Tab");
+    gui::Type("boxes");  // the keyword
+    gui::Keys("Tab");
+    gui::Type("Two boxes");
+    gui::Keys("Tab Tab Return");  // past the multi-line synopsis and the check box to OK
+    return gui::WaitForWindow(program.pid(), "^VPX Statewright - " + name + "$", 10s);
+}

@@ -104,4 +104,35 @@ TEST(FrameAccelerators, FileCommandsAndEscape) {
     EXPECT_EQ(find(Accelerator::None, "Escape"), ID_CANCEL_EDIT_CNTR);
 }
 
+// While a control is active in place, the editing keys are the control's: only the file keys,
+// the pane keys and Escape stay the designer's.
+TEST(FrameAccelerators, InPlaceTableLeavesTheEditingKeysToTheControl) {
+    struct Case {
+        int mods;
+        std::string_view key;
+        int main;
+        int inPlace;
+    };
+    using A = Accelerator;
+    const Case cases[] = {
+        {A::Ctrl, "N", ID_FILE_NEW, ID_FILE_NEW},
+        {A::Ctrl, "P", ID_FILE_PRINT, ID_FILE_PRINT},
+        {A::Ctrl, "C", ID_EDIT_COPY, 0},
+        {A::Ctrl, "Insert", ID_EDIT_COPY, 0},
+        {A::Ctrl, "V", ID_EDIT_PASTE, 0},
+        {A::Ctrl, "X", ID_EDIT_CUT, 0},
+        {A::Shift, "Delete", ID_EDIT_CUT, 0},
+        {A::Ctrl, "Z", ID_EDIT_UNDO, 0},
+        {A::Alt, "Back", ID_EDIT_UNDO, 0},
+        {A::None, "Escape", ID_CANCEL_EDIT_CNTR, ID_CANCEL_EDIT_CNTR},
+        {A::Shift, "F6", ID_PREV_PANE, ID_PREV_PANE},
+        {A::Ctrl | A::Shift, "N", 0, 0},  // modifiers must match exactly
+        {A::None, "N", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AcceleratorCommand(Accelerators(), c.mods, c.key), c.main) << c.key;
+        EXPECT_EQ(AcceleratorCommand(InPlaceAccelerators(), c.mods, c.key), c.inPlace) << c.key;
+    }
+}
+
 }  // namespace

@@ -1,18 +1,29 @@
 // The main frame's windows under the test run's X display: the compile output pane docked at the
 // bottom, the toolbar's two button sets and the no-document menus.
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include <wx/choicdlg.h>
+
+#include "accelerator_keys.h"
 #include "compile_output_pane.h"
+#include "editor_dialogs_wx.h"
 #include "main_frame.h"
-#include "vpx/registry/testing/registry_folder_test.h"
+#include "statewright_document.h"
+#include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/wx/statewright_app.h"
+#include "vpx/document/control_ids.h"
+#include "vpx/ole/control_factory.h"
+#include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/ui/message.h"
 
 using namespace vpx::app;
 
@@ -60,6 +71,24 @@ class MainFrameWindows : public vpx::registry::testing::RegistryFolderTest {
         vpx::registry::testing::RegistryFolderTest::TearDown();
     }
 
+    // A document of the designer with its view, made active as the document manager would.
+    WxStatewrightDoc* OpenDocumentWithView() {
+        auto* doc = new WxStatewrightDoc;
+        manager_.AddDocument(doc);
+        auto* view = new CStatewrightView;
+        view->SetDocument(doc);
+        if (!view->OnCreate(doc, 0)) {
+            return nullptr;
+        }
+        manager_.ActivateView(view, true);
+        return doc;
+    }
+    void CloseDocument(WxStatewrightDoc* doc) {
+        doc->Modify(false);
+        manager_.CloseDocument(doc, true);
+        Pump();
+    }
+
     static bool started_;
     wxDocManager manager_{0, false};
     CMainFrame* frame_ = nullptr;
@@ -102,6 +131,136 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     Pump();
     EXPECT_EQ(frame_->compileOutputDialog(), nullptr);
     EXPECT_FALSE(frame_->aui().GetPane("CompileOutput").IsOk());
+}
+
+// The gripper's toggle stands in place of a maximise button: a double-click floats the pane.
+TEST_F(MainFrameWindows, DoubleClickOnTheCompilePanesGripperFloatsIt) {
+    frame_->AppendCompileOutput("Compiling\r\n");
+    frame_->ShowCompileOutput();
+    Pump();
+    CCompileOutputDlg* pane = frame_->compileOutputDialog();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(frame_->aui().GetPane(pane).HasMaximizeButton());
+    const wxRect window = pane->GetRect();
+    const wxPoint gripper(window.x + window.width / 2, window.y - 5);
+    ASSERT_TRUE(frame_->OnCompilePaneGripper(gripper));
+    EXPECT_FALSE(frame_->OnCompilePaneGripper(wxPoint(window.x + 5, window.y + 5)))
+        << "the pane's own window is no gripper";
+
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetPosition(gripper);
+    click.SetEventObject(frame_);
+    frame_->ProcessWindowEvent(click);
+    Pump();
+    EXPECT_TRUE(frame_->aui().GetPane(pane).IsFloating()) << "the docked pane floats";
+    EXPECT_FALSE(frame_->OnCompilePaneGripper(gripper)) << "a floating pane has no gripper";
+    frame_->CloseCompileOutput();
+    Pump();
+}
+
+// The background of the connector hint's dialog class comes from picture files too.
+TEST_F(MainFrameWindows, BitmapDialogsLoadPictureFilesAndRefuseMissingOrDamagedOnes) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "bitmaps";
+    std::filesystem::create_directories(dir);
+    vpx::app::CBitmapBackDialog dialog(frame_, wxID_ANY, "Hint");
+    wxImage picture(4, 3);
+    picture.SetRGB(wxRect(0, 0, 4, 3), 200, 10, 10);
+    picture.SetRGB(1, 2, 10, 10, 200);
+    const unsigned char red[] = {200, 10}, green[] = {10, 10}, blue[] = {10, 200};
+    picture.SetPalette(wxPalette(2, red, green, blue));
+    picture.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_8BPP_PALETTE);
+    ASSERT_TRUE(picture.SaveFile((dir / "palette.bmp").string(), wxBITMAP_TYPE_BMP));
+    // The loader adds the readers of every format the first time it runs.
+    ASSERT_FALSE(dialog.LoadBitmapFile((dir / "missing.png").string(), 1));
+    ASSERT_TRUE(picture.SaveFile((dir / "picture.png").string(), wxBITMAP_TYPE_PNG));
+    {
+        std::ofstream damaged(dir / "damaged.bmp", std::ios::binary);
+        damaged << "BM\x36\x00\x00\x00 not the rest of a bitmap";
+    }
+
+    for (const char* name : {"palette.bmp", "picture.png"}) {
+        ASSERT_TRUE(dialog.LoadBitmapFile((dir / name).string(), 2)) << name;
+        const wxImage loaded = dialog.bitmap().ConvertToImage();
+        EXPECT_EQ(loaded.GetSize(), wxSize(4, 3)) << name;
+        EXPECT_EQ(wxColour(loaded.GetRed(1, 2), loaded.GetGreen(1, 2), loaded.GetBlue(1, 2)),
+                  wxColour(10, 10, 200))
+            << name << ": the palette's colour";
+    }
+    for (const char* name : {"missing.bmp", "damaged.bmp"}) {
+        EXPECT_FALSE(dialog.LoadBitmapFile((dir / name).string(), 1)) << name;
+        EXPECT_FALSE(dialog.HasBitmap()) << name << ": the earlier picture is gone too";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Insert Object has no menu entry or key: the command is sent to the frame, which hands it to
+// the open document's view, as a menu command would go.
+TEST_F(MainFrameWindows, InsertObjectCommandListsTheRegisteredClassesAndMakesTheChosenBox) {
+    ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+    ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
+    const auto classes = vpx::ole::RegisteredControlClasses();
+    ASSERT_EQ(classes.size(), 2u);
+    vpx::ui::ScriptedMessages messages;
+
+    WxStatewrightDoc* doc = OpenDocumentWithView();
+    ASSERT_NE(doc, nullptr);
+
+    // Chooses the class in the dialog once it is up: it lists the classes in their order.
+    auto choose = [&](const vpx::ole::Guid& clsid) {
+        int index = 0;
+        while (classes[static_cast<std::size_t>(index)].clsid != clsid) {
+            ++index;
+        }
+        wxTheApp->CallAfter([index] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                if (auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(w); dialog && w->IsShown()) {
+                    EXPECT_EQ(dialog->GetTitle(), "Insert Object");
+                    dialog->SetSelection(index);
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);  // as the OK button does
+                    ok.SetEventObject(dialog);
+                    dialog->ProcessWindowEvent(ok);
+                }
+            }
+        });
+    };
+    const std::size_t before = doc->doc().Items().size();
+    choose(vpx::document::MessageBoxClassId);
+    EXPECT_TRUE(RunEnabledCommand(*frame_, ID_OLE_INSERT_NEW));
+    ASSERT_EQ(doc->doc().Items().size(), before + 1) << "the chosen class's box is made";
+    EXPECT_EQ(doc->doc().Items().back()->Kind(), vpx::document::ItemKind::MessageBox);
+
+    // The link control is registered too, but makes no state box.
+    choose(vpx::document::LinkClassId);
+    EXPECT_TRUE(RunEnabledCommand(*frame_, ID_OLE_INSERT_NEW));
+    EXPECT_EQ(doc->doc().Items().size(), before + 1) << "the half-made item is deleted";
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0],
+              "Failed to create object.  Make sure the object is entered in the system registry.");
+
+    CloseDocument(doc);
+}
+
+TEST_F(MainFrameWindows, PrintPreviewCommandShowsTheDiagramsPageInAPreviewWindow) {
+    ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+    vpx::ui::ScriptedMessages messages;
+    WxStatewrightDoc* doc = OpenDocumentWithView();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CStatewrightView*>(doc->GetFirstView());
+    ASSERT_NE(view->diagram()->InsertObject(vpx::document::MessageBoxClassId), nullptr);
+
+    EXPECT_TRUE(RunEnabledCommand(*frame_, ID_FILE_PRINT_PREVIEW));
+    Pump();
+    wxWindow* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w->GetLabel() == "Print Preview" && w->IsShown()) {
+            preview = w;
+        }
+    }
+    ASSERT_NE(preview, nullptr) << "the preview window is up";
+    preview->Close(true);
+    Pump();
+    EXPECT_TRUE(messages.texts().empty());
+    CloseDocument(doc);
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {

@@ -17,6 +17,7 @@ struct ScriptedEnvironment : StartupEnvironment {
     std::optional<std::string> probeError;
     bool lockFree = true;
     bool oleOk = true;
+    std::optional<bool> handOff;  // unset: the base's answer
     std::vector<std::string> calls;
 
     std::string ConfigDsn() override {
@@ -39,6 +40,10 @@ struct ScriptedEnvironment : StartupEnvironment {
     bool InitializeOle() override {
         calls.push_back("ole");
         return oleOk;
+    }
+    bool HandOffToRunningDesigner() override {
+        calls.push_back("hand off");
+        return handOff ? *handOff : StartupEnvironment::HandOffToRunningDesigner();
     }
 };
 
@@ -104,7 +109,16 @@ const StartupCase Cases[] = {
      StartupStep::InstanceLock,
      "An instance of Statewright is already running.Unable to run another instance.",
      Icon::None,
-     {"dsn", "open", "probe", "lock 1000", "close"}},
+     {"dsn", "open", "probe", "lock 1000", "hand off", "close"}},
+    {"RunningDesignerRefusesTheHandOff",
+     [](ScriptedEnvironment& e) {
+         e.lockFree = false;
+         e.handOff = false;
+     },
+     StartupStep::InstanceLock,
+     "An instance of Statewright is already running.Unable to run another instance.",
+     Icon::None,
+     {"dsn", "open", "probe", "lock 1000", "hand off", "close"}},
     {"OleInitialisationFails", [](ScriptedEnvironment& e) { e.oleOk = false; },
      StartupStep::InitializeOle,
      "OLE initialization failed.  Make sure that the OLE libraries are the correct version.",
@@ -137,6 +151,20 @@ TEST_P(StartupCases, ShowsItsMessageClosesTheConnectionAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Startup, StartupCases, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A designer started for a file while another runs hands the file over and ends quietly.
+TEST(Startup, AHandedOffDocumentEndsTheSecondDesignerWithoutAMessage) {
+    ScriptedEnvironment env;
+    env.lockFree = false;
+    env.handOff = true;
+    vpx::ui::ScriptedMessages messages;
+    std::optional<StartupFailure> failure = RunStartupChecks(env);
+    ASSERT_TRUE(failure.has_value()) << "the second designer still ends";
+    EXPECT_EQ(failure->step, StartupStep::InstanceLock);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(env.calls,
+              (std::vector<std::string>{"dsn", "open", "probe", "lock 1000", "hand off", "close"}));
+}
 
 TEST(Startup, AllChecksPassKeepsTheConnectionOpenUntilFinished) {
     ScriptedEnvironment env;

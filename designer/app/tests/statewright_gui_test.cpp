@@ -236,34 +236,6 @@ TEST_F(StatewrightGui, WithoutConfigurationDatabaseItSendsTheUserToSchemion) {
 
 namespace {
 
-// A new application through both dialogs; the frame then carries its name.
-std::optional<std::string> NewApplication(gui::Program& program, const std::string& main,
-                                          const std::string& dsn, const std::string& name) {
-    gui::Focus(main);
-    gui::Keys("ctrl+n");
-    auto dbDialog = gui::WaitForWindow(program.pid(), "^Application Database Details$", 10s);
-    if (!dbDialog) {
-        return std::nullopt;
-    }
-    gui::Focus(*dbDialog);
-    gui::Type(dsn);
-    gui::Keys("Tab");
-    gui::Type("appuser");
-    gui::Keys("Return");
-    auto details = gui::WaitForWindow(program.pid(), "^Application Details$", 10s);
-    if (!details) {
-        return std::nullopt;
-    }
-    gui::Focus(*details);
-    gui::Type(name);
-    gui::Keys("Tab");
-    gui::Type("boxes");  // the keyword
-    gui::Keys("Tab");
-    gui::Type("Two boxes");
-    gui::Keys("Tab Tab Return");  // past the multi-line synopsis and the check box to OK
-    return gui::WaitForWindow(program.pid(), "^VPX Statewright - " + name + "$", 10s);
-}
-
 TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedLinkedAndSaved) {
     Record();
     ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);

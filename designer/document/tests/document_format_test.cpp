@@ -232,7 +232,7 @@ TEST_F(DocumentFormat, DamagedFilesAreRefusedWithoutItems) {
              root.OpenStorage("Embedding 3")
                  ->SetClassId(*ole::Guid::Parse("{01234567-89AB-CDEF-0123-456789ABCDEF}"));
          },
-         "Failed to create object. Make sure the object is entered in the system registry. "
+         "Failed to create object.  Make sure the object is entered in the system registry. "
          "({01234567-89AB-CDEF-0123-456789ABCDEF})"},
     };
     ole::MemoryStorage good;
@@ -300,7 +300,7 @@ TEST_F(DocumentFormat, ControlThatCannotBeCreatedLeavesNoItem) {
     EXPECT_EQ(doc.m_nQueryBoxCount, 0);
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].text,
-              "Failed to create object. Make sure the object is entered in the system registry.");
+              "Failed to create object.  Make sure the object is entered in the system registry.");
 }
 
 }  // namespace

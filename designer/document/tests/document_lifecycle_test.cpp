@@ -109,7 +109,7 @@ TEST_F(DocumentLifecycle, DocumentWithAnUnknownControlIsRefused) {
     EXPECT_FALSE(doc.OnOpenDocument(path));
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].text,
-              "Failed to open document.\nFailed to create object. Make sure the object is entered "
+              "Failed to open document.\nFailed to create object.  Make sure the object is entered "
               "in the system registry. ({191080E5-9496-4877-9166-961C63B1C955})");
     EXPECT_TRUE(doc.Items().empty());
 }

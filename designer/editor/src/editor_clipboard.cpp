@@ -44,10 +44,11 @@ void DiagramEditor::OnEditCopy() {
 
 CStatewrightCntrItem* DiagramEditor::PasteItem() {
     CStatewrightCntrItem& item = document_->NewItem();
-    const ole::Storage* object = Clipboard().Object();
     std::unique_ptr<ole::Control> control;
-    if (Clipboard().FirstFormat() == ClipboardFormat::EmbeddedObject && object != nullptr) {
-        control = ole::LoadControl(*object);
+    if (Clipboard().FirstFormat() == ClipboardFormat::EmbeddedObject) {
+        if (const std::unique_ptr<ole::MemoryStorage> object = Clipboard().Object()) {
+            control = ole::LoadControl(*object);
+        }
     }
     const document::ItemKind kind =
         control ? document::KindOfClassId(control->ClassId()) : document::ItemKind::Unknown;

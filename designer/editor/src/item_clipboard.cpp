@@ -2,13 +2,13 @@
 
 namespace vpx::editor {
 
-void ItemClipboard::SetText(std::string text) {
+void ProcessClipboard::SetText(std::string text) {
     Empty();
     text_ = std::move(text);
     format_ = ClipboardFormat::Text;
 }
 
-void ItemClipboard::SetObject(std::unique_ptr<ole::MemoryStorage> storage) {
+void ProcessClipboard::SetObject(std::unique_ptr<ole::MemoryStorage> storage) {
     Empty();
     if (storage != nullptr) {
         object_ = std::move(storage);
@@ -16,15 +16,32 @@ void ItemClipboard::SetObject(std::unique_ptr<ole::MemoryStorage> storage) {
     }
 }
 
-void ItemClipboard::Empty() {
+void ProcessClipboard::Empty() {
     format_ = ClipboardFormat::None;
     text_.clear();
     object_.reset();
 }
 
+std::unique_ptr<ole::MemoryStorage> ProcessClipboard::Object() {
+    return object_ != nullptr ? ole::MemoryStorage::CopyOf(*object_) : nullptr;
+}
+
+namespace {
+
+ItemClipboard*& Installed() {
+    static ItemClipboard* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
 ItemClipboard& Clipboard() {
-    static ItemClipboard clipboard;
-    return clipboard;
+    static ProcessClipboard own;
+    return Installed() != nullptr ? *Installed() : own;
+}
+
+void InstallClipboard(ItemClipboard* clipboard) {
+    Installed() = clipboard;
 }
 
 }  // namespace vpx::editor

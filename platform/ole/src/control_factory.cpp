@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -141,6 +142,29 @@ std::optional<std::string> RegisteredModulePath(const Guid& clsid) {
         return std::nullopt;
     }
     return path;
+}
+
+std::vector<RegisteredClass> RegisteredControlClasses() {
+    std::vector<RegisteredClass> classes;
+    reg::Key key;
+    std::vector<std::string> names;
+    if (reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &key) !=
+        reg::Status::Ok) {
+        return classes;
+    }
+    reg::EnumSubKeys(key, &names);
+    reg::CloseKey(&key);
+    for (const std::string& sub : names) {
+        const std::optional<Guid> clsid = Guid::Parse(sub);
+        const std::optional<std::string> name =
+            clsid ? reg::ReadString(reg::Hive::LocalMachine, ClassKeyPath(*clsid), "")
+                  : std::nullopt;
+        if (name && !name->empty()) {
+            classes.push_back({*clsid, *name});
+        }
+    }
+    std::ranges::sort(classes, {}, &RegisteredClass::name);
+    return classes;
 }
 
 HResult RegisterServer(const std::string& modulePath) {

@@ -98,6 +98,28 @@ TEST_F(ControlFactoryTest, CreationFailures) {
     EXPECT_EQ(RegisterServer("/nonexistent/libgone.so"), HrFail);
 }
 
+TEST_F(ControlFactoryTest, RegisteredClassesAreListedByNameWithoutNamelessKeys) {
+    EXPECT_TRUE(RegisteredControlClasses().empty()) << "an empty registry lists nothing";
+    const Guid zed = *Guid::Parse("{00000000-1111-2222-3333-444444444444}");
+    ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    ASSERT_EQ(RegisterControlClass(zed, "A Control", "/nonexistent/liba.so"), HrOk);
+    // A key without a class name, and one whose name is no class id, are not classes.
+    ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
+                                         "Software\\Classes\\CLSID\\{11111111-1111-2222-3333-"
+                                         "444444444444}\\InprocServer32",
+                                         "", "/x.so"),
+              vpx::registry::Status::Ok);
+    ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
+                                         "Software\\Classes\\CLSID\\Interface", "", "named"),
+              vpx::registry::Status::Ok);
+    const auto classes = RegisteredControlClasses();
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].name, "A Control");
+    EXPECT_EQ(classes[0].clsid, zed);
+    EXPECT_EQ(classes[1].name, "Test Control");
+    EXPECT_EQ(classes[1].clsid, kTestClass);
+}
+
 TEST_F(ControlFactoryTest, ControlsSaveAndLoadThroughTheirClassId) {
     ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
     auto control = CreateControl(kTestClass);

@@ -285,8 +285,8 @@ void DiagramCanvas::ShowContextMenu(wxPoint at) {
         menu.Append(WxId(ID_EDIT_COPY), "Copy");
         menu.Append(WxId(editor::CmdProperties2), "Properies");
     } else {
-        menu.Append(WxId(ID_EDIT_PASTE), "Paste");
-        menu.Enable(WxId(ID_EDIT_PASTE), diagram->CanPaste());
+        menu.Append(WxId(ID_PASTE_CONTEXT), "Paste");
+        menu.Enable(WxId(ID_PASTE_CONTEXT), diagram->CanPaste());
     }
     PopupMenu(&menu, at);
 }
@@ -367,10 +367,13 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
         if (item->IsLink() && !diagram->AutoScrollRunning()) {
             dc.SetPen(*wxBLACK_PEN);
             if (item->m_bSelfLoop != 0) {
+                // The link control reads the kind of link it draws from the registry.
+                editor::DiagramEditor::WriteArrowTypeSelf();
                 diagram->Call(*item, "MakeSelfArrow");
                 links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
                 control->Draw(context, item->m_rect);
             } else {
+                editor::DiagramEditor::WriteArrowTypeNormal();
                 diagram->Call(*item, "MakeNormalArrow");
                 control->Draw(context, item->m_rect);
                 links::DrawLinkArrowHead(painter, *item->m_pSegmentList);

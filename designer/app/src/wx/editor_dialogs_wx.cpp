@@ -3,6 +3,9 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/region.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -134,6 +137,25 @@ void CBitmapBackDialog::SetBitmap(const wxBitmap& bitmap, int mode) {
     mode_ = mode;
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     Bind(wxEVT_ERASE_BACKGROUND, &CBitmapBackDialog::OnEraseBackground, this);
+}
+
+bool CBitmapBackDialog::LoadBitmapFile(const std::string& path, int mode) {
+    static const bool handlers = (wxInitAllImageHandlers(), true);  // every format wx reads
+    (void)handlers;
+    bitmap_ = wxNullBitmap;
+    Refresh();
+    if (!wxFileName::FileExists(wxString::FromUTF8(path))) {
+        return false;
+    }
+    wxImage image;
+    {
+        wxLogNull quiet;  // a damaged file is refused without the library's own message
+        if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
+            return false;
+        }
+    }
+    SetBitmap(wxBitmap(image), mode);
+    return true;
 }
 
 void CBitmapBackDialog::OnEraseBackground(wxEraseEvent& event) {

@@ -50,6 +50,12 @@ class CBitmapBackDialog : public wxDialog {
   public:
     using wxDialog::wxDialog;
     void SetBitmap(const wxBitmap& bitmap, int mode);
+    // Loads the background from a picture file (BMP, or any other format wx reads; a palette
+    // picture comes in with its palette's colours) and draws it in `mode`. A missing or damaged
+    // file is refused: false, with no bitmap left and no message shown.
+    bool LoadBitmapFile(const std::string& path, int mode);
+    bool HasBitmap() const { return bitmap_.IsOk(); }
+    const wxBitmap& bitmap() const { return bitmap_; }
 
   protected:
     void OnEraseBackground(wxEraseEvent& event);

@@ -1,6 +1,6 @@
 #include "main_frame.h"
 
-#include <wx/accel.h>
+#include <wx/aui/dockart.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "about_dialog.h"
+#include "accelerator_keys.h"
 #include "app_file_access.h"
 #include "compile_output_pane.h"
 #include "splash.h"
@@ -46,25 +47,6 @@ class FileDrop : public wxFileDropTarget {
   private:
     std::function<void(const wxArrayString&)> open_;
 };
-
-int KeyCode(std::string_view key) {
-    if (key.size() == 1) {
-        return key[0];
-    }
-    if (key == "Insert")
-        return WXK_INSERT;
-    if (key == "Delete")
-        return WXK_DELETE;
-    if (key == "Back")
-        return WXK_BACK;
-    if (key == "Escape")
-        return WXK_ESCAPE;
-    if (key == "F1")
-        return WXK_F1;
-    if (key == "F6")
-        return WXK_F6;
-    return 0;
-}
 
 wxMenu* BuildMenu(const std::vector<MenuEntry>& entries, const std::vector<std::string>& recent) {
     auto* menu = new wxMenu;
@@ -177,6 +159,7 @@ void CMainFrame::BindCommands() {
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, WxId(ID_CANCEL_EDIT_CNTR),
          WxId(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnDoubleClick, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         UpdateIndicators();
         e.Skip();
@@ -195,18 +178,10 @@ void CMainFrame::CreateBars() {
     SetStatusBarPane(0);
     InstallMenuBar(false);
 
-    std::vector<wxAcceleratorEntry> accels;
-    for (const Accelerator& a : Accelerators()) {
-        // Only commands that something handles: the rest must not take keys from the windows.
-        if (handled_.count(a.id) == 0) {
-            continue;
-        }
-        int flags = (a.modifiers & Accelerator::Ctrl ? wxACCEL_CTRL : 0) |
-                    (a.modifiers & Accelerator::Shift ? wxACCEL_SHIFT : 0) |
-                    (a.modifiers & Accelerator::Alt ? wxACCEL_ALT : 0);
-        accels.emplace_back(flags, KeyCode(a.key), WxId(a.id));
-    }
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(accels.size()), accels.data()));
+    BindAcceleratorKeys(*this, [this] {
+        WxStatewrightDoc* doc = OpenDocumentOf(GetDocumentManager());
+        return doc != nullptr && doc->doc().InPlaceActiveItem() != nullptr;
+    });
 }
 
 namespace {
@@ -351,7 +326,7 @@ bool CMainFrame::CreatePane(std::string_view text) {
                                   .MinSize(wxSize(32, 32))
                                   .FloatingSize(size)
                                   .CloseButton(true)
-                                  .MaximizeButton(true)
+                                  .MaximizeButton(false)
                                   .Floatable(true)
                                   .Dockable(true)
                                   .DestroyOnClose(false));
@@ -367,6 +342,30 @@ void CMainFrame::DestroyPane() {
     aui_.DetachPane(compileDlg_);
     compileDlg_->Destroy();
     compileDlg_ = nullptr;
+    aui_.Update();
+}
+
+bool CMainFrame::OnCompilePaneGripper(wxPoint at) {
+    if (compileDlg_ == nullptr) {
+        return false;
+    }
+    const wxAuiPaneInfo& pane = aui_.GetPane(compileDlg_);
+    if (!pane.IsOk() || !pane.IsDocked() || !pane.IsShown()) {
+        return false;
+    }
+    // The gripper is the caption strip just above the pane's window.
+    const int caption = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const wxRect window = compileDlg_->GetRect();
+    return wxRect(window.x, window.y - caption, window.width, caption).Contains(at);
+}
+
+void CMainFrame::OnDoubleClick(wxMouseEvent& event) {
+    if (!OnCompilePaneGripper(event.GetPosition())) {
+        event.Skip();
+        return;
+    }
+    // Double-clicking the docked pane's gripper floats it, where it keeps its size.
+    aui_.GetPane(compileDlg_).Float();
     aui_.Update();
 }
 

@@ -72,6 +72,13 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public
     void OnAdminCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnDropFiles(const wxArrayString& files);
+    void OnDoubleClick(wxMouseEvent& event);
+
+  public:
+    // Whether `at` (frame client coordinates) lies on the docked compile pane's gripper.
+    bool OnCompilePaneGripper(wxPoint at);
+
+  private:
 
     wxAuiManager aui_;
     wxWindow* workspace_ = nullptr;  // the empty middle while no document is open

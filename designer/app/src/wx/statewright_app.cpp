@@ -1,9 +1,9 @@
 #include "vpx/app/wx/statewright_app.h"
 
-#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/ipc.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -12,19 +12,24 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "desktop_clipboard.h"
 #include "main_frame.h"
+#include "open_request_server.h"
 #include "splash.h"
 #include "statewright_document.h"
 #include "statewright_view.h"
 #include "vpx/admin/admin.h"
 #include "vpx/app/command_line.h"
+#include "vpx/app/open_request.h"
 #include "vpx/app/shell_registration.h"
 #include "vpx/app/startup.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/messages.h"
+#include "vpx/editor/item_clipboard.h"
+#include "vpx/registry.h"
+#include "vpx/shared/captions.h"
 #include "vpx/ui/wx_message.h"
 #include "wx_document_ui.h"
-#include "vpx/shared/captions.h"
 
 namespace vpx::app {
 
@@ -95,15 +100,24 @@ bool CStatewrightApp::InitInstance() {
     ui::InstallWxMessageHandler();
     admin::CreateAdminDatabase();
 
-    startup_ = std::make_unique<ConfigStartupEnvironment>();
-    if (RunStartupChecks(*startup_)) {
-        return false;
-    }
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.push_back(argv[i].utf8_string());
     }
     const CommandLineInfo commandLine = ParseCommandLine(args);
+    const std::string socket = OpenRequestSocket(registry::registryFolder());
+
+    startup_ = std::make_unique<ConfigStartupEnvironment>();
+    if (!commandLine.fileName.empty()) {
+        // The running designer opens the file this one was started for.
+        const std::string file = std::filesystem::absolute(commandLine.fileName).string();
+        startup_->SetHandOff([socket, file] { return SendOpenRequest(socket, file); });
+    }
+    if (RunStartupChecks(*startup_)) {
+        return false;
+    }
+    clipboard_ = std::make_unique<DesktopClipboard>();
+    editor::InstallClipboard(clipboard_.get());
 
     recentFiles_.Load();
     docManager_ = std::make_unique<StatewrightDocManager>();
@@ -116,6 +130,12 @@ bool CStatewrightApp::InitInstance() {
     m_pMainFrame = new CMainFrame(docManager_.get(), commandLine.showSplash);
     SetTopWindow(m_pMainFrame);
     RegisterShellFileTypes();
+    openRequests_ = StartOpenRequestServer(socket, [this](const std::string& path) {
+        OpenDocumentFile(path);
+        if (m_pMainFrame != nullptr) {
+            m_pMainFrame->Raise();
+        }
+    });
 
     if (!commandLine.fileName.empty()) {
         if (OpenDocumentFile(commandLine.fileName) == nullptr) {
@@ -134,10 +154,12 @@ bool CStatewrightApp::InitInstance() {
 }
 
 int CStatewrightApp::OnExit() {
+    openRequests_.reset();
     // No data of the designer's items stays on the clipboard.
-    if (wxTheClipboard->Open()) {
-        wxTheClipboard->Clear();
-        wxTheClipboard->Close();
+    if (clipboard_ != nullptr) {
+        clipboard_->Empty();
+        editor::InstallClipboard(nullptr);
+        clipboard_.reset();
     }
     recentFiles_.Save();
     document::SetDocumentUi(nullptr);

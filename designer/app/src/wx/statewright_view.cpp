@@ -3,7 +3,9 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include "diagram_printing.h"
 #include "editor_dialogs_wx.h"
+#include "insert_object.h"
 #include "statewright_document.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/wx/designer_frame.h"
@@ -19,7 +21,9 @@ constexpr int ViewCommands[] = {
     ID_SELECTION_TOOL,    ID_DRAW_MESSAGE_BOX,   ID_DRAW_QUERY_BOX,       ID_LINK_STATES,
     ID_SELF_TRANSITION,   ID_SET_INITIAL_STATE,  editor::CmdEnterMessage, editor::CmdEnterQuery,
     editor::CmdTestQuery, editor::CmdProperties, editor::CmdProperties2,  ID_DELETE_SELECTION,
-    ID_EDIT_UNDO,         ID_EDIT_COPY,          ID_EDIT_PASTE,           ID_COMPILE_APP};
+    ID_EDIT_UNDO,         ID_EDIT_COPY,          ID_EDIT_PASTE,           ID_COMPILE_APP,
+    ID_FILE_PRINT,        ID_FILE_PRINT_DIRECT,  ID_FILE_PRINT_PREVIEW,   ID_CANCEL_EDIT_CNTR,
+    ID_OLE_INSERT_NEW,    ID_PASTE_CONTEXT};
 
 }  // namespace
 
@@ -101,11 +105,23 @@ void CStatewrightView::OnCommand(wxCommandEvent& event) {
             editor_->OnEditCopy();
             break;
         case ID_EDIT_PASTE:
+        case ID_PASTE_CONTEXT:
             editor_->PasteItem();
             Invalidate();
             break;
         case ID_COMPILE_APP:
             OnCompileApplication();
+            break;
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_DIRECT:
+        case ID_FILE_PRINT_PREVIEW:
+            PrintDiagram(*this, id);
+            break;
+        case ID_CANCEL_EDIT_CNTR:
+            CloseInPlaceItem();
+            break;
+        case ID_OLE_INSERT_NEW:
+            InsertObject(*this);
             break;
         case ID_LINK_STATES: {
             CConnectorHintDlg hint(child_);
@@ -148,11 +164,27 @@ void CStatewrightView::OnCompileApplication() {
 }
 
 void CStatewrightView::OnUpdateCommand(wxUpdateUIEvent& event) {
-    event.Enable(event.GetId() != WxId(ID_EDIT_PASTE) || editor_->CanPaste());
+    const int id = CommandOf(event.GetId());
+    if (id == ID_CANCEL_EDIT_CNTR) {
+        event.Enable(designDoc() != nullptr && designDoc()->InPlaceActiveItem() != nullptr);
+        return;
+    }
+    // The Edit menu's Paste is always there, and refuses what it cannot paste; the background
+    // menu offers Paste only while a copied box is first on the clipboard.
+    event.Enable(id != ID_PASTE_CONTEXT || editor_->CanPaste());
 }
 
-void CStatewrightView::OnDraw(wxDC*) {
-    // The canvas paints the diagram itself (double-buffered).
+void CStatewrightView::CloseInPlaceItem() {
+    document::CStatewrightDoc* doc = designDoc();
+    document::CStatewrightCntrItem* active = doc != nullptr ? doc->InPlaceActiveItem() : nullptr;
+    if (active == nullptr) {
+        return;
+    }
+    if (ole::Control* control = active->GetControl()) {
+        control->DeactivateInPlace();  // keeps what was typed
+    }
+    active->OnDeactivateUI();
+    Invalidate();
 }
 
 void CStatewrightView::OnUpdate(wxView*, wxObject*) {

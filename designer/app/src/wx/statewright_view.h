@@ -122,6 +122,8 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     // "&Compile Current Application": checks the diagram and replaces its compiled rows.
     void OnCompileApplication();
     void OnUpdateCommand(wxUpdateUIEvent& event);
+    // Escape: an item open in place is closed, keeping what was typed.
+    void CloseInPlaceItem();
 
     CChildFrame* child_ = nullptr;
     std::unique_ptr<editor::DiagramEditor> editor_;

@@ -13,11 +13,14 @@ inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr int ID_FILE_MRU_FIRST = 57616;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_OLE_INSERT_NEW = 57856;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP_FINDER = 57667;
@@ -53,9 +56,16 @@ inline constexpr int ID_SELF_TRANSITION = 32793;
 inline constexpr int ID_SET_INITIAL_STATE = 32821;
 inline constexpr int ID_SET_INITIAL_STATE_OFF = 32824;
 inline constexpr int ID_COPY_DISABLED = 32831;
+inline constexpr int ID_PASTE_CONTEXT = 32834;  // "Paste" of the diagram's background menu
 inline constexpr int ID_SWITCH_ACCESS_MODE = 32835;
 inline constexpr int ID_UNDO_GREYED = 32837;
 inline constexpr int ID_NOT_A_BUTTON = 32841;
+
+// The inert twin that stands in the menu for a live command while it is disabled (Copy, Undo);
+// 0 for commands without one.
+constexpr int InertTwinOf(int id) {
+    return id == ID_EDIT_COPY ? ID_COPY_DISABLED : id == ID_EDIT_UNDO ? ID_UNDO_GREYED : 0;
+}
 
 // The command's string: status-bar prompt, a line break, tooltip (blanks as they stand). Empty
 // for a command without a string.

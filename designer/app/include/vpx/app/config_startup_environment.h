@@ -2,6 +2,7 @@
 // own to it, the instance lock and the hosted-control class registry.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "vpx/odbc/connection.h"
@@ -22,6 +23,9 @@ class ConfigStartupEnvironment : public StartupEnvironment {
     // Controls are created by class id from the registry store's class registry: it must be
     // there and writable for the hosted controls to be found.
     bool InitializeOle() override;
+    // What HandOffToRunningDesigner does; unset, nothing is handed over.
+    void SetHandOff(std::function<bool()> handOff) { handOff_ = std::move(handOff); }
+    bool HandOffToRunningDesigner() override { return handOff_ && handOff_(); }
 
     // Held from start-up until the program ends.
     InstanceLock& instanceLock() { return lock_; }
@@ -29,6 +33,7 @@ class ConfigStartupEnvironment : public StartupEnvironment {
   private:
     std::unique_ptr<odbc::Connection> connection_;
     InstanceLock lock_;
+    std::function<bool()> handOff_;
 };
 
 }  // namespace vpx::app

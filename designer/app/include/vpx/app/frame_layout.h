@@ -39,6 +39,11 @@ struct Accelerator {
 };
 // Accelerator table 128.
 std::span<const Accelerator> Accelerators();
+// Accelerator table 6: the keys the designer keeps while a control is active in place; every
+// other key goes to the control.
+std::span<const Accelerator> InPlaceAccelerators();
+// The command of the key with exactly these modifiers in the table; 0 when it has none.
+int AcceleratorCommand(std::span<const Accelerator> table, int modifiers, std::string_view key);
 
 // Status-bar panes: the prompt pane, then "CAP", "NUM", "SCRL".
 std::span<const std::string_view> StatusIndicators();

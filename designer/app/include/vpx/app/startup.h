@@ -43,6 +43,9 @@ class StartupEnvironment {
     // Takes the single-instance lock, waiting at most `wait`; false when another designer holds it.
     virtual bool LockInstance(std::chrono::milliseconds wait) = 0;
     virtual bool InitializeOle() = 0;
+    // Another designer holds the lock: hands it the document this one was started for; true when
+    // it took it, and this one then ends without a message.
+    virtual bool HandOffToRunningDesigner() { return false; }
 };
 
 enum class StartupStep { ReadConfigDsn, Connect, Probe, InstanceLock, InitializeOle };
@@ -54,7 +57,7 @@ struct StartupFailure {
     ui::Icon icon;
 };
 
-// Runs the checks in order. On the first failure its message is shown (caption "VPX Statewright"),
+// Runs the checks in order. On the first failure its message (if any: a hand-off has none) is shown (caption "VPX Statewright"),
 // the start-up connection is closed when it was opened, and the failure is returned: the program
 // ends. On success the start-up connection stays open until the main window is shown
 // (FinishStartup).

@@ -33,6 +33,6 @@ inline constexpr const char* DocumentExtension = "sdg";
 inline constexpr const char* FailedToOpenMessage = "Failed to open document.";
 inline constexpr const char* FailedToSaveMessage = "Failed to save document.";
 inline constexpr const char* FailedToCreateObjectMessage =
-    "Failed to create object. Make sure the object is entered in the system registry.";
+    "Failed to create object.  Make sure the object is entered in the system registry.";
 
 }  // namespace vpx::document

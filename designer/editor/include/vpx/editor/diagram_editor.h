@@ -226,6 +226,10 @@ class DiagramEditor {
     void OnEditCopy();
     CStatewrightCntrItem* PasteItem();
     bool CanPaste() const;
+    // A new state box of a registered class, made fresh and placed where a pasted box goes. A
+    // class that does not make a Message Box or Query Box, or that cannot be created, shows
+    // "Failed to create object. ..." and leaves no item behind.
+    CStatewrightCntrItem* InsertObject(const ole::Guid& clsid);
 
     // Calls a control member by name with the view's result VARIANT; false when the control
     // has no such member (its result is then left as it was).

@@ -1,6 +1,7 @@
 // The designer's clipboard: what Copy put there for a later Paste in any view of the designer.
 // It holds either nothing, a text, or one box as an embedded object (the control's saved storage,
-// which carries the control's class id).
+// which carries the control's class id). The program puts the desktop's clipboard behind it; the
+// in-process store stands in wherever there is no desktop.
 #pragma once
 
 #include <memory>
@@ -14,12 +15,23 @@ enum class ClipboardFormat { None, Text, EmbeddedObject };
 
 class ItemClipboard {
   public:
-    ClipboardFormat FirstFormat() const { return format_; }
-    void SetText(std::string text);
-    void SetObject(std::unique_ptr<ole::MemoryStorage> storage);
-    void Empty();
-    // The copied object's storage; null unless the clipboard holds an object.
-    const ole::Storage* Object() const { return object_.get(); }
+    virtual ~ItemClipboard() = default;
+    virtual ClipboardFormat FirstFormat() = 0;
+    virtual void SetText(std::string text) = 0;
+    virtual void SetObject(std::unique_ptr<ole::MemoryStorage> storage) = 0;
+    virtual void Empty() = 0;
+    // The object on the clipboard; null when it holds none or one that does not read.
+    virtual std::unique_ptr<ole::MemoryStorage> Object() = 0;
+};
+
+// A clipboard inside the process.
+class ProcessClipboard : public ItemClipboard {
+  public:
+    ClipboardFormat FirstFormat() override { return format_; }
+    void SetText(std::string text) override;
+    void SetObject(std::unique_ptr<ole::MemoryStorage> storage) override;
+    void Empty() override;
+    std::unique_ptr<ole::MemoryStorage> Object() override;
     const std::string& Text() const { return text_; }
 
   private:
@@ -28,7 +40,10 @@ class ItemClipboard {
     std::unique_ptr<ole::MemoryStorage> object_;
 };
 
-// The one clipboard of the process, shared by every view.
+// The clipboard every view uses: the one installed, else the process's own.
 ItemClipboard& Clipboard();
+// Puts `clipboard` behind Clipboard() (null: the process's own again). The program installs the
+// desktop's at start and removes it at exit.
+void InstallClipboard(ItemClipboard* clipboard);
 
 }  // namespace vpx::editor

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vpx/ole/control.h"
 #include "vpx/ole/guid.h"
@@ -33,6 +34,14 @@ HResult RegisterControlClass(const Guid& clsid, std::string_view className,
 HResult UnregisterControlClass(const Guid& clsid);
 // The module path the registry holds now.
 std::optional<std::string> RegisteredModulePath(const Guid& clsid);
+
+struct RegisteredClass {
+    Guid clsid;
+    std::string name;
+};
+// The classes recorded in the registry store under a name, ordered by name (what an
+// insert-object dialog offers).
+std::vector<RegisteredClass> RegisteredControlClasses();
 
 // Loads the module at modulePath and runs its VpxRegisterServer / VpxUnregisterServer (what an
 // installer does). HrFail when the module cannot be loaded or lacks the export.

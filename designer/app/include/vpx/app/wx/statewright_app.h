@@ -2,6 +2,8 @@
 // registration and the command line; the application-level File New and File Open.
 #pragma once
 
+#include <wx/ipc.h>  // wxServer is a macro for the platform's server class
+
 #include <wx/app.h>
 
 #include <memory>
@@ -20,6 +22,7 @@ class CStatewrightDoc;
 namespace vpx::app {
 
 class CMainFrame;
+class DesktopClipboard;
 class StatewrightDocManager;
 class WxDocumentUi;
 
@@ -55,6 +58,8 @@ class CStatewrightApp : public wxApp, public DesignerProgram {
     std::unique_ptr<StatewrightDocManager> docManager_;
     std::unique_ptr<WxDocumentUi> documentUi_;
     RecentFileList recentFiles_;
+    std::unique_ptr<DesktopClipboard> clipboard_;
+    std::unique_ptr<wxServer> openRequests_;  // documents handed over by designers started later
 };
 
 CStatewrightApp& TheApp();
