@@ -27,7 +27,7 @@ endfunction()
 
 # wxWidgets is looked up once, with every component a target may ask for; vpx_use_wx then links
 # only the libraries of the components the target names.
-set(VPX_WX_COMPONENTS aui adv core base)
+set(VPX_WX_COMPONENTS aui adv core base net)
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${VPX_WX_COMPONENTS})
 
 # vpx_use_wx(<target> [components...]): wxWidgets as system headers, so their warnings stay out.
