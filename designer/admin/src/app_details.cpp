@@ -156,10 +156,17 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
     connection.close();
     const bool names = mode == CheckBoth || mode == CheckAppName;
     const bool keywords = mode == CheckBoth || mode == CheckAppKeyWord;
+    // Compared as the engine's columns compare, so that no twin differing only in letter case
+    // can be made; the edited application's own row is no clash.
+    const bool ignoreCase = document::IsSqlServerOrAccess();
     for (const AppRow& row : rows) {
-        const char* clash = names && row.name == details.name            ? NameExistsMessage
-                            : keywords && row.keyword == details.keyword ? KeywordExistsMessage
-                                                                         : nullptr;
+        if (row.name == EditAppOriginalValues.name) {
+            continue;
+        }
+        const bool sameName = names && document::SameOnEngine(row.name, details.name, ignoreCase);
+        const bool sameKeyword =
+            keywords && document::SameOnEngine(row.keyword, details.keyword, ignoreCase);
+        const char* clash = sameName ? NameExistsMessage : sameKeyword ? KeywordExistsMessage : nullptr;
         if (clash != nullptr) {
             ui::ShowMessage(clash, StatewrightCaption, ui::Icon::Information);
             return false;

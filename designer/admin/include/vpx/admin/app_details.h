@@ -76,8 +76,9 @@ std::string AppConnectionFailureMessage(const std::string& errorText);
 // without regard to letter case; nothing when neither differs.
 std::optional<std::string_view> UniquenessMode(const AppDetails& original,
                                                const AppDetails& edited);
-// On a connection of its own: no other application has the new name and / or keyword (exact
-// comparison). A clash or a failure has been shown.
+// On a connection of its own: no application other than EditAppOriginalValues.name has the new
+// name and / or keyword as the engine compares them (SameOnEngine). A clash or a failure has
+// been shown.
 bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details);
 
 // Letter case counting.
