@@ -111,6 +111,12 @@ odbc::Connection* OpenConfigDatabase() {
     return configDatabase->isOpen() ? configDatabase.get() : nullptr;
 }
 
+void AbandonConfigTransaction() {
+    if (std::unique_ptr<odbc::Connection>& shared = ConfigDatabase()) {
+        shared->close();
+    }
+}
+
 bool SameOnEngine(std::string_view a, std::string_view b, bool ignoreCase) {
     return ignoreCase ? EqualIgnoringCase(a, b) : a == b;
 }

@@ -57,6 +57,10 @@ bool BeginTransForEngine(odbc::Connection& connection);
 std::unique_ptr<odbc::Connection>& ConfigDatabase();
 void ReleaseConfigDatabase();
 
+// After a database error that no dialog handled: closes ConfigDatabase, which rolls back what
+// its owner had begun; the object stays, so that whoever holds it sees a closed connection.
+void AbandonConfigTransaction();
+
 // Returns ConfigDatabase open, reusing an open one and retrying the open of a closed one; null
 // after a failure, which it has reported ("Unable to connect to database server. ..." when the
 // error text holds "ORA-12545", else the driver's text; information icon).
