@@ -48,8 +48,8 @@ class ProvisioningDb : public UsersDbTest {
 };
 
 TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
-    EXPECT_EQ(GrantApplication("News", 0), GrantResult::Granted);
-    EXPECT_EQ(GrantApplication("Bank", 1), GrantResult::Granted);
+    EXPECT_EQ(GrantApplication("News"), GrantResult::Granted);
+    EXPECT_EQ(GrantApplication("Bank"), GrantResult::Granted);
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
     EXPECT_TRUE(Provisioned("4402").empty());
     EXPECT_TRUE(Shown().empty());
@@ -67,14 +67,27 @@ TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
     EXPECT_EQ(GrantSettleMilliseconds(), engine() == document::EngineAccess ? 2900 : 0);
 }
 
+TEST_P(ProvisioningDb, DefaultFollowsTheDatabaseNotTheListOnScreen) {
+    // Another designer provisioned News to the user after this dialog filled its list.
+    Provision(Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'"), ann_, "y");
+    EXPECT_EQ(GrantApplication("Bank"), GrantResult::Granted);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}))
+        << "one default only";
+    // And the other way: the user's applications were revoked elsewhere.
+    Connect().execute("delete from SMS_APPLICATION_APP_USER");
+    EXPECT_EQ(GrantApplication("News"), GrantResult::Granted);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}))
+        << "the user is not left without a default";
+}
+
 TEST_P(ProvisioningDb, GrantingAnApplicationTheUserHasIsRefusedAndWritesNothing) {
     Provision(Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'"), ann_, "y");
-    EXPECT_EQ(GrantApplication("News", 0), GrantResult::AlreadyProvisioned);
+    EXPECT_EQ(GrantApplication("News"), GrantResult::AlreadyProvisioned);
     EXPECT_EQ(ShownFull(),
               (std::vector<std::string>{"VPX Statewright|none|Selected application is already "
                                         "provisioned for user"}));
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
-    EXPECT_EQ(GrantApplication(std::nullopt, 0), GrantResult::NothingSelected);
+    EXPECT_EQ(GrantApplication(std::nullopt), GrantResult::NothingSelected);
     EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 1);
 }
 
