@@ -184,7 +184,7 @@ bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edit
            original.password != edited.password;
 }
 
-bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
+bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details) {
     try {
         connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError& error) {
@@ -194,22 +194,26 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     }
     try {
         const std::int64_t key = EditAppDbId;
-        {
-            odbc::Transaction transaction(connection);
-            connection.execute(
-                "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
-                "where App_Db_Id = ?",
-                {details.keyword, details.synopsis, details.name, key});
-            transaction.commit();
-        }
-        {
-            odbc::Transaction transaction(connection);
-            connection.execute(
-                "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, APP_DB_PASSWORD = ? "
-                "where App_Db_Id = ?",
-                {details.user, details.dsn, details.password, key});
-            transaction.commit();
-        }
+        connection.beginTrans();
+        connection.execute(
+            "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
+            "where App_Db_Id = ?",
+            {details.keyword, details.synopsis, details.name, key});
+        connection.execute(
+            "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, APP_DB_PASSWORD = ? "
+            "where App_Db_Id = ?",
+            {details.user, details.dsn, details.password, key});
+    } catch (const odbc::DbError& error) {
+        document::Show(error.text());
+        RollBackAndClose(connection);
+        return false;
+    }
+    return true;
+}
+
+bool CommitAppDetailsUpdate(odbc::Connection& connection) {
+    try {
+        connection.commitTrans();
     } catch (const odbc::DbError& error) {
         document::Show(error.text());
         RollBackAndClose(connection);
@@ -217,6 +221,10 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     }
     connection.close();
     return true;
+}
+
+bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
+    return BeginAppDetailsUpdate(connection, details) && CommitAppDetailsUpdate(connection);
 }
 
 void UncompileAndDisableApp() {

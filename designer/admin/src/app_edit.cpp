@@ -1,6 +1,8 @@
 #include "vpx/admin/app_edit.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "vpx/admin/admin_rules.h"
 #include "vpx/compiler/reload_signal.h"
@@ -56,6 +58,23 @@ bool AppDetailsEdit::OpenDocument() {
     return true;
 }
 
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                  static_cast<long>(bytes.size()));
+}
+
+}  // namespace
+
 bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen) {
     if (!documentOpen && !OpenDocument()) {
         return false;
@@ -65,15 +84,30 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
         files_.CloseAppFile();
         return false;
     }
-    document::CurrentAppName = edited.name;
-    document::SaveWithoutRegistration = 1;
-    const bool saved = document::CurrentDocument->OnSaveDocument(openedPath_);
-    document::SaveWithoutRegistration = 0;
+    // File and rows agree after any failure: the rows are updated in a transaction, the file is
+    // saved, then the transaction is committed; a failed commit puts the file's old bytes back.
+    bool done = false;
+    if (BeginAppDetailsUpdate(database_, edited)) {
+        const std::optional<std::string> oldBytes = ReadWholeFile(openedPath_);
+        document::CurrentAppName = edited.name;
+        document::SaveWithoutRegistration = 1;
+        const bool saved = oldBytes && document::CurrentDocument->OnSaveDocument(openedPath_);
+        document::SaveWithoutRegistration = 0;
+        if (!saved) {
+            RollBackAndClose(database_);
+        } else if (CommitAppDetailsUpdate(database_)) {
+            done = true;
+        } else {
+            WriteWholeFile(openedPath_, *oldBytes);
+        }
+        if (!done) {
+            document::CurrentAppName = EditAppOriginalValues.name;
+        }
+    }
     if (!documentOpen) {
         files_.CloseAppFile();
     }
-    // A file that could not be written keeps the old name: the rows keep it too.
-    return saved && UpdateAppDetails(database_, edited);
+    return done;
 }
 
 bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {

@@ -235,23 +235,53 @@ TEST(AppConnectionFailure, OracleLoginErrorsGetTheShortMessage) {
               "denied\nPlease verify that correct username and password was given.");
 }
 
-TEST_P(EditAppDb, FailedSecondUpdateKeepsTheFirstAndIsShown) {
+TEST_P(EditAppDb, FailedSecondUpdateTakesTheFirstBackAndIsShown) {
     AppDetails edited = EditAppOriginalValues;
     edited.synopsis = "Changed";
     edited.user = std::string(60, 'u');                 // longer than the column
     const bool fits = engine() == document::EngineAccess;  // the file engine takes any length
+    const std::string before = Rows();
     EXPECT_EQ(UpdateAppDetails(*db_, edited), fits);
     EXPECT_FALSE(db_->isOpen());
-    EXPECT_EQ(Rows().substr(0, 32), "Weather|weather|Changed|e|" + edited.dsn.substr(0, 6));
     if (!fits) {
+        EXPECT_EQ(Rows(), before) << "both rows or neither";
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
         EXPECT_NE(messages.shown()[0].text.find("APP_DB_USERID"), std::string::npos)
             << messages.shown()[0].text;
-        EXPECT_EQ(Count("select count(*) from SMS_App_DataBase where APP_DB_USERID = ?",
-                        {EditAppOriginalValues.user}),
-                  1);
     }
+}
+
+TEST_P(EditAppDb, FailureAtAnyCallOfAnEditLeavesBothRowsAsBeforeOrAsAfter) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.synopsis = "Changed";
+    edited.keyword = "climate";
+    const std::string before = Rows();
+    ASSERT_EQ(Apply(edited), EditOutcome::Accepted);
+    const std::string after = Rows();
+    ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+    odbc::fault::Scope faults;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        odbc::fault::FailAt(nth);
+        const EditOutcome outcome = Apply(edited);
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = Rows();
+        if (outcome == EditOutcome::Refused) {
+            ASSERT_TRUE(fired);
+            ASSERT_EQ(now, before);
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, after) << "reported done: all of it";
+        if (!fired) {
+            break;
+        }
+        ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+    }
+    EXPECT_GT(failures, 5);
 }
 
 TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {

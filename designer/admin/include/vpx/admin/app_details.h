@@ -85,9 +85,13 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
 bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited);
 bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edited);
 
-// Writes the application row and then its data-source row of EditAppDbId, each in a committed
-// transaction of its own, all values bound. A failure is shown ("VPX Statewright"); an update
-// already committed stays.
+// Opens connection and writes the application row and its data-source row of EditAppDbId in
+// one transaction, all values bound, and leaves it open for CommitAppDetailsUpdate. A failure
+// is shown ("VPX Statewright"), rolls back and closes.
+bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details);
+// Commits and closes; a failure is shown, rolls back and closes.
+bool CommitAppDetailsUpdate(odbc::Connection& connection);
+// Both rows or neither: BeginAppDetailsUpdate, then CommitAppDetailsUpdate.
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details);
 
 // Deletes the compiled rows of CurrentAppName, withdraws it from its users and disables it, all
