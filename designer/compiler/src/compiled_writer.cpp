@@ -56,15 +56,15 @@ bool DetailsComplete(const editor::DiagramNode& node) {
     return true;
 }
 
-void InsertState(odbc::Connection& db, const editor::DiagramNode& node, std::int64_t appId,
-                 const std::string& keyword) {
-    const bool query = node.kind == editor::QueryBoxKind;
-    db.execute(
-        "insert into STATES (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
-        "Result_Format) values (?, ?, ?, ?, ?, ?, ?)",
-        {std::int64_t{node.stateId}, keyword, appId, std::int64_t{query ? 0 : 1},
-         query ? node.navigationMessage : node.text, node.query, node.resultFormat});
-}
+constexpr const char* StateInsert =
+    "insert into STATES (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
+    "Result_Format) values (?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* StoredColumnInsert =
+    "insert into Stored_Columns (App_Id, State_Id, Col_Index, Unique_id, Send_To_User) values "
+    "(?, ?, ?, ?, ?)";
+constexpr const char* TransitionInsert =
+    "insert into state_transition (Current_State_ID, User_Input, App_id, Next_State_ID) values "
+    "(?, ?, ?, ?)";
 
 }  // namespace
 
@@ -106,17 +106,14 @@ odbc::Connection& CompileDatabase() {
     return connection;
 }
 
-void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
+void WriteStoredColumnsOfBox(odbc::PreparedStatement& insert, IndexInfoList& list,
                              const document::CStatewrightCntrItem& box, std::int64_t appId) {
     std::int64_t position = 0;
     for (IndexInfo& info : list) {
         if (info.StoreColumnValue == 1) {
             info.UniqueID = ToLower(info.UniqueID);
-            connection.execute(
-                "insert into Stored_Columns (App_Id, State_Id, Col_Index, Unique_id, "
-                "Send_To_User) values (?, ?, ?, ?, ?)",
-                {appId, std::int64_t{StateIdOf(box)}, position, info.UniqueID,
-                 std::string(info.SendToUser == 1 ? "y" : "n")});
+            insert.execute({appId, std::int64_t{StateIdOf(box)}, position, info.UniqueID,
+                            std::string(info.SendToUser == 1 ? "y" : "n")});
         }
         ++position;
     }
@@ -124,36 +121,40 @@ void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
 
 void WriteStoredColumns(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
                         std::int64_t appId) {
+    odbc::PreparedStatement insert = db.prepare(StoredColumnInsert);
     for (const auto& item : doc.Items()) {
         if (!IsQueryBox(*item)) {
             continue;
         }
         if (IndexInfoList* list = answers.IndexInfoListOf(*item); list != nullptr) {
-            WriteStoredColumnsOfBox(db, *list, *item, appId);
+            WriteStoredColumnsOfBox(insert, *list, *item, appId);
         }
     }
 }
 
 void WriteStateTransitions(odbc::Connection& db, const TransitionCheckNode* list,
                            std::int64_t appId) {
+    odbc::PreparedStatement insert = db.prepare(TransitionInsert);
     for (const TransitionCheckNode* head = list; head != nullptr; head = head->nextTriple.get()) {
         const TransitionCheckNode* input = head->nextMember.get();
         const TransitionCheckNode* next = input != nullptr ? input->nextMember.get() : nullptr;
         if (next == nullptr) {
             continue;  // an incomplete triple is no transition
         }
-        db.execute(
-            "insert into state_transition (Current_State_ID, User_Input, App_id, Next_State_ID) "
-            "values (?, ?, ?, ?)",
-            {std::int64_t{head->value}, std::int64_t{input->value}, appId,
-             std::int64_t{next->value}});
+        insert.execute({std::int64_t{head->value}, std::int64_t{input->value}, appId,
+                        std::int64_t{next->value}});
     }
 }
 
 void WriteStates(odbc::Connection& db, std::int64_t appId, BoxAnswers& answers) {
+    odbc::PreparedStatement insert = db.prepare(StateInsert);
     for (const auto& node : editor::DiagramNodeList()) {
-        if (node->kind == editor::QueryBoxKind || node->kind == editor::MessageBoxKind) {
-            InsertState(db, *node, appId, answers.Keyword(*node->item));
+        const bool query = node->kind == editor::QueryBoxKind;
+        if (query || node->kind == editor::MessageBoxKind) {
+            insert.execute({std::int64_t{node->stateId}, answers.Keyword(*node->item), appId,
+                            std::int64_t{query ? 0 : 1},
+                            query ? node->navigationMessage : node->text, node->query,
+                            node->resultFormat});
         }
     }
     db.execute("UPDATE SMS_APPLICATION SET COMPILED = 'y' WHERE APP_ID = ?", {appId});

@@ -17,6 +17,7 @@ class CStatewrightDoc;
 }  // namespace vpx::document
 namespace vpx::odbc {
 class Connection;
+class PreparedStatement;
 }
 
 namespace vpx::compiler {
@@ -60,9 +61,9 @@ class CompileOutput {
 // The process-wide connection of WriteCompiledApplication; open only inside it.
 odbc::Connection& CompileDatabase();
 
-// One Stored_Columns row per stored element of list (the identifier lower-cased in the list
+// One Stored_Columns row per stored element of list, through the prepared insert (the identifier lower-cased in the list
 // itself), Col_Index counting every element. Throws odbc::DbError.
-void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
+void WriteStoredColumnsOfBox(odbc::PreparedStatement& insert, IndexInfoList& list,
                              const document::CStatewrightCntrItem& box, std::int64_t appId);
 
 // The Stored_Columns rows of every Query Box of doc, in document order. Throws odbc::DbError.
