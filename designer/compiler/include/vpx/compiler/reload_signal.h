@@ -36,6 +36,11 @@ int SignalServerReload(const std::string& source, const std::string& appName);
 // application with that id is enabled. Throws odbc::DbError.
 void SignalCompiledApplication(odbc::Connection& db, std::int64_t appId);
 
+// What SignalServerReload sends for source, but on db inside its owner's transaction, so that
+// the server is told exactly when the change is committed. Throws odbc::DbError.
+void SignalInTransaction(odbc::Connection& db, const std::string& source,
+                         const std::string& appName);
+
 // "edited" sets the users column, "changed" the appkeyword column, anything else the reload
 // column to "true". Runs in a transaction of its own that it commits; when the shared
 // connection already holds its owner's transaction, the update joins it and the owner commits.
