@@ -75,6 +75,7 @@ bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
         userRow = true;
         database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
         userRow = false;
+        compiler::SignalInTransaction(database_, compiler::FromDeleteUser, "");
         transaction.commit();
     } catch (const odbc::DbError& error) {
         if (userRow) {

@@ -143,6 +143,7 @@ TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
             odbc::Connection db = Connect();
             db.execute("delete from SMS_APPLICATION_APP_USER");
             db.execute("delete from APP_USER");
+            db.execute("update App_Reload set Users = NULL");
         }
         for (const auto& [first, mobile] :
              {std::pair<std::string, std::string>{"Ann", "4401"}, {"Bob", "4402"}}) {
@@ -167,6 +168,9 @@ TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
             gone += user ? 0 : 1;
         }
         EXPECT_EQ(gone, outcome.removed) << "what is reported is what was deleted";
+        if (gone > 0) {
+            EXPECT_EQ(UsersReload(), "edited") << "committed with the deletion it announces";
+        }
         if (!fired) {
             EXPECT_EQ(gone, 2u);
             break;
