@@ -173,6 +173,46 @@ TEST_P(AccessModeDialog, FailedBatchCommitOfAllToRegisteredIsShownAndRolledBack)
     EXPECT_EQ(Reload("access_mode"), "");
 }
 
+TEST_P(AccessModeDialog, FailureAtAnyCallOfTheOkPathLeavesModeAndMarkAsBeforeOrAsAfter) {
+    AddApp({.id = 1, .name = "A", .keyword = "a", .status = 'e', .accessMode = 0});
+    AddApp({.id = 2, .name = "B", .keyword = "b", .status = 'd', .accessMode = 0});
+    Connect().execute("update app_reload set access_mode = 'none'");
+    auto state = [&] {
+        return std::to_string(AccessMode("A")) + std::to_string(AccessMode("B")) + " " +
+               Reload("access_mode");
+    };
+    const std::string before = state();
+    odbc::fault::Scope scope;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        document::ReleaseConfigDatabase();
+        AccessModeDatabase() = nullptr;
+        odbc::fault::FailAt(nth);
+        AccessModeSession dialog;
+        if (dialog.Start()) {
+            dialog.Fill();
+            dialog.ToAnonymous({Row("A"), Row("B")});
+            dialog.Ok();
+        }
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = state();
+        if (now == before) {
+            ASSERT_TRUE(fired);
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, "11 changed") << "never between";
+        if (!fired) {
+            break;
+        }
+        Connect().execute("update SMS_Application set Access_Mode = 0");
+        Connect().execute("update app_reload set access_mode = 'none'");
+    }
+    EXPECT_GT(failures, 3);
+}
+
 TEST_P(AccessModeDialog, FailedUpdateShowsDsnErrorAndRollsBack) {
     AddApp({.id = 1, .name = "A", .keyword = "a", .status = 'd', .accessMode = 1});
     AddApp({.id = 2, .name = "B", .keyword = "b", .status = 'd', .accessMode = 1});
