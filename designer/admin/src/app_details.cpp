@@ -223,6 +223,18 @@ bool CommitAppDetailsUpdate(odbc::Connection& connection) {
     return true;
 }
 
+bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
+                              const std::string& name) {
+    try {
+        compiler::SignalInTransaction(connection, source, name);
+    } catch (const odbc::DbError& error) {
+        document::Show(error.text());
+        RollBackAndClose(connection);
+        return false;
+    }
+    return true;
+}
+
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     return BeginAppDetailsUpdate(connection, details) && CommitAppDetailsUpdate(connection);
 }

@@ -29,24 +29,33 @@ EditOutcome AppDetailsEdit::Apply(const AppDetails& edited) {
         return EditOutcome::Refused;
     }
     throughDataSource_ = false;
+    // The keyword's signal is committed with the rows on the rename and plain paths.
+    keywordSignal_ = edited.keyword != original.keyword;
     bool applied = false;
     if (IsDatabaseDetailsChanged(original, edited)) {
+        keywordSignal_ = false;
         applied = ApplyDatabaseDetailsChange(edited);
         if (applied) {
             compiler::SignalServerReload(compiler::ChangesFromEditAppDetails, edited.name);
+            if (edited.keyword != original.keyword) {
+                compiler::SignalServerReload(compiler::ChangesForAppKeyword, edited.name);
+            }
         }
     } else if (IsAppNameChanged(original, edited)) {
         applied = RenameAppInFile(edited, false);
     } else {
-        applied = UpdateAppDetails(database_, edited);
+        applied = BeginAppDetailsUpdate(database_, edited) && SignalKeyword(edited) &&
+                  CommitAppDetailsUpdate(database_);
     }
     if (!applied) {
         return EditOutcome::Refused;
     }
-    if (edited.keyword != original.keyword) {
-        compiler::SignalServerReload(compiler::ChangesForAppKeyword, edited.name);
-    }
     return throughDataSource_ ? EditOutcome::AcceptedThroughDataSource : EditOutcome::Accepted;
+}
+
+bool AppDetailsEdit::SignalKeyword(const AppDetails& edited) {
+    return !keywordSignal_ ||
+           SignalInAppDetailsUpdate(database_, compiler::ChangesForAppKeyword, edited.name);
 }
 
 bool AppDetailsEdit::OpenDocument() {
@@ -87,7 +96,7 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
     // File and rows agree after any failure: the rows are updated in a transaction, the file is
     // saved, then the transaction is committed; a failed commit puts the file's old bytes back.
     bool done = false;
-    if (BeginAppDetailsUpdate(database_, edited)) {
+    if (BeginAppDetailsUpdate(database_, edited) && SignalKeyword(edited)) {
         const std::optional<std::string> oldBytes = ReadWholeFile(openedPath_);
         document::CurrentAppName = edited.name;
         document::SaveWithoutRegistration = 1;

@@ -252,14 +252,21 @@ TEST_P(EditAppDb, FailedSecondUpdateTakesTheFirstBackAndIsShown) {
     }
 }
 
-TEST_P(EditAppDb, FailureAtAnyCallOfAnEditLeavesBothRowsAsBeforeOrAsAfter) {
+TEST_P(EditAppDb, FailureAtAnyCallOfAnEditLeavesRowsAndSignalAsBeforeOrAsAfter) {
     AppDetails edited = EditAppOriginalValues;
     edited.synopsis = "Changed";
     edited.keyword = "climate";
-    const std::string before = Rows();
+    // The rows and the keyword's signal to the server.
+    auto state = [&] { return Rows() + " " + ReloadRow(); };
+    auto reset = [&] {
+        ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+        Connect().execute("update App_Reload set AppKeyword = NULL");
+    };
+    const std::string before = state();
     ASSERT_EQ(Apply(edited), EditOutcome::Accepted);
-    const std::string after = Rows();
-    ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+    const std::string after = state();
+    ASSERT_NE(after.find("changed"), std::string::npos);
+    reset();
     odbc::fault::Scope faults;
     long failures = 0;
     for (long nth = 1; nth < 300; ++nth) {
@@ -268,7 +275,7 @@ TEST_P(EditAppDb, FailureAtAnyCallOfAnEditLeavesBothRowsAsBeforeOrAsAfter) {
         const EditOutcome outcome = Apply(edited);
         const bool fired = odbc::fault::Fired();
         odbc::fault::Clear();
-        const std::string now = Rows();
+        const std::string now = state();
         if (outcome == EditOutcome::Refused) {
             ASSERT_TRUE(fired);
             ASSERT_EQ(now, before);
@@ -279,7 +286,7 @@ TEST_P(EditAppDb, FailureAtAnyCallOfAnEditLeavesBothRowsAsBeforeOrAsAfter) {
         if (!fired) {
             break;
         }
-        ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+        reset();
     }
     EXPECT_GT(failures, 5);
 }

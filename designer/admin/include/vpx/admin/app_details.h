@@ -89,6 +89,10 @@ bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edit
 // one transaction, all values bound, and leaves it open for CommitAppDetailsUpdate. A failure
 // is shown ("VPX Statewright"), rolls back and closes.
 bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details);
+// The reload signal of source for the application name, in the open update's transaction. A
+// failure is shown, rolls back and closes.
+bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
+                              const std::string& name);
 // Commits and closes; a failure is shown, rolls back and closes.
 bool CommitAppDetailsUpdate(odbc::Connection& connection);
 // Both rows or neither: BeginAppDetailsUpdate, then CommitAppDetailsUpdate.

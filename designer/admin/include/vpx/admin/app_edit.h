@@ -45,12 +45,15 @@ class AppDetailsEdit {
 
   private:
     bool OpenDocument();
+    // The keyword's reload signal in the open row update, when the edit calls for it.
+    bool SignalKeyword(const AppDetails& edited);
     void CountQueryBoxes(const AppDetails& edited);
 
     odbc::Connection& database_;
     AppFileAccess& files_;
     std::string openedPath_;
     bool throughDataSource_ = false;
+    bool keywordSignal_ = false;
 };
 
 }  // namespace vpx::admin
