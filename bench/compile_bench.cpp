@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "schema_statements.h"
 #include "vpx/compiler/compiled_writer.h"
 #include "vpx/compiler/transition_list.h"
@@ -307,12 +308,29 @@ void InsertRows(Odbc& odbc, Application& app, bool oneTransaction) {
     }
 }
 
+// The rows one compile writes: states, transitions and stored columns.
+std::int64_t RowsOf(Application& app) {
+    std::int64_t rows = 0;
+    for (const auto& node : editor::DiagramNodeList()) {
+        if (node->kind == editor::MessageBoxKind) {
+            ++rows;
+        } else if (node->kind == editor::QueryBoxKind) {
+            rows += 1 + 2;  // two of its three columns are stored
+        }
+    }
+    for (auto* head = app.transitions.get(); head != nullptr; head = head->nextTriple.get()) {
+        ++rows;
+    }
+    return rows;
+}
+
 // ---- the benchmarks ----------------------------------------------------------------------------
 
 void Compile(benchmark::State& state, const char* engine) {
     UseEngine(engine);
     auto app = MakeApplication(static_cast<int>(state.range(0)));
     document::CurrentAppName = "Bench";
+    const std::int64_t rows = RowsOf(*app);
     for (auto _ : state) {
         int appId = 0;
         if (compiler::WriteCompiledApplication(app->doc, app->answers, app->transitions.get(),
@@ -321,16 +339,19 @@ void Compile(benchmark::State& state, const char* engine) {
             break;
         }
     }
+    state.SetItemsProcessed(state.iterations() * rows);
     editor::ClearDiagramNodeList();
 }
 
 void Baseline(benchmark::State& state, const char* engine, bool oneTransaction) {
     UseEngine(engine);
     auto app = MakeApplication(static_cast<int>(state.range(0)));
+    const std::int64_t rows = RowsOf(*app);
     for (auto _ : state) {
         Odbc odbc;
         InsertRows(odbc, *app, oneTransaction);
     }
+    state.SetItemsProcessed(state.iterations() * rows);
     editor::ClearDiagramNodeList();
 }
 
@@ -356,36 +377,25 @@ void Register() {
     }
 }
 
-// Keeps each run's real time per iteration, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() {
-        std::printf("\nCompile time relative to the baselines (goal: within 2x of one transaction "
-                    "at 1,000 states)\n");
-        for (const char* name : {"Access", "SqlServer"}) {
-            for (int states : {10, 100, 1000}) {
-                const std::string suffix = std::string(name) + "/" + std::to_string(states) +
-                                           "/iterations:" + (states == 1000 ? "3" : "10");
-                const std::string perRow = std::string(name) + "/" + std::to_string(states) +
-                                           "/iterations:" + (states == 1000 ? "1" : "3");
-                const double compile = times["Compile/" + suffix];
-                const double one = times["OneTransaction/" + suffix];
-                const double each = times["CommitPerRow/" + perRow];
-                if (one > 0 && each > 0) {
-                    std::printf("%-9s %5d states: %6.2fx one transaction, %6.3fx commit per row\n",
-                                name, states, compile / one, compile / each);
-                }
-            }
+// The compile's rate against each baseline's, at every size and on both engines.
+std::vector<bench::Ratio> Ratios() {
+    std::vector<bench::Ratio> ratios;
+    for (const char* name : {"Access", "SqlServer"}) {
+        for (int states : {10, 100, 1000}) {
+            const std::string size = "/" + std::to_string(states) + "/iterations:";
+            const std::string many = size + (states == 1000 ? "3" : "10");
+            const std::string few = size + (states == 1000 ? "1" : "3");
+            const std::string compile = std::string("Compile/") + name + many;
+            const std::string what = std::string(name) + ", " + std::to_string(states) + " states";
+            ratios.push_back({"compile / one transaction, " + what, compile,
+                              std::string("OneTransaction/") + name + many,
+                              states == 1000 ? 2.0 : 0.0, true});
+            ratios.push_back({"compile / commit per row, " + what, compile,
+                              std::string("CommitPerRow/") + name + few, 0.0, true});
         }
     }
-    std::map<std::string, double> times;
-};
+    return ratios;
+}
 
 }  // namespace
 
@@ -404,11 +414,7 @@ int main(int argc, char** argv) {
     {
         Databases databases;
         Register();
-        benchmark::Initialize(&argc, argv);
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
-        benchmark::Shutdown();
+        status = bench::RunWithRatios(argc, argv, Ratios());
     }
     std::filesystem::remove_all(folder);
     return status;
