@@ -364,14 +364,17 @@ void Register() {
             benchmark::RegisterBenchmark(("Compile/" + name).c_str(), Compile, engine)
                 ->Arg(states)
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->Iterations(slow ? 3 : 10);
             benchmark::RegisterBenchmark(("OneTransaction/" + name).c_str(), Baseline, engine, true)
                 ->Arg(states)
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->Iterations(slow ? 3 : 10);
             benchmark::RegisterBenchmark(("CommitPerRow/" + name).c_str(), Baseline, engine, false)
                 ->Arg(states)
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->Iterations(slow ? 1 : 3);
         }
     }
