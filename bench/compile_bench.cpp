@@ -386,8 +386,8 @@ std::vector<bench::Ratio> Ratios() {
     for (const char* name : {"Access", "SqlServer"}) {
         for (int states : {10, 100, 1000}) {
             const std::string size = "/" + std::to_string(states) + "/iterations:";
-            const std::string many = size + (states == 1000 ? "3" : "10");
-            const std::string few = size + (states == 1000 ? "1" : "3");
+            const std::string many = size + (states == 1000 ? "3" : "10") + "/real_time";
+            const std::string few = size + (states == 1000 ? "1" : "3") + "/real_time";
             const std::string compile = std::string("Compile/") + name + many;
             const std::string what = std::string(name) + ", " + std::to_string(states) + " states";
             ratios.push_back({"compile / one transaction, " + what, compile,
