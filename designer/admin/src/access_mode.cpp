@@ -148,10 +148,10 @@ bool AccessModeSession::AllToRegistered() {
     } catch (const odbc::DbError& error) {
         ReadFailed(error);
     }
-    if (anyEnabledAnonymous) {
-        UpdateReloadAccessMode(Changed);
-    }
     try {
+        if (anyEnabledAnonymous) {
+            UpdateReloadAccessMode(Changed);
+        }
         db().execute(AllToRegisteredUpdate);
         CountDbOperation();
     } catch (const odbc::DbError& error) {
@@ -192,6 +192,7 @@ void AccessModeSession::UpdateReloadAccessMode(const std::string& value) {
         ReadFailed(error);
         return;
     }
+    // A failed commit of the batch is the caller's change failure.
     CountDbOperation();
 }
 

@@ -82,6 +82,8 @@ bool InsertUser(const NewUser& user) {
     }
     const odbc::Params values{user.firstName, user.lastName, user.mobileNo};
     try {
+        // The user and the server's signal are committed together, or neither.
+        odbc::Transaction transaction(connection);
         if (document::IsSqlServerOrAccess()) {
             connection.execute(
                 "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
@@ -90,6 +92,8 @@ bool InsertUser(const NewUser& user) {
         } else {
             connection.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
         }
+        compiler::SignalInTransaction(connection, compiler::FromAddUser, "");
+        transaction.commit();
     } catch (const odbc::DbError& error) {
         document::Notice(error.text(), StatewrightCaptionStop);
         connection.close();
@@ -97,7 +101,6 @@ bool InsertUser(const NewUser& user) {
     }
     connection.close();
     document::Notice(FillText(UserAddedFormat, {user.firstName, user.lastName}), StatewrightCaptionStop);
-    compiler::SignalServerReload(compiler::FromAddUser, "");
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "vpx/admin/admin.h"
+#include "vpx/compiler/compiled_rows.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/document/app_state.h"
@@ -15,17 +16,24 @@
 namespace vpx::admin {
 namespace {
 
-constexpr const char* OfNamedApp =
-    " where App_id in (select App_id from SMS_APPLICATION where APP_NAME = ?)";
+struct NamedApp {
+    std::int64_t appId = 0;
+    std::optional<std::int64_t> dbId;
+    std::string status;
+};
 
-// The APP_DB_ID of the named application, as decimal text; nullopt when no row carries it.
-std::optional<std::int64_t> DataSourceId(odbc::Connection& db, const std::string& name) {
-    odbc::ResultSet rows =
-        db.query("select APP_DB_ID from SMS_APPLICATION where APP_NAME = ?", {name});
-    if (!rows.next()) {
-        return std::nullopt;
+// The application row whose APP_NAME is exactly name: engines whose name column ignores letter
+// case may return a twin as well.
+std::optional<NamedApp> FindApp(odbc::Connection& db, const std::string& name) {
+    odbc::ResultSet rows = db.query(
+        "select APP_NAME, APP_ID, APP_DB_ID, APP_STATUS from SMS_APPLICATION where APP_NAME = ?",
+        {name});
+    while (rows.next()) {
+        if (rows.textOrEmpty(0) == name) {
+            return NamedApp{rows.integer(1).value_or(0), rows.integer(2), rows.textOrEmpty(3)};
+        }
     }
-    return rows.integer(0);
+    return std::nullopt;
 }
 
 std::string ExtensionOf(const std::string& path) {
@@ -135,39 +143,29 @@ bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
     std::error_code ignored;
     std::filesystem::remove(*path, ignored);
     document::Notice(RemovedMessage(name));
-    if (kind_ == DeleteKind::Compiled && status == "e") {
-        compiler::SignalServerReload(compiler::FromDeleteCompiledApps, "");
-    }
     return true;
 }
 
 bool AppDeletion::DeleteRows(const std::string& name, std::string* status) {
     odbc::Connection& db = *document::ConfigDatabase();
-    const odbc::Params byName{name};
     try {
-        std::optional<std::int64_t> dbId = DataSourceId(db, name);
-        if (kind_ == DeleteKind::Compiled) {
-            std::optional<std::int64_t> appId;
-            {
-                odbc::ResultSet rows = db.query(
-                    "select APP_ID, APP_STATUS from SMS_APPLICATION where APP_NAME = ?", byName);
-                if (rows.next()) {
-                    appId = rows.integer(0);
-                    *status = rows.textOrEmpty(1);
-                }
+        if (std::optional<NamedApp> app = FindApp(db, name)) {
+            const odbc::Params byId{app->appId};
+            if (kind_ == DeleteKind::Compiled) {
+                *status = app->status;
+                // The stored columns go with the states they belong to, so that a later
+                // application given the same id does not inherit them.
+                compiler::DeleteCompiledRowsOf(db, app->appId);
+                db.execute("delete from SMS_APPLICATION_APP_USER where App_id = ?", byId);
             }
-            db.execute(std::string("delete from STATE_TRANSITION") + OfNamedApp, byName);
-            db.execute(std::string("delete from STATES") + OfNamedApp, byName);
-            // The stored columns go with the states they belong to, so that a later application
-            // given the same id does not inherit them.
-            if (appId) {
-                db.execute("delete from STORED_COLUMNS where App_id = ?", {*appId});
+            db.execute("delete from SMS_APPLICATION where App_id = ?", byId);
+            if (app->dbId) {
+                db.execute("delete from SMS_APP_DATABASE where APP_DB_ID = ?", {*app->dbId});
             }
-            db.execute(std::string("delete from SMS_APPLICATION_APP_USER") + OfNamedApp, byName);
-        }
-        db.execute("delete from SMS_APPLICATION where APP_NAME = ?", byName);
-        if (dbId) {
-            db.execute("delete from SMS_APP_DATABASE where APP_DB_ID = ?", {*dbId});
+            // The server hears of it exactly when the rows are gone.
+            if (kind_ == DeleteKind::Compiled && app->status == "e") {
+                compiler::SignalInTransaction(db, compiler::FromDeleteCompiledApps, "");
+            }
         }
         db.commitTrans();
     } catch (const odbc::DbError& error) {

@@ -156,10 +156,17 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
     connection.close();
     const bool names = mode == CheckBoth || mode == CheckAppName;
     const bool keywords = mode == CheckBoth || mode == CheckAppKeyWord;
+    // Compared as the engine's columns compare, so that no twin differing only in letter case
+    // can be made; the edited application's own row is no clash.
+    const bool ignoreCase = document::IsSqlServerOrAccess();
     for (const AppRow& row : rows) {
-        const char* clash = names && row.name == details.name            ? NameExistsMessage
-                            : keywords && row.keyword == details.keyword ? KeywordExistsMessage
-                                                                         : nullptr;
+        if (row.name == EditAppOriginalValues.name) {
+            continue;
+        }
+        const bool sameName = names && document::SameOnEngine(row.name, details.name, ignoreCase);
+        const bool sameKeyword =
+            keywords && document::SameOnEngine(row.keyword, details.keyword, ignoreCase);
+        const char* clash = sameName ? NameExistsMessage : sameKeyword ? KeywordExistsMessage : nullptr;
         if (clash != nullptr) {
             ui::ShowMessage(clash, StatewrightCaption, ui::Icon::Information);
             return false;
@@ -177,7 +184,7 @@ bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edit
            original.password != edited.password;
 }
 
-bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
+bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details) {
     try {
         connection.open(document::ConfigConnectionString());
     } catch (const odbc::DbError& error) {
@@ -187,22 +194,26 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     }
     try {
         const std::int64_t key = EditAppDbId;
-        {
-            odbc::Transaction transaction(connection);
-            connection.execute(
-                "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
-                "where App_Db_Id = ?",
-                {details.keyword, details.synopsis, details.name, key});
-            transaction.commit();
-        }
-        {
-            odbc::Transaction transaction(connection);
-            connection.execute(
-                "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, APP_DB_PASSWORD = ? "
-                "where App_Db_Id = ?",
-                {details.user, details.dsn, details.password, key});
-            transaction.commit();
-        }
+        connection.beginTrans();
+        connection.execute(
+            "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
+            "where App_Db_Id = ?",
+            {details.keyword, details.synopsis, details.name, key});
+        connection.execute(
+            "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, APP_DB_PASSWORD = ? "
+            "where App_Db_Id = ?",
+            {details.user, details.dsn, details.password, key});
+    } catch (const odbc::DbError& error) {
+        document::Show(error.text());
+        RollBackAndClose(connection);
+        return false;
+    }
+    return true;
+}
+
+bool CommitAppDetailsUpdate(odbc::Connection& connection) {
+    try {
+        connection.commitTrans();
     } catch (const odbc::DbError& error) {
         document::Show(error.text());
         RollBackAndClose(connection);
@@ -212,21 +223,35 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     return true;
 }
 
+bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
+                              const std::string& name) {
+    try {
+        compiler::SignalInTransaction(connection, source, name);
+    } catch (const odbc::DbError& error) {
+        document::Show(error.text());
+        RollBackAndClose(connection);
+        return false;
+    }
+    return true;
+}
+
+bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
+    return BeginAppDetailsUpdate(connection, details) && CommitAppDetailsUpdate(connection);
+}
+
 void UncompileAndDisableApp() {
-    compiler::DeleteStateRows();
-    compiler::DeleteTransitionRows();
-    compiler::DeleteStoredColumnRows();
     if (odbc::Connection* db = document::OpenConfigDatabase(); db != nullptr) {
         try {
             odbc::Transaction transaction(*db);
-            const odbc::Params app{document::CurrentAppName};
-            db->execute(
-                "delete from SMS_Application_App_User where App_id in (select App_id from "
-                "SMS_Application where App_name = ?)",
-                app);
-            db->execute("update SMS_Application set App_Status = 'd' where App_name = ?", app);
+            if (std::optional<std::int64_t> id =
+                    compiler::ApplicationIdOn(*db, document::CurrentAppName)) {
+                compiler::DeleteCompiledRowsOf(*db, *id);
+                db->execute("delete from SMS_Application_App_User where App_id = ?", {*id});
+                db->execute("update SMS_Application set App_Status = 'd' where App_id = ?", {*id});
+            }
             transaction.commit();
-        } catch (const odbc::DbError&) {
+        } catch (const odbc::DbError& error) {
+            document::ShowDbError(error);
             document::ReleaseConfigDatabase();  // nothing committed; the signal still goes out
         }
     }

@@ -1,6 +1,8 @@
 #include "vpx/admin/app_edit.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "vpx/admin/admin_rules.h"
 #include "vpx/compiler/reload_signal.h"
@@ -27,24 +29,33 @@ EditOutcome AppDetailsEdit::Apply(const AppDetails& edited) {
         return EditOutcome::Refused;
     }
     throughDataSource_ = false;
+    // The keyword's signal is committed with the rows on the rename and plain paths.
+    keywordSignal_ = edited.keyword != original.keyword;
     bool applied = false;
     if (IsDatabaseDetailsChanged(original, edited)) {
+        keywordSignal_ = false;
         applied = ApplyDatabaseDetailsChange(edited);
         if (applied) {
             compiler::SignalServerReload(compiler::ChangesFromEditAppDetails, edited.name);
+            if (edited.keyword != original.keyword) {
+                compiler::SignalServerReload(compiler::ChangesForAppKeyword, edited.name);
+            }
         }
     } else if (IsAppNameChanged(original, edited)) {
         applied = RenameAppInFile(edited, false);
     } else {
-        applied = UpdateAppDetails(database_, edited);
+        applied = BeginAppDetailsUpdate(database_, edited) && SignalKeyword(edited) &&
+                  CommitAppDetailsUpdate(database_);
     }
     if (!applied) {
         return EditOutcome::Refused;
     }
-    if (edited.keyword != original.keyword) {
-        compiler::SignalServerReload(compiler::ChangesForAppKeyword, edited.name);
-    }
     return throughDataSource_ ? EditOutcome::AcceptedThroughDataSource : EditOutcome::Accepted;
+}
+
+bool AppDetailsEdit::SignalKeyword(const AppDetails& edited) {
+    return !keywordSignal_ ||
+           SignalInAppDetailsUpdate(database_, compiler::ChangesForAppKeyword, edited.name);
 }
 
 bool AppDetailsEdit::OpenDocument() {
@@ -56,6 +67,23 @@ bool AppDetailsEdit::OpenDocument() {
     return true;
 }
 
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                  static_cast<long>(bytes.size()));
+}
+
+}  // namespace
+
 bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen) {
     if (!documentOpen && !OpenDocument()) {
         return false;
@@ -65,15 +93,30 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
         files_.CloseAppFile();
         return false;
     }
-    document::CurrentAppName = edited.name;
-    document::SaveWithoutRegistration = 1;
-    const bool saved = document::CurrentDocument->OnSaveDocument(openedPath_);
-    document::SaveWithoutRegistration = 0;
+    // File and rows agree after any failure: the rows are updated in a transaction, the file is
+    // saved, then the transaction is committed; a failed commit puts the file's old bytes back.
+    bool done = false;
+    if (BeginAppDetailsUpdate(database_, edited) && SignalKeyword(edited)) {
+        const std::optional<std::string> oldBytes = ReadWholeFile(openedPath_);
+        document::CurrentAppName = edited.name;
+        document::SaveWithoutRegistration = 1;
+        const bool saved = oldBytes && document::CurrentDocument->OnSaveDocument(openedPath_);
+        document::SaveWithoutRegistration = 0;
+        if (!saved) {
+            RollBackAndClose(database_);
+        } else if (CommitAppDetailsUpdate(database_)) {
+            done = true;
+        } else {
+            WriteWholeFile(openedPath_, *oldBytes);
+        }
+        if (!done) {
+            document::CurrentAppName = EditAppOriginalValues.name;
+        }
+    }
     if (!documentOpen) {
         files_.CloseAppFile();
     }
-    // A file that could not be written keeps the old name: the rows keep it too.
-    return saved && UpdateAppDetails(database_, edited);
+    return done;
 }
 
 bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {

@@ -64,23 +64,26 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
 }
 
 bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
+    // The user and his provisioning rows go together or not at all.
+    bool userRow = false;
     try {
         odbc::Transaction transaction(database_);
         database_.execute(
             "delete from SMS_APPLICATION_APP_USER where App_User_Id in (select App_User_Id from "
             "APP_USER where App_User_Mobile_No = ?)",
             {mobileNo});
+        userRow = true;
+        database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
+        userRow = false;
+        compiler::SignalInTransaction(database_, compiler::FromDeleteUser, "");
         transaction.commit();
     } catch (const odbc::DbError& error) {
-        ui::ShowMessage(error.text(), StatewrightCaption);
-        database_.close();
-        return false;
-    }
-    try {
-        database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
-    } catch (const odbc::DbError&) {
-        ui::ShowMessage(document::NoConfigDatabaseMessage, StatewrightCaptionStop,
-                        ui::Icon::Information);
+        if (userRow) {
+            ui::ShowMessage(document::NoConfigDatabaseMessage, StatewrightCaptionStop,
+                            ui::Icon::Information);
+        } else {
+            ui::ShowMessage(error.text(), StatewrightCaption);
+        }
         database_.close();
         return false;
     }

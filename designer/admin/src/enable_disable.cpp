@@ -164,8 +164,14 @@ void EnableDisableSession::CountDbOperation() {
 void EnableDisableSession::Ok() {
     bool committed = true;
     std::unique_ptr<odbc::Connection>& shared = document::ConfigDatabase();
+    bool signalled = false;
     if (shared && shared->isOpen() && shared->inTransaction()) {
         try {
+            // The signal is committed with the changes it announces, or neither is.
+            if (AppStatusChanged()) {
+                compiler::SignalInTransaction(*shared, compiler::FromEnableOrDisableApps, "");
+                signalled = true;
+            }
             shared->commitTrans();
         } catch (const odbc::DbError& error) {
             Failed(*shared, error, StatewrightCaption);
@@ -173,7 +179,7 @@ void EnableDisableSession::Ok() {
         }
     }
     document::ReleaseConfigDatabase();
-    if (committed && AppStatusChanged()) {
+    if (committed && AppStatusChanged() && !signalled) {
         compiler::SignalServerReload(compiler::FromEnableOrDisableApps, "");
     }
 }

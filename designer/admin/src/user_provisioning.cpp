@@ -241,7 +241,7 @@ std::optional<std::vector<AppRow>> CompiledApps() {
     }
 }
 
-GrantResult GrantApplication(const std::optional<std::string>& appName, std::size_t listedApps) {
+GrantResult GrantApplication(const std::optional<std::string>& appName) {
     if (!appName) {
         return GrantResult::NothingSelected;
     }
@@ -255,13 +255,21 @@ GrantResult GrantApplication(const std::optional<std::string>& appName, std::siz
         std::optional<std::int32_t> userId =
             ReadId(connection, UserIdByMobileNo, ProvisionUserMobileNo);
         std::optional<std::int32_t> appId = ReadId(connection, AppIdByName, *appName);
+        // The user's first application becomes his default, whatever a list on screen shows.
+        bool first = true;
+        if (userId) {
+            odbc::ResultSet rows = connection.query(
+                "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?",
+                {std::int64_t{*userId}});
+            first = rows.next() && rows.integer(0).value_or(0) == 0;
+        }
         reading = false;
         // A user or an application that is gone has no id: the insert then fails on its key.
         auto id = [](const std::optional<std::int32_t>& v) -> odbc::Param {
             return v ? odbc::Param{std::int64_t{*v}} : odbc::Param{odbc::Null{}};
         };
         connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",
-                           {id(appId), id(userId), std::string(listedApps == 0 ? "y" : "n")});
+                           {id(appId), id(userId), std::string(first ? "y" : "n")});
         transaction.commit();
     } catch (const odbc::DbError& error) {
         // The transaction has rolled back on leaving its scope.

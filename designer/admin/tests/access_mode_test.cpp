@@ -142,6 +142,77 @@ TEST_P(AccessModeDialog, CancelledBatchQuestionRollsBackAndWorkGoesOn) {
     }
 }
 
+TEST_P(AccessModeDialog, FailedBatchCommitOfAllToRegisteredIsShownAndRolledBack) {
+    // Fourteen counted updates, then the reload mark of "all to registered" is the fifteenth:
+    // the batch question comes there, and its commit fails.
+    AddApp({.id = 1, .name = "A", .keyword = "a", .status = 'e', .accessMode = 1});
+    std::vector<AppRow> rows;
+    for (int id = 2; id <= 15; ++id) {
+        std::string name = "App" + std::to_string(id);
+        AddApp({.id = id, .name = name, .keyword = Lower(name), .status = 'd'});
+        rows.push_back(Row(name));
+    }
+    Connect().execute("update app_reload set access_mode = ''");
+    ASSERT_TRUE(session.Start());
+    ASSERT_TRUE(session.ToAnonymous(rows));
+    ASSERT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+    odbc::fault::Scope scope;
+    odbc::fault::FailAt(1, "SQLEndTran");
+    bool done = true;
+    EXPECT_NO_THROW(done = session.AllToRegistered());
+    EXPECT_TRUE(odbc::fault::Fired());
+    EXPECT_FALSE(done);
+    ASSERT_EQ(messages.texts(), (std::vector<std::string>{BatchQuestion,
+                                                          "Injected failure in SQLEndTran"}));
+    EXPECT_EQ(messages.shown()[1].caption, "DSN Error");
+    session.Ok();
+    EXPECT_EQ(AccessMode("A"), 1) << "nothing of the session was committed";
+    for (int id = 2; id <= 15; ++id) {
+        EXPECT_EQ(AccessMode("App" + std::to_string(id)), 0) << id;
+    }
+    EXPECT_EQ(Reload("access_mode"), "");
+}
+
+TEST_P(AccessModeDialog, FailureAtAnyCallOfTheOkPathLeavesModeAndMarkAsBeforeOrAsAfter) {
+    AddApp({.id = 1, .name = "A", .keyword = "a", .status = 'e', .accessMode = 0});
+    AddApp({.id = 2, .name = "B", .keyword = "b", .status = 'd', .accessMode = 0});
+    Connect().execute("update app_reload set access_mode = 'none'");
+    auto state = [&] {
+        return std::to_string(AccessMode("A")) + std::to_string(AccessMode("B")) + " " +
+               Reload("access_mode");
+    };
+    const std::string before = state();
+    odbc::fault::Scope scope;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        document::ReleaseConfigDatabase();
+        AccessModeDatabase() = nullptr;
+        odbc::fault::FailAt(nth);
+        AccessModeSession dialog;
+        if (dialog.Start()) {
+            dialog.Fill();
+            dialog.ToAnonymous({Row("A"), Row("B")});
+            dialog.Ok();
+        }
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = state();
+        if (now == before) {
+            ASSERT_TRUE(fired);
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, "11 changed") << "never between";
+        if (!fired) {
+            break;
+        }
+        Connect().execute("update SMS_Application set Access_Mode = 0");
+        Connect().execute("update app_reload set access_mode = 'none'");
+    }
+    EXPECT_GT(failures, 3);
+}
+
 TEST_P(AccessModeDialog, FailedUpdateShowsDsnErrorAndRollsBack) {
     AddApp({.id = 1, .name = "A", .keyword = "a", .status = 'd', .accessMode = 1});
     AddApp({.id = 2, .name = "B", .keyword = "b", .status = 'd', .accessMode = 1});

@@ -42,6 +42,40 @@ TEST_P(AddUserDb, InsertsTheTypedValuesAsTheyAreAndSignalsUsers) {
     }
 }
 
+TEST_P(AddUserDb, FailureAtAnyCallAddsTheUserWithItsSignalOrNeither) {
+    const NewUser user{"Ann", "Lee", "447973123123"};
+    auto state = [&] {
+        return std::to_string(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = ?",
+                                    {user.mobileNo})) +
+               " " + UsersReload();
+    };
+    const std::string before = state();
+    odbc::fault::Scope faults;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        document::ReleaseConfigDatabase();
+        odbc::fault::FailAt(nth);
+        const bool added = AddNewUser(user);
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = state();
+        if (!added) {
+            ASSERT_TRUE(fired);
+            ASSERT_EQ(now, before);
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, "1 edited");
+        if (!fired) {
+            break;
+        }
+        Connect().execute("delete from APP_USER");
+        Connect().execute("update App_Reload set Users = NULL");
+    }
+    EXPECT_GT(failures, 3);
+}
+
 TEST_P(AddUserDb, MobileNumberAlreadyStoredIsRefusedAndNothingIsWritten) {
     AddUserRow("Ann", "Lee", "447700900001");
     EXPECT_FALSE(AddNewUser({"Bob", "Stone", "447700900001"}));

@@ -159,4 +159,63 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
 }
 
+TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
+    {
+        vpx::odbc::Connection c;
+        c.open(vpx::document::ConfigConnectionString());
+        c.execute("delete from State_Transition where App_id = 1");  // Quiz is not listed
+        c.execute("update SMS_Application set App_Status = 'e' where App_id = 2");
+        c.execute("update App_Reload set Access_Mode = 'none'");
+    }
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main window";
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+    gui::Focus(*main);
+    gui::Keys("alt+a");
+    gui::Keys("s");
+    auto dialog =
+        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    ASSERT_TRUE(dialog.has_value());
+    auto [width, height] = Size(*dialog);
+    ASSERT_GT(width, 0);
+
+    // The one enabled "all" button is the control before the registered list in Tab order:
+    // News goes to anonymous and back, each move two counted statements, until the reload mark
+    // of the eighth move brings the batch question.
+    gui::MessageLog log(dir_ / "messages.log");
+    for (int move = 1; move <= 8; ++move) {
+        gui::Click(*dialog, width - 100, height - 100);
+        gui::Keys(*dialog, "shift+Tab space");
+    }
+    ASSERT_TRUE(log.WaitForLine("Maximum database operation limit", 10s).has_value())
+        << log.Text();
+    // A reader holds the database file: the commit the user asks for cannot be made.
+    vpx::odbc::Connection reader;
+    reader.open(vpx::document::ConfigConnectionString());
+    reader.beginTrans();
+    EXPECT_EQ(Query("select count(*) from SMS_Application"), "2;");
+    { vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application"); rows.next(); }
+    gui::Keys("Return");
+    auto error = log.WaitForLine("DSN Error", 30s);
+    ASSERT_TRUE(error.has_value()) << log.Text();
+    reader.rollback();
+    reader.close();
+    gui::Screenshot("admin-access-mode-commit-failed");
+    EXPECT_TRUE(program->Running()) << "the error did not end the designer";
+    gui::Keys("Return");
+
+    gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
+    EXPECT_TRUE(
+        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_EQ(Query("select Access_Mode from SMS_Application where App_id = 2"), "0;")
+        << "the session's moves were rolled back";
+    EXPECT_EQ(Query("select Access_Mode from App_Reload"), "none;");
+
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+}
+
 }  // namespace

@@ -19,6 +19,7 @@ namespace vpx::admin {
 namespace {
 
 namespace fs = std::filesystem;
+using compiler::testing::TestApp;
 
 class ScriptedFiles : public DeletionUi {
   public:
@@ -134,6 +135,66 @@ TEST_P(AppDeletionTest, CompiledApplicationGoesWithItsRowsFileAndReloadSignal) {
     }
     ExpectAppKept(3);
     EXPECT_EQ(Status("Draft"), "e");
+}
+
+TEST_P(AppDeletionTest, FailureAtAnyCallDeletesTheApplicationWholeOrNotAtAll) {
+    struct Case {
+        DeleteKind kind;
+        TestApp app;
+        const char* reloadAfter;
+    };
+    const Case cases[] = {
+        {DeleteKind::Compiled, {.id = 1, .name = "Quiz", .keyword = "quiz", .status = 'e'}, "true"},
+        {DeleteKind::Uncompiled, {.id = 3, .name = "Draft", .keyword = "draft", .compiled = false},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app.name);
+        auto state = [&] {
+            std::string out;
+            for (const char* table : {"SMS_Application", "States", "State_Transition",
+                                      "Stored_Columns", "SMS_Application_App_User"}) {
+                out += std::to_string(Rows(table, c.app.id)) + " ";
+            }
+            return out + std::to_string(DataSourceRows(c.app.id)) +
+                   (fs::exists(*ui.path) ? " file " : " no file ") + Reload("reload");
+        };
+        ui.path = Document(c.app.name, c.app.name + ".sdg");
+        Connect().execute("update App_Reload set Reload = ''");
+        const std::string before = state();
+        odbc::fault::Scope scope;
+        long failures = 0;
+        for (long nth = 1; nth < 300; ++nth) {
+            SCOPED_TRACE("call " + std::to_string(nth));
+            document::ReleaseConfigDatabase();
+            odbc::fault::FailAt(nth);
+            AppDeletion deletion(c.kind, ui);
+            const bool done = deletion.Delete(c.app.name);
+            const bool fired = odbc::fault::Fired();
+            odbc::fault::Clear();
+            const std::string now = state();
+            if (!done) {
+                ASSERT_TRUE(fired);
+                ASSERT_EQ(now, before) << ::testing::PrintToString(messages.texts());
+                ++failures;
+                continue;
+            }
+            ASSERT_EQ(now, std::string("0 0 0 0 0 0 no file ") + c.reloadAfter);
+            if (!fired) {
+                break;
+            }
+            Connect().execute("update App_Reload set Reload = ''");
+            AddApp(c.app);
+            if (c.app.compiled) {
+                Connect().execute(
+                    "insert into SMS_Application_App_User (App_id, App_User_Id, App_Default) "
+                    "values (?, 1, 'n')",
+                    {std::int64_t{c.app.id}});
+            }
+            ui.path = Document(c.app.name, c.app.name + ".sdg");
+        }
+        EXPECT_GT(failures, 3);
+    }
 }
 
 TEST_P(AppDeletionTest, UncompiledApplicationGoesWithoutSignal) {

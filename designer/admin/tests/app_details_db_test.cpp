@@ -155,16 +155,28 @@ AppDetails NameAndKeyword(const std::string& name, const std::string& keyword) {
     return details;
 }
 
-TEST_P(EditAppDb, UniquenessComparesExactlyAndOnlyWhatItIsAskedFor) {
-    EXPECT_TRUE(CheckAppNameKeywordUnique(CheckBoth, NameAndKeyword("TRAFFIC", "Traffic")))
-        << "another letter case is no clash";
+TEST_P(EditAppDb, UniquenessComparesAsTheEngineAndOnlyWhatItIsAskedFor) {
+    // Where the engine's name column ignores letter case another case would make a twin.
+    const bool ignoresCase = engine() != document::EngineOracle;
+    EXPECT_EQ(CheckAppNameKeywordUnique(CheckAppName, NameAndKeyword("TRAFFIC", "x")),
+              !ignoresCase);
+    EXPECT_EQ(CheckAppNameKeywordUnique(CheckAppKeyWord, NameAndKeyword("x", "TRAFFIC")),
+              !ignoresCase);
+    EXPECT_TRUE(CheckAppNameKeywordUnique(CheckBoth, NameAndKeyword("Rain", "WEATHER")))
+        << "the edited application's own row is no clash";
+    if (ignoresCase) {
+        EXPECT_EQ(Shown(), (std::vector<std::string>{NameExistsMessage, KeywordExistsMessage}));
+    }
+    const std::size_t seen = Shown().size();
     EXPECT_TRUE(CheckAppNameKeywordUnique(CheckAppName, NameAndKeyword("Rain", "traffic")))
         << "the keyword is not looked at";
     EXPECT_TRUE(CheckAppNameKeywordUnique(CheckAppKeyWord, NameAndKeyword("Traffic", "rain")))
         << "the name is not looked at";
     EXPECT_FALSE(CheckAppNameKeywordUnique(CheckBoth, NameAndKeyword("Traffic", "traffic")));
     EXPECT_FALSE(CheckAppNameKeywordUnique(CheckAppKeyWord, NameAndKeyword("Rain", "traffic")));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{NameExistsMessage, KeywordExistsMessage}))
+    const std::vector<std::string> shown = Shown();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<long>(seen), shown.end()),
+              (std::vector<std::string>{NameExistsMessage, KeywordExistsMessage}))
         << "the name is tested first";
 
     struct Case {
@@ -223,23 +235,60 @@ TEST(AppConnectionFailure, OracleLoginErrorsGetTheShortMessage) {
               "denied\nPlease verify that correct username and password was given.");
 }
 
-TEST_P(EditAppDb, FailedSecondUpdateKeepsTheFirstAndIsShown) {
+TEST_P(EditAppDb, FailedSecondUpdateTakesTheFirstBackAndIsShown) {
     AppDetails edited = EditAppOriginalValues;
     edited.synopsis = "Changed";
     edited.user = std::string(60, 'u');                 // longer than the column
     const bool fits = engine() == document::EngineAccess;  // the file engine takes any length
+    const std::string before = Rows();
     EXPECT_EQ(UpdateAppDetails(*db_, edited), fits);
     EXPECT_FALSE(db_->isOpen());
-    EXPECT_EQ(Rows().substr(0, 32), "Weather|weather|Changed|e|" + edited.dsn.substr(0, 6));
     if (!fits) {
+        EXPECT_EQ(Rows(), before) << "both rows or neither";
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
         EXPECT_NE(messages.shown()[0].text.find("APP_DB_USERID"), std::string::npos)
             << messages.shown()[0].text;
-        EXPECT_EQ(Count("select count(*) from SMS_App_DataBase where APP_DB_USERID = ?",
-                        {EditAppOriginalValues.user}),
-                  1);
     }
+}
+
+TEST_P(EditAppDb, FailureAtAnyCallOfAnEditLeavesRowsAndSignalAsBeforeOrAsAfter) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.synopsis = "Changed";
+    edited.keyword = "climate";
+    // The rows and the keyword's signal to the server.
+    auto state = [&] { return Rows() + " " + ReloadRow(); };
+    auto reset = [&] {
+        ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+        Connect().execute("update App_Reload set AppKeyword = NULL");
+    };
+    const std::string before = state();
+    ASSERT_EQ(Apply(edited), EditOutcome::Accepted);
+    const std::string after = state();
+    ASSERT_NE(after.find("changed"), std::string::npos);
+    reset();
+    odbc::fault::Scope faults;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        odbc::fault::FailAt(nth);
+        const EditOutcome outcome = Apply(edited);
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = state();
+        if (outcome == EditOutcome::Refused) {
+            ASSERT_TRUE(fired);
+            ASSERT_EQ(now, before);
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, after) << "reported done: all of it";
+        if (!fired) {
+            break;
+        }
+        reset();
+    }
+    EXPECT_GT(failures, 5);
 }
 
 TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
@@ -262,26 +311,49 @@ TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
     EXPECT_TRUE(Shown().empty());
 }
 
-TEST_P(EditAppDb, UncompilingThatFailsCommitsNeitherStatementButStillSignals) {
+TEST_P(EditAppDb, UncompilingFailureAtAnyCallCommitsNothingAndIsShown) {
     const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
-    Provision(appId_, user, "Y");
     document::CurrentAppName = "Weather";
+    auto compiledAndProvisioned = [&] {
+        Provision(appId_, user, "Y");
+        odbc::Connection db = Connect();
+        db.execute(
+            "insert into States (State_ID, State_Name, App_id, Contents_Type, Message) values "
+            "(1, 'Start', ?, 1, 'Hello')",
+            {appId_});
+        db.execute("update SMS_Application set App_Status = 'e' where App_id = ?", {appId_});
+    };
+    auto state = [&] {
+        return Rows().substr(0, 28) + " " + ::testing::PrintToString(Provisioned("447700900001")) +
+               " " + std::to_string(Count("select count(*) from STATES where app_id = ?", {appId_}));
+    };
+    compiledAndProvisioned();
+    const std::string before = state();
+    const std::string after = "Weather|weather|Forecasts|d| {} 0";
     odbc::fault::Scope faults;
-    // Aim at the status update: after the three deletions (each harmless to repeat), the open
-    // of the shared connection and the provisioning delete.
-    odbc::fault::FailAt(1000000, "SQLExecDirect");
-    compiler::DeleteStateRows();
-    compiler::DeleteTransitionRows();
-    compiler::DeleteStoredColumnRows();
-    const long deletions = odbc::fault::CallCount();
-    const long open = ExecsPerOpen();
-    odbc::fault::FailAt(deletions + open + 2, "SQLExecDirect");
-    UncompileAndDisableApp();
-    ASSERT_TRUE(odbc::fault::Fired());
-    EXPECT_EQ(Provisioned("447700900001"), std::vector<std::string>{"Weather=Y"});
-    EXPECT_EQ(Rows().substr(0, 28), "Weather|weather|Forecasts|e|");
-    EXPECT_FALSE(document::ConfigDatabase() && document::ConfigDatabase()->isOpen());
-    EXPECT_EQ(ReloadRow(), "|true||");
+    long failures = 0;
+    for (long nth = 1; nth < 200; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        document::ReleaseConfigDatabase();
+        const std::size_t seen = messages.shown().size();
+        odbc::fault::FailAt(nth);
+        UncompileAndDisableApp();
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = state();
+        if (now == before) {
+            ASSERT_TRUE(fired);
+            EXPECT_GT(messages.shown().size(), seen) << "the failure is shown";
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, after) << "all of it or nothing";
+        if (!fired) {
+            break;
+        }
+        compiledAndProvisioned();
+    }
+    EXPECT_GT(failures, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditAppDb,

@@ -11,6 +11,7 @@
 #include "vpx/document/cntr_item.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/odbc/fault.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -124,6 +125,38 @@ TEST_P(AppFileDb, NewNameIsWrittenIntoTheApplicationsOwnFileAndRows) {
     EXPECT_EQ(ReloadRow(), "|||") << "a rename tells the server nothing";
     EXPECT_EQ(Count("select count(*) from state_transition where app_id = ?", {appId_}), 1)
         << "still compiled";
+}
+
+TEST_P(AppFileDb, FailureAtAnyCallOfARenameLeavesFileAndRowsAgreeing) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.name = "Climate";
+    odbc::fault::Scope faults;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        const std::string path = WriteDocument("Weather", 1);
+        files_.pick = path;
+        odbc::fault::FailAt(nth);
+        const EditOutcome outcome = Apply(edited);
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string file = Stored(path);
+        const std::string row = NameOfEditedRow();
+        if (outcome == EditOutcome::Refused) {
+            ASSERT_TRUE(fired);
+            ASSERT_EQ(file + "/" + row, "Weather tested/Weather") << "as before";
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(file + "/" + row, "Climate tested/Climate") << "as after";
+        if (!fired) {
+            break;
+        }
+        Connect().execute("update SMS_Application set App_name = 'Weather' where App_Db_Id = ?",
+                          {std::int64_t{EditAppDbId}});
+    }
+    EXPECT_GT(failures, 5);
+    EXPECT_EQ(document::CurrentDocument, nullptr);
 }
 
 TEST_P(AppFileDb, FileOfAnotherApplicationIsRefusedAndNothingWritten) {

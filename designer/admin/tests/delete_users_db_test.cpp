@@ -116,7 +116,7 @@ TEST_P(DeleteUsersDb, FailedProvisioningDeleteRollsBackClosesAndStillSignals) {
     EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
 }
 
-TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithoutHisProvisioning) {
+TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithHisProvisioning) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
@@ -127,11 +127,61 @@ TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithoutHisProvisioning) {
     ASSERT_EQ(ShownFull().size(), 2u);
     EXPECT_EQ(ShownFull()[1],
               std::string("VPX Statewright.|information|") + document::NoConfigDatabaseMessage);
-    EXPECT_TRUE(Provisioned("4401").empty()) << "the provisioning rows were committed first";
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}))
+        << "the provisioning rows went back with the user's row";
     EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
     EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
     EXPECT_FALSE(db_->isOpen());
     EXPECT_EQ(UsersReload(), "edited");
+}
+
+TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        {
+            odbc::Connection db = Connect();
+            db.execute("delete from SMS_APPLICATION_APP_USER");
+            db.execute("delete from APP_USER");
+            db.execute("update App_Reload set Users = NULL");
+        }
+        for (const auto& [first, mobile] :
+             {std::pair<std::string, std::string>{"Ann", "4401"}, {"Bob", "4402"}}) {
+            Provision(news_, AddUserRow(first, "X", mobile), "y");
+        }
+        DeleteUsers dialog(*db_);
+        ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+        const std::size_t seen = messages.shown().size();
+        odbc::fault::Scope faults;
+        odbc::fault::FailAt(nth);
+        const DeleteOutcome outcome =
+            dialog.Delete({{"Ann", "X", "4401"}, {"Bob", "X", "4402"}});
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        std::size_t gone = 0;
+        for (const char* mobile : {"4401", "4402"}) {
+            const bool user =
+                Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = ?",
+                      {std::string(mobile)}) == 1;
+            const bool provisioned = !Provisioned(mobile).empty();
+            ASSERT_EQ(user, provisioned) << mobile << ": the user and his rows go together";
+            gone += user ? 0 : 1;
+        }
+        EXPECT_EQ(gone, outcome.removed) << "what is reported is what was deleted";
+        if (gone > 0) {
+            EXPECT_EQ(UsersReload(), "edited") << "committed with the deletion it announces";
+        }
+        if (!fired) {
+            EXPECT_EQ(gone, 2u);
+            break;
+        }
+        failures += gone < 2 ? 1 : 0;
+        if (gone < 2) {
+            EXPECT_GT(messages.shown().size(), seen + 1) << "the failure is shown";
+        }
+        db_->close();
+    }
+    EXPECT_GT(failures, 3);
 }
 
 TEST_P(DeleteUsersDb, FailedListStatementGivesAnEmptyListAndClosesTheConnection) {

@@ -143,6 +143,41 @@ TEST_P(EnableDisable, FailedUpdateShowsDsnErrorAndLaterWorkStaysUncommitted) {
     EXPECT_EQ(Reload("reload"), "");
 }
 
+TEST_P(EnableDisable, FailureAtAnyCallOfTheOkPathLeavesStatusAndSignalAsBeforeOrAsAfter) {
+    auto state = [&] { return Statuses() + " " + Reload("Reload"); };
+    Connect().execute("update App_Reload set Reload = 'false'");
+    const std::string before = state();
+    const std::string after = "edded true";
+    odbc::fault::Scope scope;
+    long failures = 0;
+    for (long nth = 1; nth < 300; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        document::ReleaseConfigDatabase();
+        odbc::fault::FailAt(nth);
+        EnableDisableSession dialog;
+        if (dialog.Start()) {
+            dialog.Fill();
+            dialog.EnableSelected(Rows({"One"}));
+            dialog.Ok();
+        }
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        const std::string now = state();
+        if (now == before) {
+            ASSERT_TRUE(fired);
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(now, after) << "never between";
+        if (!fired) {
+            break;
+        }
+        Connect().execute("update SMS_Application set App_Status = 'd' where App_id = 1");
+        Connect().execute("update App_Reload set Reload = 'false'");
+    }
+    EXPECT_GT(failures, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EnableDisable,
                          ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
                                            std::string("Access")),

@@ -2,6 +2,8 @@
 // default), revoke, Make Default, the default's row, and that none of it signals the server.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "users_db_fixture.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/admin/user_provisioning.h"
@@ -48,8 +50,8 @@ class ProvisioningDb : public UsersDbTest {
 };
 
 TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
-    EXPECT_EQ(GrantApplication("News", 0), GrantResult::Granted);
-    EXPECT_EQ(GrantApplication("Bank", 1), GrantResult::Granted);
+    EXPECT_EQ(GrantApplication("News"), GrantResult::Granted);
+    EXPECT_EQ(GrantApplication("Bank"), GrantResult::Granted);
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
     EXPECT_TRUE(Provisioned("4402").empty());
     EXPECT_TRUE(Shown().empty());
@@ -67,14 +69,27 @@ TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
     EXPECT_EQ(GrantSettleMilliseconds(), engine() == document::EngineAccess ? 2900 : 0);
 }
 
+TEST_P(ProvisioningDb, DefaultFollowsTheDatabaseNotTheListOnScreen) {
+    // Another designer provisioned News to the user after this dialog filled its list.
+    Provision(Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'"), ann_, "y");
+    EXPECT_EQ(GrantApplication("Bank"), GrantResult::Granted);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}))
+        << "one default only";
+    // And the other way: the user's applications were revoked elsewhere.
+    Connect().execute("delete from SMS_APPLICATION_APP_USER");
+    EXPECT_EQ(GrantApplication("News"), GrantResult::Granted);
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}))
+        << "the user is not left without a default";
+}
+
 TEST_P(ProvisioningDb, GrantingAnApplicationTheUserHasIsRefusedAndWritesNothing) {
     Provision(Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'"), ann_, "y");
-    EXPECT_EQ(GrantApplication("News", 0), GrantResult::AlreadyProvisioned);
+    EXPECT_EQ(GrantApplication("News"), GrantResult::AlreadyProvisioned);
     EXPECT_EQ(ShownFull(),
               (std::vector<std::string>{"VPX Statewright|none|Selected application is already "
                                         "provisioned for user"}));
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
-    EXPECT_EQ(GrantApplication(std::nullopt, 0), GrantResult::NothingSelected);
+    EXPECT_EQ(GrantApplication(std::nullopt), GrantResult::NothingSelected);
     EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 1);
 }
 
@@ -155,6 +170,62 @@ TEST_P(ProvisioningDb, FailedMakeDefaultRollsBackBothUpdates) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
     EXPECT_FALSE(db_->isOpen());
+}
+
+TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrAfter) {
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"grant", {"News=y"}, {"Bank=n", "News=y"},
+         [] { return GrantApplication("Bank") == GrantResult::Granted; }},
+        {"revoke", {"Bank=n", "News=y"}, {"News=y"},
+         [this] {
+             return UserProvisioning(*db_).Revoke("Bank", "4401") ==
+                    UserProvisioning::RevokeResult::Revoked;
+         }},
+        {"make default", {"Bank=n", "News=y"}, {"Bank=y", "News=n"},
+         [this] { return UserProvisioning(*db_).MakeDefault("4401", "Bank"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto setUp = [&] {
+            Connect().execute("delete from SMS_APPLICATION_APP_USER");
+            for (const std::string& row : c.before) {
+                Provision(row.rfind("News", 0) == 0 ? news : bank, ann_, row.substr(row.size() - 1));
+            }
+        };
+        setUp();
+        long failures = 0;
+        for (long nth = 1; nth < 300; ++nth) {
+            SCOPED_TRACE("call " + std::to_string(nth));
+            db_->close();
+            odbc::fault::Scope faults;
+            odbc::fault::FailAt(nth);
+            const bool done = c.run();
+            const bool fired = odbc::fault::Fired();
+            odbc::fault::Clear();
+            const std::vector<std::string> now = Provisioned("4401");
+            if (now == c.before) {
+                ASSERT_TRUE(fired);
+                ASSERT_FALSE(done) << "nothing changed: no success";
+                ++failures;
+                continue;
+            }
+            ASSERT_EQ(now, c.after) << "never between";
+            if (!fired) {
+                ASSERT_TRUE(done);
+                break;
+            }
+            setUp();
+        }
+        EXPECT_GT(failures, 2);
+    }
 }
 
 TEST_P(ProvisioningDb, UsersAndThePickerList) {

@@ -197,9 +197,14 @@ TEST_F(NewApplicationOnSqlite, OkChecksUniquenessAndSetsTheAnonymousMode) {
                   "keyword."}));
     EXPECT_EQ(CurrentAppAnonymousMode, 0);
 
-    EXPECT_TRUE(AppDetailsOk("bank", "bank2", "Balances", true))
-        << "a name differing only in letter case is a new name";
-    EXPECT_EQ(CurrentAppName, "bank");
+    // The file engine's name column ignores letter case: another case would make a twin.
+    EXPECT_FALSE(AppDetailsOk("bank", "bank2", "", true));
+    EXPECT_EQ(messages.texts().back(),
+              "An application already exists with this name. Please specify a different "
+              "application name.");
+
+    EXPECT_TRUE(AppDetailsOk("Vault", "bank2", "Balances", true));
+    EXPECT_EQ(CurrentAppName, "Vault");
     EXPECT_EQ(CurrentAppKeyword, "bank2");
     EXPECT_EQ(CurrentAppSynopsis, "Balances");
     EXPECT_EQ(CurrentAppAnonymousMode, 1);

@@ -59,15 +59,54 @@ void CloseUnlessOwned() {
     }
 }
 
-}  // namespace
-
-int SignalServerReload(const std::string& source, const std::string& appName) {
-    const Source* found = nullptr;
+const Source* FindSource(const std::string& source) {
     for (const Source& candidate : Sources) {
         if (candidate.text == source) {
-            found = &candidate;
+            return &candidate;
         }
     }
+    return nullptr;
+}
+
+// The update that value calls for: the column and the text written.
+std::string ReloadUpdate(const std::string& value) {
+    if (value == UsersEdited) {
+        return std::string("update app_reload set users = '") + UsersEdited + "'";
+    }
+    if (value == KeywordChanged) {
+        return std::string("update app_reload set appkeyword = '") + KeywordChanged + "'";
+    }
+    return std::string("update app_reload set reload = '") + ReloadTrue + "'";
+}
+
+}  // namespace
+
+void SignalInTransaction(odbc::Connection& db, const std::string& source,
+                         const std::string& appName) {
+    const Source* found = FindSource(source);
+    if (found == nullptr) {
+        return;
+    }
+    if (found->condition != Condition::None) {
+        const std::string& name =
+            found->condition == Condition::CurrentAppEnabled ? document::CurrentAppName : appName;
+        bool enabled = false;
+        odbc::ResultSet rows = db.query(
+            "select APP_NAME, APP_STATUS from SMS_APPLICATION where APP_NAME = ?", {name});
+        while (rows.next()) {
+            if (rows.textOrEmpty(0) == name) {
+                enabled = rows.textOrEmpty(1) == "e";
+            }
+        }
+        if (!enabled) {
+            return;
+        }
+    }
+    db.execute(ReloadUpdate(found->value));
+}
+
+int SignalServerReload(const std::string& source, const std::string& appName) {
+    const Source* found = FindSource(source);
     if (found == nullptr) {
         return 1;
     }
@@ -84,16 +123,19 @@ int SignalServerReload(const std::string& source, const std::string& appName) {
     return 1;
 }
 
-void UpdateAppReload(const std::string& value) {
-    std::string_view column = "reload";
-    const char* written = ReloadTrue;
-    if (value == UsersEdited) {
-        column = "users";
-        written = UsersEdited;
-    } else if (value == KeywordChanged) {
-        column = "appkeyword";
-        written = KeywordChanged;
+void SignalCompiledApplication(odbc::Connection& db, std::int64_t appId) {
+    bool enabled = false;
+    {
+        odbc::ResultSet rows =
+            db.query("select APP_STATUS from SMS_APPLICATION where APP_ID = ?", {appId});
+        enabled = rows.next() && rows.textOrEmpty(0) == "e";
     }
+    if (enabled) {
+        db.execute(std::string("update app_reload set reload = '") + ReloadTrue + "'");
+    }
+}
+
+void UpdateAppReload(const std::string& value) {
     odbc::Connection* connection = document::OpenConfigDatabase();
     if (connection == nullptr) {
         return;
@@ -103,8 +145,7 @@ void UpdateAppReload(const std::string& value) {
         if (!joined) {
             connection->beginTrans();
         }
-        connection->execute("update app_reload set " + std::string(column) + " = '" + written +
-                            "'");
+        connection->execute(ReloadUpdate(value));
         if (!joined) {
             connection->commitTrans();
         }

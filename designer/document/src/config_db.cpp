@@ -9,6 +9,7 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
+#include "vpx/shared/text_case.h"
 
 namespace vpx::document {
 namespace {
@@ -108,6 +109,16 @@ odbc::Connection* OpenConfigDatabase() {
         return nullptr;
     }
     return configDatabase->isOpen() ? configDatabase.get() : nullptr;
+}
+
+void AbandonConfigTransaction() {
+    if (std::unique_ptr<odbc::Connection>& shared = ConfigDatabase()) {
+        shared->close();
+    }
+}
+
+bool SameOnEngine(std::string_view a, std::string_view b, bool ignoreCase) {
+    return ignoreCase ? EqualIgnoringCase(a, b) : a == b;
 }
 
 Registration CheckApplicationInDb() {

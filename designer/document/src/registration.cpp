@@ -90,13 +90,15 @@ bool CheckNewAppNameKeyword(std::string_view dsn, std::string_view name, std::st
         return false;
     }
     try {
+        // No second row that the engine would take for the same name or keyword.
+        const bool ignoreCase = IsSqlServerOrAccess();
         odbc::ResultSet rows = connection.query(ApplicationsQuery);
         while (rows.next()) {
-            if (rows.textOrEmpty("APP_NAME") == name) {
+            if (SameOnEngine(rows.textOrEmpty("APP_NAME"), name, ignoreCase)) {
                 ui::ShowMessage(NameInUseMessage, StatewrightCaption, ui::Icon::Information);
                 return false;
             }
-            if (rows.textOrEmpty("APP_KEYWORD") == keyword) {
+            if (SameOnEngine(rows.textOrEmpty("APP_KEYWORD"), keyword, ignoreCase)) {
                 ui::ShowMessage(KeywordInUseMessage, StatewrightCaption, ui::Icon::Information);
                 return false;
             }

@@ -127,10 +127,18 @@ TEST_P(AppRegistration, TakenNameOrKeywordIsRefused) {
         {"News", "weather",
          "An application already exists with this keyword. Please specify a "
          "different keyword."},
-        {"WEATHER", "news", nullptr},
+        {"News", "news", nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Where the engine's columns ignore letter case, another case is the same name or keyword.
+    const bool ignoresCase = GetParam() != EngineOracle;
+    const Case twins[] = {
+        {"WEATHER", "news", ignoresCase ? cases[0].message : nullptr},
+        {"News", "WEATHER", ignoresCase ? cases[1].message : nullptr},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(twins), std::end(twins));
+    for (const Case& c : all) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.keyword);
         ui::ScriptedMessages shown;
         EXPECT_EQ(CheckNewApplication(c.name, c.keyword, ""), c.message == nullptr);
         if (c.message != nullptr) {

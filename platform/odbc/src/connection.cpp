@@ -222,6 +222,35 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
     return rows;
 }
 
+PreparedStatement Connection::prepare(std::string_view sql) {
+    detail::ConnectionState& state = RequireReady(state_);
+    const std::vector<bridge::Statement> steps = Plan(state, sql, {}, Rewrite::Bridged);
+    if (steps.size() != 1 || !steps[0].params.empty()) {
+        throw DbError("HY000", 0, "The statement cannot be prepared: " + std::string(sql));
+    }
+    auto statement = state.NewStatement(steps[0].sql);
+    try {
+        detail::PrepareOn(*statement, steps[0].sql);
+    } catch (const DbError& error) {
+        throw bridge::MapError(state.dialect, error, sql);
+    }
+    return PreparedStatement(std::move(statement));
+}
+
+PreparedStatement::PreparedStatement(std::shared_ptr<detail::Statement> statement)
+    : statement_(std::move(statement)) {}
+PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
+PreparedStatement::~PreparedStatement() = default;
+
+long PreparedStatement::execute(const Params& params) {
+    try {
+        return detail::ExecutePrepared(*statement_, params);
+    } catch (const DbError& error) {
+        throw bridge::MapError(statement_->dialect, error, statement_->sql);
+    }
+}
+
 ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite rewrite) {
     detail::ConnectionState& state = RequireReady(state_);
     std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
@@ -265,7 +294,12 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
     }
     state.inTransaction = false;
     state.autocommitPending = true;
-    RestoreAutocommit(state);
+    // The transaction has ended: a failure to turn autocommit back on must not report it as
+    // failed. The next call on the connection tries again before it runs.
+    try {
+        RestoreAutocommit(state);
+    } catch (const DbError&) {
+    }
 }
 
 }  // namespace

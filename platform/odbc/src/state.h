@@ -55,6 +55,11 @@ struct ConnectionState {
 
 // Binds `params` to `statement` and runs `sql` on it; the buffers live until it returns.
 void ExecuteOn(Statement& statement, const std::string& sql, const Params& params);
+// Prepares sql on statement once, for ExecutePrepared.
+void PrepareOn(Statement& statement, const std::string& sql);
+// Binds params and runs the prepared statement; the rows it affected, -1 when unknown. Throws
+// DbError, also when the connection has been closed since.
+long ExecutePrepared(Statement& statement, const Params& params);
 // Reads the result's column descriptions after execution.
 void DescribeColumns(Statement& statement);
 

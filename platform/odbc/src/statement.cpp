@@ -50,11 +50,16 @@ void Statement::Free() {
     onRow = false;
 }
 
-void ExecuteOn(Statement& statement, const std::string& sql, const Params& params) {
-    std::vector<BoundValue> values(params.size());
+void BindAll(Statement& statement, const Params& params, std::vector<BoundValue>& values) {
+    values.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         BindOne(statement, static_cast<SQLUSMALLINT>(i + 1), params[i], values[i]);
     }
+}
+
+void ExecuteOn(Statement& statement, const std::string& sql, const Params& params) {
+    std::vector<BoundValue> values;
+    BindAll(statement, params, values);
     std::string text = sql;
     SQLRETURN rc =
         VPX_ODBC(SQLExecDirect, statement.handle, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -64,6 +69,31 @@ void ExecuteOn(Statement& statement, const std::string& sql, const Params& param
         return;
     }
     Check(rc, "SQLExecDirect", SQL_HANDLE_STMT, statement.handle);
+}
+
+void PrepareOn(Statement& statement, const std::string& sql) {
+    std::string text = sql;
+    Check(VPX_ODBC(SQLPrepare, statement.handle, reinterpret_cast<SQLCHAR*>(text.data()),
+                   static_cast<SQLINTEGER>(text.size())),
+          "SQLPrepare", SQL_HANDLE_STMT, statement.handle);
+}
+
+long ExecutePrepared(Statement& statement, const Params& params) {
+    if (statement.handle == SQL_NULL_HANDLE) {
+        throw DbError("08003", 0, "The connection is not open.");
+    }
+    std::vector<BoundValue> values;
+    BindAll(statement, params, values);
+    SQLRETURN rc = VPX_ODBC(SQLExecute, statement.handle);
+    if (rc == SQL_NO_DATA) {
+        return 0;
+    }
+    Check(rc, "SQLExecute", SQL_HANDLE_STMT, statement.handle);
+    SQLLEN count = -1;
+    if (Succeeded(VPX_ODBC(SQLRowCount, statement.handle, &count))) {
+        return static_cast<long>(count);
+    }
+    return -1;
 }
 
 void DescribeColumns(Statement& statement) {

@@ -52,13 +52,12 @@ void CCompiledAppsDlg::OnOK(wxCommandEvent&) {
             ? wxDynamicCast(ProvisioningDlgWindow->FindWindow(CUserProvisioningDlg::IDC_APP_LIST),
                             wxListCtrl)
             : nullptr;
-    const std::size_t listed = userApps != nullptr ? userApps->GetItemCount() : 0;
     const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     std::optional<std::string> name;
     if (row != -1) {
         name = list_->GetItemText(row, 0).utf8_string();
     }
-    switch (GrantApplication(name, listed)) {
+    switch (GrantApplication(name)) {
         case GrantResult::Granted:
             if (userApps != nullptr) {
                 InsertAppRow(*userApps, {*name, list_->GetItemText(row, 1).utf8_string(),

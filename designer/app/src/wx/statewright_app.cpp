@@ -24,6 +24,9 @@
 #include "vpx/app/shell_registration.h"
 #include "vpx/app/startup.h"
 #include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/show.h"
+#include "vpx/odbc/error.h"
 #include "vpx/document/messages.h"
 #include "vpx/editor/item_clipboard.h"
 #include "vpx/registry.h"
@@ -151,6 +154,18 @@ bool CStatewrightApp::InitInstance() {
     m_pMainFrame->Raise();
     FinishStartup(*startup_);
     return true;
+}
+
+bool CStatewrightApp::OnExceptionInMainLoop() {
+    try {
+        throw;
+    } catch (const odbc::DbError& error) {
+        document::AbandonConfigTransaction();
+        document::ShowDbError(error);
+        return true;
+    } catch (...) {
+        return wxApp::OnExceptionInMainLoop();
+    }
 }
 
 int CStatewrightApp::OnExit() {

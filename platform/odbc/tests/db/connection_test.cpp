@@ -142,6 +142,33 @@ TEST_P(ConnectionTest, AResultSetOutlivingItsConnectionThrowsInsteadOfCrashing) 
     EXPECT_THROW(connection_.execute("select 1"), DbError);
 }
 
+TEST_P(ConnectionTest, APreparedStatementRunsWithNewValuesEachTime) {
+    connection_.execute("create table p (n int, t varchar(20) null)");
+    {
+        Transaction transaction(connection_);
+        PreparedStatement insert = connection_.prepare("insert into p (n, t) values (?, ?)");
+        for (std::int64_t n = 1; n <= 3; ++n) {
+            EXPECT_EQ(insert.execute({n, n == 2 ? Param(Null{}) : Param("v" + std::to_string(n))}),
+                      1);
+        }
+        transaction.commit();
+    }
+    ResultSet rows = connection_.query("select n, t from p order by n");
+    std::string out;
+    while (rows.next()) {
+        out += rows.textOrEmpty(0) + "=" + rows.text(1).value_or("null") + ";";
+    }
+    EXPECT_EQ(out, "1=v1;2=null;3=v3;");
+    PreparedStatement dangling = connection_.prepare("insert into p (n) values (?)");
+    connection_.close();
+    try {
+        dangling.execute({std::int64_t{4}});
+        FAIL() << "ran on a closed connection";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.sqlState(), "08003");
+    }
+}
+
 TEST_P(ConnectionTest, StatementsAsWrittenAreNotRewritten) {
     connection_.execute("create table w (a int)");
     connection_.execute("insert into w values (1)");

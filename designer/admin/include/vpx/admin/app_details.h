@@ -76,22 +76,31 @@ std::string AppConnectionFailureMessage(const std::string& errorText);
 // without regard to letter case; nothing when neither differs.
 std::optional<std::string_view> UniquenessMode(const AppDetails& original,
                                                const AppDetails& edited);
-// On a connection of its own: no other application has the new name and / or keyword (exact
-// comparison). A clash or a failure has been shown.
+// On a connection of its own: no application other than EditAppOriginalValues.name has the new
+// name and / or keyword as the engine compares them (SameOnEngine). A clash or a failure has
+// been shown.
 bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details);
 
 // Letter case counting.
 bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited);
 bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edited);
 
-// Writes the application row and then its data-source row of EditAppDbId, each in a committed
-// transaction of its own, all values bound. A failure is shown ("VPX Statewright"); an update
-// already committed stays.
+// Opens connection and writes the application row and its data-source row of EditAppDbId in
+// one transaction, all values bound, and leaves it open for CommitAppDetailsUpdate. A failure
+// is shown ("VPX Statewright"), rolls back and closes.
+bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details);
+// The reload signal of source for the application name, in the open update's transaction. A
+// failure is shown, rolls back and closes.
+bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
+                              const std::string& name);
+// Commits and closes; a failure is shown, rolls back and closes.
+bool CommitAppDetailsUpdate(odbc::Connection& connection);
+// Both rows or neither: BeginAppDetailsUpdate, then CommitAppDetailsUpdate.
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details);
 
-// Deletes the compiled rows of CurrentAppName, withdraws it from its users and disables it (one
-// transaction on the shared ConfigDatabase; a failure there releases it silently), then tells
-// the server to reload, also after a failure.
+// Deletes the compiled rows of CurrentAppName, withdraws it from its users and disables it, all
+// in one transaction on the shared ConfigDatabase (a failure is shown and changes nothing), then
+// tells the server to reload, also after a failure.
 void UncompileAndDisableApp();
 
 }  // namespace vpx::admin

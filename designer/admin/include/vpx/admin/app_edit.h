@@ -35,8 +35,9 @@ class AppDetailsEdit {
     // OK with the values as typed, against EditAppOriginalValues.
     EditOutcome Apply(const AppDetails& edited);
 
-    // The document's name is replaced and the document saved without registration, then the
-    // rows are updated. documentOpen: the data-source path has opened it already.
+    // The rows are updated in a transaction, the document's name is replaced and the document
+    // saved without registration, then the transaction is committed (the file's old bytes are
+    // put back when the commit fails). documentOpen: the data-source path has opened it already.
     bool RenameAppInFile(const AppDetails& edited, bool documentOpen);
     // Asks first; marks every Query Box untested, renames and saves, then uncompiles the
     // application when it has Query Boxes.
@@ -44,12 +45,15 @@ class AppDetailsEdit {
 
   private:
     bool OpenDocument();
+    // The keyword's reload signal in the open row update, when the edit calls for it.
+    bool SignalKeyword(const AppDetails& edited);
     void CountQueryBoxes(const AppDetails& edited);
 
     odbc::Connection& database_;
     AppFileAccess& files_;
     std::string openedPath_;
     bool throughDataSource_ = false;
+    bool keywordSignal_ = false;
 };
 
 }  // namespace vpx::admin

@@ -47,7 +47,7 @@ class DeleteUsers {
     DeleteOutcome Delete(const std::vector<UserRow>& selected);
 
   private:
-    // Deletes one user: his provisioning rows in a transaction, then his APP_USER row on its own.
+    // Deletes one user and his provisioning rows in one transaction.
     bool DeleteOne(const std::string& mobileNo);
 
     odbc::Connection& database_;

@@ -68,9 +68,9 @@ enum class GrantResult {
     Failed,              // a database error was shown; the picker stays open
     AlreadyProvisioned,  // the user has it already; the picker stays open
 };
-// Provisions `appName` to the user ProvisionUserMobileNo, as his default when he has
-// `listedApps` == 0 applications listed.
-GrantResult GrantApplication(const std::optional<std::string>& appName, std::size_t listedApps);
+// Provisions `appName` to the user ProvisionUserMobileNo, as his default when the database holds
+// no application of his yet (read in the same transaction).
+GrantResult GrantApplication(const std::optional<std::string>& appName);
 // How long the dialog pauses after a grant before reading the default again: 2900 ms on Access,
 // none on the other engines.
 int GrantSettleMilliseconds();

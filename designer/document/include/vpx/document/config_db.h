@@ -43,6 +43,11 @@ std::string ConfigConnectionString(std::string_view dsn);
 
 // True when GetDatabaseServerName() is exactly "SQL Server" or "Access".
 bool IsSqlServerOrAccess();
+// Whether two application names (or keywords) are one as the engine's columns compare them:
+// without regard to letter case on SQL Server and Access, exactly on Oracle. ignoreCase is
+// IsSqlServerOrAccess(), read once by the caller.
+bool SameOnEngine(std::string_view a, std::string_view b, bool ignoreCase);
+
 // Begins a transaction on connection only when IsSqlServerOrAccess(); returns what beginning it
 // returned, false when nothing was begun. Throws vpx::odbc::DbError when beginning fails.
 bool BeginTransForEngine(odbc::Connection& connection);
@@ -51,6 +56,10 @@ bool BeginTransForEngine(odbc::Connection& connection);
 // releases it commits or rolls back first; ReleaseConfigDatabase closes, deletes and clears it.
 std::unique_ptr<odbc::Connection>& ConfigDatabase();
 void ReleaseConfigDatabase();
+
+// After a database error that no dialog handled: closes ConfigDatabase, which rolls back what
+// its owner had begun; the object stays, so that whoever holds it sees a closed connection.
+void AbandonConfigTransaction();
 
 // Returns ConfigDatabase open, reusing an open one and retrying the open of a closed one; null
 // after a failure, which it has reported ("Unable to connect to database server. ..." when the

@@ -18,7 +18,24 @@ enum class Rewrite { Bridged, AsWritten };
 
 namespace detail {
 struct ConnectionState;
+struct Statement;
 }
+
+// A statement prepared once on its connection (after the bridge's rewriting) and run many times
+// with new values: for many rows of one shape. Must not outlive its connection's open (it then
+// throws). Movable, not copyable.
+class PreparedStatement {
+  public:
+    explicit PreparedStatement(std::shared_ptr<detail::Statement> statement);
+    PreparedStatement(PreparedStatement&&) noexcept;
+    PreparedStatement& operator=(PreparedStatement&&) noexcept;
+    ~PreparedStatement();
+    // Runs it with these values; the rows it affected, or -1 when the driver does not say.
+    long execute(const Params& params);
+
+  private:
+    std::shared_ptr<detail::Statement> statement_;
+};
 
 // One ODBC connection. Every call that fails throws DbError. Movable, not copyable.
 //
@@ -47,6 +64,10 @@ class Connection {
     // Runs a query and returns its rows.
     ResultSet query(std::string_view sql, const Params& params = {},
                     Rewrite rewrite = Rewrite::Bridged);
+
+    // Prepares a statement that returns no rows, for PreparedStatement::execute. Throws DbError,
+    // also when the bridge would run it as more than one statement.
+    PreparedStatement prepare(std::string_view sql);
 
     // Begins a transaction (autocommit off). Returns false when the driver has no
     // transactions. Throws when one is already open.

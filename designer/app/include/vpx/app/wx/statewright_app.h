@@ -34,6 +34,9 @@ class CStatewrightApp : public wxApp, public DesignerProgram {
     bool OnInit() override;                    // InitInstance
     int OnExit() override;                     // ExitInstance
     int FilterEvent(wxEvent& event) override;  // the splash takes the first key or click
+    // A database error that a dialog or command left unhandled is shown and its transaction
+    // rolled back; the program goes on.
+    bool OnExceptionInMainLoop() override;
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override;
 
