@@ -98,6 +98,30 @@ wxMenu* BuildMenu(const std::vector<MenuEntry>& entries, const std::vector<std::
     return menu;
 }
 
+// Commands whose menu entry the view switches between a live id and an inert twin.
+struct CommandTwin {
+    int live;
+    int inert;
+    const char* text;
+};
+constexpr CommandTwin CommandTwins[] = {{ID_EDIT_UNDO, ID_UNDO_GREYED, "&Undo"},
+                                        {ID_EDIT_COPY, ID_COPY_DISABLED, "&Copy"}};
+
+// A rebuilt menu bar keeps every entry that the old one had switched live.
+void KeepLiveCommands(wxMenuBar& old, wxMenuBar& bar) {
+    for (const CommandTwin& twin : CommandTwins) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* inert = bar.FindItem(WxId(twin.inert), &menu);
+        if (old.FindItem(WxId(twin.live)) == nullptr || inert == nullptr || menu == nullptr) {
+            continue;
+        }
+        const wxMenuItemList& items = menu->GetMenuItems();
+        const std::size_t position = static_cast<std::size_t>(items.IndexOf(inert));
+        menu->Destroy(inert);
+        menu->Insert(position, WxId(twin.live), Wx(twin.text));
+    }
+}
+
 WxStatewrightDoc* OpenDocumentOf(wxDocManager* manager) {
     for (wxDocument* doc : manager->GetDocumentsVector()) {
         if (auto* w = dynamic_cast<WxStatewrightDoc*>(doc)) {
@@ -281,7 +305,7 @@ void CMainFrame::ShowInitialStateButton(bool enabled) {
     BuildToolbar();
 }
 
-void CMainFrame::InstallMenuBar(bool document) {
+void CMainFrame::InstallMenuBar(bool document, bool keepLive) {
     documentMenu_ = document;
     std::vector<std::string> recent = Program().recentFiles().files();
     auto* bar = new wxMenuBar;
@@ -289,12 +313,15 @@ void CMainFrame::InstallMenuBar(bool document) {
         bar->Append(BuildMenu(popup.children, recent), Wx(popup.text));
     }
     wxMenuBar* old = GetMenuBar();
+    if (keepLive && old != nullptr) {
+        KeepLiveCommands(*old, *bar);
+    }
     SetMenuBar(bar);
     delete old;
 }
 
 void CMainFrame::RefreshRecentFiles() {
-    InstallMenuBar(documentMenu_);
+    InstallMenuBar(documentMenu_, true);
 }
 
 void CMainFrame::AttachChildFrame(CChildFrame* child) {
@@ -418,6 +445,7 @@ void CMainFrame::OnFileNew(wxCommandEvent&) {
             return;
         }
         CloseWithoutAsking(GetDocumentManager(), doc);
+        editor::Editor().currentTool = editor::ToolSelection;
         Program().OnFileNew();
         document::DocumentOpenMode = document::OpenModeNew;
         return;
@@ -431,6 +459,7 @@ void CMainFrame::OnFileOpen(wxCommandEvent&) {
             return;
         }
         CloseWithoutAsking(GetDocumentManager(), doc);
+        editor::Editor().currentTool = editor::ToolSelection;
         Program().OnFileOpen();
         document::DocumentOpenMode = document::OpenModeOpen;
         return;

@@ -141,6 +141,7 @@ void CStatewrightView::OnCompileApplication() {
     if (frame == nullptr || doc == nullptr) {
         return;
     }
+    doc->EndInPlaceEdit();
     FrameCompileOutput output(*frame);
     compiler::ControlAnswers answers;
     compileState_.repaint = [this] { FullRedraw(); };
@@ -199,6 +200,14 @@ void CStatewrightView::RepaintNow() {
 }
 
 void CStatewrightView::OnUpdate(int, document::CStatewrightCntrItem*) {
+    Invalidate();
+}
+
+void CStatewrightView::OnItemChanged(document::CStatewrightCntrItem& item) {
+    // The compiler reads the texts of the diagram model: they follow what was typed in place.
+    if (editor_) {
+        editor_->RefreshNodeTexts(item);
+    }
     Invalidate();
 }
 

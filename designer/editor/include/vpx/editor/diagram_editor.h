@@ -251,6 +251,10 @@ class DiagramEditor {
     LinkPoint m_ptLinkStart;
     LinkPoint m_ptLinkLast;
     ole::Rect m_rectTrackStart;
+    // The scroll positions at the press that started a box drag: m_rectTrackStart belongs to
+    // them, also when the drag pages the view.
+    std::int32_t m_nTrackStartScrollH = 0;
+    std::int32_t m_nTrackStartScrollV = 0;
     int m_bQueryBoxMenu = 0;
     int m_bMessageBoxMenu = 0;
     // The mouse message being handled (HitTestLink's double-click test); 0 once consumed.
