@@ -59,6 +59,8 @@ inline constexpr const char* TransitionExistsMessage =
 inline constexpr const char* SelfLoopOnBoxesOnlyMessage =
     "Self Loop can only be drawn on Query or Msg Boxes.";
 inline constexpr const char* InvalidPasteMessage = "Cannot paste item. Invalid format.";
+inline constexpr const char* LinkNotRestoredMessage =
+    "The deleted transition cannot be restored.";
 inline constexpr const char* ArrowTypeNotSetMessage = "Not Set";
 inline constexpr const char* ArrowTypeValue = "ArrowType";
 
@@ -282,6 +284,8 @@ class DiagramEditor {
     void RemoveCurrentItem();
     void UndoBoxDeletion(const UndoRecord& record);
     void UndoLinkDeletion(const UndoRecord& record);
+    // Whether the deleted link of record can be made again between its own two boxes.
+    bool CanRestoreLink(const UndoRecord& record) const;
     void UndoBoxMove(const UndoRecord& record);
     void FinishPastedBox(CStatewrightCntrItem& item);
 
