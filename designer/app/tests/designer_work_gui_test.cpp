@@ -230,6 +230,30 @@ TEST_F(DesignerWork, UndoOfADragThatPagedTheViewPutsTheBoxBackOnItsLink) {
         << "the link meets the box again";
 }
 
+TEST_F(DesignerWork, AMaximisedCompilePaneComesBackAtTheBottomWithTheDiagram) {
+    const std::filesystem::path file = RegisteredDocument("Pane");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Pane");
+    ASSERT_FALSE(main.empty());
+    PlaceBox(main, 200, 150);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(gui::WaitFor([&] { return Items(file).size() == 1; }, 10s));
+    Menu(main, "t", "c");  // the empty box: the pane shows why
+    std::this_thread::sleep_for(500ms);
+    // The maximise button on the pane's caption, at the bottom right of the 960 x 720 frame.
+    gui::Click(main, 960 - 26, 720 - 203);
+    std::this_thread::sleep_for(500ms);
+    gui::Screenshot("work-pane-maximised");
+
+    Menu(main, "t", "c");
+    std::this_thread::sleep_for(500ms);
+    gui::Screenshot("work-pane-shown-again");
+    PlaceBox(main, 500, 150);  // on the diagram, which is back
+    gui::Keys(main, "ctrl+s");
+    EXPECT_TRUE(gui::WaitFor([&] { return Items(file).size() == 2; }, 10s))
+        << "the second box reached the diagram: " << Items(file).size();
+}
+
 TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     const std::filesystem::path first = RegisteredDocument("First");
     const std::filesystem::path next = RegisteredDocument("Next");

@@ -98,6 +98,20 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
               wxAUI_DOCK_BOTTOM);
     EXPECT_FALSE(frame_->aui().GetPane(frame_->compileOutputDialog()).IsFloating());
 
+    // The user maximises the pane; the next show docks a fresh one at the bottom again and the
+    // middle of the frame comes back.
+    frame_->aui().MaximizePane(frame_->aui().GetPane(frame_->compileOutputDialog()));
+    frame_->aui().Update();
+    ASSERT_FALSE(frame_->aui().GetPane("Workspace").IsShown());
+    frame_->AppendCompileOutput("third run\r\n");
+    frame_->ShowCompileOutput();
+    Pump();
+    ASSERT_NE(frame_->compileOutputDialog(), nullptr);
+    const wxAuiPaneInfo& third = frame_->aui().GetPane(frame_->compileOutputDialog());
+    EXPECT_EQ(third.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_FALSE(third.IsMaximized());
+    EXPECT_TRUE(frame_->aui().GetPane("Workspace").IsShown()) << "the middle is visible";
+
     frame_->CloseCompileOutput();
     Pump();
     EXPECT_EQ(frame_->compileOutputDialog(), nullptr);

@@ -391,6 +391,10 @@ void CMainFrame::DestroyPane() {
     if (compileDlg_ == nullptr) {
         return;
     }
+    if (aui_.GetPane(compileDlg_).IsMaximized()) {
+        // The panes the maximised one hid (the diagram) come back with it gone.
+        aui_.RestoreMaximizedPane();
+    }
     aui_.DetachPane(compileDlg_);
     compileDlg_->Destroy();
     compileDlg_ = nullptr;
