@@ -252,8 +252,13 @@ void DiagramEditor::OnRButtonUp(LinkPoint p) {
     UpdateStateButtons(p);
 }
 
+bool DiagramEditor::CanTestQuery() {
+    return m_pCurrentItem != nullptr && m_pCurrentItem->Kind() == document::ItemKind::QueryBox &&
+           Call(*m_pCurrentItem, "QueryForDB") && !m_varResult.Text().empty();
+}
+
 void DiagramEditor::OnTestQuery() {
-    if (Editor().currentTool != ToolSelection || m_pCurrentItem == nullptr) {
+    if (Editor().currentTool != ToolSelection || !CanTestQuery()) {
         return;
     }
     const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};

@@ -276,8 +276,7 @@ void DiagramCanvas::ShowContextMenu(wxPoint at) {
         menu.Append(WxId(editor::CmdEnterQuery), "&Enter Query");
         menu.Append(WxId(ID_EDIT_COPY), "Copy");
         menu.Append(WxId(editor::CmdProperties), "&Properties");
-        const editor::DiagramNode* node = editor::FindDiagramNode(diagram->m_pCurrentItem);
-        menu.Enable(WxId(editor::CmdTestQuery), node != nullptr && !node->GetQuery().empty());
+        menu.Enable(WxId(editor::CmdTestQuery), diagram->CanTestQuery());
     } else if (diagram->m_bMessageBoxMenu != 0) {
         menu.Append(WxId(editor::CmdEnterMessage), "Enter Message");
         menu.Append(WxId(ID_EDIT_COPY), "Copy");

@@ -149,7 +149,13 @@ void CStatewrightView::OnCompileApplication() {
 }
 
 void CStatewrightView::OnUpdateCommand(wxUpdateUIEvent& event) {
-    event.Enable(event.GetId() != WxId(ID_EDIT_PASTE) || editor_->CanPaste());
+    if (event.GetId() == WxId(ID_EDIT_PASTE)) {
+        event.Enable(editor_->CanPaste());
+    } else if (event.GetId() == WxId(editor::CmdTestQuery)) {
+        event.Enable(editor_->CanTestQuery());
+    } else {
+        event.Enable(true);
+    }
 }
 
 void CStatewrightView::OnDraw(wxDC*) {

@@ -168,6 +168,8 @@ class DiagramEditor {
     // The state commands.
     void EditCurrentItem();
     void OnTestQuery();
+    // "&Test Query" is offered only for a current Query Box that holds a query.
+    bool CanTestQuery();
     void OnSetInitialState();
 
     // Diagram model.
