@@ -413,9 +413,8 @@ void DiagramCanvas::PaintSelection(wxDC& dc) {
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
     for (const auto& segment : current->m_pSegmentList->Segments()) {
-        const int h = segment->tracker.handleSize;
-        const LinkPoint mid{(segment->x1 + segment->x2) / 2, (segment->y1 + segment->y2) / 2};
-        dc.DrawRectangle(mid.x - h / 2, mid.y - h / 2, h, h);
+        const ole::Rect r = editor::DiagramEditor::SegmentHandleRect(*segment);
+        dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
     }
 }
 

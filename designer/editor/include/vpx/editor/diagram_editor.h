@@ -149,9 +149,10 @@ class DiagramEditor {
     static void PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box);
     // Routes every link of a moved box again and places its self loops over it.
     void RerouteLinksOfBox(CStatewrightCntrItem& box);
-    // The segment of link whose tracker handle lies under p (the bottom handle of a horizontal
-    // segment, the left one of a vertical segment); none when no handle is there.
+    // The segment of link whose handle square lies under p; none when no handle is there.
     std::optional<std::size_t> SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p);
+    // The handle square of a segment of the current link: drawn there and taken there.
+    static ole::Rect SegmentHandleRect(const LinkSegment& segment);
     // A segment drag's end: segment `index` now lies at `coordinate` (the new y of a horizontal
     // segment, the new x of a vertical one); the path is repaired and the drag recorded.
     void DragLinkSegment(CStatewrightCntrItem& link, std::size_t index, std::int32_t coordinate);
