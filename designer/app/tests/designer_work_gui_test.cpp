@@ -254,6 +254,31 @@ TEST_F(DesignerWork, AMaximisedCompilePaneComesBackAtTheBottomWithTheDiagram) {
         << "the second box reached the diagram: " << Items(file).size();
 }
 
+TEST_F(DesignerWork, ARefusedFileLeavesTheCaptionAlone) {
+    const std::filesystem::path file = dir_ / "Nameless.sdg";
+    {
+        doc::CStatewrightDoc nameless;  // no application name: not a valid document
+        nameless.WriteFile(file.string());
+    }
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value());
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+    gui::Keys(*main, "ctrl+o");
+    auto dialog = gui::WaitForWindow(program->pid(), "^Open$", 10s);
+    ASSERT_TRUE(dialog.has_value());
+    gui::Focus(*dialog);
+    gui::Type(file.string());
+    gui::Keys("Return");
+    Answer(*program, "is not a valid VPX Statewright file", "Return", false);
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Open$", 10s));
+    EXPECT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 1; }, 10s));
+    for (const std::string& window : gui::Windows(program->pid(), "VPX Statewright")) {
+        EXPECT_EQ(gui::WindowName(window), "VPX Statewright") << "the frame names no file";
+    }
+}
+
 TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     const std::filesystem::path first = RegisteredDocument("First");
     const std::filesystem::path next = RegisteredDocument("Next");

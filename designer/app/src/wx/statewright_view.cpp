@@ -192,6 +192,10 @@ bool CStatewrightView::OnClose(bool deleteWindow) {
 
 void CStatewrightView::OnChangeFilename() {
     wxDocument* doc = GetDocument();
+    // Only the open document names the frame: one still being opened may yet be refused.
+    if (child_ == nullptr || !child_->IsShown()) {
+        return;
+    }
     if (GetFrame() != nullptr && doc != nullptr && doc->GetDocumentManager() != nullptr) {
         GetFrame()->SetLabel(doc->GetDocumentManager()->MakeFrameTitle(doc));
     }
