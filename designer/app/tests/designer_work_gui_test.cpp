@@ -279,6 +279,18 @@ TEST_F(DesignerWork, ARefusedFileLeavesTheCaptionAlone) {
     }
 }
 
+TEST_F(DesignerWork, TheSplashIsPaintedDuringItsPause) {
+    auto program = Start();
+    auto splash = gui::WaitForWindow(program->pid(), "^Statewright splash$", 20s);
+    ASSERT_TRUE(splash.has_value());
+    std::this_thread::sleep_for(500ms);  // within the pause that holds start-up
+    const std::filesystem::path shot = gui::Screenshot("work-splash", *splash);
+    const std::string mean =
+        gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[fx:mean]' info:");
+    ASSERT_FALSE(mean.empty());
+    EXPECT_GT(std::stod(mean), 0.05) << "the splash shows its picture, not black";
+}
+
 TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     const std::filesystem::path first = RegisteredDocument("First");
     const std::filesystem::path next = RegisteredDocument("Next");
