@@ -1,6 +1,7 @@
 // The main frame's windows under the test run's X display: the compile output pane docked at the
 // bottom, the toolbar's two button sets and the no-document menus.
 #include <wx/app.h>
+#include <wx/region.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "compile_output_pane.h"
+#include "editor_dialogs_wx.h"
 #include "main_frame.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 #include "vpx/app/command_ids.h"
@@ -116,6 +118,35 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     Pump();
     EXPECT_EQ(frame_->compileOutputDialog(), nullptr);
     EXPECT_FALSE(frame_->aui().GetPane("CompileOutput").IsOk());
+}
+
+TEST_F(MainFrameWindows, ConnectorHintShowsItsWholeTextApartFromItsControls) {
+    auto* hint = new CConnectorHintDlg(frame_);
+    hint->Show();
+    Pump();
+    std::filesystem::create_directories(VPX_ARTIFACTS_DIR);
+    wxExecute("import -window root " VPX_ARTIFACTS_DIR "/statewright-connector-hint.png",
+              wxEXEC_SYNC);
+    std::vector<wxWindow*> children;
+    for (wxWindow* child : hint->GetChildren()) {
+        children.push_back(child);
+    }
+    ASSERT_EQ(children.size(), 3u) << "text, check box and OK";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const wxRect r = children[i]->GetRect();
+        EXPECT_GE(r.height, children[i]->GetBestSize().y) << "not cut: " << children[i]->GetLabel();
+        EXPECT_GE(r.width, children[i]->GetBestSize().x) << "not cut: " << children[i]->GetLabel();
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            EXPECT_FALSE(r.Intersects(children[j]->GetRect()))
+                << children[i]->GetLabel() << " overlaps " << children[j]->GetLabel();
+        }
+        for (const wxPoint corner : {r.GetTopLeft(), r.GetBottomRight()}) {
+            EXPECT_TRUE(hint->GetClientSize().x > corner.x && hint->GetClientSize().y > corner.y)
+                << children[i]->GetLabel() << " lies inside the balloon";
+        }
+    }
+    hint->Destroy();
+    Pump();
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {
