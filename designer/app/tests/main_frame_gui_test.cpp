@@ -2,6 +2,7 @@
 // bottom, the toolbar's two button sets and the no-document menus.
 #include <wx/app.h>
 #include <wx/region.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -11,6 +12,7 @@
 
 #include "compile_output_pane.h"
 #include "editor_dialogs_wx.h"
+#include "list_columns.h"
 #include "main_frame.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 #include "vpx/app/command_ids.h"
@@ -147,6 +149,25 @@ TEST_F(MainFrameWindows, ConnectorHintShowsItsWholeTextApartFromItsControls) {
     }
     hint->Destroy();
     Pump();
+}
+
+TEST_F(MainFrameWindows, ListColumnsHoldTheirLongestEntryAndKeepTheirGivenWidth) {
+    auto* list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxSize(500, 200),
+                                wxLC_REPORT);
+    list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
+    list->AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
+    list->AppendColumn("Mobile No", wxLIST_FORMAT_LEFT, 100);
+    const wxString name = "Balance enquiries by SMS";
+    const wxString number = "447973123123456789";
+    const long row = list->InsertItem(0, name);
+    list->SetItem(row, 1, "b");
+    list->SetItem(row, 2, number);
+    vpx::admin::FitListColumns(*list);
+    EXPECT_GE(list->GetColumnWidth(0), list->GetTextExtent(name).x) << "the whole name";
+    EXPECT_GE(list->GetColumnWidth(1), 70) << "never below the given width";
+    EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Keyword").x) << "the whole header";
+    EXPECT_GE(list->GetColumnWidth(2), list->GetTextExtent(number).x) << "the whole number";
+    list->Destroy();
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {
