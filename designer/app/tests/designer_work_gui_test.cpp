@@ -12,7 +12,9 @@
 #include "vpx/document/document.h"
 #include "vpx/document/registration.h"
 #include "vpx/hosting/invoke_by_name.h"
+#include "vpx/ole/archive.h"
 #include "vpx/ole/control_factory.h"
+#include "vpx/ole/storage.h"
 #include "vpx/registry.h"
 #include "vpx/ui/testing/x_driver.h"
 
@@ -52,8 +54,10 @@ class DesignerWork : public DesignerGuiTest {
     }
 
     // A registered application `name` whose document <dir>/<name>.sdg holds the boxes.
+    // A link of a version 2 document joins the boxes at its rectangle's corners.
     std::filesystem::path RegisteredDocument(const std::string& name,
-                                             const std::vector<BoxSpec>& boxes = {}) {
+                                             const std::vector<BoxSpec>& boxes = {},
+                                             std::optional<vpx::ole::Rect> version2Link = {}) {
         const std::filesystem::path file = dir_ / (name + ".sdg");
         doc::CurrentAppName = name;
         doc::CurrentAppKeyword = "kw" + std::to_string(++documents_);
@@ -75,7 +79,23 @@ class DesignerWork : public DesignerGuiTest {
                     vpx::ole::Variant::String(spec.initial ? "TRUE" : "FALSE")};
                 vpx::hosting::InvokeByName(box->GetControl(), "SetInitialState", result, initial);
             }
+            doc::CStatewrightCntrItem* link = version2Link ? d.CreateLinkItem() : nullptr;
+            if (link != nullptr) {
+                link->m_rect = *version2Link;
+                d.m_fVersionWritten = 2.0F;
+            }
             d.WriteFile(file.string());
+            if (link != nullptr) {
+                // The link as a version 2 control stored it: its value, no path.
+                std::unique_ptr<vpx::ole::MemoryStorage> root =
+                    vpx::ole::ReadCompoundFile(file.string());
+                vpx::ole::ArchiveWriter v2;
+                v2.Float(2.0F);
+                v2.String("1");
+                root->OpenStorage("Embedding " + std::to_string(link->ItemNumber()))
+                    ->WriteStream("Contents", v2.Take());
+                vpx::ole::WriteCompoundFile(file.string(), *root);
+            }
             EXPECT_TRUE(doc::RegisterApplicationInDb(d, Dsn)) << name;
         }
         doc::ReleaseConfigDatabase();
@@ -289,6 +309,23 @@ TEST_F(DesignerWork, TheSplashIsPaintedDuringItsPause) {
         gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[fx:mean]' info:");
     ASSERT_FALSE(mean.empty());
     EXPECT_GT(std::stod(mean), 0.05) << "the splash shows its picture, not black";
+}
+
+TEST_F(DesignerWork, AVersion2DocumentShowsItsLinkWithItsArrowhead) {
+    const std::filesystem::path file = RegisteredDocument(
+        "Old", {{{100, 100, 200, 160}, "Hi", true}, {{300, 250, 400, 310}, "Bye", false}},
+        vpx::ole::Rect{150, 130, 350, 280});
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Old");
+    ASSERT_FALSE(main.empty());
+    std::this_thread::sleep_for(1s);
+    const std::filesystem::path shot = gui::Screenshot("work-version2-link");
+    // The head fills the end of the link under the end box's bottom (350, 310), which the
+    // frame's canvas shows at (352, 380).
+    EXPECT_EQ(gui::Shell("convert " + gui::Quote(shot.string()) +
+                         " -format '%[pixel:p{352,385}]' info:"),
+              "srgb(128,0,0)")
+        << "the arrowhead is drawn";
 }
 
 TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
