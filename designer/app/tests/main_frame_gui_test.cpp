@@ -2,6 +2,8 @@
 // bottom, the toolbar's two button sets and the no-document menus.
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/region.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -15,6 +17,7 @@
 #include "accelerator_keys.h"
 #include "compile_output_pane.h"
 #include "editor_dialogs_wx.h"
+#include "list_columns.h"
 #include "main_frame.h"
 #include "statewright_document.h"
 #include "statewright_view.h"
@@ -126,6 +129,20 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     EXPECT_EQ(frame_->aui().GetPane(frame_->compileOutputDialog()).dock_direction,
               wxAUI_DOCK_BOTTOM);
     EXPECT_FALSE(frame_->aui().GetPane(frame_->compileOutputDialog()).IsFloating());
+
+    // The user maximises the pane; the next show docks a fresh one at the bottom again and the
+    // middle of the frame comes back.
+    frame_->aui().MaximizePane(frame_->aui().GetPane(frame_->compileOutputDialog()));
+    frame_->aui().Update();
+    ASSERT_FALSE(frame_->aui().GetPane("Workspace").IsShown());
+    frame_->AppendCompileOutput("third run\r\n");
+    frame_->ShowCompileOutput();
+    Pump();
+    ASSERT_NE(frame_->compileOutputDialog(), nullptr);
+    const wxAuiPaneInfo& third = frame_->aui().GetPane(frame_->compileOutputDialog());
+    EXPECT_EQ(third.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_FALSE(third.IsMaximized());
+    EXPECT_TRUE(frame_->aui().GetPane("Workspace").IsShown()) << "the middle is visible";
 
     frame_->CloseCompileOutput();
     Pump();
@@ -261,6 +278,54 @@ TEST_F(MainFrameWindows, PrintPreviewCommandShowsTheDiagramsPageInAPreviewWindow
     Pump();
     EXPECT_TRUE(messages.texts().empty());
     CloseDocument(doc);
+}
+
+TEST_F(MainFrameWindows, ConnectorHintShowsItsWholeTextApartFromItsControls) {
+    auto* hint = new CConnectorHintDlg(frame_);
+    hint->Show();
+    Pump();
+    std::filesystem::create_directories(VPX_ARTIFACTS_DIR);
+    wxExecute("import -window root " VPX_ARTIFACTS_DIR "/statewright-connector-hint.png",
+              wxEXEC_SYNC);
+    std::vector<wxWindow*> children;
+    for (wxWindow* child : hint->GetChildren()) {
+        children.push_back(child);
+    }
+    ASSERT_EQ(children.size(), 3u) << "text, check box and OK";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const wxRect r = children[i]->GetRect();
+        EXPECT_GE(r.height, children[i]->GetBestSize().y) << "not cut: " << children[i]->GetLabel();
+        EXPECT_GE(r.width, children[i]->GetBestSize().x) << "not cut: " << children[i]->GetLabel();
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            EXPECT_FALSE(r.Intersects(children[j]->GetRect()))
+                << children[i]->GetLabel() << " overlaps " << children[j]->GetLabel();
+        }
+        for (const wxPoint corner : {r.GetTopLeft(), r.GetBottomRight()}) {
+            EXPECT_TRUE(hint->GetClientSize().x > corner.x && hint->GetClientSize().y > corner.y)
+                << children[i]->GetLabel() << " lies inside the balloon";
+        }
+    }
+    hint->Destroy();
+    Pump();
+}
+
+TEST_F(MainFrameWindows, ListColumnsHoldTheirLongestEntryAndKeepTheirGivenWidth) {
+    auto* list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxSize(500, 200),
+                                wxLC_REPORT);
+    list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
+    list->AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
+    list->AppendColumn("Mobile No", wxLIST_FORMAT_LEFT, 100);
+    const wxString name = "Balance enquiries by SMS";
+    const wxString number = "447973123123456789";
+    const long row = list->InsertItem(0, name);
+    list->SetItem(row, 1, "b");
+    list->SetItem(row, 2, number);
+    vpx::admin::FitListColumns(*list);
+    EXPECT_GE(list->GetColumnWidth(0), list->GetTextExtent(name).x) << "the whole name";
+    EXPECT_GE(list->GetColumnWidth(1), 70) << "never below the given width";
+    EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Keyword").x) << "the whole header";
+    EXPECT_GE(list->GetColumnWidth(2), list->GetTextExtent(number).x) << "the whole number";
+    list->Destroy();
 }
 
 TEST_F(MainFrameWindows, ToolbarShowsOneButtonSetAtATime) {

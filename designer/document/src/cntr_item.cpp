@@ -48,7 +48,13 @@ bool CStatewrightCntrItem::IsBox() const {
 }
 
 void CStatewrightCntrItem::OnChange() {
-    document_->UpdateAllViews();
+    // What the control now holds (text typed in place) is unsaved work of the document.
+    if (control_ && control_->IsModified()) {
+        document_->SetModifiedFlag();
+    }
+    for (DesignView* view : document_->Views()) {
+        view->OnItemChanged(*this);
+    }
 }
 
 bool CStatewrightCntrItem::OnChangeItemPosition(const ole::Rect& rect) {

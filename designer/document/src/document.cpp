@@ -197,6 +197,7 @@ bool CStatewrightDoc::RegisterIfNeeded() {
 }
 
 bool CStatewrightDoc::OnSaveDocument(const std::string& path) {
+    EndInPlaceEdit();
     try {
         WriteFile(path);
     } catch (const std::exception& error) {

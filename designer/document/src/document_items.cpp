@@ -82,6 +82,14 @@ void CStatewrightDoc::UpdateAllViews(int hint, CStatewrightCntrItem* item) {
     }
 }
 
+void CStatewrightDoc::EndInPlaceEdit() {
+    CStatewrightCntrItem* active = InPlaceActiveItem();
+    ole::Control* control = active != nullptr ? active->GetControl() : nullptr;
+    if (control != nullptr && control->IsInPlaceActive()) {
+        control->DeactivateInPlace();
+    }
+}
+
 void CStatewrightDoc::SetTitle(const std::string& title) {
     title_ = title;
     if (DocumentUi* ui = GetDocumentUi()) {

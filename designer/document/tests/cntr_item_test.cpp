@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control_call.h"
 #include "document_fixture.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
@@ -61,6 +62,33 @@ TEST_F(ContainerItem, MovedItemTakesItsRectangleAndMarksTheDocument) {
     EXPECT_EQ(view.calls, (std::vector<std::string>{"update 0"}));
     box->OnControlChanged();
     EXPECT_EQ(view.calls.size(), 2U) << "a change of the control repaints every view";
+}
+
+TEST_F(ContainerItem, AChangeTheControlHoldsMarksTheDocumentAndReachesTheViews) {
+    CStatewrightCntrItem* box = doc.CreateMessageBoxItem();
+    ASSERT_NE(box, nullptr);
+    ole::MemoryStorage saved;
+    ASSERT_EQ(box->GetControl()->Save(saved, true), ole::HrOk);  // as after a save
+    doc.SetModifiedFlag(false);
+    box->OnControlChanged();
+    EXPECT_FALSE(doc.IsModified()) << "a repaint alone is no change";
+
+    std::array<ole::Variant, 1> label{ole::Variant::String("Typed")};
+    ole::Variant result;
+    ASSERT_TRUE(CallControlMethod(*box->GetControl(), "UpdateLabel", result, label));
+    view.calls.clear();
+    box->OnControlChanged();
+    EXPECT_TRUE(doc.IsModified()) << "what the control now holds is unsaved work";
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"update 1 item 1"}));
+}
+
+TEST_F(ContainerItem, SavingEndsTheInPlaceEditFirst) {
+    CStatewrightCntrItem* box = doc.CreateMessageBoxItem();
+    ASSERT_TRUE(box && box->OnActivate({}));
+    CurrentAppName = "Weather";
+    SaveWithoutRegistration = 1;
+    ASSERT_TRUE(doc.OnSaveDocument(files.File("weather.sdg")));
+    EXPECT_FALSE(box->GetControl()->IsInPlaceActive()) << "the save took the editor's text";
 }
 
 TEST_F(ContainerItem, OneItemActiveInPlaceAndHiddenWhenItLeaves) {

@@ -118,6 +118,13 @@ void DiagramEditor::PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewright
     link.m_rect = ToItemRect(links::SelfLoopRect(ToLinkRect(box.m_rect)));
 }
 
+ole::Rect DiagramEditor::SegmentHandleRect(const LinkSegment& segment) {
+    const std::int32_t h = segment.tracker.handleSize;
+    const std::int32_t x = (segment.x1 + segment.x2) / 2 - h / 2;
+    const std::int32_t y = (segment.y1 + segment.y2) / 2 - h / 2;
+    return {x, y, x + h, y + h};
+}
+
 std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p) {
     if (link.m_bSelfLoop != 0) {
         return std::nullopt;
@@ -125,11 +132,7 @@ std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& 
     SetupTracker(link, nullptr);
     const auto& segments = link.m_pSegmentList->Segments();
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const SegmentTracker& t = segments[i]->tracker;
-        const BoxTracker tracker{ToItemRect(t.rect), t.style, t.handleSize, 0, 0};
-        const TrackerHit handle =
-            segments[i]->IsHorizontal() ? TrackerHit::Bottom : TrackerHit::Left;
-        const ole::Rect r = tracker.HandleRect(handle);
+        const ole::Rect r = SegmentHandleRect(*segments[i]);
         if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
             return i;
         }

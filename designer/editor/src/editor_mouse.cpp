@@ -58,6 +58,8 @@ void DiagramEditor::SelectOrDragAt(LinkPoint p, CStatewrightCntrItem** dragged) 
     window_->EnableCopyCommand(true);
     Editor().trackedBox = hit;
     m_rectTrackStart = hit->m_rect;
+    m_nTrackStartScrollH = m_nScrollPosH;
+    m_nTrackStartScrollV = m_nScrollPosV;
     Editor().boxTracker.rect = hit->m_rect;
     *dragged = hit;
 }
@@ -71,8 +73,8 @@ void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& ne
     UndoRecord record;
     record.item = &box;
     record.action = UndoActionMove;
-    record.scrollH = m_nScrollPosH;
-    record.scrollV = m_nScrollPosV;
+    record.scrollH = m_nTrackStartScrollH;
+    record.scrollV = m_nTrackStartScrollV;
     record.clsid = box.ClassId();
     record.point = Editor().mouseDownPoint;
     record.oldRect = m_rectTrackStart;
@@ -250,8 +252,13 @@ void DiagramEditor::OnRButtonUp(LinkPoint p) {
     UpdateStateButtons(p);
 }
 
+bool DiagramEditor::CanTestQuery() {
+    return m_pCurrentItem != nullptr && m_pCurrentItem->Kind() == document::ItemKind::QueryBox &&
+           Call(*m_pCurrentItem, "QueryForDB") && !m_varResult.Text().empty();
+}
+
 void DiagramEditor::OnTestQuery() {
-    if (Editor().currentTool != ToolSelection || m_pCurrentItem == nullptr) {
+    if (Editor().currentTool != ToolSelection || !CanTestQuery()) {
         return;
     }
     const ole::WindowMessage rerun{RerunQueryMessage, 0, 0};

@@ -2,6 +2,7 @@
 // undo needs beside its record.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "item_routed_link.h"
 #include "vpx/editor/diagram_editor.h"
@@ -108,6 +109,8 @@ void DiagramEditor::RecordLinkDeletion(CStatewrightCntrItem& link) {
     record.clsid = link.ClassId();
     record.firstPoint = CentrePoint(link.m_pStartBox);
     record.secondPoint = CentrePoint(link.m_pEndBox);
+    record.startBox = link.m_pStartBox;
+    record.endBox = link.m_pEndBox;
     record.scrollH = m_nScrollPosH;
     record.scrollV = m_nScrollPosV;
     record.transitionValue = OutTexts(*this, link, "GetTranstionValue", 1)[0];
@@ -287,17 +290,45 @@ void DiagramEditor::UndoBoxDeletion(const UndoRecord& record) {
     m_pUndoStore->Redirect(record.item, box);
 }
 
+bool DiagramEditor::CanRestoreLink(const UndoRecord& record) const {
+    const auto isBox = [this](const CStatewrightCntrItem* box) {
+        return box != nullptr && box->IsBox() &&
+               std::ranges::any_of(document_->Items(),
+                                   [box](const auto& item) { return item.get() == box; });
+    };
+    if (!isBox(record.startBox) || !isBox(record.endBox) ||
+        (record.selfLoop == 0) == (record.startBox == record.endBox)) {
+        return false;
+    }
+    // A transition drawn between the same boxes since then is not doubled.
+    return std::ranges::find(record.startBox->m_successorBoxes, record.endBox) ==
+           record.startBox->m_successorBoxes.end();
+}
+
 void DiagramEditor::UndoLinkDeletion(const UndoRecord& record) {
     EditorState& state = Editor();
     state.mouseDownPoint = record.firstPoint;
     state.mouseUpPoint = record.secondPoint;
     state.selfLoopMode = record.selfLoop;
     m_pLastCreatedItem = nullptr;
-    m_bUndoRunning = 1;
-    FinishLink(record.secondPoint);
-    m_bUndoRunning = 0;
-    CStatewrightCntrItem* link = m_pLastCreatedItem;
+    CStatewrightCntrItem* link = nullptr;
+    if (CanRestoreLink(record)) {
+        // Between the recorded boxes: whatever lies over their centres now is not asked.
+        m_pLinkStartBox = record.startBox;
+        m_pLinkEndBox = record.endBox;
+        m_bUndoRunning = 1;
+        link = CreateArrowLink(record.secondPoint);
+        m_bUndoRunning = 0;
+    }
+    // The stored path belongs to this record alone, restored or not.
+    std::optional<RouteSnapshot> route;
+    std::deque<RouteSnapshot>& routes = m_pUndoStore->deletedRoutes;
+    if (record.selfLoop == 0 && !routes.empty()) {
+        route = std::move(routes.back());
+        routes.pop_back();
+    }
     if (link == nullptr) {
+        ui::ShowMessage(LinkNotRestoredMessage, StatewrightCaption);
         return;
     }
     if (DiagramNode* node = FindDiagramNode(link)) {
@@ -305,14 +336,9 @@ void DiagramEditor::UndoLinkDeletion(const UndoRecord& record) {
     }
     std::array<ole::Variant, 1> value{ole::Variant::String(record.transitionValue)};
     Call(*link, "SetTransitionValueFromApp", value);
-    if (record.selfLoop == 0) {
-        std::deque<RouteSnapshot>& routes = m_pUndoStore->deletedRoutes;
-        if (routes.empty()) {
-            return;
-        }
-        link->m_pSegmentList->Segments() = std::move(routes.back().segments);
-        link->m_rect = routes.back().rect;
-        routes.pop_back();
+    if (route) {
+        link->m_pSegmentList->Segments() = std::move(route->segments);
+        link->m_rect = route->rect;
     }
     UpdateConnectorList(*link);
     m_pUndoStore->Redirect(record.item, link);

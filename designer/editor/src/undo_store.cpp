@@ -12,8 +12,10 @@ LinkSegmentPtrs CopySegments(const LinkSegmentPtrs& segments) {
 
 void UndoStore::Redirect(const CStatewrightCntrItem* from, CStatewrightCntrItem* to) {
     for (UndoRecord& record : records) {
-        if (record.item == from) {
-            record.item = to;
+        for (CStatewrightCntrItem** named : {&record.item, &record.startBox, &record.endBox}) {
+            if (*named == from) {
+                *named = to;
+            }
         }
     }
     for (MoveSnapshot& move : moves) {

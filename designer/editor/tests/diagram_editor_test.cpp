@@ -197,6 +197,20 @@ TEST_F(DiagramView, DoubleClicksEditBoxesAndLinksOnlyWithTheSelectionTool) {
     EXPECT_EQ(window.edited, nullptr) << "a drawing tool makes a double click do nothing";
 }
 
+TEST_F(DiagramView, TestQueryIsOfferedAndRunOnlyForAQueryBoxWithAQuery) {
+    CStatewrightCntrItem* query = QueryBox({100, 100, 200, 160});
+    CStatewrightCntrItem* message = MessageBox({300, 100, 400, 160});
+    editor->m_pCurrentItem = message;
+    EXPECT_FALSE(editor->CanTestQuery());
+    editor->m_pCurrentItem = query;
+    EXPECT_FALSE(editor->CanTestQuery()) << "an empty query";
+    editor->OnTestQuery();
+    EXPECT_EQ(Ask(*query, "Calls").find("msg 123456789"), std::string::npos)
+        << "nothing runs: " << Ask(*query, "Calls");
+    Set(*query, "query", "select 2");
+    EXPECT_TRUE(editor->CanTestQuery());
+}
+
 TEST_F(DiagramView, TestQueryReRunsTheQueryWithItsMessage) {
     CStatewrightCntrItem* query = QueryBox({100, 100, 200, 160});
     Set(*query, "query", "select 2");

@@ -220,8 +220,8 @@ TEST_F(LinkEditing, DraggingTheMiddleSegmentAboveBothBoxesFlipsBothStubsAndUndoe
     CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
     ASSERT_NE(link, nullptr);
     const auto before = Path(*link);
-    // The horizontal segment (150, 330)-(350, 330) has its handle just below its middle.
-    EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 333}), std::optional<std::size_t>(1));
+    // The horizontal segment (150, 330)-(350, 330) has its handle on its middle.
+    EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 330}), std::optional<std::size_t>(1));
     EXPECT_EQ(editor->SegmentHandleAt(*link, {250, 300}), std::nullopt);
     editor->DragLinkSegment(*link, 1, 50);
     const auto& path = link->m_pSegmentList->Segments();
@@ -239,6 +239,27 @@ TEST_F(LinkEditing, DraggingTheMiddleSegmentAboveBothBoxesFlipsBothStubsAndUndoe
     editor->UndoLastAction();
     EXPECT_EQ(Path(*link), before);
     EXPECT_EQ(link->m_nStartSide, kSideBottom);
+}
+
+TEST_F(LinkEditing, EverySegmentHandleIsTakenWhereItIsDrawn) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    const auto& segments = link->m_pSegmentList->Segments();
+    ASSERT_GE(segments.size(), 3u);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        // The 6-pixel square is drawn centred on the segment's middle.
+        const LinkPoint mid{(segments[i]->x1 + segments[i]->x2) / 2,
+                            (segments[i]->y1 + segments[i]->y2) / 2};
+        const ole::Rect drawn{mid.x - 3, mid.y - 3, mid.x + 3, mid.y + 3};
+        for (LinkPoint p : {LinkPoint{drawn.left, drawn.top}, LinkPoint{drawn.right - 1, drawn.top},
+                            LinkPoint{drawn.left, drawn.bottom - 1},
+                            LinkPoint{drawn.right - 1, drawn.bottom - 1}}) {
+            EXPECT_EQ(editor->SegmentHandleAt(*link, p), std::optional<std::size_t>(i))
+                << "segment " << i << " at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 TEST_F(LinkEditing, TheRubberBandLeavesTheBoxDownwardAndGoesAroundIt) {

@@ -6,6 +6,7 @@
 
 #include "editor_fixture.h"
 #include "vpx/ole/control_factory.h"
+#include "vpx/ole/archive.h"
 #include "vpx/ole/storage.h"
 #include "vpx/document/app_state.h"
 
@@ -79,6 +80,43 @@ TEST_F(RealLink, ALinkIsHitOnItsPathAndSurvivesSaveAndOpen) {
     EXPECT_EQ(editor->HitTestItems({250, 330}), reread) << "the rebound control hit-tests";
     (void)a;
     (void)b;
+}
+
+TEST_F(RealLink, ALinkOfAVersion2DocumentEndsWithItsArrowOnTheEndBox) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    ASSERT_NE(link, nullptr);
+    document::CurrentAppName = "Bank";
+    doc->m_fVersionWritten = 2.0F;
+    link->m_rect = {150, 130, 350, 280};  // a version 2 link spans its boxes' centres
+    ole::MemoryStorage root;
+    doc->Store(root);
+    // The link as a version 2 control stored it: its value, no path.
+    ole::ArchiveWriter v2;
+    v2.Float(2.0F);
+    v2.String("5");
+    ole::Storage* embedding = root.OpenStorage("Embedding " + std::to_string(link->ItemNumber()));
+    ASSERT_NE(embedding, nullptr);
+    embedding->WriteStream("Contents", v2.Take());
+
+    doc->OnCloseDocument();
+    doc->RemoveView(view.get());
+    doc.reset();
+    doc = std::make_unique<document::CStatewrightDoc>();
+    editor = std::make_unique<DiagramEditor>(*doc, window);
+    view = std::make_unique<TestView>(*editor);
+    doc->AddView(view.get());
+    doc->Load(root);
+    editor->RebuildDiagramModel();
+
+    ASSERT_EQ(doc->Items().size(), 3u);
+    CStatewrightCntrItem* reread = doc->Items()[2].get();
+    ASSERT_EQ(reread->m_pEndBox, doc->Items()[1].get());
+    const auto& path = reread->m_pSegmentList->Segments();
+    ASSERT_FALSE(path.empty());
+    const LinkPoint head = path.back()->Second();
+    EXPECT_EQ(head, (LinkPoint{350, 310})) << "the head lies on the end box's bottom";
 }
 
 }  // namespace

@@ -142,6 +142,28 @@ TEST_F(Scrolling, DraggingNearTheRightEdgePagesTheDiagramLeftUntilItComesBack) {
     EXPECT_EQ(a->m_rect, (ole::Rect{400, 100, 500, 160}));
 }
 
+TEST_F(Scrolling, UndoOfADragThatPagedTheViewPutsTheBoxAndItsLinkBack) {
+    std::vector<std::pair<LinkPoint, LinkPoint>> path;
+    for (const auto& s : link->m_pSegmentList->Segments()) {
+        path.emplace_back(s->First(), s->Second());
+    }
+    ASSERT_EQ(editor->OnLButtonDown({150, 130}), a);
+    editor->OnTrackerChangedRect({695, 100, 795, 160});
+    editor->OnAutoScrollTimer();
+    editor->OnAutoScrollTimer();
+    ASSERT_EQ(editor->m_nScrollPosH, 5000) << "the drag paged the view";
+    editor->FinishBoxDrag(*a, {690, 100, 790, 160});
+
+    editor->UndoLastAction();
+    EXPECT_EQ(editor->m_nScrollPosH, 0) << "back to the view of the press";
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160}));
+    std::vector<std::pair<LinkPoint, LinkPoint>> undone;
+    for (const auto& s : link->m_pSegmentList->Segments()) {
+        undone.emplace_back(s->First(), s->Second());
+    }
+    EXPECT_EQ(undone, path) << "the link meets the box again";
+}
+
 TEST_F(Scrolling, DrawingALinkNearTheBottomPagesDown) {
     editor->OnToolCommand(CmdLinkStates);
     editor->OnLButtonDown({150, 130});

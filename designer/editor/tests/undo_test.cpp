@@ -95,6 +95,30 @@ TEST_F(Undo, ADeletedLinkComesBackWithItsValueAndPath) {
     EXPECT_EQ(FindDiagramNode(back)->text, "4");
 }
 
+TEST_F(Undo, ADeletedLinkComesBackBetweenItsOwnBoxesAlsoUnderAnotherLink) {
+    CStatewrightCntrItem* a = MessageBox({100, 200, 200, 260});
+    CStatewrightCntrItem* b = MessageBox({400, 200, 500, 260});
+    CStatewrightCntrItem* link = DrawLink({150, 230}, {450, 230});
+    ASSERT_NE(link, nullptr);
+    const auto path = PathOf(*link);
+    MessageBox({100, 0, 200, 60});
+    MessageBox({100, 400, 200, 460});
+    CStatewrightCntrItem* over = DrawLink({150, 30}, {150, 430});
+    ASSERT_NE(over, nullptr);
+    ASSERT_EQ(editor->HitTestItems({150, 230}, false), over)
+        << "the other link lies over the start box's centre";
+
+    editor->m_pCurrentItem = link;
+    editor->DeleteSelection();
+    editor->UndoLastAction();
+    ASSERT_EQ(a->m_leavingLinks.size(), 1u) << "the link is made again";
+    CStatewrightCntrItem* back = a->m_leavingLinks.front();
+    EXPECT_EQ(back->m_pEndBox, b);
+    EXPECT_EQ(PathOf(*back), path);
+    EXPECT_TRUE(editor->Undo().deletedRoutes.empty()) << "its stored path went with it";
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+}
+
 TEST_F(Undo, AMoveOfALinkedBoxIsUndoneWithItsLinksPathsAlsoAfterScrolling) {
     CStatewrightCntrItem* a = MessageBox({100, 100, 200, 160});
     MessageBox({300, 250, 400, 310});

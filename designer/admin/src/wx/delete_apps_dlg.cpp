@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 
 #include "vpx/admin/admin.h"
+#include "list_columns.h"
 #include "vpx/admin/app_deletion.h"
 #include "vpx/document/messages.h"
 
@@ -88,6 +89,7 @@ class CDeleteAppsDlg : public wxDialog {
             list_->SetItem(item, 1, Wx(row.keyword));
             list_->SetItem(item, 2, Wx(row.synopsis));
         }
+        FitListColumns(*list_);
         SelectFirstRow();
         return true;
     }

@@ -1,4 +1,5 @@
 #include "delete_users_dialog.h"
+#include "list_columns.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -45,6 +46,7 @@ bool CDeleteUsersDlg::OnInitDialog() {
         list_->SetItem(row, 1, wxString::FromUTF8(user.lastName));
         list_->SetItem(row, 2, wxString::FromUTF8(user.mobileNo));
     }
+    FitListColumns(*list_);
     list_->SetFocus();
     SelectFirstRow();
     return true;

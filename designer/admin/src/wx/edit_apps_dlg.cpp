@@ -1,4 +1,5 @@
 #include "edit_apps_dlg.h"
+#include "list_columns.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -61,6 +62,7 @@ bool EditAppsListDlg::OnInitDialog() {
         list_->SetItem(row, 1, wxString::FromUTF8(app.keyword));
         list_->SetItem(row, 2, wxString::FromUTF8(app.synopsis));
     }
+    FitListColumns(*list_);
     list_->SetFocus();
     if (lastEditedRow_ >= 0 && lastEditedRow_ < list_->GetItemCount()) {
         list_->SetItemState(lastEditedRow_, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,

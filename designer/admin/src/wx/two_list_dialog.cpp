@@ -1,4 +1,5 @@
 #include "two_list_dialog.h"
+#include "list_columns.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -74,6 +75,7 @@ void TwoListDialog::ShowRows(wxListCtrl* list, const std::vector<AppRow>& rows) 
         list->SetItem(item, 1, Wx(row.keyword));
         list->SetItem(item, 2, Wx(row.synopsis));
     }
+    FitListColumns(*list);
     list->Refresh();
 }
 

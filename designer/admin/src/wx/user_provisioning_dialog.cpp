@@ -1,4 +1,5 @@
 #include "user_provisioning_dialog.h"
+#include "list_columns.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -48,6 +49,7 @@ void InsertAppRow(wxListCtrl& list, const AppRow& app) {
     long row = list.InsertItem(0, Wx(app.name));
     list.SetItem(row, 1, Wx(app.keyword));
     list.SetItem(row, 2, Wx(app.synopsis));
+    FitListColumns(list);
 }
 
 void AddAppColumns(wxListCtrl& list) {
@@ -111,6 +113,7 @@ bool CUserProvisioningDlg::OnInitDialog() {
         users_->SetItem(row, 1, Wx(user.lastName));
         users_->SetItem(row, 2, Wx(user.mobileNo));
     }
+    FitListColumns(*users_);
     SelectUser(0);
     refillPending_ = false;  // the selection's own notification is answered here
     OnClickUserList();

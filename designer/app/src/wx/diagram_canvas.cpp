@@ -278,8 +278,7 @@ void DiagramCanvas::ShowContextMenu(wxPoint at) {
         menu.Append(WxId(editor::CmdEnterQuery), "&Enter Query");
         menu.Append(WxId(ID_EDIT_COPY), "Copy");
         menu.Append(WxId(editor::CmdProperties), "&Properties");
-        const editor::DiagramNode* node = editor::FindDiagramNode(diagram->m_pCurrentItem);
-        menu.Enable(WxId(editor::CmdTestQuery), node != nullptr && !node->GetQuery().empty());
+        menu.Enable(WxId(editor::CmdTestQuery), diagram->CanTestQuery());
     } else if (diagram->m_bMessageBoxMenu != 0) {
         menu.Append(WxId(editor::CmdEnterMessage), "Enter Message");
         menu.Append(WxId(ID_EDIT_COPY), "Copy");
@@ -425,9 +424,8 @@ void DiagramCanvas::PaintSelection(wxDC& dc) {
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
     for (const auto& segment : current->m_pSegmentList->Segments()) {
-        const int h = segment->tracker.handleSize;
-        const LinkPoint mid{(segment->x1 + segment->x2) / 2, (segment->y1 + segment->y2) / 2};
-        dc.DrawRectangle(mid.x - h / 2, mid.y - h / 2, h, h);
+        const ole::Rect r = editor::DiagramEditor::SegmentHandleRect(*segment);
+        dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
     }
 }
 

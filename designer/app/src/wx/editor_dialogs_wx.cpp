@@ -11,6 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
+
 #include "tool_bitmaps.h"
 
 namespace vpx::app {
@@ -30,19 +32,24 @@ wxSizer* OkCancel(wxWindow* parent) {
     return buttons;
 }
 
-// The balloon of the connector hint, its pointer at the top.
-wxRegion BalloonRegion() {
-    const wxPoint points[] = {{125, 0},   {115, 40},  {15, 40},  {0, 50},   {0, 120},  {15, 130},
-                              {235, 130}, {250, 120}, {250, 50}, {235, 40}, {135, 40}, {125, 0}};
+// The balloon of the connector hint, its pointer at the top; its body is size wide and high.
+constexpr int BalloonWidth = 250;
+constexpr int BalloonBodyTop = 40;
+wxRegion BalloonRegion(wxSize size) {
+    const int right = size.x - 1;
+    const int bottom = size.y - 1;
+    const wxPoint points[] = {{125, 0},           {115, 40},          {15, 40},
+                              {0, 50},            {0, bottom - 10},   {15, bottom},
+                              {right - 15, bottom}, {right, bottom - 10}, {right, 50},
+                              {right - 15, 40},   {135, 40},          {125, 0}};
     return wxRegion(std::size(points), points, wxWINDING_RULE);
 }
 
 // The hint's background: a soft vertical gradient.
-wxBitmap HintBackground() {
-    wxBitmap bitmap(250, 175);
+wxBitmap HintBackground(wxSize size) {
+    wxBitmap bitmap(size);
     wxMemoryDC dc(bitmap);
-    dc.GradientFillLinear(wxRect(0, 0, 250, 175), wxColour(255, 255, 225), wxColour(240, 225, 160),
-                          wxSOUTH);
+    dc.GradientFillLinear(wxRect(size), wxColour(255, 255, 225), wxColour(240, 225, 160), wxSOUTH);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
@@ -183,24 +190,33 @@ void CBitmapBackDialog::OnEraseBackground(wxEraseEvent& event) {
 }
 
 CConnectorHintDlg::CConnectorHintDlg(wxWindow* parent)
-    : CBitmapBackDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 175),
-                        wxFRAME_SHAPED | wxBORDER_NONE) {
+    : CBitmapBackDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                        wxSize(BalloonWidth, 175), wxFRAME_SHAPED | wxBORDER_NONE) {
     SetName("Connector hint");
+    constexpr int margin = 12;
     auto* text = new wxStaticText(this, wxID_ANY,
                                   "Drag a connector between the two boxes you wish to connect and "
                                   "release the mouse button. Then move the connector segments to "
-                                  "the desired shape and layout.",
-                                  wxPoint(12, 44), wxSize(226, 50));
-    text->Wrap(226);
-    dontShow_ =
-        new wxCheckBox(this, IDC_DONT_SHOW, "Do not show this message again.", wxPoint(12, 96));
-    new wxButton(this, wxID_OK, "OK", wxPoint(190, 94), wxSize(48, 26));
-    SetShape(BalloonRegion());
+                                  "the desired shape and layout.");
+    text->Wrap(BalloonWidth - 2 * margin);
+    dontShow_ = new wxCheckBox(this, IDC_DONT_SHOW, "Do not show this message again.");
+    // Laid out for the font in use: the balloon's body grows to hold all of it.
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->AddSpacer(BalloonBodyTop + 4);
+    body->Add(text, 0, wxLEFT | wxRIGHT, margin);
+    body->Add(dontShow_, 0, wxLEFT | wxRIGHT | wxTOP, margin);
+    body->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, margin);
+    SetSizer(body);
+    const wxSize size(std::max(body->GetMinSize().x, BalloonWidth),
+                      std::max(body->GetMinSize().y + 6, 135));
+    SetSize(size);
+    Layout();
+    SetShape(BalloonRegion(size));
     if (parent != nullptr) {
         const wxPoint corner = parent->GetScreenPosition();
-        SetSize(corner.x + 47, corner.y + 63, 250, 175);
+        SetSize(corner.x + 47, corner.y + 63, size.x, size.y);
     }
-    SetBitmap(HintBackground(), 1);
+    SetBitmap(HintBackground(size), 1);
     Bind(wxEVT_BUTTON, &CConnectorHintDlg::OnOK, this, wxID_OK);
 }
 

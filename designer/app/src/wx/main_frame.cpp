@@ -80,6 +80,30 @@ wxMenu* BuildMenu(const std::vector<MenuEntry>& entries, const std::vector<std::
     return menu;
 }
 
+// Commands whose menu entry the view switches between a live id and an inert twin.
+struct CommandTwin {
+    int live;
+    int inert;
+    const char* text;
+};
+constexpr CommandTwin CommandTwins[] = {{ID_EDIT_UNDO, ID_UNDO_GREYED, "&Undo"},
+                                        {ID_EDIT_COPY, ID_COPY_DISABLED, "&Copy"}};
+
+// A rebuilt menu bar keeps every entry that the old one had switched live.
+void KeepLiveCommands(wxMenuBar& old, wxMenuBar& bar) {
+    for (const CommandTwin& twin : CommandTwins) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* inert = bar.FindItem(WxId(twin.inert), &menu);
+        if (old.FindItem(WxId(twin.live)) == nullptr || inert == nullptr || menu == nullptr) {
+            continue;
+        }
+        const wxMenuItemList& items = menu->GetMenuItems();
+        const std::size_t position = static_cast<std::size_t>(items.IndexOf(inert));
+        menu->Destroy(inert);
+        menu->Insert(position, WxId(twin.live), Wx(twin.text));
+    }
+}
+
 WxStatewrightDoc* OpenDocumentOf(wxDocManager* manager) {
     for (wxDocument* doc : manager->GetDocumentsVector()) {
         if (auto* w = dynamic_cast<WxStatewrightDoc*>(doc)) {
@@ -256,7 +280,7 @@ void CMainFrame::ShowInitialStateButton(bool enabled) {
     BuildToolbar();
 }
 
-void CMainFrame::InstallMenuBar(bool document) {
+void CMainFrame::InstallMenuBar(bool document, bool keepLive) {
     documentMenu_ = document;
     std::vector<std::string> recent = Program().recentFiles().files();
     auto* bar = new wxMenuBar;
@@ -264,12 +288,15 @@ void CMainFrame::InstallMenuBar(bool document) {
         bar->Append(BuildMenu(popup.children, recent), Wx(popup.text));
     }
     wxMenuBar* old = GetMenuBar();
+    if (keepLive && old != nullptr) {
+        KeepLiveCommands(*old, *bar);
+    }
     SetMenuBar(bar);
     delete old;
 }
 
 void CMainFrame::RefreshRecentFiles() {
-    InstallMenuBar(documentMenu_);
+    InstallMenuBar(documentMenu_, true);
 }
 
 void CMainFrame::AttachChildFrame(CChildFrame* child) {
@@ -338,6 +365,10 @@ bool CMainFrame::CreatePane(std::string_view text) {
 void CMainFrame::DestroyPane() {
     if (compileDlg_ == nullptr) {
         return;
+    }
+    if (aui_.GetPane(compileDlg_).IsMaximized()) {
+        // The panes the maximised one hid (the diagram) come back with it gone.
+        aui_.RestoreMaximizedPane();
     }
     aui_.DetachPane(compileDlg_);
     compileDlg_->Destroy();
@@ -417,6 +448,7 @@ void CMainFrame::OnFileNew(wxCommandEvent&) {
             return;
         }
         CloseWithoutAsking(GetDocumentManager(), doc);
+        editor::Editor().currentTool = editor::ToolSelection;
         Program().OnFileNew();
         document::DocumentOpenMode = document::OpenModeNew;
         return;
@@ -430,6 +462,7 @@ void CMainFrame::OnFileOpen(wxCommandEvent&) {
             return;
         }
         CloseWithoutAsking(GetDocumentManager(), doc);
+        editor::Editor().currentTool = editor::ToolSelection;
         Program().OnFileOpen();
         document::DocumentOpenMode = document::OpenModeOpen;
         return;

@@ -54,7 +54,9 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public
   private:
     void CreateBars();
     void BuildToolbar();
-    void InstallMenuBar(bool document);
+    // keepLive: the same document's menus again (the recent-file list changed), with the
+    // entries that the view had switched live.
+    void InstallMenuBar(bool document, bool keepLive = false);
     void BindCommands();
     void UpdateIndicators();
 

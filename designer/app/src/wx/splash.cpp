@@ -2,7 +2,10 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include "tool_bitmaps.h"
 
@@ -38,19 +41,27 @@ CStartupSplash::~CStartupSplash() {
 void CStartupSplash::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     dc.DrawBitmap(bitmap_, 0, 0);
+    painted_ = true;
 }
 
 void CStartupSplash::ShowSplashScreen(wxWindow* parent) {
     if (!enabled_ || splash_ != nullptr) {
         return;
     }
+    // Start-up runs before the program's event loop: without a loop of its own the yield below
+    // does nothing and the pause shows a black window.
+    wxEventLoopGuarantor loop;
     splash_ = new CStartupSplash(parent);
     splash_->Show();
     splash_->Raise();
-    // Let the window appear and paint before start-up holds the thread.
-    wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
-    splash_->Update();
-    wxMilliSleep(2000);
+    // The window appears some time after Show: let it paint before start-up holds the thread.
+    const wxLongLong start = wxGetLocalTimeMillis();
+    auto elapsed = [&start] { return (wxGetLocalTimeMillis() - start).GetLo(); };
+    while (splash_ != nullptr && !splash_->painted_ && elapsed() < 1000) {
+        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+        wxMilliSleep(10);
+    }
+    wxMilliSleep(static_cast<unsigned long>(std::max<long>(0, 2000 - elapsed())));
 }
 
 bool CStartupSplash::PreTranslateAppMessage(const wxEvent& event) {

@@ -13,7 +13,8 @@ inline constexpr const char* SplashWindowTitle = "Statewright splash";
 class CStartupSplash : public wxFrame {
   public:
     static void EnableSplashScreen(bool enable);
-    // Shows the splash over parent, then holds start-up for 2000 ms (also when there is none).
+    // Shows the splash over parent, painted, then holds start-up for 2000 ms in all (also when
+    // there is none).
     static void ShowSplashScreen(wxWindow* parent);
     // True when the event was a key or button press that closed the splash.
     static bool PreTranslateAppMessage(const wxEvent& event);
@@ -27,6 +28,7 @@ class CStartupSplash : public wxFrame {
 
     wxBitmap bitmap_;
     wxTimer timer_;
+    bool painted_ = false;
 
     static bool enabled_;
     static CStartupSplash* splash_;

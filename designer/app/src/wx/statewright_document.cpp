@@ -81,6 +81,7 @@ bool WxStatewrightDoc::OnCloseDocument() {
 }
 
 bool WxStatewrightDoc::OnSaveModified() {
+    doc_.EndInPlaceEdit();  // what was typed in place counts as a change
     if (!IsModified()) {
         return true;
     }

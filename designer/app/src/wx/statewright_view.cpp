@@ -157,6 +157,7 @@ void CStatewrightView::OnCompileApplication() {
     if (frame == nullptr || doc == nullptr) {
         return;
     }
+    doc->EndInPlaceEdit();
     FrameCompileOutput output(*frame);
     compiler::ControlAnswers answers;
     compileState_.repaint = [this] { FullRedraw(); };
@@ -167,6 +168,10 @@ void CStatewrightView::OnUpdateCommand(wxUpdateUIEvent& event) {
     const int id = CommandOf(event.GetId());
     if (id == ID_CANCEL_EDIT_CNTR) {
         event.Enable(designDoc() != nullptr && designDoc()->InPlaceActiveItem() != nullptr);
+        return;
+    }
+    if (id == editor::CmdTestQuery) {
+        event.Enable(editor_->CanTestQuery());
         return;
     }
     // The Edit menu's Paste is always there, and refuses what it cannot paste; the background
@@ -217,6 +222,10 @@ bool CStatewrightView::OnClose(bool deleteWindow) {
 
 void CStatewrightView::OnChangeFilename() {
     wxDocument* doc = GetDocument();
+    // Only the open document names the frame: one still being opened may yet be refused.
+    if (child_ == nullptr || !child_->IsShown()) {
+        return;
+    }
     if (GetFrame() != nullptr && doc != nullptr && doc->GetDocumentManager() != nullptr) {
         GetFrame()->SetLabel(doc->GetDocumentManager()->MakeFrameTitle(doc));
     }
@@ -231,6 +240,14 @@ void CStatewrightView::RepaintNow() {
 }
 
 void CStatewrightView::OnUpdate(int, document::CStatewrightCntrItem*) {
+    Invalidate();
+}
+
+void CStatewrightView::OnItemChanged(document::CStatewrightCntrItem& item) {
+    // The compiler reads the texts of the diagram model: they follow what was typed in place.
+    if (editor_) {
+        editor_->RefreshNodeTexts(item);
+    }
     Invalidate();
 }
 

@@ -88,6 +88,7 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void ResetScrollOffset() override;
     void RepaintNow() override;
     void OnUpdate(int hint, document::CStatewrightCntrItem* item) override;
+    void OnItemChanged(document::CStatewrightCntrItem& item) override;
     void PostOpenClick() override;
     void RebuildDiagramModel() override;
     void ReleaseDiagramModel() override;

@@ -68,6 +68,9 @@ class DesignView {
         (void)hint;
         (void)item;
     }
+    // The item's control changed what it holds (an in-place edit ended): the view takes its
+    // texts again and repaints it.
+    virtual void OnItemChanged(CStatewrightCntrItem& item) { OnUpdate(HintItem, &item); }
     // After a document was opened: a left-button press at (100, 0), flags 0x64.
     virtual void PostOpenClick() {}
     // Empties the diagram model and rebuilds it from the document's items.
@@ -149,6 +152,9 @@ class CStatewrightDoc {
     // The item active in place in the view, if any.
     CStatewrightCntrItem* InPlaceActiveItem() const { return inPlaceActive_; }
     void SetInPlaceActiveItem(CStatewrightCntrItem* item) { inPlaceActive_ = item; }
+    // Closes an open in-place editor, keeping what was typed, so that a save, a compile or the
+    // save question sees it.
+    void EndInPlaceEdit();
 
     // Views.
     void AddView(DesignView* view);

@@ -63,6 +63,8 @@ inline constexpr const char* TransitionExistsMessage =
 inline constexpr const char* SelfLoopOnBoxesOnlyMessage =
     "Self Loop can only be drawn on Query or Msg Boxes.";
 inline constexpr const char* InvalidPasteMessage = "Cannot paste item. Invalid format.";
+inline constexpr const char* LinkNotRestoredMessage =
+    "The deleted transition cannot be restored.";
 inline constexpr const char* ArrowTypeNotSetMessage = "Not Set";
 inline constexpr const char* ArrowTypeValue = "ArrowType";
 
@@ -151,9 +153,10 @@ class DiagramEditor {
     static void PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box);
     // Routes every link of a moved box again and places its self loops over it.
     void RerouteLinksOfBox(CStatewrightCntrItem& box);
-    // The segment of link whose tracker handle lies under p (the bottom handle of a horizontal
-    // segment, the left one of a vertical segment); none when no handle is there.
+    // The segment of link whose handle square lies under p; none when no handle is there.
     std::optional<std::size_t> SegmentHandleAt(CStatewrightCntrItem& link, LinkPoint p);
+    // The handle square of a segment of the current link: drawn there and taken there.
+    static ole::Rect SegmentHandleRect(const LinkSegment& segment);
     // A segment drag's end: segment `index` now lies at `coordinate` (the new y of a horizontal
     // segment, the new x of a vertical one); the path is repaired and the drag recorded.
     void DragLinkSegment(CStatewrightCntrItem& link, std::size_t index, std::int32_t coordinate);
@@ -172,6 +175,8 @@ class DiagramEditor {
     // The state commands.
     void EditCurrentItem();
     void OnTestQuery();
+    // "&Test Query" is offered only for a current Query Box that holds a query.
+    bool CanTestQuery();
     void OnSetInitialState();
 
     // Diagram model.
@@ -261,6 +266,10 @@ class DiagramEditor {
     LinkPoint m_ptLinkStart;
     LinkPoint m_ptLinkLast;
     ole::Rect m_rectTrackStart;
+    // The scroll positions at the press that started a box drag: m_rectTrackStart belongs to
+    // them, also when the drag pages the view.
+    std::int32_t m_nTrackStartScrollH = 0;
+    std::int32_t m_nTrackStartScrollV = 0;
     int m_bQueryBoxMenu = 0;
     int m_bMessageBoxMenu = 0;
     // The mouse message being handled (HitTestLink's double-click test); 0 once consumed.
@@ -288,6 +297,8 @@ class DiagramEditor {
     void RemoveCurrentItem();
     void UndoBoxDeletion(const UndoRecord& record);
     void UndoLinkDeletion(const UndoRecord& record);
+    // Whether the deleted link of record can be made again between its own two boxes.
+    bool CanRestoreLink(const UndoRecord& record) const;
     void UndoBoxMove(const UndoRecord& record);
     void FinishPastedBox(CStatewrightCntrItem& item);
 

@@ -41,6 +41,9 @@ struct UndoRecord {
     std::int32_t scrollV = 0;
     std::int32_t scrollH = 0;
     LinkPoint point;  // the press that started a move
+    // Deleted link: the boxes it joined (not owned); an undo makes it again between them.
+    CStatewrightCntrItem* startBox = nullptr;
+    CStatewrightCntrItem* endBox = nullptr;
 };
 
 // What a deleted box's control held; texts numbered 1 to 10 (index 0 unused).

@@ -1,0 +1,358 @@
+// The real statewright under the test run's X display: the author's work is never lost, stale or
+// misplaced: text typed in place, the compiler's view of it, undo after a save, a refused second
+// document, the drawing tool across documents.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "designer_gui_fixture.h"
+#include "vpx/app/recent_files.h"
+#include "vpx/document/app_state.h"
+#include "vpx/document/config_db.h"
+#include "vpx/document/document.h"
+#include "vpx/document/registration.h"
+#include "vpx/hosting/invoke_by_name.h"
+#include "vpx/ole/archive.h"
+#include "vpx/ole/control_factory.h"
+#include "vpx/ole/storage.h"
+#include "vpx/registry.h"
+#include "vpx/ui/testing/x_driver.h"
+
+using namespace std::chrono_literals;
+namespace gui = vpx::ui::testing;
+namespace doc = vpx::document;
+
+namespace {
+
+// One Message Box of a document written by the test.
+struct BoxSpec {
+    vpx::ole::Rect rect;
+    std::string text;
+    bool initial = false;
+};
+
+std::string Member(vpx::ole::Control& control, const char* member) {
+    vpx::ole::Variant result;
+    vpx::hosting::InvokeByName(&control, member, result);
+    return result.Text();
+}
+
+class DesignerWork : public DesignerGuiTest {
+  protected:
+    void SetUp() override {
+        DesignerGuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        Record();
+        ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
+        ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
+        // No connector hint in the way of the link tool.
+        ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
+                                             doc::DesignerRegistryKey, "Popup", "false"),
+                  vpx::registry::Status::Ok);
+    }
+
+    // A registered application `name` whose document <dir>/<name>.sdg holds the boxes.
+    // A link of a version 2 document joins the boxes at its rectangle's corners.
+    std::filesystem::path RegisteredDocument(const std::string& name,
+                                             const std::vector<BoxSpec>& boxes = {},
+                                             std::optional<vpx::ole::Rect> version2Link = {}) {
+        const std::filesystem::path file = dir_ / (name + ".sdg");
+        doc::CurrentAppName = name;
+        doc::CurrentAppKeyword = "kw" + std::to_string(++documents_);
+        doc::AppDbDsn = Dsn;
+        doc::AppDbUser = "appuser";
+        {
+            doc::CStatewrightDoc d;
+            for (const BoxSpec& spec : boxes) {
+                doc::CStatewrightCntrItem* box = d.CreateMessageBoxItem();
+                EXPECT_NE(box, nullptr);
+                if (box == nullptr) {
+                    continue;
+                }
+                box->m_rect = spec.rect;
+                std::array<vpx::ole::Variant, 1> text{vpx::ole::Variant::String(spec.text)};
+                vpx::ole::Variant result;
+                vpx::hosting::InvokeByName(box->GetControl(), "SetMsgTextForDB", result, text);
+                std::array<vpx::ole::Variant, 1> initial{
+                    vpx::ole::Variant::String(spec.initial ? "TRUE" : "FALSE")};
+                vpx::hosting::InvokeByName(box->GetControl(), "SetInitialState", result, initial);
+            }
+            doc::CStatewrightCntrItem* link = version2Link ? d.CreateLinkItem() : nullptr;
+            if (link != nullptr) {
+                link->m_rect = *version2Link;
+                d.m_fVersionWritten = 2.0F;
+            }
+            d.WriteFile(file.string());
+            if (link != nullptr) {
+                // The link as a version 2 control stored it: its value, no path.
+                std::unique_ptr<vpx::ole::MemoryStorage> root =
+                    vpx::ole::ReadCompoundFile(file.string());
+                vpx::ole::ArchiveWriter v2;
+                v2.Float(2.0F);
+                v2.String("1");
+                root->OpenStorage("Embedding " + std::to_string(link->ItemNumber()))
+                    ->WriteStream("Contents", v2.Take());
+                vpx::ole::WriteCompoundFile(file.string(), *root);
+            }
+            EXPECT_TRUE(doc::RegisterApplicationInDb(d, Dsn)) << name;
+        }
+        doc::ReleaseConfigDatabase();
+        doc::ResetAppState();
+        return file;
+    }
+
+    // The texts of the document's Message Boxes as the file holds them.
+    static std::vector<std::string> BoxTexts(const std::filesystem::path& file) {
+        doc::CStatewrightDoc d;
+        d.ReadFile(file.string());
+        std::vector<std::string> texts;
+        for (const auto& item : d.Items()) {
+            if (item->Kind() == doc::ItemKind::MessageBox) {
+                texts.push_back(Member(*item->GetControl(), "MessageTextForDB"));
+            }
+        }
+        return texts;
+    }
+
+    // The rectangles of the document's items as the file holds them.
+    static std::vector<vpx::ole::Rect> Items(const std::filesystem::path& file) {
+        doc::CStatewrightDoc d;
+        d.ReadFile(file.string());
+        std::vector<vpx::ole::Rect> rects;
+        for (const auto& item : d.Items()) {
+            rects.push_back(item->m_rect);
+        }
+        return rects;
+    }
+
+    // The program on file, its main window once the splash has gone.
+    std::string Open(gui::Program& program, const std::string& name) {
+        auto window = gui::WaitForWindow(program.pid(), "^VPX Statewright - " + name, 20s);
+        EXPECT_TRUE(window.has_value()) << "no window for " << name;
+        EXPECT_TRUE(gui::WaitForNoWindow(program.pid(), "^Statewright splash$", 10s));
+        return window.value_or("");
+    }
+
+    // Waits for the message `text`, answers it with `keys` and waits until it has gone (the
+    // main window of a designer without a document has the message's caption).
+    void Answer(gui::Program& program, const std::string& text, const std::string& keys,
+                bool documentStays = true) {
+        ASSERT_TRUE(gui::MessageLog(messageLog_).WaitForLine(text, 10s))
+            << "no message '" << text << "': " << gui::MessageLog(messageLog_).Text();
+        auto box = gui::WaitForWindow(program.pid(), "^VPX Statewright$", 10s);
+        ASSERT_TRUE(box.has_value());
+        gui::Focus(*box);
+        gui::Keys(keys);
+        if (documentStays) {
+            ASSERT_TRUE(gui::WaitForNoWindow(program.pid(), "^VPX Statewright$", 10s));
+        }
+    }
+
+    void Menu(const std::string& window, const std::string& popup, const std::string& entry) {
+        gui::Focus(window);
+        gui::Keys("alt+" + popup);
+        gui::Keys(entry);
+    }
+
+    // A Message Box placed centred on (x, y) of the main window with the tool.
+    void PlaceBox(const std::string& main, int x, int y) {
+        Menu(main, "t", "m");
+        gui::Click(main, x, y);
+    }
+
+    // The messages whose text holds `part`.
+    std::size_t MessagesHolding(const std::string& part) const {
+        std::size_t n = 0;
+        for (const std::string& line : gui::MessageLog(messageLog_).Lines()) {
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+    int documents_ = 0;
+};
+
+TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
+    const std::filesystem::path file = RegisteredDocument("Notes");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Notes");
+    ASSERT_FALSE(main.empty());
+    PlaceBox(main, 250, 250);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+
+    // Typed in place, saved while the editor is still open.
+    gui::Click(main, 250, 250, 2);
+    gui::Type("Hello");
+    gui::Keys("ctrl+s");
+    EXPECT_TRUE(gui::WaitFor(
+        [&] { return BoxTexts(file) == std::vector<std::string>{"Hello"}; }, 10s))
+        << "Save takes the text of the open editor";
+
+    // The compiler sees the typed text: the box is not empty, only the initial state is missing.
+    Menu(main, "t", "c");
+    Answer(*program, "Unable to compile. No initial state found.", "Return");
+    gui::Screenshot("work-compiled-typed-text");
+
+    // Typed in place and clicked away: the document is modified, Close asks and saves.
+    gui::Click(main, 250, 250, 2);
+    gui::Type(" again");
+    gui::Click(main, 600, 500);
+    Menu(main, "f", "c");
+    Answer(*program, "Save changes to Notes.sdg?", "Return", false);
+    EXPECT_TRUE(gui::WaitFor(
+        [&] { return BoxTexts(file) == std::vector<std::string>{"Hello again"}; }, 10s))
+        << "the answer Yes saved the text typed in place";
+    EXPECT_EQ(MessagesHolding("is empty"), 0u);
+}
+
+TEST_F(DesignerWork, UndoStaysLiveAfterSave) {
+    const std::filesystem::path file = RegisteredDocument("Undo");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Undo");
+    ASSERT_FALSE(main.empty());
+    PlaceBox(main, 250, 250);
+    gui::Keys(main, "ctrl+s");  // rebuilds the menus with the recent-file list
+    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+
+    Menu(main, "e", "u");  // the placement is undone
+    gui::Keys(main, "Escape ctrl+s");
+    EXPECT_TRUE(gui::WaitFor([&] { return BoxTexts(file).empty(); }, 10s))
+        << "Undo after Save removes the placed box: " << BoxTexts(file).size();
+}
+
+TEST_F(DesignerWork, UndoOfADragThatPagedTheViewPutsTheBoxBackOnItsLink) {
+    const std::filesystem::path file = RegisteredDocument("Paging");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Paging");
+    ASSERT_FALSE(main.empty());
+    PlaceBox(main, 200, 300);
+    PlaceBox(main, 450, 300);
+    Menu(main, "t", "l");
+    gui::Drag(main, 200, 300, 450, 300);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(gui::WaitFor([&] { return Items(file).size() == 3; }, 10s));
+    const vpx::ole::Rect before = Items(file)[0];
+
+    gui::Drag(main, 200, 300, 940, 300);  // held at the right edge: the view pages
+    gui::Screenshot("work-dragged-to-the-edge");
+    Menu(main, "e", "u");
+    gui::Keys(main, "Escape ctrl+s");
+    EXPECT_TRUE(gui::WaitFor([&] { return !Items(file).empty() && Items(file)[0] == before; },
+                             10s))
+        << "the box is back where it was: " << Items(file)[0].left << " for " << before.left;
+    doc::CStatewrightDoc saved;
+    saved.ReadFile(file.string());
+    ASSERT_EQ(saved.Items().size(), 3u);
+    EXPECT_EQ(saved.Items()[2]->m_ptStartCentre, doc::CentreOf(saved.Items()[0]->m_rect))
+        << "the link meets the box again";
+}
+
+TEST_F(DesignerWork, AMaximisedCompilePaneComesBackAtTheBottomWithTheDiagram) {
+    const std::filesystem::path file = RegisteredDocument("Pane");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Pane");
+    ASSERT_FALSE(main.empty());
+    PlaceBox(main, 200, 150);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(gui::WaitFor([&] { return Items(file).size() == 1; }, 10s));
+    Menu(main, "t", "c");  // the empty box: the pane shows why
+    std::this_thread::sleep_for(500ms);
+    // The maximise button on the pane's caption, at the bottom right of the 960 x 720 frame.
+    gui::Click(main, 960 - 26, 720 - 203);
+    std::this_thread::sleep_for(500ms);
+    gui::Screenshot("work-pane-maximised");
+
+    Menu(main, "t", "c");
+    std::this_thread::sleep_for(500ms);
+    gui::Screenshot("work-pane-shown-again");
+    PlaceBox(main, 500, 150);  // on the diagram, which is back
+    gui::Keys(main, "ctrl+s");
+    EXPECT_TRUE(gui::WaitFor([&] { return Items(file).size() == 2; }, 10s))
+        << "the second box reached the diagram: " << Items(file).size();
+}
+
+TEST_F(DesignerWork, ARefusedFileLeavesTheCaptionAlone) {
+    const std::filesystem::path file = dir_ / "Nameless.sdg";
+    {
+        doc::CStatewrightDoc nameless;  // no application name: not a valid document
+        nameless.WriteFile(file.string());
+    }
+    auto program = Start();
+    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    ASSERT_TRUE(main.has_value());
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
+    gui::Keys(*main, "ctrl+o");
+    auto dialog = gui::WaitForWindow(program->pid(), "^Open$", 10s);
+    ASSERT_TRUE(dialog.has_value());
+    gui::Focus(*dialog);
+    gui::Type(file.string());
+    gui::Keys("Return");
+    Answer(*program, "is not a valid VPX Statewright file", "Return", false);
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Open$", 10s));
+    EXPECT_TRUE(gui::WaitFor(
+        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 1; }, 10s));
+    for (const std::string& window : gui::Windows(program->pid(), "VPX Statewright")) {
+        EXPECT_EQ(gui::WindowName(window), "VPX Statewright") << "the frame names no file";
+    }
+}
+
+TEST_F(DesignerWork, TheSplashIsPaintedDuringItsPause) {
+    auto program = Start();
+    auto splash = gui::WaitForWindow(program->pid(), "^Statewright splash$", 20s);
+    ASSERT_TRUE(splash.has_value());
+    std::this_thread::sleep_for(500ms);  // within the pause that holds start-up
+    const std::filesystem::path shot = gui::Screenshot("work-splash", *splash);
+    const std::string mean =
+        gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[fx:mean]' info:");
+    ASSERT_FALSE(mean.empty());
+    EXPECT_GT(std::stod(mean), 0.05) << "the splash shows its picture, not black";
+}
+
+TEST_F(DesignerWork, AVersion2DocumentShowsItsLinkWithItsArrowhead) {
+    const std::filesystem::path file = RegisteredDocument(
+        "Old", {{{100, 100, 200, 160}, "Hi", true}, {{300, 250, 400, 310}, "Bye", false}},
+        vpx::ole::Rect{150, 130, 350, 280});
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Old");
+    ASSERT_FALSE(main.empty());
+    std::this_thread::sleep_for(1s);
+    const std::filesystem::path shot = gui::Screenshot("work-version2-link");
+    // The head fills the end of the link under the end box's bottom (350, 310), which the
+    // frame's canvas shows at (352, 380).
+    EXPECT_EQ(gui::Shell("convert " + gui::Quote(shot.string()) +
+                         " -format '%[pixel:p{352,385}]' info:"),
+              "srgb(128,0,0)")
+        << "the arrowhead is drawn";
+}
+
+TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
+    const std::filesystem::path first = RegisteredDocument("First");
+    const std::filesystem::path next = RegisteredDocument("Next");
+    auto program = Start({first.string()});
+    const std::string main = Open(*program, "First");
+    ASSERT_FALSE(main.empty());
+
+    Menu(main, "t", "m");  // Draw Message Box, then File Open of the other document
+    gui::Keys(main, "ctrl+o");
+    auto dialog = gui::WaitForWindow(program->pid(), "^Open$", 10s);
+    ASSERT_TRUE(dialog.has_value());
+    gui::Focus(*dialog);
+    gui::Type(next.string());
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitForWindow(program->pid(), "^VPX Statewright - Next", 10s));
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Open$", 10s));
+    gui::Screenshot("work-tool-after-open");
+
+    gui::Click(main, 400, 300);  // the selection tool: nothing is made
+    Menu(main, "f", "c");
+    EXPECT_TRUE(gui::WaitFor([&] { return gui::WindowName(main) == "VPX Statewright"; }, 10s))
+        << "closed without a question";
+    EXPECT_TRUE(gui::MessageLog(messageLog_).Lines().empty())
+        << gui::MessageLog(messageLog_).Text();
+    EXPECT_TRUE(BoxTexts(next).empty());
+}
+
+}  // namespace
