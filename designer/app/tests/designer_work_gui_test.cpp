@@ -355,4 +355,28 @@ TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     EXPECT_TRUE(BoxTexts(next).empty());
 }
 
+// A document handed over from the desktop while another is open is refused, and the open
+// diagram keeps its model: it still compiles with its initial state.
+TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
+    const std::filesystem::path open =
+        RegisteredDocument("Kept", {{{100, 100, 220, 170}, "Welcome", true}});
+    const std::filesystem::path other = RegisteredDocument("Other");
+    auto program = Start({open.string()});
+    const std::string main = Open(*program, "Kept");
+    ASSERT_FALSE(main.empty());
+
+    auto second = Start({other.string()});
+    EXPECT_TRUE(second->WaitForExit(15s).has_value()) << "the second designer hands over and ends";
+    Answer(*program, "Only one application can be opened at one time.", "Return");
+    EXPECT_TRUE(gui::WindowName(main).starts_with("VPX Statewright - Kept"));
+
+    // The compile finds the open diagram's initial state and stops only at the next check (a
+    // lone box has no transitions); a wiped model would have no initial state.
+    Menu(main, "t", "c");
+    Answer(*program, "Unable to compile. Found state(s) without to/from transitions.", "Return");
+    gui::Screenshot("work-refused-second-compiled");
+    EXPECT_EQ(MessagesHolding("No initial state"), 0u) << gui::MessageLog(messageLog_).Text();
+    EXPECT_EQ(MessagesHolding("Only one application"), 1u);
+}
+
 }  // namespace

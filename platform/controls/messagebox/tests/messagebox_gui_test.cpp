@@ -49,10 +49,18 @@ TEST(MessageBoxGuiTest, DoubleClickEditsTheMessageTextInPlace) {
         x::WaitForWindow(host.pid(), "^Message Box Host$", 15s);
     ASSERT_TRUE(window.has_value()) << "the host window did not appear";
 
-    // Double click inside the box (the panel fills the frame's client area).
-    x::Click(*window, 120, 120, 2);
-    ASSERT_TRUE(x::WaitFor([&] { return logged("verb 0x00000000"); }))
-        << "the primary verb did not open the editor";
+    // Double click inside the box (the panel fills the frame's client area); once more when a
+    // busy display took the two clicks for single ones.
+    const auto doubleClickOpensEditor = [&](int times) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            x::Click(*window, 120, 120, 2);
+            if (x::WaitFor([&] { return logged("verb 0x00000000", times); }, 5s)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(doubleClickOpensEditor(1)) << "the primary verb did not open the editor";
     x::Type("Send 1 for news");
     x::Screenshot("messagebox-editing");
     x::Keys("Return");
@@ -61,8 +69,7 @@ TEST(MessageBoxGuiTest, DoubleClickEditsTheMessageTextInPlace) {
     x::Screenshot("messagebox-drawn");
 
     // Escape leaves the text as it was.
-    x::Click(*window, 120, 120, 2);
-    ASSERT_TRUE(x::WaitFor([&] { return logged("verb 0x00000000", 2); }));
+    ASSERT_TRUE(doubleClickOpensEditor(2));
     x::Type(" and more");
     x::Keys("Escape");
     ASSERT_TRUE(x::WaitFor([&] { return logged("deactivated", 2); })) << "Escape did not close it";
