@@ -213,20 +213,18 @@ bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
 }
 
 void UncompileAndDisableApp() {
-    compiler::DeleteStateRows();
-    compiler::DeleteTransitionRows();
-    compiler::DeleteStoredColumnRows();
     if (odbc::Connection* db = document::OpenConfigDatabase(); db != nullptr) {
         try {
             odbc::Transaction transaction(*db);
-            const odbc::Params app{document::CurrentAppName};
-            db->execute(
-                "delete from SMS_Application_App_User where App_id in (select App_id from "
-                "SMS_Application where App_name = ?)",
-                app);
-            db->execute("update SMS_Application set App_Status = 'd' where App_name = ?", app);
+            if (std::optional<std::int64_t> id =
+                    compiler::ApplicationIdOn(*db, document::CurrentAppName)) {
+                compiler::DeleteCompiledRowsOf(*db, *id);
+                db->execute("delete from SMS_Application_App_User where App_id = ?", {*id});
+                db->execute("update SMS_Application set App_Status = 'd' where App_id = ?", {*id});
+            }
             transaction.commit();
-        } catch (const odbc::DbError&) {
+        } catch (const odbc::DbError& error) {
+            document::ShowDbError(error);
             document::ReleaseConfigDatabase();  // nothing committed; the signal still goes out
         }
     }

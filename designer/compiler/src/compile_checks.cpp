@@ -272,15 +272,12 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
     if (checks.CheckDuplicateInputValues() == 0) {
         return;
     }
-    if (DeleteCompiledRows(view.appId) == 0) {
+    if (WriteCompiledApplication(doc, answers, view.transitions.get(), view.appId) == 0) {
+        output.Append("Error: Application '" + document::CurrentAppName +
+                      "' was not compiled; its previous compile stays in place.\r\n");
         output.Show();
         return;
     }
-    view.appId = GetApplicationId();
-    if (WriteCompiledApplication(doc, answers, view.transitions.get(), view.appId, output) == 0) {
-        return;
-    }
-    SignalServerReload(FromCompile, "");
     output.Append("Application '" + document::CurrentAppName + "' compiled successfully.\r\n");
     output.Show();
 }

@@ -4,9 +4,11 @@
 #include <cctype>
 
 #include "vpx/compiler/compiled_rows.h"
+#include "vpx/compiler/reload_signal.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/hosting/invoke_by_name.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/document/app_state.h"
 #include "vpx/document/cntr_item.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
@@ -20,31 +22,15 @@ namespace vpx::compiler {
 namespace {
 
 constexpr const char* NoConnectionMessage = "Unable to connect to the VPX database.";
-constexpr const char* NoConnectionForStatesMessage = "Unable to connect to Varuno Plexim database.";
+constexpr const char* NotRegisteredMessage =
+    "Unable to compile. The application is not registered in the configuration database.";
+constexpr const char* ExecuteErrorMessage = "Error Executing the Query.";
+constexpr const char* RecordSetErrorMessage = "Error Having the records sets!!";
 constexpr const char* DuplicateTransitionMessage =
     "There are two transitions from some state to another with the same input.";
 constexpr const char* QueryDetailsMissingMessage =
     "Unable to test query as required details are missing.";
 constexpr const char* FieldsEmptyMessage = "Some of the fields are empty.";
-
-void CommitIfBegun(odbc::Connection& connection) {
-    if (connection.inTransaction()) {
-        connection.commitTrans();
-    }
-}
-
-// Closes CompileDatabase if open and opens it afresh; false when it cannot be opened.
-bool ReopenCompileDatabase() {
-    odbc::Connection& db = CompileDatabase();
-    db.close();
-    try {
-        db.open(document::ConfigConnectionString());
-        return true;
-    } catch (const odbc::DbError&) {
-        db.close();
-        return false;
-    }
-}
 
 std::int32_t StateIdOf(const document::CStatewrightCntrItem& box) {
     const editor::DiagramNode* node = editor::FindDiagramNode(&box);
@@ -70,13 +56,13 @@ bool DetailsComplete(const editor::DiagramNode& node) {
     return true;
 }
 
-void InsertState(odbc::Connection& db, const editor::DiagramNode& node, int appId,
+void InsertState(odbc::Connection& db, const editor::DiagramNode& node, std::int64_t appId,
                  const std::string& keyword) {
     const bool query = node.kind == editor::QueryBoxKind;
     db.execute(
         "insert into STATES (State_ID, State_Name, App_id, Contents_Type, Message, Query, "
         "Result_Format) values (?, ?, ?, ?, ?, ?, ?)",
-        {std::int64_t{node.stateId}, keyword, std::int64_t{appId}, std::int64_t{query ? 0 : 1},
+        {std::int64_t{node.stateId}, keyword, appId, std::int64_t{query ? 0 : 1},
          query ? node.navigationMessage : node.text, node.query, node.resultFormat});
 }
 
@@ -121,7 +107,7 @@ odbc::Connection& CompileDatabase() {
 }
 
 void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
-                             const document::CStatewrightCntrItem& box) {
+                             const document::CStatewrightCntrItem& box, std::int64_t appId) {
     std::int64_t position = 0;
     for (IndexInfo& info : list) {
         if (info.StoreColumnValue == 1) {
@@ -129,106 +115,116 @@ void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
             connection.execute(
                 "insert into Stored_Columns (App_Id, State_Id, Col_Index, Unique_id, "
                 "Send_To_User) values (?, ?, ?, ?, ?)",
-                {std::int64_t{GetApplicationId()}, std::int64_t{StateIdOf(box)}, position,
-                 info.UniqueID, std::string(info.SendToUser == 1 ? "y" : "n")});
+                {appId, std::int64_t{StateIdOf(box)}, position, info.UniqueID,
+                 std::string(info.SendToUser == 1 ? "y" : "n")});
         }
         ++position;
     }
 }
 
-bool WriteStoredColumns(document::CStatewrightDoc& doc, BoxAnswers& answers) {
-    odbc::Connection connection;
-    try {
-        connection.open(document::ConfigConnectionString());
-        connection.beginTrans();
-        for (const auto& item : doc.Items()) {
-            if (!IsQueryBox(*item)) {
-                continue;
-            }
-            if (IndexInfoList* list = answers.IndexInfoListOf(*item); list != nullptr) {
-                WriteStoredColumnsOfBox(connection, *list, *item);
-            }
+void WriteStoredColumns(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
+                        std::int64_t appId) {
+    for (const auto& item : doc.Items()) {
+        if (!IsQueryBox(*item)) {
+            continue;
         }
-        connection.commitTrans();
-        return true;
-    } catch (const odbc::DbError& error) {
-        document::Show(error.what());
-        connection.close();  // rolls back what was begun
-        return false;
+        if (IndexInfoList* list = answers.IndexInfoListOf(*item); list != nullptr) {
+            WriteStoredColumnsOfBox(db, *list, *item, appId);
+        }
     }
 }
 
-bool WriteStateTransitions(const TransitionCheckNode* list, int appId) {
-    if (!ReopenCompileDatabase()) {
-        document::Show(NoConnectionMessage);
-        return false;
-    }
-    odbc::Connection& db = CompileDatabase();
+void WriteStateTransitions(odbc::Connection& db, const TransitionCheckNode* list,
+                           std::int64_t appId) {
     for (const TransitionCheckNode* head = list; head != nullptr; head = head->nextTriple.get()) {
         const TransitionCheckNode* input = head->nextMember.get();
         const TransitionCheckNode* next = input != nullptr ? input->nextMember.get() : nullptr;
         if (next == nullptr) {
             continue;  // an incomplete triple is no transition
         }
-        try {
-            document::BeginTransForEngine(db);
-            db.execute("insert into state_transition values (" + std::to_string(head->value) + "," +
-                       std::to_string(input->value) + "," + std::to_string(appId) + "," +
-                       std::to_string(next->value) + ")");
-            CommitIfBegun(db);
-        } catch (const odbc::DbError&) {
-            document::Show(DuplicateTransitionMessage);
-            db.close();  // rolls back the failed statement; earlier rows stay
+        db.execute(
+            "insert into state_transition (Current_State_ID, User_Input, App_id, Next_State_ID) "
+            "values (?, ?, ?, ?)",
+            {std::int64_t{head->value}, std::int64_t{input->value}, appId,
+             std::int64_t{next->value}});
+    }
+}
+
+void WriteStates(odbc::Connection& db, std::int64_t appId, BoxAnswers& answers) {
+    for (const auto& node : editor::DiagramNodeList()) {
+        if (node->kind == editor::QueryBoxKind || node->kind == editor::MessageBoxKind) {
+            InsertState(db, *node, appId, answers.Keyword(*node->item));
+        }
+    }
+    db.execute("UPDATE SMS_APPLICATION SET COMPILED = 'y' WHERE APP_ID = ?", {appId});
+}
+
+namespace {
+
+// Every box's details are complete; otherwise the first incomplete box's message has been shown.
+bool AllDetailsComplete() {
+    for (const auto& node : editor::DiagramNodeList()) {
+        if ((node->kind == editor::QueryBoxKind || node->kind == editor::MessageBoxKind) &&
+            !DetailsComplete(*node)) {
             return false;
         }
     }
-    db.close();
     return true;
 }
 
-bool WriteStates(int appId, BoxAnswers& answers) {
-    if (!ReopenCompileDatabase()) {
-        document::Show(NoConnectionForStatesMessage, ui::Icon::Information);
-        return false;
-    }
-    odbc::Connection& db = CompileDatabase();
+// The whole replacement inside one transaction on db; false after a failure, shown with the
+// message of the step that failed (the driver's own text where the step has none). The caller's
+// close of db rolls back whatever a failure left open.
+bool ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
+                 const TransitionCheckNode* list, int& appId) {
+    const char* step = RecordSetErrorMessage;
     try {
-        for (const auto& node : editor::DiagramNodeList()) {
-            if (node->kind != editor::QueryBoxKind && node->kind != editor::MessageBoxKind) {
-                continue;
-            }
-            const std::string keyword = answers.Keyword(*node->item);
-            document::BeginTransForEngine(db);
-            if (!DetailsComplete(*node)) {
-                db.close();
-                return false;
-            }
-            InsertState(db, *node, appId, keyword);
-            CommitIfBegun(db);
+        odbc::Transaction transaction(db);
+        const std::optional<std::int64_t> id = ApplicationIdOn(db, document::CurrentAppName);
+        if (!id) {
+            document::Show(NotRegisteredMessage);
+            return false;
         }
-        document::BeginTransForEngine(db);
-        db.execute("UPDATE SMS_APPLICATION SET COMPILED = 'y' WHERE APP_ID =" +
-                   std::to_string(appId));
-        CommitIfBegun(db);
+        appId = static_cast<int>(*id);
+        step = ExecuteErrorMessage;
+        DeleteCompiledRowsOf(db, *id);
+        step = nullptr;
+        WriteStoredColumns(db, doc, answers, *id);
+        step = DuplicateTransitionMessage;
+        WriteStateTransitions(db, list, *id);
+        step = nullptr;
+        WriteStates(db, *id, answers);
+        SignalCompiledApplication(db, *id);
+        transaction.commit();
+        return true;
     } catch (const odbc::DbError& error) {
-        document::Show(error.what());
-        db.close();
+        if (step != nullptr) {
+            document::Show(step);
+        } else {
+            document::ShowDbError(error);
+        }
         return false;
     }
-    db.close();
-    return true;
 }
+
+}  // namespace
 
 int WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
-                             const TransitionCheckNode* list, int appId, CompileOutput& output) {
-    if (!WriteStoredColumns(doc, answers)) {
-        output.Show();
+                             const TransitionCheckNode* list, int& appId) {
+    if (!AllDetailsComplete()) {
         return 0;
     }
-    if (!WriteStateTransitions(list, appId) || !WriteStates(appId, answers)) {
-        return 0;
+    odbc::Connection& db = CompileDatabase();
+    db.close();
+    bool done = false;
+    try {
+        db.open(document::ConfigConnectionString());
+        done = ReplaceRows(db, doc, answers, list, appId);
+    } catch (const odbc::DbError&) {
+        document::Show(NoConnectionMessage);
     }
-    return 1;
+    db.close();  // rolls back what a failure left open
+    return done ? 1 : 0;
 }
 
 }  // namespace vpx::compiler

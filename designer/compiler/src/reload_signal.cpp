@@ -84,6 +84,18 @@ int SignalServerReload(const std::string& source, const std::string& appName) {
     return 1;
 }
 
+void SignalCompiledApplication(odbc::Connection& db, std::int64_t appId) {
+    bool enabled = false;
+    {
+        odbc::ResultSet rows =
+            db.query("select APP_STATUS from SMS_APPLICATION where APP_ID = ?", {appId});
+        enabled = rows.next() && rows.textOrEmpty(0) == "e";
+    }
+    if (enabled) {
+        db.execute(std::string("update app_reload set reload = '") + ReloadTrue + "'");
+    }
+}
+
 void UpdateAppReload(const std::string& value) {
     std::string_view column = "reload";
     const char* written = ReloadTrue;

@@ -34,65 +34,41 @@ class CompiledRows : public testing::ConfigRowsTest {
     }
 };
 
-TEST_P(CompiledRows, DeletesOnlyTheCurrentApplicationsRowsAndReadsItsId) {
-    document::CurrentAppName = "Weather";
-    int appId = 0;
-    EXPECT_EQ(DeleteCompiledRows(appId), 1);
-    EXPECT_EQ(appId, 7);
+TEST_P(CompiledRows, DeletesOnlyTheGivenApplicationsRows) {
+    odbc::Connection db = Connect();
+    DeleteCompiledRowsOf(db, 7);
     ExpectRows(7, 0, 0, 0);
     ExpectRows(8, 2, 1, 1);
-    EXPECT_EQ(DeleteCompiledRows(appId), 1) << "a second run finds nothing and still succeeds";
+    DeleteCompiledRowsOf(db, 7);  // nothing left: still no error
+    ExpectRows(8, 2, 1, 1);
+}
+
+TEST_P(CompiledRows, IdIsFoundByTheExactNameOnly) {
+    // A twin whose name differs only in letter case: engines whose name column ignores case
+    // return both rows for either name.
+    const bool twins = engine() != "Oracle";  // the name column is unique there
+    if (twins) {
+        AddApp({.id = 9, .name = "WEATHER", .keyword = "loud"});
+    }
+    odbc::Connection db = Connect();
+    EXPECT_EQ(ApplicationIdOn(db, "Weather"), 7);
+    EXPECT_EQ(ApplicationIdOn(db, "WEATHER"), twins ? std::optional<std::int64_t>(9) : std::nullopt);
+    EXPECT_EQ(ApplicationIdOn(db, "weather"), std::nullopt);
+    EXPECT_EQ(ApplicationIdOn(db, "x' or '1'='1"), std::nullopt);
+    document::CurrentAppName = "Weather's twin";
+    EXPECT_EQ(GetApplicationId(), 8);
+    document::CurrentAppName = "Traffic";
+    EXPECT_EQ(GetApplicationId(), -1);
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
 }
 
-TEST_P(CompiledRows, NamesReachTheStatementsOnlyAsValues) {
-    document::CurrentAppName = "Weather's twin";
-    EXPECT_EQ(GetApplicationId(), 8);
-    EXPECT_EQ(DeleteStateRows(), 1);
-    EXPECT_EQ(DeleteTransitionRows(), 1);
-    EXPECT_EQ(DeleteStoredColumnRows(), 1);
-    ExpectRows(8, 0, 0, 0);
-    ExpectRows(7, 2, 1, 1);
-    document::CurrentAppName = "x' or '1'='1";
-    EXPECT_EQ(GetApplicationId(), -1);
-    EXPECT_EQ(DeleteStateRows(), 1);
-    ExpectRows(7, 2, 1, 1);
-}
-
-TEST_P(CompiledRows, UnregisteredApplicationHasNothingToDelete) {
-    document::CurrentAppName = "Traffic";
-    int appId = 42;
-    EXPECT_EQ(DeleteCompiledRows(appId), 1);
-    EXPECT_EQ(appId, 42) << "an unsaved document keeps its id";
-    ExpectRows(7, 2, 1, 1);
-}
-
-TEST_P(CompiledRows, StatementFailureStopsAtTheFirstDeletion) {
-    odbc::fault::Scope scope;
-    // Opening prepares the session with statements of its own; the delete is the call's last.
-    document::CurrentAppName = "Nobody";
-    odbc::fault::FailAt(1000, "SQLExecDirect");
-    ASSERT_EQ(DeleteStateRows(), 1);
-    const long statements = odbc::fault::CallCount();
-    document::CurrentAppName = "Weather";
-    odbc::fault::FailAt(statements, "SQLExecDirect");
-    ASSERT_EQ(DeleteStateRows(), 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error Executing the Query."});
-    EXPECT_EQ(messages.shown().at(0).caption, "VPX Statewright");
-    EXPECT_EQ(DeleteTransitionRows(), 1) << "the failure does not stay";
-    ExpectRows(7, 2, 0, 1);
-}
-
-TEST_P(CompiledRows, UnreachableDatabaseFailsEveryOperationWithTheServerMessage) {
+TEST_P(CompiledRows, UnreachableDatabaseGivesNoIdWithTheServerMessage) {
     document::CurrentAppName = "Weather";
     ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
                                     document::UserDsnValue, "vpx_no_such_dsn"),
               registry::Status::Ok);
     EXPECT_EQ(GetApplicationId(), -1);
-    EXPECT_EQ(DeleteStateRows(), 0);
-    EXPECT_EQ(DeleteTransitionRows(), 0);
-    EXPECT_EQ(DeleteStoredColumnRows(), 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>(4, ServerMessage));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{ServerMessage});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CompiledRows,

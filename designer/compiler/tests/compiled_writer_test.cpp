@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -100,9 +101,45 @@ class CompiledWriter : public testing::ConfigRowsTest {
 
     int Compile() {
         int appId = 0;
-        EXPECT_EQ(DeleteCompiledRows(appId), 1);
         BuildTransitionList(transitions);
-        return WriteCompiledApplication(doc, answers, transitions.get(), appId, output);
+        const int done = WriteCompiledApplication(doc, answers, transitions.get(), appId);
+        EXPECT_TRUE(done == 0 || appId == 7) << appId;
+        return done;
+    }
+
+    // The whole compile command, as the designer runs it; the pane's lines. The Query Box
+    // uses no session variable: the small diagram has no entering links to check it by.
+    std::vector<std::string> CompileCommand() {
+        find->query = "select city from t";
+        doc.SetModifiedFlag(false);
+        RecordedOutput pane;
+        CompileViewState view;
+        CompileApplication(doc, answers, pane, view);
+        EXPECT_EQ(pane.shown, 1);
+        return pane.lines;
+    }
+
+    // Everything a compile may touch, of every application.
+    std::vector<std::string> Snapshot() const {
+        std::vector<std::string> all;
+        for (const char* sql :
+             {"select * from States order by App_id, State_ID",
+              "select * from State_Transition order by App_id, Current_State_ID, User_Input",
+              "select * from Stored_Columns order by App_Id, State_Id, Col_Index",
+              "select App_id, App_name, App_Status, Compiled from SMS_Application order by App_id",
+              "select * from App_Reload"}) {
+            for (std::string& row : Rows(sql)) {
+                all.push_back(std::string(sql).substr(14, 12) + ": " + row);
+            }
+        }
+        return all;
+    }
+
+    void SetStatusAndReload(char status, const char* reload) {
+        odbc::Connection db = Connect();
+        db.execute("update SMS_Application set App_Status = ? where App_id = 7",
+                   {std::string(1, status)});
+        db.execute("update App_Reload set Reload = ?", {std::string(reload)});
     }
 
     std::vector<std::string> Rows(const std::string& sql) const {
@@ -161,100 +198,115 @@ TEST_P(CompiledWriter, WritesEveryRowOfTheDiagramAndMarksTheApplicationCompiled)
     EXPECT_EQ(Count("Stored_Columns", 7), 2);
 }
 
-TEST_P(CompiledWriter, FailedTransitionRowKeepsTheRowsBeforeIt) {
-    odbc::fault::Scope scope;
-    BuildTransitionList(transitions);
-    // Statements of a whole run; its last one is the second transition's insert.
-    odbc::fault::FailAt(1000000, "SQLExecDirect");
-    ASSERT_TRUE(WriteStateTransitions(transitions.get(), 7));
-    const long statements = odbc::fault::CallCount();
-    ASSERT_EQ(DeleteTransitionRows(), 1);
+std::string FailedLine(const std::string& app = "Weather") {
+    return "Error: Application '" + app +
+           "' was not compiled; its previous compile stays in place.\r\n";
+}
+constexpr const char* DoneLine = "Application 'Weather' compiled successfully.\r\n";
 
-    odbc::fault::FailAt(statements, "SQLExecDirect");
-    EXPECT_FALSE(WriteStateTransitions(transitions.get(), 7));
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{
-                  "There are two transitions from some state to another with the same input."});
-    EXPECT_EQ(Rows("select Current_State_ID, User_Input, Next_State_ID from State_Transition "
-                   "where App_id = 7"),
-              std::vector<std::string>{"0|1|1"})
-        << "the rows committed before it stay";
-    EXPECT_FALSE(CompileDatabase().isOpen()) << "closed after the failure";
+TEST_P(CompiledWriter, FailureAtAnyCallLeavesEveryTableAsBeforeOrAsAfter) {
+    editor::DiagramNode* firstLink = nullptr;
+    for (const auto& node : editor::DiagramNodeList()) {
+        if (node->kind == editor::ArrowLinkKind && firstLink == nullptr) {
+            firstLink = node.get();
+        }
+    }
+    // Two versions of the diagram that differ in every compiled table.
+    auto version = [&](bool edited) {
+        menu->text = edited ? "4 forecast, 2 quit" : "1 forecast, 2 quit";
+        firstLink->text = edited ? "4" : "1";
+        answers.keywords[find->item] = edited ? "lookup" : "find";
+        answers.lists[find->item] = {{"CITY", "0", "CityName", 1, 1},
+                                     {"TEMP", "1", "temp", 0, 0},
+                                     {"WIND", "2", "Wind", 0, 1}};
+        if (edited) {
+            answers.lists[find->item].push_back({"RAIN", "3", "Rain", 1, 1});
+        }
+    };
+    auto compileVersion = [&](bool edited) {
+        version(edited);
+        SetStatusAndReload('e', "false");
+        ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+    };
+    compileVersion(true);
+    const std::vector<std::string> after = Snapshot();
+    compileVersion(false);
+    SetStatusAndReload('e', "false");
+    const std::vector<std::string> before = Snapshot();
+    ASSERT_NE(before, after);
+
+    odbc::fault::Scope scope;
+    long failures = 0;
+    for (long nth = 1; nth < 500; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        version(true);
+        const std::size_t seen = messages.shown().size();
+        odbc::fault::FailAt(nth);
+        const std::vector<std::string> lines = CompileCommand();
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        if (lines.back() == DoneLine) {
+            // A failure the compile could step over (or none): the new rows, all of them.
+            ASSERT_EQ(Snapshot(), after);
+            if (!fired) {
+                break;
+            }
+            compileVersion(false);
+            SetStatusAndReload('e', "false");
+            continue;
+        }
+        ++failures;
+        ASSERT_TRUE(fired);
+        ASSERT_EQ(Snapshot(), before) << "nothing between the old and the new compile";
+        EXPECT_EQ(lines.back(), FailedLine());
+        EXPECT_GT(messages.shown().size(), seen) << "the failure is shown";
+    }
+    EXPECT_GT(failures, 20);
 }
 
-TEST_P(CompiledWriter, IncompleteBoxesAreRefusedBeforeTheirRow) {
+TEST_P(CompiledWriter, RefusedRowOrUnregisteredApplicationChangesNothing) {
+    ASSERT_EQ(Compile(), 1);
+    SetStatusAndReload('e', "false");
     struct Case {
-        const char* field;
-        const char* message;
+        const char* name;
+        bool refusedEverywhere;  // else only where the engine checks column widths
+        std::function<void()> make;
     };
     const Case cases[] = {
-        {"query", "Unable to test query as required details are missing."},
-        {"navigation", "Unable to test query as required details are missing."},
-        {"format", "Unable to test query as required details are missing."},
-        {"message", "Some of the fields are empty."},
+        {"message of 200 characters", false, [&] { menu->text = std::string(200, 'm'); }},
+        {"unique id of 60 characters", false,
+         [&] { answers.lists[find->item].front().UniqueID = std::string(60, 'u'); }},
+        {"unregistered application", true, [&] { document::CurrentAppName = "Traffic"; }},
     };
+    const std::vector<std::string> before = Snapshot();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const std::string field = c.field;
-        editor::DiagramNode saved = *find;
-        std::string savedText = menu->text;
-        if (field == "query")
-            find->query.clear();
-        if (field == "navigation")
-            find->navigationMessage.clear();
-        if (field == "format")
-            find->resultFormat.clear();
-        if (field == "message")
-            menu->text.clear();
-        const std::size_t before = messages.shown().size();
-        EXPECT_FALSE(WriteStates(7, answers));
-        ASSERT_EQ(messages.shown().size(), before + 1);
-        EXPECT_EQ(messages.shown().back().text, c.message);
-        EXPECT_EQ(Compiled(7), "n");
-        find->query = saved.query;
-        find->navigationMessage = saved.navigationMessage;
-        find->resultFormat = saved.resultFormat;
+        SCOPED_TRACE(c.name);
+        const std::string savedText = menu->text;
+        const IndexInfoList savedList = answers.lists[find->item];
+        c.make();
+        const std::size_t seen = messages.shown().size();
+        if (c.refusedEverywhere || engine() != "Access") {
+            EXPECT_EQ(CompileCommand().back(), FailedLine(document::CurrentAppName));
+            EXPECT_EQ(messages.shown().size(), seen + 1)
+                << ::testing::PrintToString(messages.texts());
+            EXPECT_EQ(Snapshot(), before);
+        }
+        document::CurrentAppName = "Weather";
         menu->text = savedText;
-        DeleteStateRows();
+        answers.lists[find->item] = savedList;
     }
 }
 
-TEST_P(CompiledWriter, UnreachableDatabaseFailsEachWriterWithItsMessage) {
-    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
-                                    document::UserDsnValue, "vpx_no_such_dsn"),
-              registry::Status::Ok);
-    BuildTransitionList(transitions);
-    EXPECT_FALSE(WriteStateTransitions(transitions.get(), 7));
-    EXPECT_FALSE(WriteStates(7, answers));
-    EXPECT_FALSE(WriteStoredColumns(doc, answers));
-    ASSERT_EQ(messages.shown().size(), 3u);
-    EXPECT_EQ(messages.shown()[0].text, "Unable to connect to the VPX database.");
-    EXPECT_EQ(messages.shown()[1].text, "Unable to connect to Varuno Plexim database.");
-    EXPECT_EQ(messages.shown()[1].icon, ui::Icon::Information);
-    EXPECT_EQ(messages.shown()[1].caption, "VPX Statewright");
-    EXPECT_NE(messages.shown()[2].text.find("Data source name not found"), std::string::npos)
-        << "the database's own error text: " << messages.shown()[2].text;
-}
-
-TEST_P(CompiledWriter, StoredColumnsAreWrittenAllOrNothing) {
-    odbc::fault::Scope scope;
-    // Statements of a whole run; its last one is the second row's insert.
-    odbc::fault::FailAt(1000000, "SQLExecDirect");
-    ASSERT_TRUE(WriteStoredColumns(doc, answers));
-    const long statements = odbc::fault::CallCount();
-    ASSERT_EQ(DeleteStoredColumnRows(), 1);
-    answers.lists[find->item].front().UniqueID = "CityName";
-
-    odbc::fault::FailAt(statements, "SQLExecDirect");
-    BuildTransitionList(transitions);
-    EXPECT_EQ(WriteCompiledApplication(doc, answers, transitions.get(), 7, output), 0);
-    EXPECT_EQ(output.shown, 1) << "the output pane shows the failure";
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos)
-        << messages.shown()[0].text;
-    EXPECT_EQ(Count("Stored_Columns", 7), 0) << "the first row went back with the second";
-    EXPECT_EQ(Count("State_Transition", 7), 0) << "nothing after the failed writer runs";
-    EXPECT_EQ(Compiled(7), "n");
+TEST_P(CompiledWriter, TwinWhoseNameDiffersInCaseKeepsItsRows) {
+    if (engine() == "Oracle") {
+        GTEST_SKIP() << "the name column is unique there";
+    }
+    AddApp({.id = 9, .name = "WEATHER", .keyword = "loud"});
+    ASSERT_EQ(Compile(), 1) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(Count("States", 7), 2);
+    EXPECT_EQ(Count("States", 9), 2);
+    EXPECT_EQ(Count("State_Transition", 9), 1);
+    EXPECT_EQ(Count("Stored_Columns", 9), 1);
 }
 
 TEST_P(CompiledWriter, CompileCommandReplacesTheRowsAndSignalsOnlyAnEnabledApplication) {

@@ -265,7 +265,12 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
     }
     state.inTransaction = false;
     state.autocommitPending = true;
-    RestoreAutocommit(state);
+    // The transaction has ended: a failure to turn autocommit back on must not report it as
+    // failed. The next call on the connection tries again before it runs.
+    try {
+        RestoreAutocommit(state);
+    } catch (const DbError&) {
+    }
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edit
 // already committed stays.
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details);
 
-// Deletes the compiled rows of CurrentAppName, withdraws it from its users and disables it (one
-// transaction on the shared ConfigDatabase; a failure there releases it silently), then tells
-// the server to reload, also after a failure.
+// Deletes the compiled rows of CurrentAppName, withdraws it from its users and disables it, all
+// in one transaction on the shared ConfigDatabase (a failure is shown and changes nothing), then
+// tells the server to reload, also after a failure.
 void UncompileAndDisableApp();
 
 }  // namespace vpx::admin

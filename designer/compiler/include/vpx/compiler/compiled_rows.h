@@ -1,24 +1,28 @@
-// Removal of the open application's compiled rows (STATES, STATE_TRANSITION, Stored_Columns)
-// and the look-up of its APP_ID. The application is CurrentAppName. Each call opens a connection
-// of its own to the configuration database and closes it before it returns; each deletion runs
-// in a transaction of its own where the engine takes one (not on "Oracle"), and is committed.
+// Removal of an application's compiled rows (STATES, STATE_TRANSITION, Stored_Columns) and the
+// look-up of its APP_ID. Rows are found by the application's id, never by its name: on engines
+// whose name column ignores letter case two names may match one text.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vpx::odbc {
+class Connection;
+}
 
 namespace vpx::compiler {
 
-// When the application is registered: appId := GetApplicationId(), then the three deletions in
-// the order states, transitions, stored columns, stopping with 0 at the first that fails (the
-// ones before it stay committed). When it is not registered there is nothing to delete: appId
-// is refreshed only when the open document has been stored; the result is 1.
-int DeleteCompiledRows(int& appId);
+// The APP_ID of the SMS_APPLICATION row whose APP_NAME is exactly name (letter case included);
+// none when there is no such row. Throws odbc::DbError.
+std::optional<std::int64_t> ApplicationIdOn(odbc::Connection& db, const std::string& name);
 
-// 1 done, 0 failed (the failure has been shown).
-int DeleteStateRows();
-int DeleteTransitionRows();
-int DeleteStoredColumnRows();
+// Deletes the application's STATES, STATE_TRANSITION and Stored_Columns rows on db, inside
+// whatever transaction db holds. Throws odbc::DbError.
+void DeleteCompiledRowsOf(odbc::Connection& db, std::int64_t appId);
 
-// The APP_ID of CurrentAppName; -1 when it cannot be read (a connection or statement failure,
-// which has been shown) or there is no such application.
+// The APP_ID of CurrentAppName on a connection of the call's own; -1 when it cannot be read (a
+// connection or statement failure, which has been shown) or there is no such application.
 int GetApplicationId();
 
 }  // namespace vpx::compiler

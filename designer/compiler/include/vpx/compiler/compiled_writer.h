@@ -1,9 +1,10 @@
-// The writers of an application's compiled rows: Stored_Columns (all or nothing on a connection
-// of their own), STATE_TRANSITION and STATES (one committed statement at a time on the
-// process-wide CompileDatabase), and the COMPILED flag of SMS_APPLICATION. Every failure has
-// been shown to the user when a writer returns.
+// The writers of an application's compiled rows: the old rows are deleted and Stored_Columns,
+// STATE_TRANSITION, STATES, the COMPILED flag of SMS_APPLICATION and the server's reload signal
+// are written on one connection in one transaction, so that the server never reads a
+// half-compiled application and a failure leaves the previous compile in place.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,25 +57,30 @@ class CompileOutput {
     virtual void Close() = 0;
 };
 
-// The process-wide connection of WriteStateTransitions and WriteStates; open only inside them.
+// The process-wide connection of WriteCompiledApplication; open only inside it.
 odbc::Connection& CompileDatabase();
 
 // One Stored_Columns row per stored element of list (the identifier lower-cased in the list
 // itself), Col_Index counting every element. Throws odbc::DbError.
 void WriteStoredColumnsOfBox(odbc::Connection& connection, IndexInfoList& list,
-                             const document::CStatewrightCntrItem& box);
+                             const document::CStatewrightCntrItem& box, std::int64_t appId);
 
-// The Stored_Columns rows of every Query Box of doc, in document order, in one transaction.
-bool WriteStoredColumns(document::CStatewrightDoc& doc, BoxAnswers& answers);
+// The Stored_Columns rows of every Query Box of doc, in document order. Throws odbc::DbError.
+void WriteStoredColumns(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
+                        std::int64_t appId);
 
-// One STATE_TRANSITION row per triple of list, for application appId.
-bool WriteStateTransitions(const TransitionCheckNode* list, int appId);
+// One STATE_TRANSITION row per triple of list. Throws odbc::DbError.
+void WriteStateTransitions(odbc::Connection& db, const TransitionCheckNode* list,
+                           std::int64_t appId);
 
-// One STATES row per box of the diagram node list, then COMPILED = 'y' for appId.
-bool WriteStates(int appId, BoxAnswers& answers);
+// One STATES row per box of the diagram node list, then COMPILED = 'y'. Throws odbc::DbError.
+void WriteStates(odbc::Connection& db, std::int64_t appId, BoxAnswers& answers);
 
-// The three writers in turn: 1 done, 0 failed (a Stored_Columns failure shows the output).
+// Replaces CurrentAppName's compiled rows: on CompileDatabase, in one transaction on every
+// engine, looks up the application's id (exact name), deletes its old rows, writes the new ones,
+// marks it compiled and, when it is enabled, sets the server's reload signal; then commits.
+// appId receives the id. 1 committed; 0 failed, the failure shown and nothing changed.
 int WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
-                             const TransitionCheckNode* list, int appId, CompileOutput& output);
+                             const TransitionCheckNode* list, int& appId);
 
 }  // namespace vpx::compiler

@@ -3,7 +3,12 @@
 // some sources signal only for an enabled application.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+namespace vpx::odbc {
+class Connection;
+}
 
 namespace vpx::compiler {
 
@@ -25,6 +30,11 @@ inline constexpr const char* UsersEdited = "edited";      // users
 // status test or an update the shared connection is closed; the next use opens it again.
 // Always 1.
 int SignalServerReload(const std::string& source, const std::string& appName);
+
+// The compile's signal, on its own connection and inside its transaction, so that the server
+// is told exactly when the new rows are committed: "true" in the reload column when the
+// application with that id is enabled. Throws odbc::DbError.
+void SignalCompiledApplication(odbc::Connection& db, std::int64_t appId);
 
 // "edited" sets the users column, "changed" the appkeyword column, anything else the reload
 // column to "true". Runs in a transaction of its own that it commits; when the shared
