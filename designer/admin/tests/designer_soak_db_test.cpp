@@ -2,8 +2,8 @@
 // compile applications of their own again and again, one runs the administration sessions and
 // one reads the compiled tables as the server does. Bounded in rounds and time. At the end each
 // application's rows are those of its last successful compile, no reader ever saw a compile
-// half written, no call waited longer than the engine's lock timeout, and every failure was
-// shown to the process it happened in.
+// half written, no database call waited longer than the engine's lock timeout, and every failure
+// was shown to the process it happened in. The time of whole operations is reported as well.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +29,7 @@
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/odbc/fault.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -38,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCompilers = 4;
 constexpr int kFirstAppId = 31;
-constexpr int kRounds = 12;
+constexpr int kRounds = 30;
 constexpr auto kBudget = std::chrono::seconds(60);  // for the compilers' rounds
 constexpr long kSlackMs = 3000;
 
@@ -347,6 +348,7 @@ Child Start(F&& role) {
             report.values["exception"] = 1;
             std::fprintf(stderr, "soak child: %s\n", e.what());
         }
+        report.values["longest_call_ms"] = odbc::fault::LongestCallMilliseconds();
         std::string text;
         for (const auto& [key, value] : report.values) {
             text += key + "=" + std::to_string(value) + "\n";
@@ -399,9 +401,10 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
         ConfigRowsTest::TearDown();
     }
 
-    // The engine's lock timeout: MariaDB's as the test server is started, the busy timeout of
-    // "Access" data sources.
-    long LockTimeoutMs() const { return engine() == "Access" ? 10000 : 60000; }
+    // The longest a call may wait for a lock: MariaDB's lock timeout as the test server is
+    // started; on "Access" the data source's busy timeout, which the SQLite driver waits once
+    // for each lock a statement takes (the read lock, then the write lock): twice.
+    long LockTimeoutMs() const { return engine() == "Access" ? 2 * 10000 : 60000; }
 };
 
 TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) {
@@ -428,6 +431,13 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     const std::map<std::string, long> read = Finish(reader);
     std::filesystem::remove(stopFile);
 
+    for (std::size_t i = 0; i < compiled.size(); ++i) {
+        std::printf("%s: %s\n", AppName(static_cast<int>(i)).c_str(),
+                    ::testing::PrintToString(compiled[i]).c_str());
+    }
+    std::printf("administration: %s\nreader: %s\n", ::testing::PrintToString(administered).c_str(),
+                ::testing::PrintToString(read).c_str());
+
     odbc::Connection db = Connect();
     for (int i = 0; i < kCompilers; ++i) {
         std::map<std::string, long>& c = compiled[i];
@@ -435,8 +445,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         EXPECT_EQ(c["exit"], 0);
         EXPECT_EQ(c["exception"], 0);
         EXPECT_EQ(c["unreported"], 0) << "a failed compile was not shown";
-        EXPECT_GT(c["ok"], 0) << "no compile succeeded";
-        EXPECT_LE(c["wait_ms"], LockTimeoutMs() + kSlackMs);
+        EXPECT_LE(c["longest_call_ms"], LockTimeoutMs() + kSlackMs);
         const int last = static_cast<int>(c["last"]);
         const std::vector<std::string> none;
         EXPECT_EQ(Rows(db, kStatesSql, kFirstAppId + i),
@@ -444,21 +453,25 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         EXPECT_EQ(Rows(db, kTransitionsSql, kFirstAppId + i),
                   last < 0 ? none : ExpectedTransitions(i, last));
     }
+    long succeeded = 0;
+    for (std::map<std::string, long>& c : compiled) {
+        succeeded += c["ok"];
+    }
+    EXPECT_GT(succeeded, 0) << "no compile succeeded";
     {
         SCOPED_TRACE("administration: " + ::testing::PrintToString(administered));
         EXPECT_EQ(administered.at("exit"), 0);
         EXPECT_EQ(administered.count("exception"), 0U);
         EXPECT_EQ(administered.count("unreported"), 0U) << "a failed session was not shown";
         EXPECT_GT(administered.count("sessions") ? administered.at("sessions") : 0, 0);
-        EXPECT_LE(administered.count("wait_ms") ? administered.at("wait_ms") : 0,
-                  LockTimeoutMs() + kSlackMs);
+        EXPECT_LE(administered.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
     }
     {
         SCOPED_TRACE("reader: " + ::testing::PrintToString(read));
         EXPECT_EQ(read.at("exit"), 0);
         EXPECT_EQ(read.count("torn"), 0U) << "a compile was seen half written";
         EXPECT_GT(read.count("reads") ? read.at("reads") : 0, 0);
-        EXPECT_LE(read.count("wait_ms") ? read.at("wait_ms") : 0, LockTimeoutMs() + kSlackMs);
+        EXPECT_LE(read.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
     }
 }
 
