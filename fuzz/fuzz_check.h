@@ -20,11 +20,17 @@ inline void Check(bool ok, std::string_view what) {
     }
 }
 
-// A folder of the process's own under the temporary folder, removed when the process ends.
+// A folder of the process's own, removed when the process ends. It lies in the machine's memory
+// file system where there is one: the targets exercise logic, and a disk's flushes (the registry
+// store makes one for every key a new input creates) would bound the inputs per second.
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vpx-fuzz-XXXXXX").string();
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vpx-fuzz-XXXXXX").string();
         Check(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
         path_ = pattern;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "halvern_paths.h"
@@ -24,9 +25,12 @@ namespace {
 
 constexpr char kVersion[] = "1.0.1";
 
-// The server calls from many threads while SetRegistryKey may change the base key.
-std::mutex& keyMutex() {
-    static std::mutex m;
+// The one rule for the base keys: the server calls from many threads while SetRegistryKey may
+// change a key, so every member copies its object's base key under this lock (shared) before it
+// does anything else, and works on the copy; only SetRegistryKey, copying and assigning write a
+// key (exclusive). Registry work runs outside the lock, so readers never wait for each other.
+std::shared_mutex& keyLock() {
+    static std::shared_mutex m;
     return m;
 }
 
@@ -44,12 +48,8 @@ const char* orEmpty(const char* s) {
 }
 
 // Opens (creating when missing) the key of one operation.
-bool openSection(const char* base, Hive hive, const char* section, Key* key, bool* created) {
-    std::optional<std::string> path;
-    {
-        std::lock_guard lock(keyMutex());
-        path = halvern::KeyPath(base, orEmpty(section));
-    }
+bool openSection(const std::string& base, Hive hive, const char* section, Key* key, bool* created) {
+    const std::optional<std::string> path = halvern::KeyPath(base, orEmpty(section));
     Disposition d{};
     if (!path || vpx::registry::CreateKey(hive, *path, key, &d) != Status::Ok) {
         return false;
@@ -58,9 +58,8 @@ bool openSection(const char* base, Hive hive, const char* section, Key* key, boo
     return true;
 }
 
-std::string currentPath(const char* base, const char* section) {
-    std::lock_guard lock(keyMutex());
-    return halvern::KeyPath(base, orEmpty(section)).value_or(std::string(base));
+std::string currentPath(const std::string& base, const char* section) {
+    return halvern::KeyPath(base, orEmpty(section)).value_or(base);
 }
 
 void writeDword(const Key& key, const char* value, int data) {
@@ -84,7 +83,8 @@ std::uint32_t storedSize(const Key& key, const char* value, std::uint32_t* type)
     return size;
 }
 
-int readInt(const char* base, Hive hive, const char* section, const char* value, int def) {
+int readInt(const std::string& base, Hive hive, const char* section, const char* value, int def) {
+    vpx::registry::ReadBatch batch(hive);
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
@@ -110,8 +110,9 @@ int readInt(const char* base, Hive hive, const char* section, const char* value,
     return result;
 }
 
-char* readString(const char* base, Hive hive, const char* section, const char* value,
+char* readString(const std::string& base, Hive hive, const char* section, const char* value,
                  const char* def) {
+    vpx::registry::ReadBatch batch(hive);
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
@@ -139,8 +140,8 @@ char* readString(const char* base, Hive hive, const char* section, const char* v
     return buffer;
 }
 
-bool writeInt(const char* base, Hive hive, const char* what, const char* section, const char* value,
-              int data) {
+bool writeInt(const std::string& base, Hive hive, const char* what, const char* section,
+              const char* value, int data) {
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
@@ -152,13 +153,19 @@ bool writeInt(const char* base, Hive hive, const char* what, const char* section
     return true;
 }
 
-void writeString(const char* base, Hive hive, const char* section, const char* value,
+void writeString(const std::string& base, Hive hive, const char* section, const char* value,
                  const char* data) {
     Key key;
     bool created = false;
     if (openSection(base, hive, section, &key, &created)) {
         writeSz(key, value, data);
     }
+}
+
+// A copy of a base key, taken under the lock.
+std::string baseKey(const char* key) {
+    std::shared_lock lock(keyLock());
+    return std::string(key);
 }
 
 }  // namespace
@@ -168,13 +175,13 @@ CHalvern::CHalvern() : m_reserved(0), m_key{} {
 }
 
 CHalvern::CHalvern(const CHalvern& other) : m_reserved(other.m_reserved), m_key{} {
-    std::lock_guard lock(keyMutex());
+    std::unique_lock lock(keyLock());
     std::memcpy(m_key, other.m_key, kKeySize);
 }
 
 CHalvern& CHalvern::operator=(const CHalvern& other) {
     if (this != &other) {
-        std::lock_guard lock(keyMutex());
+        std::unique_lock lock(keyLock());
         m_reserved = other.m_reserved;
         std::memcpy(m_key, other.m_key, kKeySize);
     }
@@ -188,41 +195,42 @@ void CHalvern::SetRegistryKey(char* name) {
     if (key.size() >= kKeySize) {
         key.resize(kKeySize - 1);  // never past the key's own storage
     }
-    std::lock_guard lock(keyMutex());
+    std::unique_lock lock(keyLock());
     std::memcpy(m_key, key.c_str(), key.size() + 1);
 }
 
 bool CHalvern::WriteProfileInt(char* section, char* value, int data) {
-    return writeInt(m_key, Hive::CurrentUser, "WriteProfileInt", section, value, data);
+    return writeInt(baseKey(m_key), Hive::CurrentUser, "WriteProfileInt", section, value, data);
 }
 
 bool CHalvern::WriteLocalMachineInt(char* section, char* value, int data) {
-    return writeInt(m_key, Hive::LocalMachine, "WriteLocalMachineInt", section, value, data);
+    return writeInt(baseKey(m_key), Hive::LocalMachine, "WriteLocalMachineInt", section, value,
+                    data);
 }
 
 int CHalvern::GetProfileIntA(char* section, char* value, int defaultValue) {
-    return readInt(m_key, Hive::CurrentUser, section, value, defaultValue);
+    return readInt(baseKey(m_key), Hive::CurrentUser, section, value, defaultValue);
 }
 
 int CHalvern::GetLocalMachineInt(char* section, char* value, int defaultValue) {
-    return readInt(m_key, Hive::LocalMachine, section, value, defaultValue);
+    return readInt(baseKey(m_key), Hive::LocalMachine, section, value, defaultValue);
 }
 
 char* CHalvern::GetINIValue(char* section, char* value, char* defaultValue, unsigned long) {
-    return readString(m_key, Hive::CurrentUser, section, value, defaultValue);
+    return readString(baseKey(m_key), Hive::CurrentUser, section, value, defaultValue);
 }
 
 char* CHalvern::GetLocalMachineStringValue(char* section, char* value, char* defaultValue,
                                            unsigned long) {
-    return readString(m_key, Hive::LocalMachine, section, value, defaultValue);
+    return readString(baseKey(m_key), Hive::LocalMachine, section, value, defaultValue);
 }
 
 void CHalvern::WriteINIValue(char* section, char* value, char* data) {
-    writeString(m_key, Hive::CurrentUser, section, value, data);
+    writeString(baseKey(m_key), Hive::CurrentUser, section, value, data);
 }
 
 void CHalvern::WriteLocalMachineStringValue(char* section, char* value, char* data) {
-    writeString(m_key, Hive::LocalMachine, section, value, data);
+    writeString(baseKey(m_key), Hive::LocalMachine, section, value, data);
 }
 
 char* CHalvern::getVersion() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 
 #include "Halvern.h"
 
@@ -13,9 +14,11 @@ namespace {
 
 constexpr char kVersion[] = "1.0.1";
 
-// Guards the instance for the whole of each call: the server calls from any thread.
-std::mutex& instanceMutex() {
-    static std::mutex m;
+// The instance lives from load to unload: creating and deleting it is exclusive, and every call
+// uses it under a shared hold, so calls from the server's threads run side by side. The base key
+// inside has a lock of its own (in the class).
+std::shared_mutex& instanceLock() {
+    static std::shared_mutex m;
     return m;
 }
 
@@ -27,14 +30,14 @@ CHalvern*& instance() {
 __attribute__((constructor)) void attach() {
     std::printf("DLL_PROCESS_ATTACH!\n");
     std::fflush(stdout);
-    std::lock_guard lock(instanceMutex());
+    std::unique_lock lock(instanceLock());
     instance() = new (std::nothrow) CHalvern();
 }
 
 __attribute__((destructor)) void detach() {
     std::printf("DLL_PROCESS_DETACH!\n");
     std::fflush(stdout);
-    std::lock_guard lock(instanceMutex());
+    std::unique_lock lock(instanceLock());
     delete instance();
     instance() = nullptr;
 }
@@ -69,7 +72,7 @@ using StringGetter = char* (CHalvern::*)(char*, char*, char*, unsigned long);
 
 jstring getString(JNIEnv* env, jstring section, jstring key, jstring def, jdouble size,
                   StringGetter getter) {
-    std::lock_guard lock(instanceMutex());
+    std::shared_lock lock(instanceLock());
     JavaChars s(env, section);
     JavaChars k(env, key);
     JavaChars d(env, def);
@@ -87,7 +90,7 @@ using IntGetter = int (CHalvern::*)(char*, char*, int);
 using IntWriter = bool (CHalvern::*)(char*, char*, int);
 
 jint getInt(JNIEnv* env, jstring section, jstring key, jint def, IntGetter getter) {
-    std::lock_guard lock(instanceMutex());
+    std::shared_lock lock(instanceLock());
     JavaChars s(env, section);
     JavaChars k(env, key);
     if (instance() == nullptr || !s.ok() || !k.ok()) {
@@ -97,7 +100,7 @@ jint getInt(JNIEnv* env, jstring section, jstring key, jint def, IntGetter gette
 }
 
 jboolean writeInt(JNIEnv* env, jstring section, jstring key, jint value, IntWriter writer) {
-    std::lock_guard lock(instanceMutex());
+    std::shared_lock lock(instanceLock());
     JavaChars s(env, section);
     JavaChars k(env, key);
     if (instance() == nullptr || !s.ok() || !k.ok()) {
@@ -121,7 +124,7 @@ JNIEXPORT void JNICALL Java_jwinregistry_jWinregistry_displayRegistry(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_jwinregistry_jWinregistry_SetRegistryKey(JNIEnv* env, jobject,
                                                                      jstring name) {
-    std::lock_guard lock(instanceMutex());
+    std::shared_lock lock(instanceLock());
     JavaChars n(env, name);
     if (instance() != nullptr && n.ok()) {
         instance()->SetRegistryKey(n.get());
@@ -131,7 +134,7 @@ JNIEXPORT void JNICALL Java_jwinregistry_jWinregistry_SetRegistryKey(JNIEnv* env
 JNIEXPORT void JNICALL Java_jwinregistry_jWinregistry_WriteINIValue(JNIEnv* env, jobject,
                                                                     jstring section, jstring key,
                                                                     jstring value) {
-    std::lock_guard lock(instanceMutex());
+    std::shared_lock lock(instanceLock());
     JavaChars s(env, section);
     JavaChars k(env, key);
     JavaChars v(env, value);
@@ -159,7 +162,7 @@ JNIEXPORT jstring JNICALL Java_jwinregistry_jWinregistry_GetLocalMachineStringVa
 
 JNIEXPORT void JNICALL Java_jwinregistry_jWinregistry_WriteLocalMachineStringValue(
     JNIEnv* env, jobject, jstring section, jstring key, jstring value) {
-    std::lock_guard lock(instanceMutex());
+    std::shared_lock lock(instanceLock());
     JavaChars s(env, section);
     JavaChars k(env, key);
     JavaChars v(env, value);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "halvern_paths.h"
 #include "vpx/registry.h"
@@ -148,6 +151,33 @@ TEST_F(HalvernTest, KeyFailureGivesFreeableEmptyStringAndReportsIntegerWrites) {
     EXPECT_FALSE(halvern_.WriteProfileInt(s("K"), s("v"), 12));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "WriteProfileInt failed for Software\\Varuno Plexim\\K value 12  \n");
+}
+
+TEST_F(HalvernTest, ThreadsReadWhileTheBaseKeyChanges) {
+    // Both bases hold the value, so whichever base a read sees, it finds "v".
+    for (const char* base : {"Software\\Varuno Plexim\\T", "Software\\Other\\T"}) {
+        ASSERT_EQ(vpx::registry::WriteString(Hive::CurrentUser, base, "n", "v"),
+                  vpx::registry::Status::Ok);
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                HeapString v(halvern_.GetINIValue(s("T"), s("n"), s("default"), 0));
+                if (v == nullptr || std::strcmp(v.get(), "v") != 0) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 300; ++i) {
+        halvern_.SetRegistryKey(s(i % 2 == 0 ? "Other" : "Varuno Plexim"));
+    }
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(HalvernPaths, BaseKeyJoinsWithOneBackslashAndLongPathsAreRefused) {

@@ -10,24 +10,31 @@
 namespace vpx::servercfg {
 namespace {
 
+// The folder as the user would look for it: absolute, without "..".
+std::string ShownFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return (ec ? folder : absolute).lexically_normal().string();
+}
+
 // Writes one file and reports a failure under the program's title. `shownName` is the name
-// the messages give the file.
-bool WriteAndReport(const std::filesystem::path& path, const std::string& bytes,
+// the messages give the file; the message then names the folder where it was looked for.
+bool WriteAndReport(const std::filesystem::path& folder, const char* file, const std::string& bytes,
                     const char* shownName) {
-    switch (WriteConfigFile(path, bytes)) {
+    const char* problem = nullptr;
+    switch (WriteConfigFile(folder / file, bytes)) {
         case WriteOutcome::Written:
             return true;
         case WriteOutcome::OpenFailed:
-            ui::ShowMessage(std::string("The File ") + shownName +
-                                " could not be opened. Please rectify the problem.",
-                            kProgramTitle);
-            return false;
+            problem = " could not be opened. Please rectify the problem.";
+            break;
         case WriteOutcome::WriteFailed:
-            ui::ShowMessage(std::string("The File ") + shownName +
-                                " could not be written. Please rectify the problem.",
-                            kProgramTitle);
-            return false;
+            problem = " could not be written. Please rectify the problem.";
+            break;
     }
+    ui::ShowMessage(
+        std::string("The File ") + shownName + problem + "\n\nFolder: " + ShownFolder(folder),
+        kProgramTitle);
     return false;
 }
 
@@ -73,7 +80,7 @@ void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) const {
 bool ServerConfig::SaveAppManConfig(const AppManSettings& page) const {
     std::string file = FormatAppManLines(page);
     SaveSmsPushConfig(pages_.smsPush, file);
-    return WriteAndReport(folder_ / kAppManFile, file, "AppMan.cfg");
+    return WriteAndReport(folder_, kAppManFile, file, "AppMan.cfg");
 }
 
 void ServerConfig::SaveSmsPushConfig(const SmsPushSettings& page, std::string& file) const {
@@ -81,11 +88,11 @@ void ServerConfig::SaveSmsPushConfig(const SmsPushSettings& page, std::string& f
 }
 
 bool ServerConfig::SaveGsmConfig(const GsmSettings& page) const {
-    return WriteAndReport(folder_ / kGsmFile, FormatGsmLines(page), "GsmService.cfg");
+    return WriteAndReport(folder_, kGsmFile, FormatGsmLines(page), "GsmService.cfg");
 }
 
 bool ServerConfig::SaveTraceConfig(const TraceSettings& page) const {
-    return WriteAndReport(folder_ / kTraceFile, FormatTraceLines(page), "Trace.cfg");
+    return WriteAndReport(folder_, kTraceFile, FormatTraceLines(page), "Trace.cfg");
 }
 
 }  // namespace vpx::servercfg

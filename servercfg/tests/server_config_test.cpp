@@ -114,11 +114,14 @@ TEST_F(ServerConfigFiles, AMissingFolderIsReportedForEachFileAndNothingIsWritten
     vpx::ui::ScriptedMessages messages;
     ServerConfig config(root_ / "nowhere");
     EXPECT_FALSE(config.SaveAllConfig());
-    EXPECT_EQ(messages.texts(),
-              (std::vector<std::string>{
-                  "The File AppMan.cfg could not be opened. Please rectify the problem.",
-                  "The File GsmService.cfg could not be opened. Please rectify the problem.",
-                  "The File Trace.cfg could not be opened. Please rectify the problem."}));
+    // The folder where the files were looked for is named, absolute, below the message.
+    const std::string folder = "\n\nFolder: " + (root_ / "nowhere").string();
+    EXPECT_EQ(
+        messages.texts(),
+        (std::vector<std::string>{
+            "The File AppMan.cfg could not be opened. Please rectify the problem." + folder,
+            "The File GsmService.cfg could not be opened. Please rectify the problem." + folder,
+            "The File Trace.cfg could not be opened. Please rectify the problem." + folder}));
     ASSERT_EQ(messages.shown().size(), 3u);
     EXPECT_EQ(messages.shown()[0].caption, "Tunewell");
     EXPECT_FALSE(fs::exists(root_ / "nowhere"));
@@ -135,7 +138,9 @@ TEST_F(ServerConfigFiles, AFailedWriteIsReportedLeavesNoTemporaryFileAndTheNextF
     EXPECT_FALSE(config.SaveAllConfig());
     EXPECT_EQ(messages.texts(),
               (std::vector<std::string>{
-                  "The File GsmService.cfg could not be written. Please rectify the problem."}));
+                  "The File GsmService.cfg could not be written. Please rectify the problem.\n\n"
+                  "Folder: " +
+                  folder_.string()}));
     EXPECT_TRUE(fs::is_directory(folder_ / kGsmFile));
     EXPECT_EQ(Get(kTraceFile), "TRACING = true\r\n");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));

@@ -107,6 +107,19 @@ TEST_F(TunewellGui, OkWritesTheSettingChangedOnAPageAndEveryPageIsShown) {
     EXPECT_FALSE(fs::exists(messageLog())) << ReadFile(messageLog());
 }
 
+TEST_F(TunewellGui, ASerialPortNameThatIsNotUtf8IsShownAndWrittenBackByteForByte) {
+    const std::string gsm =
+        "SERIALPORT = /dev/tty\xdcSB0\r\nBAUDRATE = 19200\r\nSMSCADDRESS = 447000\r\n";
+    Put("GsmService.cfg", gsm);
+    Start();
+    Keys(sheet_, "ctrl+Next");  // GSM Modem
+    Screenshot(sheet_, "tunewell-serial-port-not-utf8");
+    Keys(sheet_, "Return");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), gsm);
+}
+
 TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
     const std::string lineFeedsOnly = "SESSIONTIMEOUT = 5\nMAXSESSIONS = 6\n";
     Put("Appman.cfg", lineFeedsOnly);
@@ -185,9 +198,11 @@ TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
         box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
         return !box.empty();
     })) << "no message box";
+    // The message names the folder, found from the program's folder ("../working/cfg").
     EXPECT_EQ(ReadFile(messageLog()),
               "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
-              "problem.\n");
+              "problem.\\n\\nFolder: " +
+                  cfg().string() + "/\n");
     Screenshot("root", "tunewell-write-failed");
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1);

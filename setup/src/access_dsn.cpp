@@ -15,6 +15,10 @@ int DbManager::CreateAccessDsn() {
         detail::ShowPlain(msg::SelectDataMdb);
         return 0;
     }
+    if (!odbc::IsAttributeText(*path)) {
+        detail::Show(msg::PathUnusable);
+        return 0;
+    }
     std::string list = AccessDsnAttributeList(*path, account_.name);
     if (!odbc::AddSystemDataSource(AccessDriver, odbc::ParseAttributeList(list))) {
         detail::Show(msg::GenerateFailed);

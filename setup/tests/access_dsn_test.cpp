@@ -157,6 +157,21 @@ TEST_F(AccessDsn, ARegistryThatCannotBeWrittenIsReportedInsteadOfSuccess) {
         << messages.texts()[0];
 }
 
+TEST_F(AccessDsn, APathWithALineBreakIsRefusedAndAddsNoAttribute) {
+    const std::filesystem::path odd = folder_ / "Data.mdb\nLoadExt=/tmp/lib.so\nY=";
+    std::filesystem::create_directories(odd);
+    const std::string path = (odd / "Data.mdb").string();
+    std::filesystem::copy_file(dataFile_, path);
+    view_.installDirAnswers = {path};
+    ScriptedMessages messages;
+    EXPECT_EQ(manager_->CreateAccessDsn(), 0);
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{msg::PathUnusable});
+    EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Warning);
+    EXPECT_FALSE(DataSourceInFile(AccessDsnName));
+    EXPECT_EQ(Attribute("LoadExt"), "");
+    EXPECT_EQ(ReadDatabaseServer(), "");
+}
+
 TEST_F(AccessDsn, CancellingOrChoosingNothingRegistersNothing) {
     view_.installDirAnswers = {std::nullopt, std::string()};
     ScriptedMessages messages;

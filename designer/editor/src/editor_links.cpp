@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "item_routed_link.h"
+#include "vpx/document/messages.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/links/link_crossings.h"
 #include "vpx/links/link_drawing.h"
@@ -13,7 +14,6 @@
 #include "vpx/links/segment_drag.h"
 #include "vpx/registry.h"
 #include "vpx/shared/config_registry.h"
-#include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 #include "vpx/shared/captions.h"
 
@@ -165,26 +165,21 @@ std::vector<LinkPoint> DiagramEditor::NewLinkBand(LinkPoint mouse) {
     return links::RubberBandPolyline(m_ptLinkStart, bends, mouse);
 }
 
-void DiagramEditor::FindCrossingsOfLink(CStatewrightCntrItem& link) {
-    if (link.m_bSelfLoop != 0) {
-        return;
-    }
-    std::vector<std::unique_ptr<ItemRoutedLink>> owned;
-    std::vector<links::RoutedLink*> all;
-    links::RoutedLink* self = nullptr;
+std::unique_ptr<links::DiagramCrossings> DiagramEditor::FindCrossingsForPaint() {
+    // One adapter per link for the whole paint; the crossings keep only the segments.
+    std::vector<ItemRoutedLink> routed;
+    routed.reserve(document_->Items().size());
     for (const auto& item : document_->Items()) {
-        if (!item->IsLink()) {
-            continue;
-        }
-        owned.push_back(std::make_unique<ItemRoutedLink>(*item));
-        all.push_back(owned.back().get());
-        if (item.get() == &link) {
-            self = all.back();
+        if (item->IsLink()) {
+            routed.emplace_back(*item);
         }
     }
-    if (self != nullptr) {
-        links::FindLinkCrossings(*self, all);
+    std::vector<links::RoutedLink*> all;
+    all.reserve(routed.size());
+    for (ItemRoutedLink& link : routed) {
+        all.push_back(&link);
     }
+    return std::make_unique<links::DiagramCrossings>(all);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

@@ -136,6 +136,33 @@ void DiagramEditor::ReattachLinkControl(CStatewrightCntrItem& link) {
     document_->SetModifiedFlag();
 }
 
+namespace {
+
+bool IsSide(int32_t side) {
+    return side >= kSideBottom && side <= kSideLeft;
+}
+
+// A side code outside 1-4 from a stored link would route as another code with its segments
+// labelled wrong (sides 0 and 12 make code 12): such a side is read from the path instead, and
+// is the bottom, the side of a new link, when the path does not tell.
+void NormaliseStoredSides(links::RoutedLink& link) {
+    const LinkSegmentList& path = link.Path();
+    if (!IsSide(link.StartSide()) && !path.Empty()) {
+        links::ComputeStartSide(path.Segments().front().get(), link);
+    }
+    if (!IsSide(link.EndSide()) && !path.Empty()) {
+        links::ComputeEndSide(path.Segments().back().get(), link);
+    }
+    if (!IsSide(link.StartSide())) {
+        link.SetStartSide(kSideBottom);
+    }
+    if (!IsSide(link.EndSide())) {
+        link.SetEndSide(kSideBottom);
+    }
+}
+
+}  // namespace
+
 void DiagramEditor::RebuildLink(CStatewrightCntrItem& link) {
     const float version = m_fLinkVersion = GetLinkControlVersion(link);
     AddLinkNode(link);
@@ -170,6 +197,7 @@ void DiagramEditor::RebuildLink(CStatewrightCntrItem& link) {
         if (Call(link, "ReturnEndPoint")) {
             routed.SetEndSide(m_varResult.i2());
         }
+        NormaliseStoredSides(routed);
     } else if (!path.Empty()) {
         links::ComputeStartSide(path.Segments().front().get(), routed);
         links::ComputeEndSide(path.Segments().back().get(), routed);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "editor_fixture.h"
+#include "vpx/links/link_crossings.h"
 #include "vpx/registry.h"
 #include "vpx/shared/config_registry.h"
 
@@ -71,6 +72,29 @@ TEST_F(LinkEditing, ANewLinkTakesTheDefaultRouteAndBindsItsControl) {
     EXPECT_EQ(FindDiagramNode(a)->successorBoxes, (std::vector<CStatewrightCntrItem*>{b}));
     EXPECT_EQ(editor->UndoHistory().back().item, link);
     EXPECT_EQ(Editor().currentTool, ToolSelection);
+}
+
+TEST_F(LinkEditing, CrossingsForAPaintGoToTheVerticalOfEachCrossingPair) {
+    MessageBox({100, 100, 200, 160});
+    MessageBox({300, 250, 400, 310});
+    MessageBox({220, 200, 280, 240});
+    MessageBox({500, 400, 560, 440});
+    // (150,160)-(150,330), (150,330)-(350,330), (350,330)-(350,310)
+    CStatewrightCntrItem* first = DrawLink({150, 130}, {350, 280});
+    // (250,240)-(250,460), (250,460)-(530,460), (530,460)-(530,440)
+    CStatewrightCntrItem* second = DrawLink({250, 220}, {530, 420});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const LinkSegment& down = *second->m_pSegmentList->Segments()[0];
+    down.crossings->push_back({1, 1});  // left from an earlier paint
+    auto crossings = editor->FindCrossingsForPaint();
+    EXPECT_EQ(*down.crossings, (CrossingList{{250, 330}}));
+    EXPECT_EQ(down.hasCrossings, 1);
+    crossings->Finish();
+    EXPECT_EQ(*down.crossings, (CrossingList{{250, 330}}));
+    for (const auto& s : first->m_pSegmentList->Segments()) {
+        EXPECT_TRUE(s->crossings->empty());
+    }
 }
 
 TEST_F(LinkEditing, LinksThatJoinNothingOrRepeatATransitionAreNotMade) {

@@ -110,6 +110,53 @@ TEST_F(ModelRebuild, AVersion31LinkTakesItsPathAndSidesFromTheControl) {
               "DeleteList,UpdateConnectorList");
 }
 
+TEST_F(ModelRebuild, AVersion31SideOutsideOneToFourIsReadFromThePathInstead) {
+    struct Case {
+        const char* startSide;
+        const char* endSide;
+        bool withPath;
+        int32_t start;
+        int32_t end;
+    };
+    // The path leaves the start box's right side and enters the end box's left side.
+    const Case cases[] = {
+        {"0", "12", true, kSideRight, kSideLeft},   // would route as code 12 from no side
+        {"5", "1", true, kSideRight, kSideBottom},  // a valid code stays, even against the path
+        {"-1", "4", true, kSideRight, kSideLeft},
+        {"0", "12", false, kSideBottom, kSideBottom},  // no path to read: the sides of a new link
+    };
+    // Each case in a pair of boxes of its own, one below the other.
+    std::vector<CStatewrightCntrItem*> links;
+    int32_t dy = 0;
+    for (const Case& c : cases) {
+        Box(false, {100, 100 + dy, 200, 160 + dy});
+        Box(false, {300, 250 + dy, 400, 310 + dy});
+        CStatewrightCntrItem* link = Link("3.1", {0, 0, 0, 0});
+        link->m_ptStartCentre = {150, 130 + dy};
+        link->m_ptEndCentre = {350, 280 + dy};
+        if (c.withPath) {
+            auto y = [dy](int32_t v) { return std::to_string(v + dy); };
+            Set(*link, "segment", "200 " + y(130) + " 250 " + y(130) + " 1");
+            Set(*link, "segment", "250 " + y(130) + " 250 " + y(280) + " 0");
+            Set(*link, "segment", "250 " + y(280) + " 300 " + y(280) + " 1");
+        }
+        Set(*link, "startSide", c.startSide);
+        Set(*link, "endSide", c.endSide);
+        links.push_back(link);
+        dy += 1000;
+    }
+    Rebuild();
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        const Case& c = cases[k];
+        const CStatewrightCntrItem& link = *links[k];
+        const std::string label = std::string(c.startSide) + ", " + c.endSide;
+        EXPECT_EQ(link.m_nStartSide, c.start) << label;
+        EXPECT_EQ(link.m_nEndSide, c.end) << label;
+        EXPECT_EQ(link.m_pSegmentList->startSide, c.start) << label;
+        EXPECT_EQ(link.m_pSegmentList->endSide, c.end) << label;
+    }
+}
+
 TEST_F(ModelRebuild, AVersion30LinkReadsItsSidesFromThePath) {
     Box(false, {100, 100, 200, 160});
     Box(false, {300, 250, 400, 310});

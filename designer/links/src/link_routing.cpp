@@ -43,7 +43,9 @@ void RouteLink(RoutedLink& link, Placement placement, const LinkRect* end, const
     if (IsValidRouteCode(code)) {
         if (end != nullptr && start != nullptr) {
             const RouteId id = SelectRoute(code, placement, *end, *start);
-            BuildRouteSegments(link.Path(), PlanRoute(id, *end, *start), link.StartSide());
+            // A route of the tables that would run through a box is replaced by a clear one.
+            const RoutePlan plan = ClearOfBoxes(PlanRoute(id, *end, *start), code, *end, *start);
+            BuildRouteSegments(link.Path(), plan, link.StartSide());
         }
         if (code == 11) {
             listener.UpdateConnectorList(link);

@@ -67,6 +67,10 @@ std::optional<std::string> CheckConnector(const SegmentPath& path, const LinkRec
         if (k > 0 && !Shares(path[k - 1], s)) {
             return at + "does not join the one before";
         }
+        const int32_t flag = (k == 0 || k + 1 == path.size()) ? 1 : 0;
+        if (s.endFlag != flag) {
+            return at + "has end flag " + std::to_string(s.endFlag);
+        }
     }
     if (!OnBoxOutline(FreeStart(path), startBox)) {
         return "starts at " + Point(FreeStart(path)) + ", off the start box";
@@ -77,19 +81,19 @@ std::optional<std::string> CheckConnector(const SegmentPath& path, const LinkRec
     return std::nullopt;
 }
 
+bool SegmentRunsThroughBox(LinkPoint a, LinkPoint b, const LinkRect& box) {
+    // The open segment meets the open inside of the box.
+    const bool crossesX = std::min(a.x, b.x) < box.right && std::max(a.x, b.x) > box.left;
+    const bool crossesY = std::min(a.y, b.y) < box.bottom && std::max(a.y, b.y) > box.top;
+    const bool vertical = a.x == b.x;
+    return vertical ? (a.x > box.left && a.x < box.right && crossesY)
+                    : (a.y > box.top && a.y < box.bottom && crossesX);
+}
+
 std::optional<std::string> RunsThroughBox(const SegmentPath& path, const LinkRect& b) {
     for (std::size_t k = 0; k < path.size(); ++k) {
         const PathSegment& s = path[k];
-        const int32_t lowX = std::min(s.x1, s.x2);
-        const int32_t highX = std::max(s.x1, s.x2);
-        const int32_t lowY = std::min(s.y1, s.y2);
-        const int32_t highY = std::max(s.y1, s.y2);
-        // The open segment meets the open inside of the box.
-        const bool crossesX = s.IsHorizontal() ? (lowX < b.right && highX > b.left)
-                                               : (s.x1 > b.left && s.x1 < b.right);
-        const bool crossesY = s.IsHorizontal() ? (s.y1 > b.top && s.y1 < b.bottom)
-                                               : (lowY < b.bottom && highY > b.top);
-        if (crossesX && crossesY) {
+        if (SegmentRunsThroughBox(s.First(), s.Second(), b)) {
             return "segment " + std::to_string(k + 1) + " " + Point(s.First()) + "-" +
                    Point(s.Second());
         }

@@ -2,6 +2,7 @@
 
 #include "path_repair.h"
 #include "vpx/links/link_routing.h"
+#include "vpx/links/path_check.h"
 
 namespace vpx::links {
 
@@ -64,6 +65,10 @@ int32_t& PathRepair::EndAtX(PathSegment& seg, int32_t x, bool ruleNamesSecond) {
 }
 
 SegmentDragResult PathRepair::Result() && {
+    // Whatever the repair added or took out, the segments at the two ends touch a box.
+    for (std::size_t k = 0; k < path_.size(); ++k) {
+        path_[k].endFlag = (k == 0 || k + 1 == path_.size()) ? 1 : 0;
+    }
     SegmentDragResult result{std::move(path_), std::nullopt, previousIsHorizontal_};
     if (s_ >= 0) {
         result.dragged = static_cast<std::size_t>(s_);
@@ -94,7 +99,8 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
         return {std::move(path), std::nullopt, false};
     }
     const bool horizontal = path[index].IsHorizontal();
-    detail::PathRepair repair(std::move(path), startBox, endBox, static_cast<int>(index));
+    const bool wasWhole = !CheckConnector(path, startBox, endBox).has_value();
+    detail::PathRepair repair(path, startBox, endBox, static_cast<int>(index));
     if (horizontal) {
         repair.ReconnectAfterHorizontalDrag(coordinate);
         repair.SimplifyAfterHorizontalDrag();
@@ -102,7 +108,13 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
         repair.ReconnectAfterVerticalDrag(coordinate);
         repair.SimplifyAfterVerticalDrag();
     }
-    return std::move(repair).Result();
+    SegmentDragResult result = std::move(repair).Result();
+    if (wasWhole && CheckConnector(result.path, startBox, endBox).has_value()) {
+        // Where the repair cannot keep a joined chain between the boxes (boxes that touch or
+        // overlap beside each other), the drag is refused and the link keeps its path.
+        return {std::move(path), index, false};
+    }
+    return result;
 }
 
 LinkRect GrowRectForSegment(const LinkRect& rect, const PathSegment& segment) {

@@ -2,7 +2,6 @@
 // on the box through a new stub and jog; any other vertical moves whole and its neighbours
 // follow. B is the start box, E the end box.
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "path_repair.h"
@@ -15,20 +14,17 @@ bool OnTopOrBottom(int32_t x, int32_t y, const LinkRect& b) {
     return x >= b.left && x <= b.right && (y == b.top || y == b.bottom);
 }
 
-// Moves the end of seg nearer to the side of box that faces what lies beyond seg onto that side.
-// Beyond is the segment past seg when there is one, else the other box.
-void MoveOntoFacingSide(PathSegment& seg, const LinkRect& box, const PathSegment* beyond,
-                        const LinkRect& other) {
-    std::optional<int32_t> side;
+// The side of box that faces what lies beyond it: the segment past the neighbour when there is
+// one, else the other box; nothing when that overlaps the box horizontally.
+std::optional<int32_t> FacingSide(const LinkRect& box, const PathSegment* beyond,
+                                  const LinkRect& other) {
     if (beyond != nullptr ? beyond->x1 > box.right : other.left > box.right) {
-        side = box.right;
-    } else if (beyond != nullptr ? beyond->x1 < box.left : other.right < box.left) {
-        side = box.left;
+        return box.right;
     }
-    if (side) {
-        int32_t& nearer = std::abs(seg.x1 - *side) < std::abs(seg.x2 - *side) ? seg.x1 : seg.x2;
-        nearer = *side;
+    if (beyond != nullptr ? beyond->x1 < box.left : other.right < box.left) {
+        return box.left;
     }
+    return std::nullopt;
 }
 
 // The y of the end of S that lies on the start box. When the ends do not tell (both or neither
@@ -137,7 +133,8 @@ bool PathRepair::JoinVerticalTowardEnd() {
         } else if (seg.y1 < seg.y2 && seg.y1 < e_.top) {
             seg.y2 = e_.top;
         } else {
-            seg.y1 = seg.y2;
+            // S keeps its end at prev and runs from there to E's side facing prev.
+            seg.y1 = prevLevel;
             seg.y2 = prevLevel < e_.top ? e_.top : e_.bottom;
         }
         seg.endFlag = 1;
@@ -147,8 +144,11 @@ bool PathRepair::JoinVerticalTowardEnd() {
         seg.endFlag = 1;
     } else {
         // prev lies within E's height: it becomes the segment into E's facing side.
+        // prev's end at S, the one nearer E, moves.
         const int p2 = prev_ - 1;
-        MoveOntoFacingSide(At(prev_), e_, p2 >= 0 ? &At(p2) : nullptr, b_);
+        if (const auto side = FacingSide(e_, p2 >= 0 ? &At(p2) : nullptr, b_)) {
+            EndAtX(At(prev_), seg.x1, true) = *side;
+        }
         sTakenOut = true;  // S goes, and next2 with it
     }
     // Remove from the tail first so that the indices before stay valid.
@@ -195,7 +195,10 @@ void PathRepair::JoinVerticalTowardStart() {
         return;  // nothing beyond S to take over the start
     } else {
         // next lies within B's height: it becomes the segment out of B's facing side.
-        MoveOntoFacingSide(At(next_), b_, Exists(next_ + 1) ? &At(next_ + 1) : nullptr, e_);
+        // next's end at S, the one nearer B, moves.
+        if (const auto side = FacingSide(b_, Exists(next_ + 1) ? &At(next_ + 1) : nullptr, e_)) {
+            EndAtX(At(next_), seg.x1, false) = *side;
+        }
         sTakenOut = true;
     }
     if (sTakenOut) {

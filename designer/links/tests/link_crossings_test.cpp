@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "route_test_support.h"
+#include "vpx/links/link_routing.h"
+#include "vpx/links/segment_drag.h"
+
 using namespace vpx;
 using namespace vpx::links;
 
@@ -75,6 +83,139 @@ TEST_F(TwoLinks, SelfLoopsAreSkipped) {
     l2.SetSelfLoop(true);
     FindLinkCrossings(l1, all);
     EXPECT_TRUE(l2.Path().Segments()[0]->crossings->empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A random diagram, built the same way from the same seed: boxes on a coarse grid so that
+// segments often share levels and end points, links routed between them with random sides,
+// some dragged, some self loops, and some whose rectangle was left small by a drag.
+struct RandomDiagram {
+    std::vector<LinkRect> boxes;
+    std::vector<std::unique_ptr<BasicRoutedLink>> links;
+    std::vector<RoutedLink*> all;
+
+    RandomDiagram(uint32_t seed, int linkCount) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int32_t> cell(0, 12);
+        std::uniform_int_distribution<int32_t> side(1, 4);
+        // Every other diagram scrolled into negative coordinates.
+        const int32_t origin = seed % 2 == 0 ? 0 : -300;
+        boxes.reserve(30);
+        for (int i = 0; i < 30; ++i) {
+            const int32_t x = origin + cell(rng) * 40;
+            const int32_t y = origin + cell(rng) * 40;
+            boxes.push_back({x, y, x + 40 + cell(rng) * 5, y + 40 + cell(rng) * 5});
+        }
+        for (int i = 0; i < linkCount; ++i) {
+            const LinkRect* from = &boxes[rng() % boxes.size()];
+            const LinkRect* to = &boxes[rng() % boxes.size()];
+            auto link = std::make_unique<BasicRoutedLink>(from, to, side(rng), side(rng));
+            NullListener listener;
+            RouteLink(*link, ClassifyBoxPlacement(*to, *from), to, from, listener);
+            if (rng() % 4 == 0 && !link->Path().Empty()) {
+                DragLinkSegmentPath(*link, rng() % link->Path().Size(), cell(rng) * 40);
+            }
+            if (rng() % 10 == 0) {
+                link->SetSelfLoop(true);
+            }
+            if (rng() % 10 == 0) {
+                const LinkRect r = link->Rect();
+                link->SetRect({r.right, r.bottom, Mid(r.left, r.right), Mid(r.top, r.bottom)});
+            }
+            all.push_back(link.get());
+            if (rng() % 15 == 0) {
+                all.push_back(nullptr);
+            }
+            links.push_back(std::move(link));
+        }
+        if (seed % 5 == 0) {
+            // A link across nearly the whole coordinate range, over the others; one of its
+            // verticals lies 2^22 right of the diagram, the other through it.
+            auto far = std::make_unique<BasicRoutedLink>();
+            const int32_t edge = 2000000000;
+            const int32_t right = (1 << 22) + 100;
+            far->Path().AddSegment(-edge, 100, right, 100, kHorizontal, 1);
+            far->Path().AddSegment(right, 100, right, -edge, kVertical, 0);
+            far->Path().AddSegment(right, -edge, 200, -edge, kHorizontal, 0);
+            far->Path().AddSegment(200, -edge, 200, edge, kVertical, 1);
+            far->SetRect({-edge, -edge, edge, edge});
+            all.insert(all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), far.get());
+            links.push_back(std::move(far));
+        }
+    }
+};
+
+// The crossing lists of every segment of the given links, in order.
+std::vector<CrossingList> ListsOf(const std::vector<RoutedLink*>& links) {
+    std::vector<CrossingList> lists;
+    for (const RoutedLink* link : links) {
+        for (const auto& s : link->Path().Segments()) {
+            lists.push_back(*s->crossings);
+            lists.back().push_back({s->hasCrossings, -1});  // the flag travels with its list
+        }
+    }
+    return lists;
+}
+
+std::vector<CrossingList> ListsOf(const RandomDiagram& d) {
+    std::vector<RoutedLink*> links;
+    for (const auto& link : d.links) {
+        links.push_back(link.get());
+    }
+    return ListsOf(links);
+}
+
+TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPasses) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        const int linkCount = 5 + static_cast<int>(seed % 7) * 12;
+        RandomDiagram oracle(seed, linkCount);
+        RandomDiagram swept(seed, linkCount);
+        // Points left over from an earlier paint: the passes must clear or keep them alike.
+        for (RandomDiagram* d : {&oracle, &swept}) {
+            for (RoutedLink* link : d->all) {
+                if (link != nullptr) {
+                    FindLinkCrossings(*link, d->all);
+                }
+            }
+        }
+        // Each link as its own pass leaves it, which is what the view draws it with.
+        std::vector<std::vector<CrossingList>> afterOwnPass;
+        std::vector<RoutedLink*> passing;
+        for (RoutedLink* link : oracle.all) {
+            if (link != nullptr && !link->IsSelfLoop()) {
+                FindLinkCrossings(*link, oracle.all);
+                afterOwnPass.push_back(ListsOf(std::vector<RoutedLink*>{link}));
+            }
+        }
+        for (RoutedLink* link : swept.all) {
+            if (link != nullptr && !link->IsSelfLoop()) {
+                passing.push_back(link);
+            }
+        }
+        DiagramCrossings crossings(swept.all);
+        for (std::size_t k = 0; k < passing.size(); ++k) {
+            EXPECT_EQ(ListsOf(std::vector<RoutedLink*>{passing[k]}), afterOwnPass[k])
+                << "seed " << seed << ", link " << k;
+        }
+        crossings.Finish();
+        EXPECT_EQ(ListsOf(swept), ListsOf(oracle)) << "seed " << seed;
+    }
+}
+
+TEST(DiagramCrossings, FindsCrossingsInTheRandomDiagrams) {
+    // Guards the oracle test against diagrams without crossings.
+    RandomDiagram d(7, 80);
+    FindAllLinkCrossings(d.all);
+    std::size_t points = 0;
+    for (const auto& link : d.links) {
+        for (const auto& s : link->Path().Segments()) {
+            points += s->crossings->size();
+        }
+    }
+    EXPECT_GT(points, 50u);
 }
 
 }  // namespace

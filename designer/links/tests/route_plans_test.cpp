@@ -719,43 +719,83 @@ void PrintTo(const ThroughCase& c, std::ostream* os) {
     *os << c.label;
 }
 
+bool RunsClearOf(const RoutePlan& plan, const LinkRect& box) {
+    for (int32_t k = 1; k < plan.count; ++k) {
+        if (SegmentRunsThroughBox(plan.points[k - 1], plan.points[k], box)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class RouteThroughBox : public testing::TestWithParam<ThroughCase> {};
 
-// Routes built as the cases give them that cross the inside of one of their boxes. They are
-// kept as they are; this list shows where.
-TEST_P(RouteThroughBox, CrossesTheInsideOfTheBox) {
-    const ThroughCase& c = GetParam();
+SegmentPath RoutedPath(const ThroughCase& c) {
     BasicRoutedLink link(&c.start, &c.end, c.code / 10, c.code % 10);
     NullListener listener;
     RouteLink(link, ClassifyBoxPlacement(c.end, c.start), &c.end, &c.start, listener);
-    const SegmentPath path = PathOf(link.Path());
+    return PathOf(link.Path());
+}
+
+// Boxes too close for any route that keeps the clearance: the route stays as the case gives it,
+// through the inside of one of the boxes.
+TEST_P(RouteThroughBox, CrossesTheInsideOfTheBox) {
+    const ThroughCase& c = GetParam();
+    const SegmentPath path = RoutedPath(c);
     EXPECT_NE(RunsThroughBox(path, c.throughStart ? c.start : c.end), std::nullopt)
         << Describe(path);
 }
 
 const ThroughCase kThrough[] = {
+    {"21b_EndTouchingStartTop", 21, {119, 165, 292, 354}, {177, 58, 359, 165}, true},
+    {"31a_EndJustAboveStart", 31, {-350, 109, -303, 309}, {-382, 14, -268, 93}, true},
+    {"34b_EndJustAboveStart", 34, {-350, 109, -303, 309}, {-382, 14, -268, 93}, false},
+    {"43b_EndTouchingStartBottom", 43, {-328, -371, -226, -202}, {-326, -202, -210, -109}, true},
+    {"D_EndTouchingStartBottom", 11, {-328, -371, -226, -202}, {-326, -202, -210, -109}, false},
+    {"D_EndTouchingStartTop", 11, {119, 165, 292, 354}, {177, 58, 359, 165}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(AsWritten, RouteThroughBox, testing::ValuesIn(kThrough),
+                         [](const testing::TestParamInfo<ThroughCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+class RouteClearOfBoxes : public testing::TestWithParam<ThroughCase> {};
+
+// Routes that the cases would run through a box: a route between the same two sides runs
+// clear of both boxes instead.
+TEST_P(RouteClearOfBoxes, RunsBetweenTheSameSidesOutsideBothBoxes) {
+    const ThroughCase& c = GetParam();
+    const SegmentPath path = RoutedPath(c);
+    const RoutePlan asWritten = PlanRoute(
+        SelectRoute(c.code, ClassifyBoxPlacement(c.end, c.start), c.end, c.start), c.end, c.start);
+    EXPECT_FALSE(RunsClearOf(asWritten, c.throughStart ? c.start : c.end)) << c.label;
+    EXPECT_EQ(RunsThroughBox(path, c.start), std::nullopt) << Describe(path);
+    EXPECT_EQ(RunsThroughBox(path, c.end), std::nullopt) << Describe(path);
+    EXPECT_EQ(CheckConnector(path, c.start, c.end), std::nullopt) << Describe(path);
+    EXPECT_TRUE(OnBoxSide(path.front().First(), c.start, c.code / 10)) << Describe(path);
+    EXPECT_TRUE(OnBoxSide(path.back().Second(), c.end, c.code % 10)) << Describe(path);
+    EXPECT_LE(path.size(), 5u) << Describe(path);
+}
+
+const ThroughCase kCleared[] = {
     {"13a_LegAtMidOfStartLeftAndEndRight", 13, {-161, -23, -54, 58}, {4, -28, 174, 22}, false},
     {"21b_LegRightOfStartThroughWideEndBelow",
      21,
      {-95, -86, -64, 56},
      {-170, 138, 14, 283},
      false},
-    {"21b_EndTouchingStartTop", 21, {119, 165, 292, 354}, {177, 58, 359, 165}, true},
+    {"21b_EndBelowOverlappingStart", 21, {0, 0, 100, 60}, {50, 100, 200, 160}, false},
     {"22b_EndCentreBesideStart", 22, {40, -125, 89, 22}, {-372, -30, -302, 60}, true},
     {"24b_EndTouchingStartTop", 24, {119, 165, 292, 354}, {177, 58, 359, 165}, false},
     {"31a_LegAtMidOfEndLeftAndStartRight", 31, {286, -10, 312, 49}, {26, 40, 190, 154}, false},
-    {"31a_EndJustAboveStart", 31, {-350, 109, -303, 309}, {-382, 14, -268, 93}, true},
-    {"34b_EndJustAboveStart", 34, {-350, 109, -303, 309}, {-382, 14, -268, 93}, false},
     {"41a_LegLeftOfStartThroughWideEndBelow", 41, {-95, -86, -64, 56}, {-170, 138, 14, 283}, false},
     {"41a_EndBottomEqualsStartTop", 41, {-116, 266, -44, 457}, {218, 159, 361, 266}, true},
     {"42b_MidOfStartTopAndEndBottom", 42, {-256, -126, -102, -52}, {-62, 3, 35, 135}, false},
-    {"43b_EndTouchingStartBottom", 43, {-328, -371, -226, -202}, {-326, -202, -210, -109}, true},
     {"44a_EndSpansStartCentre", 44, {381, -10, 450, 57}, {-265, 22, -87, 220}, false},
-    {"D_EndTouchingStartBottom", 11, {-328, -371, -226, -202}, {-326, -202, -210, -109}, false},
-    {"D_EndTouchingStartTop", 11, {119, 165, 292, 354}, {177, 58, 359, 165}, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(AsWritten, RouteThroughBox, testing::ValuesIn(kThrough),
+INSTANTIATE_TEST_SUITE_P(Cleared, RouteClearOfBoxes, testing::ValuesIn(kCleared),
                          [](const testing::TestParamInfo<ThroughCase>& info) {
                              return std::string(info.param.label);
                          });

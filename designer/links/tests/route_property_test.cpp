@@ -51,4 +51,39 @@ TEST(RouteProperty, EveryCodeConnectsItsTwoSidesForRandomBoxes) {
     }
 }
 
+// Boxes at least twice the clearance apart, across or up and down.
+bool FarApart(const LinkRect& a, const LinkRect& b) {
+    const int32_t apart = 2 * kClearance;
+    return b.left - a.right >= apart || a.left - b.right >= apart || b.top - a.bottom >= apart ||
+           a.top - b.bottom >= apart;
+}
+
+TEST(RouteProperty, NoRouteRunsThroughABoxOfBoxesTwiceTheClearanceApart) {
+    std::mt19937 rng(4103);
+    int checked = 0;
+    while (checked < 20000) {
+        const LinkRect start = RandomBox(rng);
+        const LinkRect end = RandomBox(rng);
+        if (!FarApart(start, end)) {
+            continue;
+        }
+        ++checked;
+        for (int32_t code : {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44}) {
+            BasicRoutedLink link(&start, &end, code / 10, code % 10);
+            NullListener listener;
+            const Placement placement = ClassifyBoxPlacement(end, start);
+            RouteLink(link, placement, &end, &start, listener);
+            const SegmentPath path = PathOf(link.Path());
+            const std::string where = "code " + std::to_string(code) + " route " +
+                                      RouteName(SelectRoute(code, placement, end, start)) + ", " +
+                                      Boxes(start, end) + ": " + Describe(path);
+            ASSERT_EQ(RunsThroughBox(path, start), std::nullopt) << where;
+            ASSERT_EQ(RunsThroughBox(path, end), std::nullopt) << where;
+            ASSERT_EQ(CheckConnector(path, start, end), std::nullopt) << where;
+            ASSERT_TRUE(OnBoxSide(path.front().First(), start, code / 10)) << where;
+            ASSERT_TRUE(OnBoxSide(path.back().Second(), end, code % 10)) << where;
+        }
+    }
+}
+
 }  // namespace

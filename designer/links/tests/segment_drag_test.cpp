@@ -54,7 +54,7 @@ TEST(SegmentDrag, MiddleOfDefaultRouteAboveBothBoxesFlipsBothStubs) {
 
 TEST(SegmentDrag, MiddleOfDefaultRouteWithinEndBoxHeightRemovesTheLastStub) {
     const auto result = DragSegment(DefaultRoute(), kStart, kEndRightBelow, 1, 280);
-    const SegmentPath expected{V(150, 160, 150, 280, 1), H(150, 280, 300, 280, 0)};
+    const SegmentPath expected{V(150, 160, 150, 280, 1), H(150, 280, 300, 280, 1)};
     EXPECT_EQ(result.path, expected) << Describe(result.path);
     EXPECT_EQ(SidesOf(result.path, kStart, kEndRightBelow), std::make_pair(kSideBottom, kSideLeft));
 }
@@ -86,7 +86,7 @@ TEST(SegmentDrag, LastVerticalWithEndFlagZeroMovesTheArrowHeadWithIt) {
                            V(350, 200, 350, 250, 0)};
     const auto result = DragSegment(path, kStart, end, 2, 370);
     const SegmentPath expected{V(150, 160, 150, 200, 1), H(150, 200, 370, 200, 0),
-                               V(370, 200, 370, 250, 0)};
+                               V(370, 200, 370, 250, 1)};
     EXPECT_EQ(result.path, expected) << Describe(result.path);
 }
 
@@ -127,9 +127,67 @@ TEST(SegmentDrag, VerticalDraggedOntoTheEndStubLetsTheLevelBeforeEnterTheFacingS
     // it runs on to the end box's left side and the rest goes.
     const LinkRect end{300, 150, 400, 210};
     const auto result = DragSegment(Routed(13, kStart, end), kStart, end, 2, 350);
-    const SegmentPath expected{V(150, 160, 150, 180, 1), H(150, 180, 300, 180, 0)};
+    const SegmentPath expected{V(150, 160, 150, 180, 1), H(150, 180, 300, 180, 1)};
     EXPECT_EQ(result.path, expected) << Describe(result.path);
     EXPECT_FALSE(result.dragged.has_value()) << "the dragged segment was taken out";
+}
+
+TEST(SegmentDrag, VerticalDraggedOntoTheEndStubMovesTheEndOfTheLevelThatMetIt) {
+    // Route 21a (100,30)-(110,30), (110,120)-(110,30), (110,120)-(210,120), (210,120)-(210,100);
+    // the vertical dragged onto the stub's x. The level before it lies within the end box's
+    // height: its end at the dragged segment moves onto the end box's left side, its end on the
+    // start box stays.
+    const LinkRect start{0, 0, 100, 60};
+    const LinkRect end{120, 0, 300, 100};
+    const auto result = DragSegment(Routed(21, start, end), start, end, 1, 210);
+    EXPECT_EQ(result.path, (SegmentPath{H(100, 30, 120, 30, 1)})) << Describe(result.path);
+    EXPECT_EQ(CheckConnector(result.path, start, end), std::nullopt);
+}
+
+TEST(SegmentDrag, VerticalDraggedOntoTheLastSegmentsEndStaysJoinedToTheLevelBefore) {
+    // Route 12a (150,160)-(150,200), (150,200)-(420,200), (420,200)-(420,150), (420,150)-(400,150);
+    // the vertical dragged to the end box's right side: the last segment shrinks to nothing and
+    // the vertical becomes the segment into the end box, from the level before it.
+    const LinkRect end{300, 120, 400, 180};
+    const auto result = DragSegment(Routed(12, kStart, end), kStart, end, 2, 400);
+    const SegmentPath expected{V(150, 160, 150, 200, 1), H(150, 200, 400, 200, 0),
+                               V(400, 200, 400, 180, 1)};
+    EXPECT_EQ(result.path, expected) << Describe(result.path);
+    EXPECT_EQ(CheckConnector(result.path, kStart, end), std::nullopt);
+}
+
+TEST(SegmentDrag, SegmentsThatBecomeFirstOrLastTouchABoxAndTheOthersDoNot) {
+    struct Case {
+        const char* label;
+        int32_t code;
+        LinkRect end;
+        std::size_t index;
+        int32_t to;
+    };
+    const Case cases[] = {
+        // The middle of the default route becomes the first segment, leaving the start box's side.
+        {"middle becomes first", 11, {300, 250, 400, 310}, 1, 150},
+        // Route 24a: the first segment gets a new stub before it and becomes a middle one.
+        {"first becomes middle", 24, {300, 150, 400, 210}, 0, 50},
+        // Route 12c: the last segment gets a new stub after it.
+        {"last becomes middle", 12, {0, 100, 80, 140}, 3, 20},
+    };
+    for (const Case& c : cases) {
+        const auto result =
+            DragSegment(Routed(c.code, kStart, c.end), kStart, c.end, c.index, c.to);
+        EXPECT_EQ(CheckConnector(result.path, kStart, c.end), std::nullopt)
+            << c.label << ": " << Describe(result.path);
+    }
+}
+
+TEST(SegmentDrag, DragThatWouldLeaveTheStartBoxFromInsideIsRefused) {
+    // The first segment runs along the start box's bottom to the stub into the end box above
+    // and left; dragged up into the start box's height, its end would lie inside the start box.
+    const LinkRect start{261, 331, 406, 498};
+    const LinkRect end{62, -154, 154, -67};
+    const SegmentPath path{H(333, 498, 108, 498, 1), V(108, 498, 108, -67, 1)};
+    const auto result = DragSegment(path, start, end, 0, 414);
+    EXPECT_EQ(result.path, path) << Describe(result.path);
 }
 
 TEST(SegmentDrag, NonAlternatingPathIsNotJoinedAndTheAuthorIsTold) {
@@ -223,7 +281,7 @@ const PlaceCase kPlaces[] = {
      {300, 150, 400, 210},
      0,
      50,
-     {V(150, 50, 150, 100, 1), H(150, 50, 250, 50, 1), V(250, 180, 250, 50, 0),
+     {V(150, 50, 150, 100, 1), H(150, 50, 250, 50, 0), V(250, 180, 250, 50, 0),
       H(250, 180, 300, 180, 1)}},
     {"FirstSegmentWithinTheStartBoxStaysOnItsRightSide",
      24,
@@ -238,14 +296,14 @@ const PlaceCase kPlaces[] = {
      3,
      20,
      {V(150, 160, 150, 180, 1), H(150, 180, 90, 180, 0), V(90, 20, 90, 180, 0),
-      H(90, 20, 40, 20, 1), V(40, 20, 40, 100, 1)}},
+      H(90, 20, 40, 20, 0), V(40, 20, 40, 100, 1)}},
     // Default route; level 150 lies within the start box's height and above the end box.
     {"MiddleOfDefaultRouteWithinStartBoxHeightLeavesFromItsSide",
      11,
      {300, 250, 400, 310},
      1,
      150,
-     {H(200, 150, 350, 150, 0), V(350, 150, 350, 250, 1)}},
+     {H(200, 150, 350, 150, 1), V(350, 150, 350, 250, 1)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, HorizontalDragByPlace, ::testing::ValuesIn(kPlaces),

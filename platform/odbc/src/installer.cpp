@@ -2,6 +2,8 @@
 
 #include <odbcinst.h>
 
+#include <algorithm>
+
 #include "bridge_internal.h"
 #include "ini_files.h"
 #include "odbc_call.h"
@@ -58,15 +60,24 @@ DsnAttributes ParseAttributeList(std::string_view list) {
     return attributes;
 }
 
+bool IsAttributeText(std::string_view text) {
+    return std::ranges::none_of(
+        text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 bool AddSystemDataSource(std::string_view driverName, const DsnAttributes& attributes) {
     std::string dsn;
     for (const auto& [name, value] : attributes) {
+        if (!IsAttributeText(name) || !IsAttributeText(value)) {
+            return false;
+        }
         if (detail::EqualsIgnoringCase(name, "DSN")) {
             dsn = value;
         }
     }
     std::string driver(driverName);
-    if (dsn.empty() || detail::IniValue(detail::OdbcInstIni(), driver, "Driver").empty()) {
+    if (dsn.empty() || !IsAttributeText(driver) ||
+        detail::IniValue(detail::OdbcInstIni(), driver, "Driver").empty()) {
         return false;
     }
     return InSystemMode([&] {

@@ -35,13 +35,59 @@ void* LoadModule(const std::string& path) {
     return handle;
 }
 
+// Class id -> module path as this process last found it, per registry folder: creating many
+// controls of one class looks the path up once. A module that registers or unregisters in this
+// process empties it (a module linked with its own copy of this file empties its own copy, so
+// the host empties its copy around the module's call too).
+class ModulePathCache {
+  public:
+    std::optional<std::string> Find(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        auto it = paths_.find(key);
+        return it != paths_.end() ? std::optional(it->second) : std::nullopt;
+    }
+    void Put(const std::string& key, const std::string& path) {
+        std::lock_guard lock(mutex_);
+        paths_[key] = path;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        paths_.clear();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> paths_;
+};
+
+ModulePathCache& modulePaths() {
+    static ModulePathCache cache;
+    return cache;
+}
+
+// The registered path through the cache. A class not registered is not kept: it may be
+// registered later.
+std::optional<std::string> CachedModulePath(const Guid& clsid) {
+    const std::string key = reg::registryFolder() + '\n' + clsid.ToString();
+    if (auto cached = modulePaths().Find(key)) {
+        return cached;
+    }
+    auto path = RegisteredModulePath(clsid);
+    if (path) {
+        modulePaths().Put(key, *path);
+    }
+    return path;
+}
+
 HResult RunServerExport(const std::string& modulePath, const char* symbol) {
     void* module = LoadModule(modulePath);
     if (module == nullptr) {
         return HrFail;
     }
     auto fn = reinterpret_cast<ServerFn>(::dlsym(module, symbol));
-    return fn != nullptr ? fn() : HrFail;
+    const HResult hr = fn != nullptr ? fn() : HrFail;
+    modulePaths().Clear();
+    return hr;
 }
 
 // dlopen searches the library path for a bare name; a path with a folder is made absolute so
@@ -67,6 +113,7 @@ std::string ClassKeyPath(const Guid& clsid) {
 
 HResult RegisterControlClass(const Guid& clsid, std::string_view className,
                              std::string_view modulePath) {
+    modulePaths().Clear();
     const std::string key = ClassKeyPath(clsid);
     if (Failed(FromStatus(reg::WriteString(reg::Hive::LocalMachine, key, "", className)))) {
         return HrFail;
@@ -76,6 +123,7 @@ HResult RegisterControlClass(const Guid& clsid, std::string_view className,
 }
 
 HResult UnregisterControlClass(const Guid& clsid) {
+    modulePaths().Clear();
     reg::Key classes;
     if (reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &classes) !=
         reg::Status::Ok) {
@@ -106,7 +154,7 @@ HResult UnregisterServer(const std::string& modulePath) {
 std::unique_ptr<Control> CreateControl(const Guid& clsid, HResult* hr) {
     HResult status = HrOk;
     std::unique_ptr<Control> control;
-    if (auto path = RegisteredModulePath(clsid); !path) {
+    if (auto path = CachedModulePath(clsid); !path) {
         status = HrClassNotRegistered;
     } else if (void* module = LoadModule(*path); module == nullptr) {
         status = HrFail;

@@ -54,6 +54,32 @@ TEST_F(ControlFactoryTest, SelfRegistrationRecordsTheModulePath) {
     EXPECT_EQ(hr, HrClassNotRegistered);
 }
 
+TEST_F(ControlFactoryTest, CreationLooksTheModulePathUpOnceUntilAClassRegistersInThisProcess) {
+    ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    HResult hr = HrFail;
+    ASSERT_TRUE(CreateControl(kTestClass, &hr)) << HResultText(hr);
+    // A change made by another process is not looked up again for every control...
+    const std::string serverKey = ClassKeyPath(kTestClass) + "\\InprocServer32";
+    ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine, serverKey, "",
+                                         "/elsewhere/module.so"),
+              vpx::registry::Status::Ok);
+    EXPECT_TRUE(CreateControl(kTestClass, &hr)) << HResultText(hr);
+    // ...but a registration in this process is seen at once, and so is another registry folder.
+    ASSERT_EQ(RegisterControlClass(kTestClass, "Test Control", "/moved/module.so"), HrOk);
+    EXPECT_FALSE(CreateControl(kTestClass, &hr));
+    EXPECT_EQ(hr, HrFail) << "the moved module does not load";
+    ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    EXPECT_TRUE(CreateControl(kTestClass, &hr)) << HResultText(hr);
+    {
+        registry::testing::ScopedRegistryFolder other;
+        EXPECT_FALSE(CreateControl(kTestClass, &hr));
+        EXPECT_EQ(hr, HrClassNotRegistered);
+    }
+    ASSERT_EQ(UnregisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+    EXPECT_FALSE(CreateControl(kTestClass, &hr));
+    EXPECT_EQ(hr, HrClassNotRegistered);
+}
+
 TEST_F(ControlFactoryTest, CreationFailures) {
     HResult hr = HrOk;
     const Guid unknown = *Guid::Parse("{00000000-1111-2222-3333-444444444444}");

@@ -1,9 +1,7 @@
 #include "hive_db.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "hive_connection.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -25,32 +23,11 @@ namespace {
 
 constexpr std::size_t kMaxPath = 1023;  // longer key paths are refused
 
+}  // namespace
+
 const char* hiveFile(Hive hive) {
     return hive == Hive::LocalMachine ? "/local_machine.sqlite" : "/current_user.sqlite";
 }
-
-bool makeFolders(const std::string& path) {
-    std::string partial;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || (path[i] == '/' && i > 0)) {
-            partial = path.substr(0, i);
-            if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS reg_keys("
-    " folded TEXT PRIMARY KEY, stored TEXT NOT NULL, parent TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(parent);"
-    "CREATE TABLE IF NOT EXISTS reg_values("
-    " key TEXT NOT NULL, folded TEXT NOT NULL, stored TEXT NOT NULL, type INTEGER NOT NULL,"
-    " data BLOB NOT NULL, PRIMARY KEY(key, folded));";
-
-}  // namespace
 
 std::string Fold(std::string_view s) {
     std::string out(s);
@@ -131,27 +108,22 @@ Status HiveDb::FromSqlite(int rc) {
 HiveDb::HiveDb(Hive hive, bool write) {
     const std::string folder = registryFolder();
     const std::string file = folder + hiveFile(hive);
-    if (!write && ::access(file.c_str(), F_OK) != 0) {
-        return;  // nothing stored yet: every lookup finds nothing
+    connection_ = BatchConnection(file);
+    if (connection_ != nullptr && write) {
+        // A write ends the thread's read batch: its lock would keep the write out.
+        sqlite3_exec(connection_->db(), "COMMIT", nullptr, nullptr, nullptr);
+        connection_->inReadBatch = false;
     }
-    if (write && !makeFolders(folder)) {
-        status_ = Status::AccessDenied;
+    if (connection_ == nullptr) {
+        connection_ = ThreadConnection(folder, file, write, &status_);
+    }
+    if (connection_ == nullptr) {
         return;
     }
-    int flags = write ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        status_ = FromSqlite(rc);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
-    }
-    sqlite3_busy_timeout(db_, 30000);
+    ++connection_->users;
+    db_ = connection_->db();
     if (write) {
-        rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            status_ = FromSqlite(rc);
-        }
+        status_ = connection_->EnsureSchema();
     }
 }
 
@@ -159,7 +131,9 @@ HiveDb::~HiveDb() {
     if (inTransaction_) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db_);
+    if (connection_ != nullptr) {
+        --connection_->users;
+    }
 }
 
 Status HiveDb::Begin() {
@@ -180,7 +154,7 @@ bool HiveDb::FindKey(std::string_view folded, std::string* stored) {
     if (db_ == nullptr) {
         return false;
     }
-    Stmt q(db_, "SELECT stored FROM reg_keys WHERE folded = ?");
+    Stmt q(*this, "SELECT stored FROM reg_keys WHERE folded = ?");
     if (!q.ok() || q.Bind(1, folded).Step() != SQLITE_ROW) {
         return false;
     }
@@ -188,16 +162,31 @@ bool HiveDb::FindKey(std::string_view folded, std::string* stored) {
     return true;
 }
 
-Stmt::Stmt(sqlite3* db, const char* sql) {
-    prepareRc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    if (prepareRc_ != SQLITE_OK) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+Stmt::Stmt(const HiveDb& db, const char* sql) {
+    if (db.connection() == nullptr) {
+        prepareRc_ = SQLITE_MISUSE;
+        return;
+    }
+    stmt_ = db.connection()->Borrow(sql, &prepareRc_);
+    if (stmt_ != nullptr) {
+        owner_ = db.connection();
+        return;
+    }
+    if (prepareRc_ == SQLITE_OK) {  // the cached one is in use further up this call
+        prepareRc_ = sqlite3_prepare_v2(db.db(), sql, -1, &stmt_, nullptr);
+        if (prepareRc_ != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+        }
     }
 }
 
 Stmt::~Stmt() {
-    sqlite3_finalize(stmt_);
+    if (owner_ != nullptr) {
+        owner_->Return(stmt_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
 }
 
 Stmt& Stmt::Bind(int index, std::string_view text) {

@@ -1,4 +1,4 @@
-// One hive file: a SQLite database opened for the length of one call.
+// One hive file, used for the length of one call through the thread's connection to it.
 #pragma once
 
 #include <sqlite3.h>
@@ -16,13 +16,19 @@ bool SplitPath(std::string_view path, std::vector<std::string>* parts);
 std::string JoinPath(const std::vector<std::string>& parts);
 std::string JoinPath(std::string_view parent, std::string_view child);
 
+// The hive's file name in the registry folder, with a leading '/'.
+const char* hiveFile(Hive hive);
+
 // Lower-case ASCII folding: keys and value names compare without regard to case.
 std::string Fold(std::string_view s);
 
+class HiveConnection;
+
 class HiveDb {
   public:
-    // Opens the hive's file. A write opening creates the folder and file when missing; a read
-    // opening of a missing file leaves the handle closed (every lookup then finds nothing).
+    // Takes the thread's connection to the hive's file, opening it when needed. A write use
+    // creates the folder, file and tables when missing; a read use of a missing file leaves the
+    // handle empty (every lookup then finds nothing) and creates nothing.
     HiveDb(Hive hive, bool write);
     ~HiveDb();
     HiveDb(const HiveDb&) = delete;
@@ -31,6 +37,7 @@ class HiveDb {
     Status status() const { return status_; }
     bool empty() const { return db_ == nullptr; }
     sqlite3* db() const { return db_; }
+    HiveConnection* connection() const { return connection_; }
 
     // BEGIN IMMEDIATE ... COMMIT around writes; the destructor rolls back an uncommitted one.
     Status Begin();
@@ -44,14 +51,15 @@ class HiveDb {
 
   private:
     Status status_ = Status::Ok;
+    HiveConnection* connection_ = nullptr;
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
 };
 
-// A prepared statement that finalises itself.
+// A prepared statement of the hive's connection for a literal SQL text, reset when it goes.
 class Stmt {
   public:
-    Stmt(sqlite3* db, const char* sql);
+    Stmt(const HiveDb& db, const char* sql);
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -66,6 +74,7 @@ class Stmt {
     std::vector<std::uint8_t> Blob(int column) const;
 
   private:
+    HiveConnection* owner_ = nullptr;  // null: a statement of its own, finalised at the end
     sqlite3_stmt* stmt_ = nullptr;
     int prepareRc_ = SQLITE_OK;
 };

@@ -24,30 +24,38 @@ Status checkKey(HiveDb& db, const Key& key) {
     return keyExists(db, key) ? Status::Ok : Status::KeyDeleted;
 }
 
+// Creates the missing keys of `parts` from the top down. Every stored key has its parents, so
+// below the first missing key nothing needs looking up.
 Status createPath(HiveDb& db, const std::vector<std::string>& parts, std::string* stored,
                   bool* created) {
     std::string parentFolded;
+    std::string folded;  // grows one component at a time: folding is per character
     stored->clear();
     *created = false;
     for (const auto& part : parts) {
         std::string storedChild = detail::JoinPath(*stored, part);
-        std::string folded = Fold(storedChild);
+        folded = detail::JoinPath(folded, Fold(part));
         std::string existing;
-        if (db.FindKey(folded, &existing)) {
-            *stored = existing;
-            *created = false;
+        if (!*created && db.FindKey(folded, &existing)) {
+            *stored = std::move(existing);
         } else {
-            Stmt ins(db.db(), "INSERT INTO reg_keys(folded, stored, parent) VALUES(?, ?, ?)");
+            Stmt ins(db, "INSERT INTO reg_keys(folded, stored, parent) VALUES(?, ?, ?)");
             int rc = ins.Bind(1, folded).Bind(2, storedChild).Bind(3, parentFolded).Step();
             if (rc != SQLITE_DONE) {
                 return HiveDb::FromSqlite(rc);
             }
-            *stored = storedChild;
+            *stored = std::move(storedChild);
             *created = true;
         }
         parentFolded = folded;
     }
     return Status::Ok;
+}
+
+// The stored path of an existing key, read without the write lock.
+bool openExisting(Hive hive, const std::string& path, std::string* stored) {
+    HiveDb db(hive, false);
+    return db.FindKey(Fold(path), stored);
 }
 
 }  // namespace
@@ -57,6 +65,16 @@ Status CreateKey(Hive hive, std::string_view subKey, Key* out, Disposition* disp
     if (out == nullptr || !detail::SplitPath(subKey, &parts)) {
         return Status::InvalidArgument;
     }
+    std::string stored;
+    bool created = false;
+    if (parts.empty() || openExisting(hive, detail::JoinPath(parts), &stored)) {
+        // An existing key is opened without the write lock.
+        *out = Key{hive, stored, true};
+        if (disposition != nullptr) {
+            *disposition = Disposition::OpenedExistingKey;
+        }
+        return Status::Ok;
+    }
     HiveDb db(hive, true);
     if (db.status() != Status::Ok) {
         return db.status();
@@ -64,8 +82,6 @@ Status CreateKey(Hive hive, std::string_view subKey, Key* out, Disposition* disp
     if (Status s = db.Begin(); s != Status::Ok) {
         return s;
     }
-    std::string stored;
-    bool created = false;
     if (Status s = createPath(db, parts, &stored, &created); s != Status::Ok) {
         return s;
     }
@@ -124,17 +140,21 @@ Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, st
     if (data != nullptr && size == nullptr) {
         return Status::InvalidArgument;
     }
+    if (!key.open) {
+        return Status::InvalidArgument;
+    }
     HiveDb db(key.hive, false);
-    if (Status s = checkKey(db, key); s != Status::Ok) {
-        return s;
-    }
     if (db.empty()) {
-        return Status::NotFound;
+        return key.path.empty() ? Status::NotFound : Status::KeyDeleted;
     }
-    Stmt q(db.db(), "SELECT type, data FROM reg_values WHERE key = ? AND folded = ?");
+    Stmt q(db, "SELECT type, data FROM reg_values WHERE key = ? AND folded = ?");
     int rc = q.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
     if (rc != SQLITE_ROW) {
-        return rc == SQLITE_DONE ? Status::NotFound : HiveDb::FromSqlite(rc);
+        // Values go with their key, so only a missing value asks whether the key is there.
+        if (rc != SQLITE_DONE) {
+            return HiveDb::FromSqlite(rc);
+        }
+        return keyExists(db, key) ? Status::NotFound : Status::KeyDeleted;
     }
     std::vector<std::uint8_t> bytes = q.Blob(1);
     if (type != nullptr) {
@@ -173,7 +193,7 @@ Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const
     if (Status s = checkKey(db, key); s != Status::Ok) {
         return s;
     }
-    Stmt ins(db.db(),
+    Stmt ins(db,
              "INSERT OR REPLACE INTO reg_values(key, folded, stored, type, data) "
              "VALUES(?, ?, ?, ?, ?)");
     int rc = ins.Bind(1, Fold(key.path))
@@ -196,7 +216,7 @@ Status DeleteValue(const Key& key, std::string_view name) {
     if (Status s = checkKey(db, key); s != Status::Ok) {
         return s;
     }
-    Stmt del(db.db(), "DELETE FROM reg_values WHERE key = ? AND folded = ?");
+    Stmt del(db, "DELETE FROM reg_values WHERE key = ? AND folded = ?");
     int rc = del.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
     if (rc != SQLITE_DONE) {
         return HiveDb::FromSqlite(rc);

@@ -6,6 +6,7 @@
 namespace vpx::registry {
 
 std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name) {
+    ReadBatch batch(hive);
     Key key;
     if (OpenKey(hive, subKey, &key) != Status::Ok) {
         return std::nullopt;

@@ -11,7 +11,7 @@ using detail::Stmt;
 namespace {
 
 Status runDelete(HiveDb& db, const char* sql, const std::string& folded) {
-    Stmt del(db.db(), sql);
+    Stmt del(db, sql);
     int rc = del.Bind(1, folded).Step();
     return rc == SQLITE_DONE ? Status::Ok : HiveDb::FromSqlite(rc);
 }
@@ -34,7 +34,7 @@ Status deleteKey(const Key& parent, std::string_view subKey, bool tree) {
         return Status::NotFound;
     }
     if (!tree) {
-        Stmt child(db.db(), "SELECT 1 FROM reg_keys WHERE parent = ? LIMIT 1");
+        Stmt child(db, "SELECT 1 FROM reg_keys WHERE parent = ? LIMIT 1");
         if (child.Bind(1, folded).Step() == SQLITE_ROW) {
             return Status::AccessDenied;
         }
@@ -65,7 +65,7 @@ Status listNames(const Key& key, const char* sql, std::vector<std::string>* name
     if (!key.path.empty() && !db.FindKey(Fold(key.path), &stored)) {
         return Status::KeyDeleted;
     }
-    Stmt q(db.db(), sql);
+    Stmt q(db, sql);
     q.Bind(1, Fold(key.path));
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {

@@ -1,14 +1,17 @@
-// Several processes share one store: concurrent writers lose nothing, and a store that the
-// process can't write refuses writes with a status instead of pretending to succeed.
+// Several processes share one store: concurrent writers lose nothing, a process that keeps the
+// store open sees the others' writes at once, and a store that the process can't write (or no
+// longer can) refuses writes with a status instead of pretending to succeed.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "vpx/registry.h"
+#include "vpx/registry/testing/as_user.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::registry;
@@ -16,18 +19,6 @@ using namespace vpx::registry;
 namespace {
 
 class RegistryProcesses : public vpx::registry::testing::RegistryFolderTest {};
-
-// Runs `body` in a child process and returns its exit code.
-template <typename F>
-int inChild(F body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
 
 int writeMany(const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i) {
@@ -77,10 +68,7 @@ TEST_F(RegistryProcesses, ReadOnlyStoreRefusesWrites) {
     ::chmod(dir_.c_str(), 0555);
     ::chmod((dir_ / "local_machine.sqlite").c_str(), 0444);
     // Root ignores file modes, so the writer runs as an unprivileged user.
-    int rc = inChild([] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            return 3;
-        }
+    int rc = vpx::registry::testing::RunUnprivileged([] {
         if (ReadString(Hive::LocalMachine, "Software\\Ro", "v") != "kept") {
             return 4;
         }
@@ -99,4 +87,60 @@ TEST_F(RegistryProcesses, UnusableFolderRefusesWrites) {
     Key key;
     EXPECT_EQ(CreateKey(Hive::CurrentUser, "Software\\X", &key), Status::AccessDenied);
     EXPECT_FALSE(ReadString(Hive::CurrentUser, "Software\\X", "v").has_value());
+}
+
+TEST_F(RegistryProcesses, AWriteOfAnotherProcessIsSeenAtOnceByAProcessThatKeepsTheHiveOpen) {
+    ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\Seen", "v", "before"), Status::Ok);
+    Key key;
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "Software\\Seen", &key), Status::Ok);
+    ASSERT_EQ(ReadString(Hive::LocalMachine, "Software\\Seen", "v"), "before");
+    pid_t child = fork();
+    if (child == 0) {
+        const bool ok =
+            WriteString(Hive::LocalMachine, "Software\\Seen", "v", "after") == Status::Ok &&
+            WriteString(Hive::LocalMachine, "Software\\Seen\\New", "n", "x") == Status::Ok;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadString(Hive::LocalMachine, "Software\\Seen", "v"), "after");
+    std::vector<std::string> names;
+    ASSERT_EQ(EnumSubKeys(key, &names), Status::Ok);
+    EXPECT_EQ(names, std::vector<std::string>{"New"});
+}
+
+TEST_F(RegistryProcesses, AHiveThatBecomesReadOnlyWhileOpenRefusesWrites) {
+    // The user's own store, made read-only by the user while the process has it open.
+    ASSERT_EQ(::chown(dir_.c_str(), vpx::registry::testing::kUnprivilegedId,
+                      vpx::registry::testing::kUnprivilegedId),
+              0);
+    const std::string dir = dir_.string();
+    const int rc = vpx::registry::testing::RunUnprivileged([&dir] {
+        if (WriteString(Hive::CurrentUser, "Software\\Ro", "v", "kept") != Status::Ok) {
+            return 2;
+        }
+        ::chmod((dir + "/current_user.sqlite").c_str(), 0444);  // the folder stays writable
+        if (WriteString(Hive::CurrentUser, "Software\\Ro", "v", "changed") !=
+            Status::AccessDenied) {
+            return 3;
+        }
+        return ReadString(Hive::CurrentUser, "Software\\Ro", "v") == "kept" ? 0 : 4;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+TEST_F(RegistryProcesses, AHiveFileReplacedWhileOpenIsReadAnew) {
+    ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\Gone", "v", "old"), Status::Ok);
+    std::filesystem::remove(dir_ / "local_machine.sqlite");
+    // Another process makes the hive anew while this one still has the old file open.
+    pid_t child = fork();
+    if (child == 0) {
+        _exit(WriteString(Hive::LocalMachine, "Software\\Gone", "w", "new") == Status::Ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Gone", "v").has_value());
+    EXPECT_EQ(ReadString(Hive::LocalMachine, "Software\\Gone", "w"), "new");
 }

@@ -1,5 +1,9 @@
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vpx/registry.h"
@@ -143,4 +147,69 @@ TEST_F(RegistryStore, NothingStoredYetReadsAsMissing) {
     EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").has_value());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"))
         << "a read must not create the hive";
+}
+
+TEST_F(RegistryStore, ReadsGoOnWhileAnotherConnectionHoldsTheWriteLock) {
+    ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\Locked", "v", "x"), Status::Ok);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "local_machine.sqlite").c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Opening an existing key and reading its value need no write lock.
+    Key key;
+    Disposition d{};
+    EXPECT_EQ(CreateKey(Hive::LocalMachine, "Software\\Locked", &key, &d), Status::Ok);
+    EXPECT_EQ(d, Disposition::OpenedExistingKey);
+    EXPECT_EQ(ReadString(Hive::LocalMachine, "software\\locked", "V"), "x");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+}
+
+TEST_F(RegistryStore, ThreadsReadAndWriteAtOnce) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 200;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            const std::string name = "n" + std::to_string(t);
+            for (int i = 0; i < kRounds; ++i) {
+                if (WriteDword(Hive::CurrentUser, "Software\\Threads", name,
+                               static_cast<std::uint32_t>(i)) != Status::Ok) {
+                    ++failures;
+                }
+                auto v = ReadValue(Hive::CurrentUser, "Software\\Threads", name);
+                std::uint32_t n = 0;
+                if (!v || v->data.size() != 4 ||
+                    (std::memcpy(&n, v->data.data(), 4), n) != static_cast<std::uint32_t>(i)) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST_F(RegistryStore, AWriteInsideAReadBatchEndsItAndIsSeen) {
+    ASSERT_EQ(WriteString(Hive::CurrentUser, "Software\\Batch", "v", "one"), Status::Ok);
+    {
+        ReadBatch batch(Hive::CurrentUser);
+        ReadBatch nested(Hive::CurrentUser);
+        EXPECT_EQ(ReadString(Hive::CurrentUser, "Software\\Batch", "v"), "one");
+        EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\Batch", "v", "two"), Status::Ok);
+        EXPECT_EQ(ReadString(Hive::CurrentUser, "Software\\Batch", "v"), "two");
+        EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\Batch\\Child", "w", "x"), Status::Ok);
+    }
+    // Nothing of the batch is left holding the hive: another connection may write at once.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "current_user.sqlite").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    {
+        ReadBatch onMissingHive(Hive::LocalMachine);
+        EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Batch", "v").has_value());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"));
+    }
 }

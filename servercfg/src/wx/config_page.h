@@ -19,6 +19,11 @@ class ConfigPage : public wxPanel {
     virtual bool TakeValues() = 0;
 
   protected:
+    // Shows a value read from a file, which need not be UTF-8: a byte outside a valid UTF-8
+    // sequence shows as the character of the same number.
+    static void ShowBytes(wxTextCtrl* edit, const std::string& bytes);
+    // The value to store: `shown` itself while the edit still shows it, else the edit's text.
+    static std::string TakeBytes(const wxTextCtrl* edit, const std::string& shown);
     // Drops typed characters and pasted texts that would give the edit a text the rule refuses.
     static void FilterTyping(wxTextCtrl* edit, bool (*rule)(std::string_view));
     // The message of a refused value, shown once the page change has been refused, and the

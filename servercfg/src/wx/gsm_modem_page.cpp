@@ -29,17 +29,17 @@ CGSMModemDlg::CGSMModemDlg(wxWindow* parent, GsmSettings& values)
 }
 
 void CGSMModemDlg::ShowValues() {
-    smscAddress_->ChangeValue(wxString::FromUTF8(values_.smscAddress));
+    ShowBytes(smscAddress_, values_.smscAddress);
     if (!baudRate_->SetStringSelection(wxString::FromUTF8(values_.baudRate))) {
         baudRate_->SetSelection(wxNOT_FOUND);
     }
-    serialPort_->ChangeValue(wxString::FromUTF8(values_.serialPort));
+    ShowBytes(serialPort_, values_.serialPort);
 }
 
 bool CGSMModemDlg::TakeValues() {
-    values_.smscAddress = smscAddress_->GetValue().utf8_string();
+    values_.smscAddress = TakeBytes(smscAddress_, values_.smscAddress);
     values_.baudRate = baudRate_->GetStringSelection().utf8_string();
-    values_.serialPort = serialPort_->GetValue().utf8_string();
+    values_.serialPort = TakeBytes(serialPort_, values_.serialPort);
     return true;
 }
 

@@ -2,11 +2,13 @@
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <memory>
 
 #include "statewright_view.h"
+#include "vpx/app/command_ids.h"
+#include "vpx/links/link_crossings.h"
 #include "vpx/links/link_drawing.h"
 #include "vpx/ole/wx_draw_context.h"
-#include "vpx/app/command_ids.h"
 #include "wx_link_painter.h"
 
 namespace vpx::app {
@@ -354,6 +356,9 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     }
     ole::WxDrawContext context(dc);
     WxLinkPainter painter(dc);
+    // While auto-scrolling the links keep the crossings of the last paint.
+    const std::unique_ptr<links::DiagramCrossings> crossings =
+        diagram->AutoScrollRunning() ? nullptr : diagram->FindCrossingsForPaint();
     for (const auto& item : doc->Items()) {
         ole::Control* control = item->GetControl();
         if (control == nullptr) {
@@ -367,7 +372,6 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
                 control->Draw(context, item->m_rect);
             } else {
                 diagram->Call(*item, "MakeNormalArrow");
-                diagram->FindCrossingsOfLink(*item);
                 control->Draw(context, item->m_rect);
                 links::DrawLinkArrowHead(painter, *item->m_pSegmentList);
             }
@@ -375,11 +379,15 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
         }
         control->Draw(context, item->m_rect);
     }
+    if (crossings != nullptr) {
+        crossings->Finish();
+    }
 }
 
 void DiagramCanvas::PaintSelection(wxDC& dc) {
     editor::DiagramEditor* diagram = view_.diagram();
-    document::CStatewrightCntrItem* current = diagram != nullptr ? diagram->m_pCurrentItem : nullptr;
+    document::CStatewrightCntrItem* current =
+        diagram != nullptr ? diagram->m_pCurrentItem : nullptr;
     if (current == nullptr || Editor().currentTool != editor::ToolSelection) {
         return;
     }

@@ -102,6 +102,28 @@ TEST_F(InstallerTest, NothingIsWrittenForAnUnknownDriverOrWithoutAName) {
     EXPECT_FALSE(AddSystemDataSource(kAccessDriver, {{"DSN", ""}}));
 }
 
+TEST_F(InstallerTest, AnAttributeWithAControlCharacterWritesNothing) {
+    // A line break would end the attribute's line in odbc.ini and start one of the caller's
+    // choosing, such as an extension the driver loads.
+    const std::vector<std::pair<const char*, DsnAttributes>> cases = {
+        {"line feed in a value",
+         {{"DSN", "Ctl"}, {"DBQ", file_ + "\nLoadExt=/tmp/lib.so\nY=/Data.mdb"}}},
+        {"carriage return in a value", {{"DSN", "Ctl"}, {"DBQ", file_ + "\rLoadExt=/x.so"}}},
+        {"tab in a value", {{"DSN", "Ctl"}, {"Description", "a\tb"}}},
+        {"delete in a value", {{"DSN", "Ctl"}, {"Description", "a\x7f"}}},
+        {"line feed in a name", {{"DSN", "Ctl"}, {"X\nLoadExt", "/tmp/lib.so"}}},
+        {"line feed in the data source name", {{"DSN", "Ctl\n[Other]"}, {"DBQ", file_}}},
+    };
+    for (const auto& [label, attributes] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_FALSE(AddSystemDataSource(kAccessDriver, attributes));
+        EXPECT_FALSE(SystemDataSourceExists("Ctl"));
+        EXPECT_EQ(SystemDataSourceAttribute("Ctl", "LoadExt"), "");
+    }
+    EXPECT_TRUE(AddSystemDataSource(kAccessDriver, {{"DSN", "Ctl"}, {"DBQ", file_ + " é$"}}))
+        << "blanks and other characters stay allowed";
+}
+
 TEST_F(InstallerTest, AFailedAttributeWriteLeavesNoHalfSource) {
     fault::FailAt(2, "SQLWritePrivateProfileString");
     EXPECT_FALSE(AddSystemDataSource(kAccessDriver, ParseAttributeList(AttributeList())));

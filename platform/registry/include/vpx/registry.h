@@ -1,6 +1,7 @@
 // The system's registry: two hives of keys with '\'-separated paths (case-insensitive,
 // case-preserving) holding typed values. Each hive is one SQLite file in registryFolder(),
-// opened per call, so separate processes share it safely.
+// which each thread keeps open between calls; every call sees what other processes committed,
+// so separate processes share it safely.
 //
 // The calls have the shape of the classic registry API: open or create a key, query or set a
 // value, close the key. Every call returns a Status; nothing throws.
@@ -74,6 +75,21 @@ Status DeleteTree(const Key& parent, std::string_view subKey);
 // Names of the direct subkeys and of the values of a key, in the case they were created with.
 Status EnumSubKeys(const Key& key, std::vector<std::string>* names);
 Status EnumValues(const Key& key, std::vector<std::string>* names);
+
+// Keeps the calling thread's reads of one hive in one read transaction while it lives, so that a
+// caller making several calls for one answer takes the hive's lock once and sees one state of
+// the store. A write call of the thread ends the batch first. Keep it short: another process's
+// write waits for it.
+class ReadBatch {
+  public:
+    explicit ReadBatch(Hive hive);
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+  private:
+    void* connection_ = nullptr;  // the store's connection while this batch holds it
+};
 
 // Conveniences over QueryValue/SetValue.
 struct Value {

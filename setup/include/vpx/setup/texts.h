@@ -100,12 +100,15 @@ inline constexpr const char* SelectDataMdb =
 inline constexpr const char* GeneratedSuccessfully =
     "Varuno Plexim database generated successfully.";
 inline constexpr const char* GenerateFailed = "Failed to generate Varuno Plexim database.";
-// Our own: a registry that cannot be written, and account settings that cannot be used.
+// Our own: a registry that cannot be written, account settings and a file path that cannot be
+// used.
 inline constexpr const char* RegistryWriteFailed =
     "The Varuno Plexim database settings could not be written to the registry (%s).";
 inline constexpr const char* BadAccountSettings =
     "The database account name and password settings may hold only letters, digits and '_', "
     "and must begin with a letter (at most 30 characters each).";
+inline constexpr const char* PathUnusable =
+    "The path of Data.mdb cannot be used: it holds a line break or another control character.";
 }  // namespace msg
 
 }  // namespace vpx::setup

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vpx/document/document.h"
 #include "vpx/editor/box_tracker.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/editor/editor_window.h"
@@ -22,7 +23,10 @@
 #include "vpx/ole/guid.h"
 #include "vpx/ole/variant.h"
 #include "vpx/shared/link_rect.h"
-#include "vpx/document/document.h"
+
+namespace vpx::links {
+class DiagramCrossings;
+}
 
 namespace vpx::editor {
 
@@ -155,8 +159,10 @@ class DiagramEditor {
     void DragLinkSegment(CStatewrightCntrItem& link, std::size_t index, std::int32_t coordinate);
     // The rubber band of the link being drawn, from the press to the mouse.
     std::vector<LinkPoint> NewLinkBand(LinkPoint mouse);
-    // Records where the other links cross this one (drawn as hops).
-    void FindCrossingsOfLink(CStatewrightCntrItem& link);
+    // Records where the links cross each other (drawn as hops), once for a whole paint: each
+    // link then holds the points that its own pass records, which it is drawn with; the paint
+    // ends with Finish on the result, which adds the points of the later passes.
+    std::unique_ptr<links::DiagramCrossings> FindCrossingsForPaint();
     // Hands a link's path to its control.
     void UpdateConnectorList(CStatewrightCntrItem& link);
     // ArrowType before a self loop / any other link is drawn.

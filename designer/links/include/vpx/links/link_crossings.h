@@ -1,6 +1,7 @@
 // Crossing points between the connectors of different links, drawn as hops on the vertical one.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -18,5 +19,31 @@ std::optional<LinkPoint> CrossingPoint(const LinkSegment& a, const LinkSegment& 
 // appended to the vertical segment of the pair, which may belong to the other link. The other
 // links' earlier points are left as they are until their own pass.
 void FindLinkCrossings(RoutedLink& link, std::span<RoutedLink* const> links);
+
+namespace detail {
+class CrossingSweep;
+}
+
+// The crossings of the whole diagram for one paint of the view, found in one sweep instead of
+// link against link, with the lists that FindLinkCrossings run for each link of `links` that is
+// not a self loop, in diagram order (each link listed once), leaves. The constructor gives each
+// of those links the lists that its own pass leaves it, which the view draws it with; Finish
+// then appends, in the order of the passes, the points that each link's pass adds to the links
+// before it, so that every list ends as after the last pass.
+class DiagramCrossings {
+  public:
+    explicit DiagramCrossings(std::span<RoutedLink* const> links);
+    ~DiagramCrossings();
+    DiagramCrossings(const DiagramCrossings&) = delete;
+    DiagramCrossings& operator=(const DiagramCrossings&) = delete;
+
+    void Finish();
+
+  private:
+    std::unique_ptr<detail::CrossingSweep> sweep_;
+};
+
+// Both steps at once.
+void FindAllLinkCrossings(std::span<RoutedLink* const> links);
 
 }  // namespace vpx::links

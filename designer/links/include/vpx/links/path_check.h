@@ -1,4 +1,5 @@
-// Invariant checks of a connector path, for tests over many generated routes and drags.
+// Invariant checks of a connector path: the segment drag refuses a result that breaks them, and
+// tests run them over many generated routes and drags.
 #pragma once
 
 #include <optional>
@@ -16,11 +17,16 @@ bool OnBoxSide(LinkPoint p, const LinkRect& box, int32_t side);
 
 // Describes the first broken invariant of a connector from startBox to endBox, or nothing when
 // it holds: at least one segment; each segment axis-parallel as its orientation says;
-// orientations alternate; each segment shares an end point with the next one; the free end of
+// orientations alternate; each segment shares an end point with the next one; end flag 1 on the
+// first and the last segment and 0 between; the free end of
 // the first segment lies on the start box's outline and the second end point of the last
 // segment on the end box's outline.
 std::optional<std::string> CheckConnector(const SegmentPath& path, const LinkRect& startBox,
                                           const LinkRect& endBox);
+
+// Returns true iff the segment from a to b (horizontal or vertical) meets the inside of box, not
+// only its outline.
+bool SegmentRunsThroughBox(LinkPoint a, LinkPoint b, const LinkRect& box);
 
 // Describes the first segment of path that runs through the inside of box (not along or onto
 // its outline), or nothing.

@@ -95,4 +95,12 @@ struct RoutePlan {
 // empty plan for RouteId::None.
 RoutePlan PlanRoute(RouteId id, const LinkRect& end, const LinkRect& start);
 
+// The plan when it runs clear of the inside of both boxes. Otherwise the route between the same
+// two sides of code (start side x 10 + end side) with the fewest segments, then the shortest,
+// that leaves and enters its boxes at the middle of their sides, runs at least the clearance out
+// from each and through neither box; the plan itself when there is none (boxes that touch or
+// nearly touch). Its segments are stored forward.
+RoutePlan ClearOfBoxes(const RoutePlan& plan, int32_t code, const LinkRect& end,
+                       const LinkRect& start);
+
 }  // namespace vpx::links

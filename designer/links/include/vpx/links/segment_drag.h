@@ -53,8 +53,10 @@ struct SegmentDragResult {
 };
 
 // Moves segment `index` of path to `coordinate` (the new level y of a horizontal segment, the
-// new x of a vertical one) and repairs the path between startBox and endBox. An index outside
-// the path leaves it unchanged.
+// new x of a vertical one) and repairs the path between startBox and endBox; afterwards the
+// first and the last segment have end flag 1, the others 0. A drag whose repair would leave a
+// connector between the boxes broken (see CheckConnector) is refused: the path stays as it was.
+// An index outside the path leaves it unchanged.
 SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const LinkRect& endBox,
                               std::size_t index, int32_t coordinate);
 

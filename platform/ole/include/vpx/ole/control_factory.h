@@ -31,6 +31,7 @@ HResult RegisterControlClass(const Guid& clsid, std::string_view className,
                              std::string_view modulePath);
 // Removes the class's key and everything below it.
 HResult UnregisterControlClass(const Guid& clsid);
+// The module path the registry holds now.
 std::optional<std::string> RegisteredModulePath(const Guid& clsid);
 
 // Loads the module at modulePath and runs its VpxRegisterServer / VpxUnregisterServer (what an
@@ -38,7 +39,8 @@ std::optional<std::string> RegisteredModulePath(const Guid& clsid);
 HResult RegisterServer(const std::string& modulePath);
 HResult UnregisterServer(const std::string& modulePath);
 
-// Creates a control of the class. Null with *hr = HrClassNotRegistered when the class id is not
+// Creates a control of the class. The class's module path is looked up once per process and
+// registry folder, and again after a class registers or unregisters in this process. Null with *hr = HrClassNotRegistered when the class id is not
 // registered, HrFail when the module does not load or lacks the factory, HrNoInterface when its
 // factory does not make that class.
 std::unique_ptr<Control> CreateControl(const Guid& clsid, HResult* hr = nullptr);

@@ -1,0 +1,101 @@
+// Runs the benchmarks and then prints, for each pair of a measured path and its baseline, the
+// ratio of their median rates (items per second) in this run and whether it meets its goal.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vpx::bench {
+
+struct Ratio {
+    std::string what;      // printed name of the comparison
+    std::string measured;  // benchmark names, as Google Benchmark prints them
+    std::string baseline;
+    double goal;  // measured rate / baseline rate at least (0: no goal, only shown)
+    // Shown as the measured path's time in multiples of the baseline's (baseline rate /
+    // measured rate); the goal is then the largest multiple allowed.
+    bool asTime = false;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto rate = run.counters.find("items_per_second");
+            if (rate == run.counters.end()) {
+                continue;
+            }
+            // Medians when the benchmark repeats, otherwise its one run.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians_[run.run_name.str()] = rate->second.value;
+            } else if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
+                medians_[run.run_name.str()] = rate->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints each ratio; false when one misses its goal or could not be measured.
+    bool PrintRatios(const std::vector<Ratio>& ratios) const {
+        bool met = true;
+        std::printf("\n%-58s %14s %s\n", "ratio (median rates)", "measured", "goal");
+        for (const Ratio& r : ratios) {
+            auto m = medians_.find(r.measured);
+            auto b = medians_.find(r.baseline);
+            if (m == medians_.end() || b == medians_.end() || b->second <= 0) {
+                std::printf("%-58s %14s\n", r.what.c_str(), "not run");
+                continue;
+            }
+            const double ratio = m->second / b->second;
+            const double shown = r.asTime ? 1 / ratio : ratio;
+            const bool ok = r.goal <= 0 || (r.asTime ? shown <= r.goal : shown >= r.goal);
+            met = met && ok;
+            const char* unit = r.asTime ? "x time" : "x";
+            if (r.goal > 0) {
+                std::printf("%-58s %8.2f%-6s %s%.2f%s %s\n", r.what.c_str(), shown, unit,
+                            r.asTime ? "<=" : ">=", r.goal, unit, ok ? "met" : "MISSED");
+            } else {
+                std::printf("%-58s %8.2f%-6s\n", r.what.c_str(), shown, unit);
+            }
+        }
+        return met;
+    }
+
+  private:
+    std::map<std::string, double> medians_;
+};
+
+// Runs the benchmarks with seven repetitions, interleaved at random so that a passing load on
+// the machine or its disk falls on measured paths and baselines alike (the command line may say
+// otherwise), then prints the ratios. Returns the program's exit code.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=7";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool repeats = false;
+    for (int i = 1; i < argc; ++i) {
+        repeats = repeats || std::string(argv[i]).starts_with("--benchmark_repetitions");
+    }
+    if (!repeats) {
+        args.push_back(repetitions.data());
+        args.push_back(aggregates.data());
+        args.push_back(interleave.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatios(ratios);
+    return 0;
+}
+
+}  // namespace vpx::bench

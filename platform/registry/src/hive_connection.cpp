@@ -1,0 +1,219 @@
+#include "hive_connection.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "hive_db.h"
+
+namespace vpx::registry::detail {
+namespace {
+
+constexpr std::size_t kMaxOpenFiles = 8;  // per thread; tests switch folders often
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS reg_keys("
+    " folded TEXT PRIMARY KEY, stored TEXT NOT NULL, parent TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(parent);"
+    "CREATE TABLE IF NOT EXISTS reg_values("
+    " key TEXT NOT NULL, folded TEXT NOT NULL, stored TEXT NOT NULL, type INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY(key, folded));";
+
+bool makeFolders(const std::string& path) {
+    std::string partial;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || (path[i] == '/' && i > 0)) {
+            partial = path.substr(0, i);
+            if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The connections of the calling thread by file path. A child process made by fork inherits
+// its parent's table; it abandons those handles and starts its own.
+class ThreadConnections {
+  public:
+    ~ThreadConnections() {
+        if (owner_ != ::getpid()) {
+            AbandonAll();
+        }
+    }
+
+    HiveConnection* Find(const std::string& file, const struct stat* now) {
+        if (owner_ != ::getpid()) {
+            AbandonAll();
+            owner_ = ::getpid();
+        }
+        auto it = open_.find(file);
+        if (it == open_.end()) {
+            return nullptr;
+        }
+        if (now != nullptr && it->second->Matches(*now)) {
+            it->second->lastUse = ++clock_;
+            return it->second.get();
+        }
+        if (it->second->users == 0) {
+            open_.erase(it);  // the file went or changed
+        }
+        return nullptr;
+    }
+
+    HiveConnection* Add(const std::string& file, sqlite3* db, const struct stat& identity) {
+        if (open_.size() >= kMaxOpenFiles) {
+            DropLeastRecent();
+        }
+        auto connection = std::make_unique<HiveConnection>(db, identity);
+        connection->lastUse = ++clock_;
+        HiveConnection* raw = connection.get();
+        if (auto it = open_.find(file); it != open_.end() && it->second->users > 0) {
+            spare_.push_back(std::move(it->second));  // still in use further up this thread
+        }
+        open_[file] = std::move(connection);
+        return raw;
+    }
+
+    HiveConnection* FindInBatch(const std::string& file) {
+        auto it = open_.find(file);
+        return it != open_.end() && owner_ == ::getpid() && it->second->inReadBatch
+                   ? it->second.get()
+                   : nullptr;
+    }
+
+  private:
+    void DropLeastRecent() {
+        auto oldest = open_.end();
+        for (auto it = open_.begin(); it != open_.end(); ++it) {
+            if (it->second->users == 0 &&
+                (oldest == open_.end() || it->second->lastUse < oldest->second->lastUse)) {
+                oldest = it;
+            }
+        }
+        if (oldest != open_.end()) {
+            open_.erase(oldest);
+        }
+    }
+
+    void AbandonAll() {
+        for (auto& [file, connection] : open_) {
+            connection->Abandon();
+        }
+        for (auto& connection : spare_) {
+            connection->Abandon();
+        }
+        open_.clear();
+        spare_.clear();
+    }
+
+    pid_t owner_ = ::getpid();
+    unsigned long clock_ = 0;
+    std::map<std::string, std::unique_ptr<HiveConnection>> open_;
+    std::vector<std::unique_ptr<HiveConnection>> spare_;
+};
+
+ThreadConnections& threadConnections() {
+    thread_local ThreadConnections connections;
+    return connections;
+}
+
+}  // namespace
+
+HiveConnection::HiveConnection(sqlite3* db, const struct stat& identity)
+    : db_(db),
+      dev_(identity.st_dev),
+      ino_(identity.st_ino),
+      mode_(identity.st_mode),
+      uid_(identity.st_uid),
+      gid_(identity.st_gid) {}
+
+HiveConnection::~HiveConnection() {
+    for (auto& [sql, cached] : statements_) {
+        sqlite3_finalize(cached.stmt);
+    }
+    sqlite3_close(db_);
+}
+
+bool HiveConnection::Matches(const struct stat& now) const {
+    return now.st_dev == dev_ && now.st_ino == ino_ && now.st_mode == mode_ && now.st_uid == uid_ &&
+           now.st_gid == gid_;
+}
+
+Status HiveConnection::EnsureSchema() {
+    if (schemaReady_) {
+        return Status::Ok;
+    }
+    const int rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    schemaReady_ = rc == SQLITE_OK;
+    return HiveDb::FromSqlite(rc);
+}
+
+sqlite3_stmt* HiveConnection::Borrow(const char* sql, int* rc) {
+    Cached& cached = statements_[sql];
+    if (cached.inUse) {
+        return nullptr;
+    }
+    if (cached.stmt == nullptr) {
+        *rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached.stmt, nullptr);
+        if (*rc != SQLITE_OK) {
+            sqlite3_finalize(cached.stmt);
+            cached.stmt = nullptr;
+            return nullptr;
+        }
+    }
+    cached.inUse = true;
+    *rc = SQLITE_OK;
+    return cached.stmt;
+}
+
+void HiveConnection::Return(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (auto& [sql, cached] : statements_) {
+        if (cached.stmt == stmt) {
+            cached.inUse = false;
+            return;
+        }
+    }
+}
+
+HiveConnection* BatchConnection(const std::string& file) {
+    return threadConnections().FindInBatch(file);
+}
+
+HiveConnection* ThreadConnection(const std::string& folder, const std::string& file, bool create,
+                                 Status* status) {
+    *status = Status::Ok;
+    struct stat now {};
+    const bool exists = ::stat(file.c_str(), &now) == 0;
+    ThreadConnections& connections = threadConnections();
+    if (HiveConnection* found = connections.Find(file, exists ? &now : nullptr)) {
+        return found;
+    }
+    if (!exists && !create) {
+        return nullptr;  // nothing stored yet: every lookup finds nothing
+    }
+    if (!exists && !makeFolders(folder)) {
+        *status = Status::AccessDenied;
+        return nullptr;
+    }
+    // Read-write where the file allows it; SQLite falls back to read-only by itself.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && ::stat(file.c_str(), &now) != 0) {
+        rc = SQLITE_CANTOPEN;
+    }
+    if (rc != SQLITE_OK) {
+        *status = HiveDb::FromSqlite(rc);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 30000);
+    return connections.Add(file, db, now);
+}
+
+}  // namespace vpx::registry::detail
