@@ -1,9 +1,8 @@
-// Writes seed inputs for the compound-file and control state targets with the project's own
-// writers: valid files and states, and damaged copies of them (cut short, a stream or a list
-// claiming more than the file holds, storages nested past the reader's limit).
+// Writes seed inputs for the fuzz targets with the project's own writers: valid files, states,
+// statements and strings, and damaged copies of them (cut short, a stream or a list claiming
+// more than the file holds, storages nested past the reader's limit).
 //
-//   vpx-fuzz-seeds <folder>   makes <folder>/ole_compound, <folder>/messagebox_state,
-//                             <folder>/link_state and <folder>/querybox_state
+//   vpx-fuzz-seeds <folder>   makes <folder>/<target> for each target named in main()
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +11,12 @@
 #include <iterator>
 #include <string>
 
+#include "document_sample.h"
 #include "vpx/controls/link.h"
+#include "vpx/odbc/connection_string.h"
+#include "vpx/querybox/query_variables.h"
+#include "vpx/setup/demo_statements.h"
+#include "vpx/setup/schema_statements.h"
 #include "vpx/controls/messagebox.h"
 #include "vpx/ole/storage.h"
 #include "vpx/querybox/inquiret_ctrl.h"
@@ -212,6 +216,109 @@ void QueryBoxSeeds(const fs::path& folder) {
     WriteBytes(folder / "long_query.bin", box.Serialize());
 }
 
+void WriteText(const fs::path& path, const std::string& text) {
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+void DocumentSeeds(const fs::path& folder) {
+    fs::create_directories(folder);
+    int n = 0;
+    for (float version : {3.0F, 3.1F}) {
+        const Bytes contents = *vpx::fuzz::SampleDocument("Shop", version)->ReadStream("Contents");
+        const std::string name = "document_" + std::to_string(++n);
+        WriteBytes(folder / (name + ".bin"), contents);
+        WriteBytes(folder / (name + "_cut.bin"),
+                   Bytes(contents.begin(), contents.begin() + contents.size() * 2 / 3));
+    }
+    WriteBytes(folder / "no_application.bin",
+               *vpx::fuzz::SampleDocument("", 3.1F)->ReadStream("Contents"));
+}
+
+// Statements the set-up program runs on each engine, led by the byte that picks the mode
+// (odbc_rewrite_fuzz.cpp): 0 "Oracle", 1 "SQL Server", 2 "Access"; 4 adds backslash escapes and
+// 8 known primary keys.
+void RewriteSeeds(const fs::path& folder) {
+    using namespace vpx::setup;
+    fs::create_directories(folder);
+    int n = 0;
+    const auto write = [&](std::uint8_t mode, std::uint8_t params, const std::string& sql) {
+        std::string input{static_cast<char>(mode), static_cast<char>(params)};
+        WriteText(folder / ("statement_" + std::to_string(++n) + ".sql"), input + sql);
+    };
+    for (const SchemaStatement& s : OracleSchemaStatements()) {
+        write(0 | 8, 0, s.sql);
+    }
+    for (const SchemaStatement& s : SqlServerSchemaStatements()) {
+        write(1 | 4 | 8, 0, s.sql);
+    }
+    for (const DemoStatement& s : DemoStatements(Engine::Oracle)) {
+        write(0, s.bindsDataSource ? 3 | (1 << 2) | (1 << 4) | (1 << 6) : 0, s.sql);
+    }
+    for (const DemoStatement& s : DemoStatements(Engine::SqlServer)) {
+        write(1, s.bindsDataSource ? 3 | (1 << 2) | (1 << 4) | (1 << 6) : 0, s.sql);
+        write(2, 0, s.sql);
+    }
+}
+
+// Connection strings as the programs build them, cut into the fields of
+// odbc_connection_string_fuzz.cpp: data source, account, password, a string held.
+void ConnectionStringSeeds(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string fields[][3] = {{"shop", "clerk", "secret"},
+                                     {"my dsn", "a;b", "p}w{=d"},
+                                     {"", "", ""}};
+    int n = 0;
+    for (const auto& f : fields) {
+        const std::string built = vpx::odbc::MakeConnectionString(f[0], f[1], f[2]);
+        std::string input = f[0] + '\0' + f[1] + '\0' + f[2] + '\0' + built;
+        WriteText(folder / ("built_" + std::to_string(++n) + ".txt"), input);
+    }
+}
+
+// ini files as the ODBC installer writes them, led by the section and key looked up.
+void IniSeeds(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string file =
+        "[ODBC Data Sources]\nshop = MariaDB\n\n[shop]\nDriver      = MariaDB\n"
+        "SERVER      = localhost\nPORT        = 3306\nDATABASE    = vpx\n"
+        "INITSTMT    = SET SESSION sql_mode=ORACLE\n\n";
+    WriteText(folder / "driver.ini", "shop\nDriver\n" + file);
+    WriteText(folder / "section.ini", "ODBC Data Sources\n\n" + file);
+    WriteText(folder / "missing.ini", "none\nPORT\n" + file);
+}
+
+// Statements as typed into the Query Box and their stored form, each followed by values.
+void VariableSeeds(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string statements[] = {
+        "select NAME from ITEMS where ID = &id",
+        "select qty from stock where code = '&code' and who = &&PHONE&&",
+        "select * from t where a = &&session&& and b like '&%pattern' and c = &x, &y)",
+        "update t set name = &&FirstName&& where n = &&lastname&& and k = &&key&&",
+        "select 'it''s' from t where x = '&v'",
+    };
+    int n = 0;
+    for (const std::string& statement : statements) {
+        const std::string stored = vpx::querybox::BuildQueryForDBText(statement);
+        const std::string values = std::string(1, '\0') + "12" + '\0' + "ab" + '\0' + "x y";
+        WriteText(folder / ("typed_" + std::to_string(++n) + ".txt"), statement + values);
+        WriteText(folder / ("stored_" + std::to_string(n) + ".txt"), stored + values);
+    }
+}
+
+// Result messages and records, in the layout of querybox_result_page_fuzz.cpp.
+void ResultPageSeeds(const fs::path& folder) {
+    fs::create_directories(folder);
+    const auto write = [&](const std::string& name, std::string header, const std::string& rest) {
+        WriteText(folder / name, header + rest);
+    };
+    write("two_values.txt", std::string{2, 2, 0, 0, 0}, "& of &\x01qty\x01" "5\x01name\x01pen");
+    write("escaped.txt", std::string{3, 3, 0, 0, 0},
+          "\\& costs &\\&\x01price\x01" "3\x01n\x01\x02\x01m\x01z");
+    write("stored_not_sent.txt", std::string{2, 3, 7, 2, 3},
+          "& and &\x01" "a\x01" "1\x01" "b\x01" "2\x01" "c\x01" "3");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +331,12 @@ int main(int argc, char** argv) {
         MessageBoxSeeds(fs::path(argv[1]) / "messagebox_state");
         LinkSeeds(fs::path(argv[1]) / "link_state");
         QueryBoxSeeds(fs::path(argv[1]) / "querybox_state");
+        DocumentSeeds(fs::path(argv[1]) / "document_contents");
+        RewriteSeeds(fs::path(argv[1]) / "odbc_rewrite");
+        ConnectionStringSeeds(fs::path(argv[1]) / "odbc_connection_string");
+        IniSeeds(fs::path(argv[1]) / "odbc_ini");
+        VariableSeeds(fs::path(argv[1]) / "querybox_variables");
+        ResultPageSeeds(fs::path(argv[1]) / "querybox_result_page");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vpx/odbc/connection.h"
+#include "vpx/querybox/result_page.h"
 #include "vpx/querybox/run_state.h"
 #include "vpx/ui/message.h"
 
@@ -11,7 +12,7 @@ namespace vpx::querybox {
 
 namespace {
 
-using Cell = std::optional<std::string>;
+using Cell = ResultCell;
 
 constexpr int kSqlWLongVarChar = -10;
 constexpr int kSqlLongVarBinary = -4;
@@ -29,62 +30,6 @@ bool IsPlaceholderAt(const std::string& text, std::size_t pos) {
 void ShowSinglePage(QueryUi& ui, const std::string& text) {
     QueryRunState.RecordsRemaining = 0;
     QueryRunState.ResultAnswer = ui.ShowQueryResult(text, false) == ResultButton::More ? 1 : 2;
-}
-
-// Whether column `index` is stored as a session variable but not sent, so takes no placeholder.
-bool IsSkipped(const IndexInfo* record, const std::string& columnName) {
-    return record != nullptr && record->ColumnName == columnName && record->SendToUser == 0 &&
-           record->StoreColumnValue == 1;
-}
-
-// The values of one record that take placeholders, in order: at most `shown`, skipping the
-// columns that are stored but not sent.
-std::vector<std::string> PageValues(const std::vector<Cell>& row,
-                                    const std::vector<std::string>& names,
-                                    const IndexInfoList* list, int shown) {
-    std::vector<std::string> values;
-    auto record = list != nullptr ? list->begin() : IndexInfoList::const_iterator{};
-    for (std::size_t column = 0;
-         column < row.size() && static_cast<int>(values.size()) < shown; ++column) {
-        const IndexInfo* info = list != nullptr && record != list->end() ? &*record++ : nullptr;
-        if (list != nullptr && IsSkipped(info, names[column])) {
-            continue;
-        }
-        values.push_back(row[column].value_or("NULL"));
-    }
-    return values;
-}
-
-// One page: the result message with `values` in its placeholders. Only the message's own
-// characters form placeholders and "\&" escapes (shown as "&"); a value is inserted as it is,
-// whatever it holds.
-std::string FillPage(const std::string& message, const std::vector<std::string>& values) {
-    std::string page;
-    std::size_t next = 0;
-    for (std::size_t pos = 0; pos < message.size(); ++pos) {
-        if (message[pos] == '\\' && pos + 1 < message.size() && message[pos + 1] == '&') {
-            page += '&';
-            ++pos;
-        } else if (message[pos] == '&' && next < values.size()) {
-            page += values[next++];
-        } else {
-            page += message[pos];
-        }
-    }
-    return page;
-}
-
-// How many columns, from the first, a page reads to place `shown` values.
-std::size_t VisitedColumns(const std::vector<std::string>& names, const IndexInfoList* list,
-                           int shown) {
-    int placed = 0;
-    auto record = list != nullptr ? list->begin() : IndexInfoList::const_iterator{};
-    std::size_t column = 0;
-    for (; column < names.size() && placed < shown; ++column) {
-        const IndexInfo* info = list != nullptr && record != list->end() ? &*record++ : nullptr;
-        placed += list != nullptr && IsSkipped(info, names[column]) ? 0 : 1;
-    }
-    return column;
 }
 
 struct ResultRows {

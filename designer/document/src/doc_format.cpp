@@ -2,6 +2,7 @@
 #include <bit>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "contents_reader.h"
 #include "vpx/ole/control_factory.h"
@@ -19,6 +20,14 @@ constexpr const char* SelfLoopText = "Self";
 constexpr const char* SimpleLinkText = "Simple";
 // The smallest item record after the first: tag, client item data, an empty string, rectangle.
 constexpr std::size_t MinItemRecordSize = 2 + 4 + 4 + 4 + 2 + 4 + 1 + 16;
+// The largest "Contents" a document can need, allowing every string up to the longest with a
+// WORD length (far beyond what the designer writes): the header, then per item its record with
+// the class named, a string and the link centres. Every item has a storage of its own.
+constexpr std::size_t MaxStringSize = 3 + 0xFFFD;
+constexpr std::size_t MaxHeaderSize = 4 + 2 * MaxStringSize + 4 + 4 + 4;
+constexpr std::size_t MaxItemRecordSize =
+    2 + 2 + 2 + std::string_view(ItemClassName).size() + 4 + 4 + 4 + 2 + 4 + MaxStringSize + 16 +
+    16;
 
 std::string EmbeddingName(std::uint32_t itemNumber) {
     return "Embedding " + std::to_string(itemNumber);
@@ -146,10 +155,15 @@ void CStatewrightDoc::StoreContents(ole::ArchiveWriter& out, ole::Storage& root)
 
 void CStatewrightDoc::Load(const ole::Storage& root) {
     DeleteContents();
-    std::optional<ole::Bytes> contents = root.ReadStream(ContentsStreamName);
-    if (!contents) {
+    const std::optional<std::size_t> size = root.StreamSize(ContentsStreamName);
+    if (!size) {
         throw DocumentFormatError("the file has no \"Contents\" stream");
     }
+    // Checked before the stream is copied, so that a damaged file is never held twice.
+    if (*size > MaxHeaderSize + root.StorageNames().size() * MaxItemRecordSize) {
+        throw DocumentFormatError("the \"Contents\" stream is larger than its items can fill");
+    }
+    std::optional<ole::Bytes> contents = root.ReadStream(ContentsStreamName);
     try {
         LoadContents(*contents, root);
     } catch (...) {

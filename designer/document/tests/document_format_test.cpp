@@ -225,6 +225,9 @@ TEST_F(DocumentFormat, DamagedFilesAreRefusedWithoutItems) {
              b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x10});
          },
          "the file ends early"},
+        {"stream far longer than its items",
+         [](auto&, Bytes& b) { b.resize(b.size() + (1U << 20), 0xAB); },
+         "the \"Contents\" stream is larger than its items can fill"},
         {"missing embedding", [](ole::MemoryStorage& root, Bytes&) { root.Remove("Embedding 2"); },
          "the file has no storage for item 2"},
         {"unknown control class",

@@ -113,6 +113,11 @@ void RewriteToDate(MaskedSql& sql) {
     while (std::regex_search(begin, sql.text.cend(), m, toDate)) {
         out.append(begin, m[0].first);
         std::string& format = sql.literals.at(std::stoul(m[2].str()));
+        if (format.front() != '\'') {  // a marker byte of the statement, not a format
+            out.append(m[0].first, m[0].second);
+            begin = m[0].second;
+            continue;
+        }
         format = detail::QuoteLiteral(DateFormat(detail::LiteralContent(format)), false);
         out += "STR_TO_DATE(" + m[1].str() + ", \x01" + m[2].str() + "\x02)";
         begin = m[0].second;

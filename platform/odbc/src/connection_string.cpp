@@ -75,6 +75,7 @@ std::vector<ConnectionAttribute> SplitConnectionString(std::string_view text) {
         attribute.name = Trim(text.substr(i, eq - i));
         size_t end = eq + 1;
         if (end < text.size() && text[end] == '{') {
+            attribute.unclosed = true;
             for (++end; end < text.size(); ++end) {
                 if (text[end] == '}') {
                     if (end + 1 < text.size() && text[end + 1] == '}') {
@@ -83,6 +84,7 @@ std::vector<ConnectionAttribute> SplitConnectionString(std::string_view text) {
                         continue;
                     }
                     ++end;
+                    attribute.unclosed = false;
                     break;
                 }
                 attribute.value += text[end];
@@ -115,7 +117,10 @@ std::string WithCredentials(std::string_view text, std::string_view uid, std::st
             EqualsIgnoringCase(attribute.name, "PWD")) {
             continue;
         }
-        out += attribute.raw + ";";
+        // An unclosed brace would take in everything after it, the credentials too.
+        out += (attribute.unclosed ? attribute.name + "=" + QuoteConnectionValue(attribute.value)
+                                   : attribute.raw) +
+               ";";
     }
     return out + "UID=" + QuoteConnectionValue(uid) + ";PWD=" + QuoteConnectionValue(pwd);
 }

@@ -11,6 +11,7 @@ struct ConnectionAttribute {
     std::string name;   // as written
     std::string value;  // braces removed, "}}" read as "}"
     std::string raw;    // the whole "NAME=value" text as written
+    bool unclosed = false;  // a braced value that the text ends inside
 };
 
 std::vector<ConnectionAttribute> SplitConnectionString(std::string_view text);

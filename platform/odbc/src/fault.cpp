@@ -1,5 +1,7 @@
 #include "vpx/odbc/fault.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -21,6 +23,8 @@ Hook& TheHook() {
     static Hook hook;
     return hook;
 }
+
+std::atomic<long> longestCallMs{0};
 
 // Set when the hook failed the last call of this thread, so the error reader reports the
 // injected failure instead of reading diagnostics that the driver never wrote.
@@ -61,9 +65,21 @@ long TotalCalls() {
     return hook.total;
 }
 
+long LongestCallMilliseconds() {
+    return longestCallMs.load();
+}
+
 }  // namespace fault
 
 namespace detail {
+
+void NoteCallTime(std::chrono::steady_clock::duration took) {
+    const long ms =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
+    long longest = longestCallMs.load();
+    while (ms > longest && !longestCallMs.compare_exchange_weak(longest, ms)) {
+    }
+}
 
 bool Intercept(const char* function) {
     Hook& hook = TheHook();

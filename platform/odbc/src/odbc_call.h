@@ -5,6 +5,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <chrono>
 #include <string>
 
 #include "vpx/odbc/error.h"
@@ -13,6 +14,8 @@ namespace vpx::odbc::detail {
 
 // Counts the call; true when the fault hook says this call must fail.
 bool Intercept(const char* function);
+// Notes how long a call took (fault::LongestCallMilliseconds).
+void NoteCallTime(std::chrono::steady_clock::duration took);
 
 // Runs `call` unless the hook makes it fail; then returns SQL_ERROR without calling it.
 template <class F>
@@ -20,7 +23,10 @@ SQLRETURN Odbc(const char* function, F&& call) {
     if (Intercept(function)) {
         return SQL_ERROR;
     }
-    return call();
+    const auto start = std::chrono::steady_clock::now();
+    const SQLRETURN rc = call();
+    NoteCallTime(std::chrono::steady_clock::now() - start);
+    return rc;
 }
 
 inline bool Succeeded(SQLRETURN rc) {

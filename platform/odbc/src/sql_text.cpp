@@ -6,6 +6,14 @@ MaskedSql MaskLiterals(std::string_view sql) {
     MaskedSql out;
     size_t i = 0;
     while (i < sql.size()) {
+        if (sql[i] == '\x01') {
+            // The statement's own marker byte is kept aside like a literal, so that it is never
+            // read as a marker.
+            out.text += '\x01' + std::to_string(out.literals.size()) + '\x02';
+            out.literals.emplace_back(1, '\x01');
+            ++i;
+            continue;
+        }
         if (sql[i] != '\'') {
             out.text += sql[i++];
             continue;

@@ -8,7 +8,8 @@
 namespace vpx::odbc::detail {
 
 // SQL text whose string literals are replaced by markers "\x01<n>\x02", so that rules match
-// only words of the statement. literals[n] keeps its quotes.
+// only words of the statement. literals[n] keeps its quotes; a "\x01" of the statement itself is
+// kept aside the same way, as the literal "\x01".
 struct MaskedSql {
     std::string text;
     std::vector<std::string> literals;

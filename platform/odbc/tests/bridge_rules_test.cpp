@@ -168,6 +168,16 @@ const RuleCase kRules[] = {
      {"update sms_application set app_status = 'e' where sms_application.app_id in (select "
       "state_transition.app_id from state_transition)"}},
     {"AccessIdentity", Dialect::Access, "select @@identity", {"select last_insert_rowid()"}},
+    // Marker bytes typed into a statement are text like any other.
+    {"OracleMarkerBytesStayAsWritten",
+     Dialect::Oracle,
+     "select 'a', \x01" "0\x02 from t",
+     {"select 'a', \x01" "0\x02 from t"}},
+    {"OracleToDateOfAMarkerByte",
+     Dialect::Oracle,
+     "select to_date(x, \x01) from dual",
+     {"select to_date(x, \x01) from dual"}},
+    {"AccessLoneMarkerByte", Dialect::Access, "select \x01x from t", {"select \x01x from t"}},
     // A real driver gets every statement unchanged.
     {"PassThrough",
      Dialect::PassThrough,

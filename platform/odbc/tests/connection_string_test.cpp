@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "connection_string_parts.h"
+
 namespace vpx::odbc {
 namespace {
 
@@ -37,3 +39,28 @@ TEST(RedactConnectionStringTest, DropsThePasswordEvenWhenBraced) {
 
 }  // namespace
 }  // namespace vpx::odbc
+
+namespace vpx::odbc::detail {
+namespace {
+
+// The account and password put into a connection string are the ones read back from it,
+// whatever the string held before.
+TEST(WithCredentialsTest, PutsTheAccountInWhateverTheStringHeld) {
+    const char* held[] = {
+        "DSN=shop;UID=old;PWD=old",
+        "DSN={my;dsn};PWD={a}}b}",
+        "DSN=shop;OPTION={never closed",
+        "DSN={never closed;UID=x",
+    };
+    for (const char* text : held) {
+        SCOPED_TRACE(text);
+        const std::string with = WithCredentials(text, "CLERK", "p;w}d");
+        EXPECT_EQ(ConnectionAttributeValue(with, "UID"), "CLERK") << with;
+        EXPECT_EQ(ConnectionAttributeValue(with, "PWD"), "p;w}d") << with;
+    }
+    EXPECT_EQ(WithCredentials("DSN = shop ;UID=old", "u", "p"), "DSN = shop ;UID=u;PWD=p")
+        << "what is well formed is kept as written";
+}
+
+}  // namespace
+}  // namespace vpx::odbc::detail

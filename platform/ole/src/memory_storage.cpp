@@ -61,6 +61,14 @@ std::optional<Bytes> MemoryStorage::ReadStream(std::string_view name) const {
     return it->second;
 }
 
+std::optional<std::size_t> MemoryStorage::StreamSize(std::string_view name) const {
+    auto it = streams_.find(name);
+    if (it == streams_.end()) {
+        return std::nullopt;
+    }
+    return it->second.size();
+}
+
 void MemoryStorage::WriteStream(std::string_view name, Bytes data) {
     CheckName(name);
     if (storages_.find(name) != storages_.end()) {

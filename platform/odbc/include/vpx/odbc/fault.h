@@ -20,6 +20,9 @@ long CallCount();
 bool Fired();
 // Every call through the layer since the process started, whatever the hook does.
 long TotalCalls();
+// The longest any one call took since the process started (a lock waited for is spent inside
+// one call), in milliseconds.
+long LongestCallMilliseconds();
 
 // Clears the hook on construction and destruction, for a test's scope.
 class Scope {

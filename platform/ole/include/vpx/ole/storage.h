@@ -39,6 +39,12 @@ class Storage {
 
     // nullopt when there is no stream of that name.
     virtual std::optional<Bytes> ReadStream(std::string_view name) const = 0;
+    // The stream's size without reading it (nullopt when there is none), so that a reader can
+    // refuse a stream larger than it can hold before it holds a copy.
+    virtual std::optional<std::size_t> StreamSize(std::string_view name) const {
+        const std::optional<Bytes> bytes = ReadStream(name);
+        return bytes ? std::optional<std::size_t>(bytes->size()) : std::nullopt;
+    }
     // Creates or replaces the stream. Throws StorageError for an invalid name or a name that a
     // sub-storage holds.
     virtual void WriteStream(std::string_view name, Bytes data) = 0;
@@ -65,6 +71,7 @@ class MemoryStorage : public Storage {
     std::vector<std::string> StreamNames() const override;
     std::vector<std::string> StorageNames() const override;
     std::optional<Bytes> ReadStream(std::string_view name) const override;
+    std::optional<std::size_t> StreamSize(std::string_view name) const override;
     void WriteStream(std::string_view name, Bytes data) override;
     Storage* OpenStorage(std::string_view name) override;
     const Storage* OpenStorage(std::string_view name) const override;

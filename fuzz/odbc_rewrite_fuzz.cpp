@@ -1,0 +1,82 @@
+// The dialect bridge's statement rewriter over any SQL-like text, in each of the modes that
+// rewrite ("Oracle", "SQL Server", "Access") and as written. The first byte picks the mode,
+// whether the engine reads '\' as an escape and whether primary keys are known; the second the
+// number and kinds of bound values; the rest is the statement. Nothing reads past the text, a
+// statement always gives at least one step, the values bound stay those given (or are written
+// in as literals, leaving fewer), and literals masked and unmasked give the text back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "sql_text.h"
+#include "vpx/odbc/bridge.h"
+
+using vpx::fuzz::Check;
+using namespace vpx::odbc;
+
+namespace {
+
+constexpr Dialect kModes[] = {Dialect::Oracle, Dialect::SqlServer, Dialect::Access,
+                              Dialect::PassThrough};
+
+Params ValuesOf(std::uint8_t spec) {
+    Params params;
+    for (int i = 0; i < (spec & 3); ++i) {
+        switch ((spec >> (2 + 2 * i)) & 3) {
+            case 0:
+                params.emplace_back(Null{});
+                break;
+            case 1:
+                params.emplace_back(std::string("it's \\ a ? 'value'"));
+                break;
+            case 2:
+                params.emplace_back(std::int64_t{-42});
+                break;
+            default:
+                params.emplace_back(2.5);
+                break;
+        }
+    }
+    return params;
+}
+
+std::vector<std::string> KeyOf(std::string_view table) {
+    if (table.empty()) {
+        return {};
+    }
+    return {std::string(table) + "_ID"};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const Dialect dialect = kModes[data[0] & 3];
+    bridge::Session session;
+    session.backslashEscapes = (data[0] & 4) != 0;
+    if ((data[0] & 8) != 0) {
+        session.primaryKey = KeyOf;
+    }
+    const Params params = ValuesOf(data[1]);
+    // A copy of exactly the text's size, so that a read past its end is a real overrun.
+    const std::string sql(vpx::fuzz::AsText(data + 2, size - 2));
+
+    const detail::MaskedSql masked = detail::MaskLiterals(sql);
+    Check(detail::UnmaskLiterals(masked.text, masked.literals) == sql,
+          "masking and unmasking literals changes the statement");
+
+    const std::vector<bridge::Statement> steps = bridge::Rewrite(dialect, sql, params, session);
+    Check(!steps.empty(), "a statement was rewritten to nothing");
+    if (dialect == Dialect::PassThrough) {
+        Check(steps.size() == 1 && steps[0].sql == sql && steps[0].params == params,
+              "a statement to run as written was changed");
+    }
+    for (const bridge::Statement& step : steps) {
+        Check(step.params.size() <= params.size(), "a step binds values that were not given");
+        bridge::UndoOf(step);
+    }
+    return 0;
+}

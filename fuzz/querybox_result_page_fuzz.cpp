@@ -1,0 +1,88 @@
+// The SMS pages of a Query Box test run from any result message and record. The first byte
+// gives the number of values a page shows, the second the number of columns (0-7), the third
+// and fourth which stored-column records store and send their column, the fifth how many records
+// there are (none for no list); the rest is cut at '\x01' bytes into the result message and each
+// column's name and value ("\x02" for NULL). A page takes at most the values shown, from the
+// columns a page visits, and fills exactly the placeholders the message counts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "vpx/querybox/query_run.h"
+#include "vpx/querybox/result_page.h"
+
+using vpx::fuzz::Check;
+using namespace vpx::querybox;
+
+namespace {
+
+constexpr std::size_t kHeader = 5;
+
+std::vector<std::string> Fields(std::string_view text) {
+    std::vector<std::string> fields;
+    for (std::size_t cut = text.find('\x01'); cut != std::string_view::npos;
+         cut = text.find('\x01')) {
+        fields.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut + 1);
+    }
+    fields.emplace_back(text);
+    return fields;
+}
+
+// The message with escapes read and the placeholders left as they are.
+std::size_t PageSize(const std::string& message, const std::vector<std::string>& values) {
+    std::size_t size = FillPage(message, {}).size() - values.size();
+    for (const std::string& value : values) {
+        size += value.size();
+    }
+    return size;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < kHeader) {
+        return 0;
+    }
+    const int shown = static_cast<std::int8_t>(data[0]);
+    const std::size_t columns = data[1] & 7U;
+    const std::size_t recordCount = data[4] & 15U;
+    std::vector<std::string> fields = Fields(vpx::fuzz::AsText(data + kHeader, size - kHeader));
+    fields.resize(1 + 2 * columns);
+    const std::string& message = fields[0];
+
+    std::vector<std::string> names;
+    std::vector<ResultCell> row;
+    vpx::IndexInfoList list;
+    for (std::size_t c = 0; c < columns; ++c) {
+        names.push_back(fields[1 + 2 * c]);
+        const std::string& value = fields[2 + 2 * c];
+        row.push_back(value == "\x02" ? ResultCell{} : ResultCell{value});
+    }
+    for (std::size_t r = 0; r < recordCount; ++r) {
+        vpx::IndexInfo record;
+        record.ColumnName = r < columns && (r & 1) == 0 ? names[r] : "OTHER";
+        record.StoreColumnValue = (data[2] >> (r & 7)) & 1;
+        record.SendToUser = (data[3] >> (r & 7)) & 1;
+        list.push_back(record);
+    }
+    const vpx::IndexInfoList* records = recordCount == 0 ? nullptr : &list;
+
+    const std::vector<std::string> values = PageValues(row, names, records, shown);
+    Check(static_cast<int>(values.size()) <= std::max(shown, 0), "a page takes more values than shown");
+    const std::size_t visited = VisitedColumns(names, records, shown);
+    Check(visited <= columns, "a page visits columns the record does not have");
+    Check(values.size() == PageValues(std::vector<ResultCell>(row.begin(), row.begin() + visited),
+                                      names, records, shown)
+                               .size(),
+          "a page takes values from columns it does not visit");
+
+    const int placeholders = CountPlaceholders(message);
+    const std::string page = FillPage(message, values);
+    if (static_cast<int>(values.size()) <= placeholders) {
+        Check(page.size() == PageSize(message, values),
+              "a page fills other places than the placeholders counted");
+    }
+    return 0;
+}
