@@ -255,7 +255,7 @@ void AdminRound(int round, Report& report) {
     session("add_user", [&] { return AddNewUser(user); });
     session("provisioning", [&] {
         ProvisionUserMobileNo = user.mobileNo;
-        const GrantResult granted = GrantApplication(std::string("AdminOne"), 0);
+        const GrantResult granted = GrantApplication(std::string("AdminOne"));
         odbc::Connection db;
         UserProvisioning dialog(db);
         dialog.ProvisionedApps(user.mobileNo);
