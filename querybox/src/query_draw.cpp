@@ -25,7 +25,7 @@ void DrawQueryBox(ole::DrawContext& dc, const ole::Rect& bounds, const std::stri
     const ole::Rect text = bounds.Inset(kTextInset);
     // The host draws UTF-8; a label or statement in another single-byte text shows as Latin-1.
     dc.DrawText(text, label.empty() ? label : DisplayText(label) + ":", nullptr, ole::Black,
-                ole::TextLeftTop);
+                ole::TextLeftTop | ole::TextShrinkToFit);
     static const ole::Font kQueryFont{"Arial", 16, 400};
     dc.DrawText(text, "\n\n" + DisplayText(query), &kQueryFont, ole::Black,
                 ole::TextWordBreak | ole::TextNoPrefix);

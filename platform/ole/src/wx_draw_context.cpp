@@ -140,6 +140,18 @@ void WxDrawContext::DrawBumpEdge(const Rect& rect) {
     edge(rect.Inset(1), shadow, light);  // sunken inner
 }
 
+void WxDrawContext::ShrinkToWidth(const wxString& line, int width) {
+    wxFont font = dc_.GetFont();
+    if (!font.IsOk()) {
+        return;
+    }
+    const double floor = font.GetFractionalPointSize() / 2;
+    while (dc_.GetTextExtent(line).x > width && font.GetFractionalPointSize() * 0.9 >= floor) {
+        font.SetFractionalPointSize(font.GetFractionalPointSize() * 0.9);
+        dc_.SetFont(font);
+    }
+}
+
 void WxDrawContext::DrawText(const Rect& rect, std::string_view text, const Font* font,
                              Colour colour, unsigned flags) {
     const wxFont previous = dc_.GetFont();
@@ -150,6 +162,9 @@ void WxDrawContext::DrawText(const Rect& rect, std::string_view text, const Font
             info.Bold();
         }
         dc_.SetFont(wxFont(info));
+    }
+    if ((flags & TextShrinkToFit) != 0) {
+        ShrinkToWidth(wxString::FromUTF8(text.data(), text.size()).BeforeFirst('\n'), rect.Width());
     }
     dc_.SetTextForeground(ToWx(colour));
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

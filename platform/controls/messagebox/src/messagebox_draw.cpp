@@ -21,7 +21,8 @@ void DrawMessageBox(ole::DrawContext& dc, const ole::Rect& bounds, const Message
     }
     const ole::Rect text = bounds.Inset(kTextInset);
     if (!state.label.empty()) {
-        dc.DrawText(text, state.label + ":", nullptr, ole::Black, ole::TextLeftTop);
+        dc.DrawText(text, state.label + ":", nullptr, ole::Black,
+                    ole::TextLeftTop | ole::TextShrinkToFit);
     }
     static const ole::Font kMessageFont{"Arial", 16, 400};
     dc.DrawText(text, "\n\n" + state.messageText, &kMessageFont, ole::Black,

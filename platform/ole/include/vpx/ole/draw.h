@@ -61,6 +61,9 @@ enum TextFlags : unsigned {
     TextLeftTop = 0,
     TextWordBreak = 0x10,
     TextNoPrefix = 0x800,
+    // One line, its font made smaller (down to half its size) until it fits the rect's width:
+    // a box's label in a box narrower than the label.
+    TextShrinkToFit = 0x10000,
 };
 
 class DrawContext {

@@ -29,6 +29,9 @@ class WxDrawContext : public DrawContext {
     void FillPolygon(std::span<const Point> corners, Colour colour) override;
 
   private:
+    // Makes the context's font smaller, down to half its size, until line fits width.
+    void ShrinkToWidth(const wxString& line, int width);
+
     wxDC& dc_;
     Pen pen_{Black, 1};
     Point position_;
