@@ -2,17 +2,16 @@
 // connector's lines, a hop where another link crosses and the transition value. The picture is
 // saved under the build folder's artifacts.
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "vpx/controls/link.h"
 #include "vpx/ole/wx_draw_context.h"
+#include "vpx/ui/testing/wx_session.h"
 
 namespace vpx::controls {
 namespace {
@@ -32,28 +31,7 @@ bool AnyDark(const wxImage& image, const ole::Rect& r) {
     return false;
 }
 
-// wx with a display for as long as it lives.
-class WxSession {
-  public:
-    WxSession() {
-        int argc = 1;
-        char name[] = "link_picture_test";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());  // wx owns it from here
-        started_ = wxEntryStart(argc, argv);
-    }
-    ~WxSession() {
-        if (started_) {
-            wxEntryCleanup();
-        }
-    }
-    WxSession(const WxSession&) = delete;
-    WxSession& operator=(const WxSession&) = delete;
-    bool started() const { return started_; }
-
-  private:
-    bool started_ = false;
-};
+using ui::testing::WxSession;
 
 TEST(LinkPictureTest, DrawsTheConnectorItsHopAndItsValue) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";

@@ -2,11 +2,9 @@
 // a label longer than the box is narrow is drawn whole, in a smaller font, not cut at the edge.
 // The picture is saved under the build folder's artifacts.
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <cstdlib>
 #include <algorithm>
@@ -16,32 +14,12 @@
 
 #include "vpx/controls/messagebox.h"
 #include "vpx/ole/wx_draw_context.h"
+#include "vpx/ui/testing/wx_session.h"
 
 namespace vpx::controls {
 namespace {
 
-// wx with a display for as long as it lives.
-class WxSession {
-  public:
-    WxSession() {
-        int argc = 1;
-        char name[] = "messagebox_picture_test";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());  // wx owns it from here
-        started_ = wxEntryStart(argc, argv);
-    }
-    ~WxSession() {
-        if (started_) {
-            wxEntryCleanup();
-        }
-    }
-    WxSession(const WxSession&) = delete;
-    WxSession& operator=(const WxSession&) = delete;
-    bool started() const { return started_; }
-
-  private:
-    bool started_ = false;
-};
+using ui::testing::WxSession;
 
 // The dark pixels of the label's rows inside the box's text area (x 5..94, y 5..34).
 std::vector<bool> LabelInk(const wxImage& image) {
