@@ -2,13 +2,15 @@
 // into a data source name, an account, a password and a connection string as a caller might
 // hold it. The string built from the three values reads back as exactly those three attributes
 // with those values, and shows no password once redacted; any text with the account and
-// password put in reads back with the values put in.
+// password put in reads back with the values put in, and handing the SQLite driver its share of
+// the wait changes only the Timeout.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "connection_string_parts.h"
 #include "fuzz_check.h"
+#include "lock_wait.h"
 #include "vpx/odbc/connection_string.h"
 
 using vpx::fuzz::Check;
@@ -34,8 +36,8 @@ std::vector<std::string> Fields(std::string_view text, std::size_t count) {
 void CheckBuilt(const std::string& dsn, const std::string& uid, const std::string& pwd) {
     const std::string built = MakeConnectionString(dsn, uid, pwd);
     const std::vector<detail::ConnectionAttribute> parts = detail::SplitConnectionString(built);
-    Check(parts.size() == 3, "a built connection string holds other than three attributes: " +
-                                 built);
+    Check(parts.size() == 3,
+          "a built connection string holds other than three attributes: " + built);
     Check(parts[0].name == "DSN" && parts[0].value == dsn, "the data source reads back wrong");
     Check(parts[1].name == "UID" && parts[1].value == uid, "the account reads back wrong");
     Check(parts[2].name == "PWD" && parts[2].value == pwd, "the password reads back wrong");
@@ -63,5 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the account put into \"" + text + "\" reads back differently");
     Check(detail::ConnectionAttributeValue(with, "PWD") == f[2],
           "the password put into \"" + text + "\" reads back differently");
+
+    // The SQLite driver's wait: halved when the string reaches that driver, all else kept.
+    const std::string waited = detail::WithDriverLockWait(text);
+    for (const char* name : {"DRIVER", "DSN", "UID", "PWD", "Database"}) {
+        Check(detail::ConnectionAttributeValue(waited, name) ==
+                  detail::ConnectionAttributeValue(text, name),
+              std::string("sharing out the wait changed ") + name + " of \"" + text + "\"");
+    }
+    const std::string before = detail::ConnectionAttributeValue(text, "Timeout");
+    const std::string after = detail::ConnectionAttributeValue(waited, "Timeout");
+    Check(after == before || std::stol(after) == (std::stol(before) + 1) / 2,
+          "the wait handed to the driver is not half of \"" + before + "\"");
     return 0;
 }

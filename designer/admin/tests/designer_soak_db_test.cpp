@@ -106,9 +106,7 @@ void CountMessages() {
 // What a child process reports to the test, one "key=value" a line.
 struct Report {
     std::map<std::string, long> values;
-    void Max(const std::string& key, long value) {
-        values[key] = std::max(values[key], value);
-    }
+    void Max(const std::string& key, long value) { values[key] = std::max(values[key], value); }
 };
 
 template <class F>
@@ -402,9 +400,8 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
     }
 
     // The longest a call may wait for a lock: MariaDB's lock timeout as the test server is
-    // started; on "Access" the data source's busy timeout, which the SQLite driver waits once
-    // for each lock a statement takes (the read lock, then the write lock): twice.
-    long LockTimeoutMs() const { return engine() == "Access" ? 2 * 10000 : 60000; }
+    // started; on "Access" the data source's Timeout.
+    long LockTimeoutMs() const { return engine() == "Access" ? 10000 : 60000; }
 };
 
 TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) {
@@ -448,8 +445,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         EXPECT_LE(c["longest_call_ms"], LockTimeoutMs() + kSlackMs);
         const int last = static_cast<int>(c["last"]);
         const std::vector<std::string> none;
-        EXPECT_EQ(Rows(db, kStatesSql, kFirstAppId + i),
-                  last < 0 ? none : ExpectedStates(i, last));
+        EXPECT_EQ(Rows(db, kStatesSql, kFirstAppId + i), last < 0 ? none : ExpectedStates(i, last));
         EXPECT_EQ(Rows(db, kTransitionsSql, kFirstAppId + i),
                   last < 0 ? none : ExpectedTransitions(i, last));
     }

@@ -183,18 +183,11 @@ Dialect DialectOfDataSource(std::string_view dsnView) {
     if (dsn.empty()) {
         return Dialect::PassThrough;
     }
-    // A user data source hides a system one of the same name.
-    std::string ini = detail::IniHasSection(detail::UserOdbcIni(), dsn) ? detail::UserOdbcIni()
-                                                                        : detail::SystemOdbcIni();
-    std::string driver = detail::IniValue(ini, dsn, "Driver");
-    std::string init = detail::IniValue(ini, dsn, "INITSTMT");
-    std::string library = driver;
-    if (driver.find('/') == std::string::npos) {
-        library = detail::IniValue(detail::OdbcInstIni(), driver, "Driver");
-    }
-    std::string lower = detail::ToLower(library + " " + driver);
+    std::string ini = detail::DataSourceIni(dsn);
+    std::string lower = detail::DriverIdentity(detail::IniValue(ini, dsn, "Driver"));
     if (lower.find("maodbc") != std::string::npos || lower.find("mariadb") != std::string::npos ||
         lower.find("myodbc") != std::string::npos) {
+        std::string init = detail::IniValue(ini, dsn, "INITSTMT");
         return detail::ToUpper(init).find("ORACLE") != std::string::npos ? Dialect::Oracle
                                                                          : Dialect::SqlServer;
     }

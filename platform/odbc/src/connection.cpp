@@ -4,6 +4,7 @@
 
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
+#include "lock_wait.h"
 #include "odbc_call.h"
 #include "state.h"
 #include "vpx/odbc/bridge.h"
@@ -106,7 +107,7 @@ void Connection::open(const std::string& connectionString) {
           SQL_HANDLE_ENV, state->env);
     const Dialect expected =
         bridge::DialectOfDataSource(ConnectionAttributeValue(connectionString, "DSN"));
-    std::string used = connectionString;
+    std::string used = WithDriverLockWait(connectionString);
     SQLRETURN rc = DriverConnect(*state, used);
     if (!Succeeded(rc)) {
         DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
@@ -117,7 +118,7 @@ void Connection::open(const std::string& connectionString) {
         const std::string pwd = ConnectionAttributeValue(connectionString, "PWD");
         bool retry = (expected == Dialect::Oracle || expected == Dialect::SqlServer) &&
                      error.nativeCode() == 1045 && (uid != ToUpper(uid) || pwd != ToUpper(pwd));
-        std::string upper = WithCredentials(connectionString, ToUpper(uid), ToUpper(pwd));
+        std::string upper = WithCredentials(used, ToUpper(uid), ToUpper(pwd));
         if (retry && Succeeded(DriverConnect(*state, upper))) {
             used = upper;
         } else {

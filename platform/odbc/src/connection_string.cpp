@@ -101,6 +101,11 @@ std::vector<ConnectionAttribute> SplitConnectionString(std::string_view text) {
     return out;
 }
 
+std::string AttributeText(const ConnectionAttribute& attribute) {
+    return attribute.unclosed ? attribute.name + "=" + QuoteConnectionValue(attribute.value)
+                              : attribute.raw;
+}
+
 std::string ConnectionAttributeValue(std::string_view text, std::string_view name) {
     for (const auto& attribute : SplitConnectionString(text)) {
         if (EqualsIgnoringCase(attribute.name, name)) {
@@ -117,10 +122,7 @@ std::string WithCredentials(std::string_view text, std::string_view uid, std::st
             EqualsIgnoringCase(attribute.name, "PWD")) {
             continue;
         }
-        // An unclosed brace would take in everything after it, the credentials too.
-        out += (attribute.unclosed ? attribute.name + "=" + QuoteConnectionValue(attribute.value)
-                                   : attribute.raw) +
-               ";";
+        out += AttributeText(attribute) + ";";
     }
     return out + "UID=" + QuoteConnectionValue(uid) + ";PWD=" + QuoteConnectionValue(pwd);
 }

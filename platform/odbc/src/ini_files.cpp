@@ -87,4 +87,17 @@ bool IniHasSection(const std::string& path, std::string_view section) {
     return found;
 }
 
+std::string DataSourceIni(std::string_view dsn) {
+    return IniHasSection(UserOdbcIni(), dsn) ? UserOdbcIni() : SystemOdbcIni();
+}
+
+std::string DriverIdentity(std::string_view driverView) {
+    std::string driver(driverView);
+    std::string library = driver;
+    if (driver.find('/') == std::string::npos) {
+        library = IniValue(OdbcInstIni(), driver, "Driver");
+    }
+    return ToLower(library + " " + driver);
+}
+
 }  // namespace vpx::odbc::detail

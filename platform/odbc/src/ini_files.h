@@ -21,4 +21,11 @@ std::string IniValue(const std::string& path, std::string_view section, std::str
 // True when the file has the section.
 bool IniHasSection(const std::string& path, std::string_view section);
 
+// The odbc.ini that defines data source `dsn`: a user data source hides a system one of the
+// same name.
+std::string DataSourceIni(std::string_view dsn);
+// The driver named in a data source or a DRIVER attribute, as "<library> <name>" in lower case:
+// the library path is looked up in odbcinst.ini unless `driver` is a path itself.
+std::string DriverIdentity(std::string_view driver);
+
 }  // namespace vpx::odbc::detail

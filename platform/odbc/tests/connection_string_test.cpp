@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "connection_string_parts.h"
+#include "lock_wait.h"
 
 namespace vpx::odbc {
 namespace {
@@ -61,6 +62,36 @@ TEST(WithCredentialsTest, PutsTheAccountInWhateverTheStringHeld) {
     EXPECT_EQ(WithCredentials("DSN = shop ;UID=old", "u", "p"), "DSN = shop ;UID=u;PWD=p")
         << "what is well formed is kept as written";
 }
+
+struct LockWaitCase {
+    const char* given;
+    const char* handed;
+};
+
+class DriverLockWaitTest : public ::testing::TestWithParam<LockWaitCase> {};
+
+// The SQLite driver waits twice its Timeout for a locked file, so it is handed half.
+TEST_P(DriverLockWaitTest, TheSqliteDriverIsHandedHalfTheConfiguredWait) {
+    EXPECT_EQ(WithDriverLockWait(GetParam().given), GetParam().handed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, DriverLockWaitTest,
+    ::testing::Values(
+        LockWaitCase{"DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;Timeout=10000;NoCreat=1",
+                     "DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;NoCreat=1;Timeout=5000"},
+        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;timeout=3;Timeout=99",
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=2"},
+        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb",
+                     "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb"},
+        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=300;Database={/d;b",
+                     "DRIVER=/x/libsqlite3odbc.so;Database={/d;b};Timeout=150"},
+        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=1",
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1"},
+        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=10s",
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=10s"},
+        LockWaitCase{"DRIVER=/x/libmaodbc.so;Timeout=10000",
+                     "DRIVER=/x/libmaodbc.so;Timeout=10000"}));
 
 }  // namespace
 }  // namespace vpx::odbc::detail

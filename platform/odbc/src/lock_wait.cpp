@@ -1,0 +1,46 @@
+#include "lock_wait.h"
+
+#include <charconv>
+
+#include "bridge_internal.h"
+#include "connection_string_parts.h"
+#include "ini_files.h"
+
+namespace vpx::odbc::detail {
+namespace {
+
+bool ReachesSqlite(const std::string& connectionString, const std::string& dsn) {
+    std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
+    if (driver.empty() && !dsn.empty()) {
+        driver = IniValue(DataSourceIni(dsn), dsn, "Driver");
+    }
+    return !driver.empty() && DriverIdentity(driver).find("sqlite") != std::string::npos;
+}
+
+}  // namespace
+
+std::string WithDriverLockWait(const std::string& connectionString) {
+    const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
+    if (!ReachesSqlite(connectionString, dsn)) {
+        return connectionString;
+    }
+    std::string configured = ConnectionAttributeValue(connectionString, "Timeout");
+    if (configured.empty() && !dsn.empty()) {
+        configured = IniValue(DataSourceIni(dsn), dsn, "Timeout");
+    }
+    long milliseconds = 0;
+    const char* end = configured.data() + configured.size();
+    auto [stop, error] = std::from_chars(configured.data(), end, milliseconds);
+    if (error != std::errc() || stop != end || milliseconds < 2) {
+        return connectionString;  // no wait of ours to share out
+    }
+    std::string out;
+    for (const auto& attribute : SplitConnectionString(connectionString)) {
+        if (!EqualsIgnoringCase(attribute.name, "Timeout")) {
+            out += AttributeText(attribute) + ";";
+        }
+    }
+    return out + "Timeout=" + std::to_string((milliseconds + 1) / 2);
+}
+
+}  // namespace vpx::odbc::detail

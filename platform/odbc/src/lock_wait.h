@@ -1,0 +1,15 @@
+// How long the SQLite driver waits for a busy file.
+#pragma once
+
+#include <string>
+
+namespace vpx::odbc::detail {
+
+// The connection string to hand the driver. The SQLite driver waits for a locked file twice
+// over: SQLite's own wait, then a retry of its own that waits again, each as long as its Timeout
+// attribute. So for a connection that reaches that driver (by DRIVER or by its DSN's driver) and
+// has a Timeout (in the string, else in the data source), the driver is given half of it, and no
+// call waits longer than configured. Any other string is returned unchanged.
+std::string WithDriverLockWait(const std::string& connectionString);
+
+}  // namespace vpx::odbc::detail

@@ -1,0 +1,99 @@
+// A call on the server's file waits for another connection's lock as long as the data source
+// says, and no longer: the SQLite driver would otherwise wait twice that.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "vpx/odbc/access_file.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/connection_string.h"
+#include "vpx/odbc/testing.h"
+
+namespace vpx::odbc {
+namespace {
+
+constexpr long kTimeoutMs = 1500;
+
+enum class Reach { ByDataSource, ByDriver };
+enum class Blocked { Write, Commit };
+
+struct LockWaitCase {
+    const char* name;
+    Reach reach;
+    Blocked blocked;
+};
+
+class LockWaitTest : public ::testing::TestWithParam<LockWaitCase> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing::TestDb::Available()) << "use scripts/test";
+        if (!testing::PrivateOdbcFolder::Possible()) {
+            GTEST_SKIP() << "needs a process of its own, as ctest gives each test";
+        }
+        folder_ = std::make_unique<testing::PrivateOdbcFolder>();
+        file_ = folder_->path() + "/data.mdb";
+        std::ofstream(folder_->path() + "/odbc.ini", std::ios::app)
+            << "\n[VPXLockWait]\nDriver=SQLite3\nDatabase=" << file_ << "\nTimeout=" << kTimeoutMs
+            << "\n";
+        CreateAccessDatabase(file_);
+    }
+
+    std::string WaitingConnectionString() const {
+        if (GetParam().reach == Reach::ByDataSource) {
+            return "DSN=VPXLockWait";
+        }
+        return "DRIVER=SQLite3;Database=" + QuoteConnectionValue(file_) +
+               ";Timeout=" + std::to_string(kTimeoutMs);
+    }
+
+    std::unique_ptr<testing::PrivateOdbcFolder> folder_;
+    std::string file_;
+};
+
+TEST_P(LockWaitTest, ABlockedCallGivesUpAfterTheConfiguredTimeout) {
+    Connection holder;
+    holder.open(AccessFileConnectionString(file_));
+    Connection waiting;
+    waiting.open(WaitingConnectionString());
+
+    holder.beginTrans();
+    waiting.beginTrans();
+    if (GetParam().blocked == Blocked::Write) {
+        holder.execute("insert into app_reload values ('a','b','c','d')");
+    } else {
+        holder.query("select count(*) from app_reload").close();
+        waiting.execute("insert into app_reload values ('a','b','c','d')");
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        if (GetParam().blocked == Blocked::Write) {
+            waiting.execute("insert into app_reload values ('e','f','g','h')");
+        } else {
+            waiting.commitTrans();
+        }
+        FAIL() << "got past a lock another connection holds";
+    } catch (const DbError& error) {
+        SUCCEED() << error.text();
+    }
+    const long waited = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count());
+    EXPECT_GE(waited, kTimeoutMs - 100) << "gave up before the configured wait";
+    EXPECT_LE(waited, kTimeoutMs + 900) << "waited longer than configured";
+    waiting.rollback();
+    holder.rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Access, LockWaitTest,
+    ::testing::Values(LockWaitCase{"WriteByDataSource", Reach::ByDataSource, Blocked::Write},
+                      LockWaitCase{"WriteByDriver", Reach::ByDriver, Blocked::Write},
+                      LockWaitCase{"CommitByDataSource", Reach::ByDataSource, Blocked::Commit},
+                      LockWaitCase{"CommitByDriver", Reach::ByDriver, Blocked::Commit}),
+    [](const ::testing::TestParamInfo<LockWaitCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vpx::odbc
