@@ -223,16 +223,45 @@ bool CommitAppDetailsUpdate(odbc::Connection& connection) {
     return true;
 }
 
-bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
-                              const std::string& name) {
+namespace {
+
+// One step inside the open update's transaction; a database error is shown, rolls back and
+// closes.
+template <typename Step>
+bool InAppDetailsUpdate(odbc::Connection& connection, Step step) {
     try {
-        compiler::SignalInTransaction(connection, source, name);
+        step();
     } catch (const odbc::DbError& error) {
         document::Show(error.text());
         RollBackAndClose(connection);
         return false;
     }
     return true;
+}
+
+// The compiled rows of the application go, its users lose it and it is disabled, inside db's
+// transaction. Throws odbc::DbError.
+void UncompileAndDisableOn(odbc::Connection& db, const std::string& name) {
+    if (std::optional<std::int64_t> id = compiler::ApplicationIdOn(db, name)) {
+        compiler::DeleteCompiledRowsOf(db, *id);
+        db.execute("delete from SMS_Application_App_User where App_id = ?", {*id});
+        db.execute("update SMS_Application set App_Status = 'd' where App_id = ?", {*id});
+    }
+}
+
+}  // namespace
+
+bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
+                              const std::string& name) {
+    return InAppDetailsUpdate(
+        connection, [&] { compiler::SignalInTransaction(connection, source, name); });
+}
+
+bool UncompileInAppDetailsUpdate(odbc::Connection& connection, const std::string& name) {
+    return InAppDetailsUpdate(connection, [&] {
+        UncompileAndDisableOn(connection, name);
+        compiler::SignalInTransaction(connection, compiler::FromEnableOrDisableApps, "");
+    });
 }
 
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
@@ -243,12 +272,7 @@ void UncompileAndDisableApp() {
     if (odbc::Connection* db = document::OpenConfigDatabase(); db != nullptr) {
         try {
             odbc::Transaction transaction(*db);
-            if (std::optional<std::int64_t> id =
-                    compiler::ApplicationIdOn(*db, document::CurrentAppName)) {
-                compiler::DeleteCompiledRowsOf(*db, *id);
-                db->execute("delete from SMS_Application_App_User where App_id = ?", {*id});
-                db->execute("update SMS_Application set App_Status = 'd' where App_id = ?", {*id});
-            }
+            UncompileAndDisableOn(*db, document::CurrentAppName);
             transaction.commit();
         } catch (const odbc::DbError& error) {
             document::ShowDbError(error);

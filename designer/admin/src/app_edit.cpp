@@ -29,18 +29,13 @@ EditOutcome AppDetailsEdit::Apply(const AppDetails& edited) {
         return EditOutcome::Refused;
     }
     throughDataSource_ = false;
-    // The keyword's signal is committed with the rows on the rename and plain paths.
+    dataSourceChange_ = false;
+    uncompile_ = false;
+    // The signals are committed with the rows on every path.
     keywordSignal_ = edited.keyword != original.keyword;
     bool applied = false;
     if (IsDatabaseDetailsChanged(original, edited)) {
-        keywordSignal_ = false;
         applied = ApplyDatabaseDetailsChange(edited);
-        if (applied) {
-            compiler::SignalServerReload(compiler::ChangesFromEditAppDetails, edited.name);
-            if (edited.keyword != original.keyword) {
-                compiler::SignalServerReload(compiler::ChangesForAppKeyword, edited.name);
-            }
-        }
     } else if (IsAppNameChanged(original, edited)) {
         applied = RenameAppInFile(edited, false);
     } else {
@@ -56,6 +51,20 @@ EditOutcome AppDetailsEdit::Apply(const AppDetails& edited) {
 bool AppDetailsEdit::SignalKeyword(const AppDetails& edited) {
     return !keywordSignal_ ||
            SignalInAppDetailsUpdate(database_, compiler::ChangesForAppKeyword, edited.name);
+}
+
+// In this order, so that an application the change disables sends no keyword signal.
+bool AppDetailsEdit::StepsWithRows(const AppDetails& edited) {
+    if (dataSourceChange_) {
+        if (uncompile_ && !UncompileInAppDetailsUpdate(database_, edited.name)) {
+            return false;
+        }
+        if (!SignalInAppDetailsUpdate(database_, compiler::ChangesFromEditAppDetails,
+                                      edited.name)) {
+            return false;
+        }
+    }
+    return SignalKeyword(edited);
 }
 
 bool AppDetailsEdit::OpenDocument() {
@@ -96,7 +105,7 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
     // File and rows agree after any failure: the rows are updated in a transaction, the file is
     // saved, then the transaction is committed; a failed commit puts the file's old bytes back.
     bool done = false;
-    if (BeginAppDetailsUpdate(database_, edited) && SignalKeyword(edited)) {
+    if (BeginAppDetailsUpdate(database_, edited) && StepsWithRows(edited)) {
         const std::optional<std::string> oldBytes = ReadWholeFile(openedPath_);
         document::CurrentAppName = edited.name;
         document::SaveWithoutRegistration = 1;
@@ -128,27 +137,18 @@ bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {
         return false;
     }
     document::PushStatusToQueryBoxes(*document::CurrentDocument);
+    dataSourceChange_ = true;
+    const auto& items = document::CurrentDocument->Items();
+    uncompile_ = std::ranges::any_of(
+        items, [](const auto& item) { return item->Kind() == document::ItemKind::QueryBox; });
+    // Rows, uncompiling and signals in one transaction, committed after the file is saved.
     const bool renamed = RenameAppInFile(edited, true);
-    if (renamed) {
-        throughDataSource_ = true;
-        CountQueryBoxes(edited);
-    }
+    throughDataSource_ = renamed;
     if (document::CurrentDocument != nullptr) {
         files_.CloseAppFile();
     }
-    // A row update that failed has been shown; the edit is not reported as done.
+    // A failure has been shown; the edit is not reported as done.
     return renamed;
-}
-
-void AppDetailsEdit::CountQueryBoxes(const AppDetails& edited) {
-    const auto& items = document::CurrentDocument->Items();
-    const bool hasQueryBoxes = std::ranges::any_of(
-        items, [](const auto& item) { return item->Kind() == document::ItemKind::QueryBox; });
-    if (hasQueryBoxes) {
-        UncompileAndDisableApp();
-    } else {
-        UpdateAppDetails(database_, edited);
-    }
 }
 
 }  // namespace vpx::admin

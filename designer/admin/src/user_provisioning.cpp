@@ -218,11 +218,13 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
         database_.close();
         return false;
     }
-    return Reopen();
+    // Committed: the default has changed even when the reopen fails (which has been shown).
+    ReopenShowingDriverText(database_);
+    return true;
 }
 
-bool UserProvisioning::Reopen() {
-    return ReopenShowingDriverText(database_);
+bool UserProvisioning::Connected() const {
+    return database_.isOpen();
 }
 
 std::optional<std::vector<AppRow>> CompiledApps() {

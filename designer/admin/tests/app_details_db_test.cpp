@@ -46,22 +46,6 @@ class EditAppDb : public UsersDbTest {
         EditAppOriginalValues = *read;
     }
 
-    // "name|keyword|synopsis|status|dsn|user|password" of the edited rows.
-    std::string Rows() {
-        odbc::Connection db = Connect();
-        odbc::ResultSet rows = db.query(
-            "select a.App_name, a.App_KeyWord, a.App_Synopsis, a.App_Status, d.App_DSN, "
-            "d.APP_DB_USERID, d.APP_DB_PASSWORD from SMS_Application a, SMS_App_DataBase d "
-            "where a.App_Db_Id = d.App_Db_Id and a.App_Db_Id = ?",
-            {std::int64_t{EditAppDbId}});
-        EXPECT_TRUE(rows.next());
-        std::string out;
-        for (int i = 0; i < 7; ++i) {
-            out += (i > 0 ? "|" : "") + rows.textOrEmpty(i);
-        }
-        return out;
-    }
-
     EditOutcome Apply(const AppDetails& edited) {
         AppDetailsEdit edit(*db_, files_);
         return edit.Apply(edited);

@@ -12,6 +12,7 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
 #include "vpx/odbc/fault.h"
+#include "vpx/odbc/testing.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -176,23 +177,38 @@ TEST_P(AppFileDb, FileOfAnotherApplicationIsRefusedAndNothingWritten) {
     EXPECT_EQ(NameOfEditedRow(), "Weather");
 }
 
-// A new data source must accept the login: only the file engine takes any user name.
-using DataSourceFileDb = AppFileDb;
+class DataSourceFileDb : public AppFileDb {
+  protected:
+    // The opening values with a new data source that still accepts the login: the file engine
+    // takes any user name, the server takes the account on its own data source.
+    AppDetails WithNewDataSource() const {
+        AppDetails edited = EditAppOriginalValues;
+        if (engine() == document::EngineAccess) {
+            edited.user = "reader";
+        } else {
+            edited.dsn = odbc::testing::TestDb::Dsn(odbc::Dialect::SqlServer);
+        }
+        return edited;
+    }
+    std::string DataSourceOfEditedRow() {
+        return Text("select App_DSN from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId) +
+               "|" +
+               Text("select APP_DB_USERID from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId);
+    }
+};
 
 TEST_P(DataSourceFileDb, NewDataSourceUntestsQueriesAndUncompilesTheApplication) {
     const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
     Provision(appId_, user, "Y");
     const std::string path = WriteDocument("Weather", 2);
     files_.pick = path;
-    AppDetails edited = EditAppOriginalValues;
-    edited.user = "reader";
+    const AppDetails edited = WithNewDataSource();
     messages.Push(ui::Answer::Yes);
     EXPECT_EQ(Apply(edited), EditOutcome::AcceptedThroughDataSource);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown()[0].text, DataSourceChangeQuestion);
     EXPECT_EQ(Stored(path), "Weather untested untested") << "both Query Boxes are untested";
-    EXPECT_EQ(Text("select APP_DB_USERID from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId),
-              "reader");
+    EXPECT_EQ(DataSourceOfEditedRow(), edited.dsn + "|" + edited.user);
     EXPECT_EQ(Count("select count(*) from state_transition where app_id = ?", {appId_}), 0);
     EXPECT_EQ(Provisioned("447700900001"), std::vector<std::string>{});
     EXPECT_EQ(Text("select App_Status from SMS_Application where App_id = ?", appId_), "d");
@@ -203,8 +219,7 @@ TEST_P(DataSourceFileDb, NewDataSourceUntestsQueriesAndUncompilesTheApplication)
 TEST_P(DataSourceFileDb, WithoutQueryBoxesOnlyTheRowsChangeAndNoMeansNothing) {
     const std::string path = WriteDocument("Weather", 0);
     files_.pick = path;
-    AppDetails edited = EditAppOriginalValues;
-    edited.user = "reader";
+    const AppDetails edited = WithNewDataSource();
     messages.Push(ui::Answer::No);
     EXPECT_EQ(Apply(edited), EditOutcome::Refused);
     EXPECT_EQ(files_.opened, 0) << "No opens no file";
@@ -212,19 +227,98 @@ TEST_P(DataSourceFileDb, WithoutQueryBoxesOnlyTheRowsChangeAndNoMeansNothing) {
 
     messages.Push(ui::Answer::Yes);
     EXPECT_EQ(Apply(edited), EditOutcome::AcceptedThroughDataSource);
-    EXPECT_EQ(Text("select APP_DB_USERID from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId),
-              "reader");
+    EXPECT_EQ(DataSourceOfEditedRow(), edited.dsn + "|" + edited.user);
     EXPECT_EQ(Count("select count(*) from state_transition where app_id = ?", {appId_}), 1)
         << "nothing is deleted";
     EXPECT_EQ(Text("select App_Status from SMS_Application where App_id = ?", appId_), "e");
     EXPECT_EQ(ReloadRow(), "|true||") << "the enabled application's server reloads";
 }
 
+TEST_P(DataSourceFileDb, FailureAtAnyCallOfADataSourceChangeLeavesAllAsBeforeOrAllAsAfter) {
+    const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
+    // The rows as the edited application's row shows them: Rows() of these details.
+    auto rows = [](const AppDetails& d, const char* status) {
+        return d.name + "|" + d.keyword + "|" + d.synopsis + "|" + status + "|" + d.dsn + "|" +
+               d.user + "|" + d.password;
+    };
+    const AppDetails original = EditAppOriginalValues;
+    struct Case {
+        const char* name;
+        int queryBoxes;
+        AppDetails edited;
+        std::string before;
+        std::string after;
+    };
+    AppDetails renamed = WithNewDataSource();
+    renamed.name = "Climate";
+    AppDetails rekeyed = WithNewDataSource();
+    rekeyed.keyword = "climate";
+    // file / rows / compiled rows, provisioning / the server's signal
+    const Case cases[] = {
+        {"uncompiled with its Query Boxes, renamed", 2, renamed,
+         "Weather tested tested / " + rows(original, "e") + " / 1 Weather=Y / |||",
+         "Climate untested untested / " + rows(renamed, "d") + " / 0  / |true||"},
+        {"without Query Boxes, new keyword", 0, rekeyed,
+         "Weather / " + rows(original, "e") + " / 1 Weather=Y / |||",
+         "Weather / " + rows(rekeyed, "e") + " / 1 Weather=Y / changed|true||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path;
+        auto restore = [&] {
+            ASSERT_TRUE(UpdateAppDetails(*db_, original));
+            odbc::Connection db = Connect();
+            db.execute("update SMS_Application set App_Status = 'e' where App_id = ?", {appId_});
+            db.execute("delete from state_transition where app_id = ?", {appId_});
+            db.execute("insert into state_transition values (0,1,?,2)", {appId_});
+            db.execute("delete from SMS_APPLICATION_APP_USER");
+            db.execute("update app_reload set appkeyword = NULL, reload = NULL");
+            Provision(appId_, user, "Y");
+            path = WriteDocument("Weather", c.queryBoxes);
+            files_.pick = path;
+        };
+        auto state = [&] {
+            std::vector<std::string> provisioned = Provisioned("447700900001");
+            return Stored(path) + " / " + Rows() + " / " +
+                   std::to_string(
+                       Count("select count(*) from state_transition where app_id = ?", {appId_})) +
+                   " " + (provisioned.empty() ? "" : provisioned[0]) + " / " + ReloadRow();
+        };
+        odbc::fault::Scope faults;
+        long failures = 0;
+        bool finished = false;
+        for (long nth = 1; nth < 400 && !finished; ++nth) {
+            SCOPED_TRACE("call " + std::to_string(nth));
+            ASSERT_NO_FATAL_FAILURE(restore());
+            ASSERT_EQ(state(), c.before);
+            odbc::fault::FailAt(nth);
+            const EditOutcome outcome = Apply(c.edited);  // the question is answered Yes
+            const bool fired = odbc::fault::Fired();
+            odbc::fault::Clear();
+            ASSERT_EQ(document::CurrentDocument, nullptr) << "the document is closed again";
+            const std::string now = state();
+            if (outcome == EditOutcome::Refused) {
+                ASSERT_TRUE(fired);
+                ASSERT_EQ(now, c.before) << "refused: nothing changed";
+                ++failures;
+                continue;
+            }
+            ASSERT_EQ(outcome, EditOutcome::AcceptedThroughDataSource);
+            ASSERT_EQ(now, c.after) << "reported done: all of it";
+            finished = !fired;
+        }
+        EXPECT_TRUE(finished) << "done once no call fails";
+        EXPECT_GT(failures, 5);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AppFileDb,
                          ::testing::Values(document::EngineOracle, document::EngineSqlServer,
                                            document::EngineAccess),
                          document::testing::EngineTestName);
-INSTANTIATE_TEST_SUITE_P(Engines, DataSourceFileDb, ::testing::Values(document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, DataSourceFileDb,
+                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
+                                           document::EngineAccess),
                          document::testing::EngineTestName);
 
 }  // namespace

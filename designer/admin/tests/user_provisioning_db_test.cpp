@@ -172,6 +172,23 @@ TEST_P(ProvisioningDb, FailedMakeDefaultRollsBackBothUpdates) {
     EXPECT_FALSE(db_->isOpen());
 }
 
+TEST_P(ProvisioningDb, MakeDefaultWhoseReopenFailsAfterTheCommitIsDoneAndShowsTheFailure) {
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Provision(news, ann_, "y");
+    Provision(bank, ann_, "n");
+    UserProvisioning dialog(*db_);
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(2, "SQLDriverConnect");  // the open before the change, then the reopen
+    EXPECT_TRUE(dialog.MakeDefault("4401", "Bank"));
+    ASSERT_TRUE(odbc::fault::Fired());
+    odbc::fault::Clear();
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=y", "News=n"}));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
+    EXPECT_FALSE(db_->isOpen());
+}
+
 TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrAfter) {
     const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
@@ -218,8 +235,8 @@ TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrA
                 continue;
             }
             ASSERT_EQ(now, c.after) << "never between";
+            ASSERT_TRUE(done) << "changed: reported as done, also when a later call failed";
             if (!fired) {
-                ASSERT_TRUE(done);
                 break;
             }
             setUp();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vpx/admin/app_details.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/document/config_db.h"
 
@@ -111,6 +112,21 @@ std::vector<std::string> UsersDbTest::Provisioned(const std::string& mobile) {
         out.push_back(rows.textOrEmpty(0) + "=" + rows.textOrEmpty(1));
     }
     std::ranges::sort(out);
+    return out;
+}
+
+std::string UsersDbTest::Rows() {
+    odbc::Connection db = Connect();
+    odbc::ResultSet rows = db.query(
+        "select a.App_name, a.App_KeyWord, a.App_Synopsis, a.App_Status, d.App_DSN, "
+        "d.APP_DB_USERID, d.APP_DB_PASSWORD from SMS_Application a, SMS_App_DataBase d "
+        "where a.App_Db_Id = d.App_Db_Id and a.App_Db_Id = ?",
+        {std::int64_t{EditAppDbId}});
+    EXPECT_TRUE(rows.next());
+    std::string out;
+    for (int i = 0; i < 7; ++i) {
+        out += (i > 0 ? "|" : "") + rows.textOrEmpty(i);
+    }
     return out;
 }
 

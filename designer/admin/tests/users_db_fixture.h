@@ -38,6 +38,10 @@ class UsersDbTest : public document::testing::ConfigDbTest {
     // "name=flag" for each of the user's provisioning rows, by application name.
     std::vector<std::string> Provisioned(const std::string& mobile);
 
+    // "name|keyword|synopsis|status|dsn|user|password" of the application whose App_Db_Id is
+    // admin::EditAppDbId.
+    std::string Rows();
+
     // How many statements opening a connection runs on this engine (the session's set-up), for
     // aiming an injected failure at a statement after an open.
     long ExecsPerOpen();

@@ -234,7 +234,9 @@ void CUserProvisioningDlg::OnRevokeApplication(wxCommandEvent&) {
 void CUserProvisioningDlg::OnMakeDefault(wxCommandEvent&) {
     if (provisioning_.MakeDefault(SelectedUserMobileNo(), SelectedAppName())) {
         Refresh();
-        FindDefaultApp();
+        if (provisioning_.Connected()) {  // a failed reopen has been shown: stop there
+            FindDefaultApp();
+        }
     }
 }
 

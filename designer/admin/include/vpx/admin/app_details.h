@@ -93,6 +93,10 @@ bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& detai
 // failure is shown, rolls back and closes.
 bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
                               const std::string& name);
+// In the open update's transaction: the application of that name loses its compiled rows and
+// its users and is disabled, and the server is told to reload. A failure is shown, rolls back
+// and closes.
+bool UncompileInAppDetailsUpdate(odbc::Connection& connection, const std::string& name);
 // Commits and closes; a failure is shown, rolls back and closes.
 bool CommitAppDetailsUpdate(odbc::Connection& connection);
 // Both rows or neither: BeginAppDetailsUpdate, then CommitAppDetailsUpdate.

@@ -39,21 +39,26 @@ class AppDetailsEdit {
     // saved without registration, then the transaction is committed (the file's old bytes are
     // put back when the commit fails). documentOpen: the data-source path has opened it already.
     bool RenameAppInFile(const AppDetails& edited, bool documentOpen);
-    // Asks first; marks every Query Box untested, renames and saves, then uncompiles the
-    // application when it has Query Boxes.
+    // Asks first; marks every Query Box untested, then renames and saves as above with the
+    // uncompiling of an application that has Query Boxes and the server's signals committed in
+    // the rows' transaction: all of it or none.
     bool ApplyDatabaseDetailsChange(const AppDetails& edited);
 
   private:
     bool OpenDocument();
     // The keyword's reload signal in the open row update, when the edit calls for it.
     bool SignalKeyword(const AppDetails& edited);
-    void CountQueryBoxes(const AppDetails& edited);
+    // What the open row update commits besides the rows: the data-source change's uncompiling
+    // and signal, and the keyword's signal.
+    bool StepsWithRows(const AppDetails& edited);
 
     odbc::Connection& database_;
     AppFileAccess& files_;
     std::string openedPath_;
     bool throughDataSource_ = false;
     bool keywordSignal_ = false;
+    bool dataSourceChange_ = false;
+    bool uncompile_ = false;  // the data-source change meets Query Boxes
 };
 
 }  // namespace vpx::admin

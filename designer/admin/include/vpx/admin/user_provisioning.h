@@ -47,13 +47,15 @@ class UserProvisioning {
     enum class RevokeResult { Failed, NoApplication, Declined, Revoked };
     // Revokes the application from the user after asking.
     RevokeResult Revoke(const std::optional<std::string>& appName, const std::string& mobileNo);
-    // Makes the application the user's only default. True when the default changed and the
-    // connection is open again for FindDefaultApp.
+    // Makes the application the user's only default. True when the default changed; the
+    // connection is then opened again for FindDefaultApp, and a failed reopen has been shown
+    // and leaves it closed.
     bool MakeDefault(const std::optional<std::string>& mobileNo,
                      const std::optional<std::string>& appName);
+    // Whether the connection is open (after MakeDefault: whether its reopen succeeded).
+    bool Connected() const;
 
   private:
-    bool Reopen();
 
     odbc::Connection& database_;
 };
