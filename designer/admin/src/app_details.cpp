@@ -6,16 +6,16 @@
 #include "vpx/admin/admin_rules.h"
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/compiler/reload_signal.h"
-#include "vpx/odbc/connection.h"
-#include "vpx/odbc/connection_string.h"
 #include "vpx/document/app_fields.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
-#include "vpx/ui/message.h"
-#include "vpx/shared/text_case.h"
-#include "vpx/shared/captions.h"
 #include "vpx/document/show.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/connection_string.h"
+#include "vpx/shared/captions.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::admin {
 
@@ -166,7 +166,9 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
         const bool sameName = names && document::SameOnEngine(row.name, details.name, ignoreCase);
         const bool sameKeyword =
             keywords && document::SameOnEngine(row.keyword, details.keyword, ignoreCase);
-        const char* clash = sameName ? NameExistsMessage : sameKeyword ? KeywordExistsMessage : nullptr;
+        const char* clash = sameName      ? NameExistsMessage
+                            : sameKeyword ? KeywordExistsMessage
+                                          : nullptr;
         if (clash != nullptr) {
             ui::ShowMessage(clash, StatewrightCaption, ui::Icon::Information);
             return false;
@@ -253,11 +255,11 @@ void UncompileAndDisableOn(odbc::Connection& db, const std::string& name) {
 
 bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& source,
                               const std::string& name) {
-    return InAppDetailsUpdate(
-        connection, [&] { compiler::SignalInTransaction(connection, source, name); });
+    return InAppDetailsUpdate(connection,
+                              [&] { compiler::SignalInTransaction(connection, source, name); });
 }
 
-bool UncompileInAppDetailsUpdate(odbc::Connection& connection, const std::string& name) {
+bool UncompileAndDisableApp(odbc::Connection& connection, const std::string& name) {
     return InAppDetailsUpdate(connection, [&] {
         UncompileAndDisableOn(connection, name);
         compiler::SignalInTransaction(connection, compiler::FromEnableOrDisableApps, "");
@@ -266,20 +268,6 @@ bool UncompileInAppDetailsUpdate(odbc::Connection& connection, const std::string
 
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details) {
     return BeginAppDetailsUpdate(connection, details) && CommitAppDetailsUpdate(connection);
-}
-
-void UncompileAndDisableApp() {
-    if (odbc::Connection* db = document::OpenConfigDatabase(); db != nullptr) {
-        try {
-            odbc::Transaction transaction(*db);
-            UncompileAndDisableOn(*db, document::CurrentAppName);
-            transaction.commit();
-        } catch (const odbc::DbError& error) {
-            document::ShowDbError(error);
-            document::ReleaseConfigDatabase();  // nothing committed; the signal still goes out
-        }
-    }
-    compiler::SignalServerReload(compiler::FromEnableOrDisableApps, "");
 }
 
 }  // namespace vpx::admin

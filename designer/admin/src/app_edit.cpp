@@ -6,12 +6,12 @@
 
 #include "vpx/admin/admin_rules.h"
 #include "vpx/compiler/reload_signal.h"
-#include "vpx/odbc/connection.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
-#include "vpx/ui/message.h"
+#include "vpx/odbc/connection.h"
 #include "vpx/shared/captions.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::admin {
 
@@ -56,7 +56,7 @@ bool AppDetailsEdit::SignalKeyword(const AppDetails& edited) {
 // In this order, so that an application the change disables sends no keyword signal.
 bool AppDetailsEdit::StepsWithRows(const AppDetails& edited) {
     if (dataSourceChange_) {
-        if (uncompile_ && !UncompileInAppDetailsUpdate(database_, edited.name)) {
+        if (uncompile_ && !UncompileAndDisableApp(database_, edited.name)) {
             return false;
         }
         if (!SignalInAppDetailsUpdate(database_, compiler::ChangesFromEditAppDetails,
@@ -87,8 +87,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                  static_cast<long>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<long>(bytes.size()));
 }
 
 }  // namespace
@@ -138,9 +138,7 @@ bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {
     }
     document::PushStatusToQueryBoxes(*document::CurrentDocument);
     dataSourceChange_ = true;
-    const auto& items = document::CurrentDocument->Items();
-    uncompile_ = std::ranges::any_of(
-        items, [](const auto& item) { return item->Kind() == document::ItemKind::QueryBox; });
+    uncompile_ = CountQueryBoxes();
     // Rows, uncompiling and signals in one transaction, committed after the file is saved.
     const bool renamed = RenameAppInFile(edited, true);
     throughDataSource_ = renamed;
@@ -149,6 +147,12 @@ bool AppDetailsEdit::ApplyDatabaseDetailsChange(const AppDetails& edited) {
     }
     // A failure has been shown; the edit is not reported as done.
     return renamed;
+}
+
+bool AppDetailsEdit::CountQueryBoxes() const {
+    const auto& items = document::CurrentDocument->Items();
+    return std::ranges::any_of(
+        items, [](const auto& item) { return item->Kind() == document::ItemKind::QueryBox; });
 }
 
 }  // namespace vpx::admin

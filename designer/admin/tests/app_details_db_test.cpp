@@ -7,9 +7,9 @@
 #include "vpx/admin/app_details.h"
 #include "vpx/admin/app_edit.h"
 #include "vpx/compiler/compiled_rows.h"
-#include "vpx/odbc/fault.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/odbc/fault.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -39,8 +39,8 @@ class EditAppDb : public UsersDbTest {
         db.execute(
             "update SMS_App_DataBase set App_DSN = ?, APP_DB_USERID = ?, APP_DB_PASSWORD = ? "
             "where App_Db_Id = (select App_Db_Id from SMS_Application where App_name = ?)",
-            {document::GetConfigDsn(), document::ConfigAccountName(), document::ConfigAccountPassword(),
-             "Weather"});
+            {document::GetConfigDsn(), document::ConfigAccountName(),
+             document::ConfigAccountPassword(), "Weather"});
         std::optional<AppDetails> read = ReadAppForEdit(*db_, "Weather");
         ASSERT_TRUE(read);
         EditAppOriginalValues = *read;
@@ -222,7 +222,7 @@ TEST(AppConnectionFailure, OracleLoginErrorsGetTheShortMessage) {
 TEST_P(EditAppDb, FailedSecondUpdateTakesTheFirstBackAndIsShown) {
     AppDetails edited = EditAppOriginalValues;
     edited.synopsis = "Changed";
-    edited.user = std::string(60, 'u');                 // longer than the column
+    edited.user = std::string(60, 'u');                    // longer than the column
     const bool fits = engine() == document::EngineAccess;  // the file engine takes any length
     const std::string before = Rows();
     EXPECT_EQ(UpdateAppDetails(*db_, edited), fits);
@@ -283,9 +283,10 @@ TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
         "insert into States (State_ID, State_Name, App_id, Contents_Type, Message) values "
         "(1, 'Start', ?, 1, 'Hello')",
         {appId_});
-    document::CurrentAppName = "Weather";
 
-    UncompileAndDisableApp();
+    ASSERT_TRUE(BeginAppDetailsUpdate(*db_, EditAppOriginalValues));
+    ASSERT_TRUE(UncompileAndDisableApp(*db_, "Weather"));
+    ASSERT_TRUE(CommitAppDetailsUpdate(*db_));
 
     EXPECT_EQ(Count("select count(*) from state_transition where app_id = ?", {appId_}), 0);
     EXPECT_EQ(Count("select count(*) from STATES where app_id = ?", {appId_}), 0);
@@ -297,7 +298,6 @@ TEST_P(EditAppDb, UncompilingDeletesCompiledAndProvisioningRowsAndDisables) {
 
 TEST_P(EditAppDb, UncompilingFailureAtAnyCallCommitsNothingAndIsShown) {
     const std::int64_t user = AddUserRow("Ann", "Lee", "447700900001");
-    document::CurrentAppName = "Weather";
     auto compiledAndProvisioned = [&] {
         Provision(appId_, user, "Y");
         odbc::Connection db = Connect();
@@ -309,7 +309,8 @@ TEST_P(EditAppDb, UncompilingFailureAtAnyCallCommitsNothingAndIsShown) {
     };
     auto state = [&] {
         return Rows().substr(0, 28) + " " + ::testing::PrintToString(Provisioned("447700900001")) +
-               " " + std::to_string(Count("select count(*) from STATES where app_id = ?", {appId_}));
+               " " +
+               std::to_string(Count("select count(*) from STATES where app_id = ?", {appId_}));
     };
     compiledAndProvisioned();
     const std::string before = state();
@@ -321,7 +322,8 @@ TEST_P(EditAppDb, UncompilingFailureAtAnyCallCommitsNothingAndIsShown) {
         document::ReleaseConfigDatabase();
         const std::size_t seen = messages.shown().size();
         odbc::fault::FailAt(nth);
-        UncompileAndDisableApp();
+        (void)(BeginAppDetailsUpdate(*db_, EditAppOriginalValues) &&
+               UncompileAndDisableApp(*db_, "Weather") && CommitAppDetailsUpdate(*db_));
         const bool fired = odbc::fault::Fired();
         odbc::fault::Clear();
         const std::string now = state();

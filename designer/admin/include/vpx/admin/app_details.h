@@ -96,15 +96,10 @@ bool SignalInAppDetailsUpdate(odbc::Connection& connection, const std::string& s
 // In the open update's transaction: the application of that name loses its compiled rows and
 // its users and is disabled, and the server is told to reload. A failure is shown, rolls back
 // and closes.
-bool UncompileInAppDetailsUpdate(odbc::Connection& connection, const std::string& name);
+bool UncompileAndDisableApp(odbc::Connection& connection, const std::string& name);
 // Commits and closes; a failure is shown, rolls back and closes.
 bool CommitAppDetailsUpdate(odbc::Connection& connection);
 // Both rows or neither: BeginAppDetailsUpdate, then CommitAppDetailsUpdate.
 bool UpdateAppDetails(odbc::Connection& connection, const AppDetails& details);
-
-// Deletes the compiled rows of CurrentAppName, withdraws it from its users and disables it, all
-// in one transaction on the shared ConfigDatabase (a failure is shown and changes nothing), then
-// tells the server to reload, also after a failure.
-void UncompileAndDisableApp();
 
 }  // namespace vpx::admin

@@ -51,6 +51,8 @@ class AppDetailsEdit {
     // What the open row update commits besides the rows: the data-source change's uncompiling
     // and signal, and the keyword's signal.
     bool StepsWithRows(const AppDetails& edited);
+    // True when the open document holds a Query Box: a data-source change then uncompiles.
+    bool CountQueryBoxes() const;
 
     odbc::Connection& database_;
     AppFileAccess& files_;
