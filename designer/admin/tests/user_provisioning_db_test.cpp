@@ -7,8 +7,8 @@
 #include "users_db_fixture.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/admin/user_provisioning.h"
-#include "vpx/odbc/fault.h"
 #include "vpx/document/config_db.h"
+#include "vpx/odbc/fault.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -154,39 +154,41 @@ TEST_P(ProvisioningDb, MakeDefaultLeavesExactlyOneDefaultAndItsRowIsFound) {
     }
 }
 
-TEST_P(ProvisioningDb, FailedMakeDefaultRollsBackBothUpdates) {
+// A failure before the commit changes nothing and is reported as such; a failed reopen after
+// the commit leaves the change made and reported as made. Either failure is shown.
+TEST_P(ProvisioningDb, FailedMakeDefaultIsShownAndReportedAsTheDataStands) {
     const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
-    Provision(news, ann_, "y");
-    Provision(bank, ann_, "n");
-    UserProvisioning dialog(*db_);
-    odbc::fault::Scope faults;
-    // The reopen, two id reads, 'y', then the 'n' update.
-    odbc::fault::FailAt(ExecsPerOpen() + 4, "SQLExecDirect");
-    EXPECT_FALSE(dialog.MakeDefault("4401", "Bank"));
-    ASSERT_TRUE(odbc::fault::Fired());
-    odbc::fault::Clear();
-    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
-    EXPECT_FALSE(db_->isOpen());
-}
-
-TEST_P(ProvisioningDb, MakeDefaultWhoseReopenFailsAfterTheCommitIsDoneAndShowsTheFailure) {
-    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
-    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
-    Provision(news, ann_, "y");
-    Provision(bank, ann_, "n");
-    UserProvisioning dialog(*db_);
-    odbc::fault::Scope faults;
-    odbc::fault::FailAt(2, "SQLDriverConnect");  // the open before the change, then the reopen
-    EXPECT_TRUE(dialog.MakeDefault("4401", "Bank"));
-    ASSERT_TRUE(odbc::fault::Fired());
-    odbc::fault::Clear();
-    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=y", "News=n"}));
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
-    EXPECT_FALSE(db_->isOpen());
+    struct Case {
+        const char* name;
+        long nth;
+        const char* function;
+        bool changed;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        // The reopen, two id reads, 'y', then the 'n' update.
+        {"the second update", ExecsPerOpen() + 4, "SQLExecDirect", false, {"Bank=n", "News=y"}},
+        // The open before the change, then the reopen.
+        {"the reopen after the commit", 2, "SQLDriverConnect", true, {"Bank=y", "News=n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect().execute("delete from SMS_Application_App_User where App_User_Id = ?", {ann_});
+        Provision(news, ann_, "y");
+        Provision(bank, ann_, "n");
+        const std::size_t seen = messages.shown().size();
+        UserProvisioning dialog(*db_);
+        odbc::fault::Scope faults;
+        odbc::fault::FailAt(c.nth, c.function);
+        EXPECT_EQ(dialog.MakeDefault("4401", "Bank"), c.changed);
+        ASSERT_TRUE(odbc::fault::Fired());
+        odbc::fault::Clear();
+        EXPECT_EQ(Provisioned("4401"), c.rows);
+        ASSERT_EQ(messages.shown().size(), seen + 1);
+        EXPECT_NE(messages.shown().back().text.find("Injected failure"), std::string::npos);
+        EXPECT_FALSE(db_->isOpen());
+    }
 }
 
 TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrAfter) {
@@ -199,14 +201,20 @@ TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrA
         std::function<bool()> run;
     };
     const Case cases[] = {
-        {"grant", {"News=y"}, {"Bank=n", "News=y"},
+        {"grant",
+         {"News=y"},
+         {"Bank=n", "News=y"},
          [] { return GrantApplication("Bank") == GrantResult::Granted; }},
-        {"revoke", {"Bank=n", "News=y"}, {"News=y"},
+        {"revoke",
+         {"Bank=n", "News=y"},
+         {"News=y"},
          [this] {
              return UserProvisioning(*db_).Revoke("Bank", "4401") ==
                     UserProvisioning::RevokeResult::Revoked;
          }},
-        {"make default", {"Bank=n", "News=y"}, {"Bank=y", "News=n"},
+        {"make default",
+         {"Bank=n", "News=y"},
+         {"Bank=y", "News=n"},
          [this] { return UserProvisioning(*db_).MakeDefault("4401", "Bank"); }},
     };
     for (const Case& c : cases) {
@@ -214,7 +222,8 @@ TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrA
         auto setUp = [&] {
             Connect().execute("delete from SMS_APPLICATION_APP_USER");
             for (const std::string& row : c.before) {
-                Provision(row.rfind("News", 0) == 0 ? news : bank, ann_, row.substr(row.size() - 1));
+                Provision(row.rfind("News", 0) == 0 ? news : bank, ann_,
+                          row.substr(row.size() - 1));
             }
         };
         setUp();
