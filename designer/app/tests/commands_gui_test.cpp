@@ -62,14 +62,7 @@ class DiagramCommandsGui : public DesignerGuiTest {
 
     void SaveAs(const std::filesystem::path& file) {
         Menu("ctrl+s");
-        auto save = gui::WaitForWindow(program_->pid(), "^Save As$", 10s);
-        ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
-        gui::Focus(*save);
-        gui::Keys("ctrl+a");
-        gui::Type(file.string());
-        gui::Keys("Return");
-        ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s));
-        ASSERT_TRUE(gui::WaitForNoWindow(program_->pid(), "^Save As$", 10s));
+        AnswerSaveAs(*program_, file);
     }
     // Saves with Ctrl+S and returns the number of items the file then holds.
     std::size_t SavedItems(const std::filesystem::path& file) {
@@ -201,14 +194,7 @@ TEST_F(TwoDesignersGui, ABoxCopiedInOneDesignerPastesInAnotherAndTextIsRefused) 
     const std::filesystem::path file = dir_ / "Target.sdg";
     gui::Focus(target);
     gui::Keys("ctrl+s");
-    auto save = gui::WaitForWindow(second_->pid(), "^Save As$", 10s);
-    ASSERT_TRUE(save.has_value());
-    gui::Focus(*save);
-    gui::Keys("ctrl+a");
-    gui::Type(file.string());
-    gui::Keys("Return");
-    ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s));
-    ASSERT_TRUE(gui::WaitForNoWindow(second_->pid(), "^Save As$", 10s));
+    ASSERT_NO_FATAL_FAILURE(AnswerSaveAs(*second_, file));
     {
         vpx::document::CStatewrightDoc doc;
         doc.ReadFile(file.string());

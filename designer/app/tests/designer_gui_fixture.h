@@ -77,3 +77,19 @@ inline std::optional<std::string> NewApplication(vpx::ui::testing::Program& prog
     gui::Keys("Tab Tab Return");  // past the multi-line synopsis and the check box to OK
     return gui::WaitForWindow(program.pid(), "^VPX Statewright - " + name + "$", 10s);
 }
+
+// Answers the "Save As" dialog that a first save opens with `file`, and waits until the file is
+// written and the dialog gone.
+inline void AnswerSaveAs(vpx::ui::testing::Program& program, const std::filesystem::path& file) {
+    namespace gui = vpx::ui::testing;
+    using namespace std::chrono_literals;
+    auto save = gui::WaitForWindow(program.pid(), "^Save As$", 10s);
+    ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
+    gui::Focus(*save);
+    gui::Keys("ctrl+a");
+    gui::Type(file.string());
+    gui::Keys("Return");
+    ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s))
+        << "the document file is written";
+    ASSERT_TRUE(gui::WaitForNoWindow(program.pid(), "^Save As$", 10s));
+}

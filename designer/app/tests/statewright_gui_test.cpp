@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "designer_gui_fixture.h"
-#include "vpx/odbc/connection.h"
-#include "vpx/ole/control_factory.h"
-#include "vpx/registry.h"
 #include "vpx/app/recent_files.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/ole/control_factory.h"
+#include "vpx/registry.h"
 #include "vpx/ui/testing/x_driver.h"
 
 using namespace std::chrono_literals;
@@ -92,15 +92,7 @@ TEST_F(StatewrightGui, NewApplicationThroughBothDialogsSavedAndReopened) {
 
         gui::Focus(main);
         gui::Keys("ctrl+s");
-        auto save = gui::WaitForWindow(program->pid(), "^Save As$", 10s);
-        ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
-        gui::Focus(*save);
-        gui::Keys("ctrl+a");
-        gui::Type(file.string());
-        gui::Keys("Return");
-        EXPECT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s))
-            << "the document file is written";
-        ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Save As$", 10s));
+        ASSERT_NO_FATAL_FAILURE(AnswerSaveAs(*program, file));
         gui::Screenshot("statewright-document");
         Exit(*program, main);
     }
@@ -274,14 +266,7 @@ TEST_F(StatewrightGui, TwoMessageBoxesPlacedOneMovedLinkedAndSaved) {
 
     gui::Focus(main);
     gui::Keys("ctrl+s");
-    auto save = gui::WaitForWindow(program->pid(), "^Save As$", 10s);
-    ASSERT_TRUE(save.has_value()) << "the first save asks for the file";
-    gui::Focus(*save);
-    gui::Keys("ctrl+a");
-    gui::Type(file.string());
-    gui::Keys("Return");
-    ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s));
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Save As$", 10s));
+    ASSERT_NO_FATAL_FAILURE(AnswerSaveAs(*program, file));
     Exit(*program, main);
 
     vpx::document::CStatewrightDoc doc;
