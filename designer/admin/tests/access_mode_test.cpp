@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "config_rows.h"
+#include "vpx/document/config_db.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
-#include "vpx/document/config_db.h"
 
 namespace vpx::admin {
 namespace {
@@ -162,8 +162,8 @@ TEST_P(AccessModeDialog, FailedBatchCommitOfAllToRegisteredIsShownAndRolledBack)
     EXPECT_NO_THROW(done = session.AllToRegistered());
     EXPECT_TRUE(odbc::fault::Fired());
     EXPECT_FALSE(done);
-    ASSERT_EQ(messages.texts(), (std::vector<std::string>{BatchQuestion,
-                                                          "Injected failure in SQLEndTran"}));
+    ASSERT_EQ(messages.texts(),
+              (std::vector<std::string>{BatchQuestion, "Injected failure in SQLEndTran"}));
     EXPECT_EQ(messages.shown()[1].caption, "DSN Error");
     session.Ok();
     EXPECT_EQ(AccessMode("A"), 1) << "nothing of the session was committed";
@@ -250,9 +250,7 @@ TEST_P(AccessModeDialog, NoConnectionClosesAtOnceWithTheSharedMessageOnly) {
     EXPECT_EQ(AccessModeDatabase(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AccessModeDialog,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, AccessModeDialog, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

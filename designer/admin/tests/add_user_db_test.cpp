@@ -5,10 +5,10 @@
 #include "users_db_fixture.h"
 #include "vpx/admin/add_user.h"
 #include "vpx/admin/user_messages.h"
-#include "vpx/odbc/fault.h"
-#include "vpx/registry.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -159,9 +159,7 @@ TEST_P(AddUserDb, ConnectionFailuresAreReportedByEachStep) {
     EXPECT_EQ(UsersReload(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AddUserDb,
-                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
-                                           document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, AddUserDb, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

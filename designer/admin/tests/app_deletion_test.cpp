@@ -8,12 +8,12 @@
 
 #include "config_rows.h"
 #include "vpx/admin/admin.h"
-#include "vpx/odbc/connection.h"
-#include "vpx/odbc/fault.h"
-#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 
 namespace vpx::admin {
 namespace {
@@ -145,7 +145,8 @@ TEST_P(AppDeletionTest, FailureAtAnyCallDeletesTheApplicationWholeOrNotAtAll) {
     };
     const Case cases[] = {
         {DeleteKind::Compiled, {.id = 1, .name = "Quiz", .keyword = "quiz", .status = 'e'}, "true"},
-        {DeleteKind::Uncompiled, {.id = 3, .name = "Draft", .keyword = "draft", .compiled = false},
+        {DeleteKind::Uncompiled,
+         {.id = 3, .name = "Draft", .keyword = "draft", .compiled = false},
          ""},
     };
     for (const Case& c : cases) {
@@ -277,9 +278,7 @@ TEST_P(AppDeletionTest, NothingSelectedAsksForASelection) {
     EXPECT_EQ(ui.asked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AppDeletionTest,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, AppDeletionTest, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

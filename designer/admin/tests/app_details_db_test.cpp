@@ -342,9 +342,7 @@ TEST_P(EditAppDb, UncompilingFailureAtAnyCallCommitsNothingAndIsShown) {
     EXPECT_GT(failures, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EditAppDb,
-                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
-                                           document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, EditAppDb, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

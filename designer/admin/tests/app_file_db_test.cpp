@@ -56,7 +56,8 @@ class AppFileDb : public UsersDbTest {
         odbc::Connection db = Connect();
         db.execute(
             "update SMS_App_DataBase set App_DSN = ?, APP_DB_USERID = ?, APP_DB_PASSWORD = ?",
-            {document::GetConfigDsn(), document::ConfigAccountName(), document::ConfigAccountPassword()});
+            {document::GetConfigDsn(), document::ConfigAccountName(),
+             document::ConfigAccountPassword()});
         std::optional<AppDetails> read = ReadAppForEdit(*db_, "Weather");
         ASSERT_TRUE(read);
         EditAppOriginalValues = *read;
@@ -71,8 +72,8 @@ class AppFileDb : public UsersDbTest {
         for (int i = 0; i < queryBoxes; ++i) {
             document::CStatewrightCntrItem* query = doc.CreateQueryBoxItem();
             ole::Variant result;
-            EXPECT_TRUE(query != nullptr &&
-                        document::CallControlMethod(*query->GetControl(), "MarkTested", result, {}));
+            EXPECT_TRUE(query != nullptr && document::CallControlMethod(*query->GetControl(),
+                                                                        "MarkTested", result, {}));
         }
         doc.WriteFile(path);
         document::CurrentAppName.clear();
@@ -191,8 +192,7 @@ class DataSourceFileDb : public AppFileDb {
         return edited;
     }
     std::string DataSourceOfEditedRow() {
-        return Text("select App_DSN from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId) +
-               "|" +
+        return Text("select App_DSN from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId) + "|" +
                Text("select APP_DB_USERID from SMS_App_DataBase where App_Db_Id = ?", EditAppDbId);
     }
 };
@@ -312,13 +312,9 @@ TEST_P(DataSourceFileDb, FailureAtAnyCallOfADataSourceChangeLeavesAllAsBeforeOrA
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AppFileDb,
-                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
-                                           document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, AppFileDb, document::testing::AllEngines(),
                          document::testing::EngineTestName);
-INSTANTIATE_TEST_SUITE_P(Engines, DataSourceFileDb,
-                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
-                                           document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, DataSourceFileDb, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

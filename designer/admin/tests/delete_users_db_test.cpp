@@ -6,9 +6,9 @@
 #include "vpx/admin/delete_users.h"
 #include "vpx/admin/setup_check.h"
 #include "vpx/admin/user_messages.h"
-#include "vpx/odbc/fault.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
+#include "vpx/odbc/fault.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -154,15 +154,13 @@ TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
         const std::size_t seen = messages.shown().size();
         odbc::fault::Scope faults;
         odbc::fault::FailAt(nth);
-        const DeleteOutcome outcome =
-            dialog.Delete({{"Ann", "X", "4401"}, {"Bob", "X", "4402"}});
+        const DeleteOutcome outcome = dialog.Delete({{"Ann", "X", "4401"}, {"Bob", "X", "4402"}});
         const bool fired = odbc::fault::Fired();
         odbc::fault::Clear();
         std::size_t gone = 0;
         for (const char* mobile : {"4401", "4402"}) {
-            const bool user =
-                Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = ?",
-                      {std::string(mobile)}) == 1;
+            const bool user = Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = ?",
+                                    {std::string(mobile)}) == 1;
             const bool provisioned = !Provisioned(mobile).empty();
             ASSERT_EQ(user, provisioned) << mobile << ": the user and his rows go together";
             gone += user ? 0 : 1;
@@ -196,9 +194,7 @@ TEST_P(DeleteUsersDb, FailedListStatementGivesAnEmptyListAndClosesTheConnection)
     EXPECT_FALSE(db_->isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DeleteUsersDb,
-                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
-                                           document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, DeleteUsersDb, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

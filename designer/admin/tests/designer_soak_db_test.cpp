@@ -471,9 +471,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DesignerSoak,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, DesignerSoak, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

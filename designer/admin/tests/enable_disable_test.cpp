@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "config_rows.h"
+#include "vpx/document/config_db.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
-#include "vpx/document/config_db.h"
 
 namespace vpx::admin {
 namespace {
@@ -178,9 +178,7 @@ TEST_P(EnableDisable, FailureAtAnyCallOfTheOkPathLeavesStatusAndSignalAsBeforeOr
     EXPECT_GT(failures, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EnableDisable,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, EnableDisable, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

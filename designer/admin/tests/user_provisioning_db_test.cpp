@@ -282,9 +282,7 @@ TEST_P(ProvisioningDb, FailedRefillIsShownAndLeavesTheListEmpty) {
     EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ProvisioningDb,
-                         ::testing::Values(document::EngineOracle, document::EngineSqlServer,
-                                           document::EngineAccess),
+INSTANTIATE_TEST_SUITE_P(Engines, ProvisioningDb, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

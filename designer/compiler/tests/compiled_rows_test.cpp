@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "config_rows.h"
-#include "vpx/odbc/fault.h"
-#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 
 namespace vpx::compiler {
 namespace {
@@ -52,7 +52,8 @@ TEST_P(CompiledRows, IdIsFoundByTheExactNameOnly) {
     }
     odbc::Connection db = Connect();
     EXPECT_EQ(ApplicationIdOn(db, "Weather"), 7);
-    EXPECT_EQ(ApplicationIdOn(db, "WEATHER"), twins ? std::optional<std::int64_t>(9) : std::nullopt);
+    EXPECT_EQ(ApplicationIdOn(db, "WEATHER"),
+              twins ? std::optional<std::int64_t>(9) : std::nullopt);
     EXPECT_EQ(ApplicationIdOn(db, "weather"), std::nullopt);
     EXPECT_EQ(ApplicationIdOn(db, "x' or '1'='1"), std::nullopt);
     document::CurrentAppName = "Weather's twin";
@@ -71,9 +72,7 @@ TEST_P(CompiledRows, UnreachableDatabaseGivesNoIdWithTheServerMessage) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{ServerMessage});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CompiledRows,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, CompiledRows, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

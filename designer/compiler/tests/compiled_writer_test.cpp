@@ -10,13 +10,13 @@
 #include "config_rows.h"
 #include "vpx/compiler/compile_checks.h"
 #include "vpx/compiler/compiled_rows.h"
-#include "vpx/editor/diagram_node.h"
-#include "vpx/odbc/fault.h"
-#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/cntr_item.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/editor/diagram_node.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 
 namespace vpx::compiler {
 namespace {
@@ -342,9 +342,7 @@ TEST_P(CompiledWriter, CompileCommandReplacesTheRowsAndSignalsOnlyAnEnabledAppli
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CompiledWriter,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, CompiledWriter, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 TEST(TransitionNumber, ReadsTheLeadingDecimalNumber) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "config_rows.h"
-#include "vpx/odbc/connection.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/odbc/connection.h"
 
 namespace vpx::compiler {
 namespace {
@@ -60,7 +60,8 @@ TEST_P(ReloadSignal, EachSourceWritesItsColumnWhenItsConditionHolds) {
             EXPECT_EQ(Reload(column), written ? c.value : "") << column;
         }
         ASSERT_TRUE(document::ConfigDatabase());
-        EXPECT_FALSE(document::ConfigDatabase()->isOpen()) << "the shared connection is closed after";
+        EXPECT_FALSE(document::ConfigDatabase()->isOpen())
+            << "the shared connection is closed after";
     }
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
 }
@@ -88,9 +89,7 @@ TEST_P(ReloadSignal, FailedUpdateIsShownAndLeavesTheRow) {
     EXPECT_FALSE(document::ConfigDatabase()->inTransaction());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ReloadSignal,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, ReloadSignal, document::testing::AllEngines(),
                          document::testing::EngineTestName);
 
 }  // namespace

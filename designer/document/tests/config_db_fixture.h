@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document_fixture.h"
+#include "vpx/document/config_db.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/testing.h"
 
@@ -36,5 +37,11 @@ inline constexpr const char* UnreachableOracleDsn = "shell_oracle_down";
 
 // "Oracle", "SQL Server" and "Access" with names fit for test names.
 std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info);
+
+// The three engines a test suite runs on, named by EngineTestName.
+inline auto AllEngines() {
+    return ::testing::Values(std::string(EngineOracle), std::string(EngineSqlServer),
+                             std::string(EngineAccess));
+}
 
 }  // namespace vpx::document::testing

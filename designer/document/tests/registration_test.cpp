@@ -10,11 +10,11 @@
 
 #include "config_db_fixture.h"
 #include "control_call.h"
-#include "vpx/odbc/fault.h"
-#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/odbc/fault.h"
+#include "vpx/registry.h"
 
 namespace vpx::document {
 namespace {
@@ -298,10 +298,7 @@ TEST_P(AppRegistration, RenamedApplicationSavesWithoutRegistration) {
     EXPECT_EQ(CountApplications("Weather"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AppRegistration,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
-                         testing::EngineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, AppRegistration, testing::AllEngines(), testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::document
@@ -327,10 +324,7 @@ TEST_P(SharedConnection, OpensOnceAndIsReusedUntilReleased) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SharedConnection,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
-                         testing::EngineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, SharedConnection, testing::AllEngines(), testing::EngineTestName);
 
 }  // namespace
 }  // namespace vpx::document
@@ -423,9 +417,7 @@ TEST_P(ConcurrentDesigners, EachApplicationKeepsItsOwnDataSource) {
     EXPECT_EQ(CountDataSourceRows(), 2 * kCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentDesigners,
-                         ::testing::Values(std::string("Oracle"), std::string("SQL Server"),
-                                           std::string("Access")),
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentDesigners, testing::AllEngines(),
                          testing::EngineTestName);
 
 }  // namespace
