@@ -5,23 +5,16 @@
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
 #include "ini_files.h"
+#include "vpx/odbc/bridge.h"
 
 namespace vpx::odbc::detail {
-namespace {
-
-bool ReachesSqlite(const std::string& connectionString, const std::string& dsn) {
-    std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
-    if (driver.empty() && !dsn.empty()) {
-        driver = IniValue(DataSourceIni(dsn), dsn, "Driver");
-    }
-    return !driver.empty() && DriverIdentity(driver).find("sqlite") != std::string::npos;
-}
-
-}  // namespace
 
 std::string WithDriverLockWait(const std::string& connectionString) {
+    const std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
     const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
-    if (!ReachesSqlite(connectionString, dsn)) {
+    const bool sqlite = driver.empty() ? bridge::DialectOfDataSource(dsn) == Dialect::Access
+                                       : DriverIdentity(driver).find("sqlite") != std::string::npos;
+    if (!sqlite) {
         return connectionString;
     }
     std::string configured = ConnectionAttributeValue(connectionString, "Timeout");
