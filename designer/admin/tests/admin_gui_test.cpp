@@ -75,9 +75,8 @@ class AdminDialogsGui : public DesignerGuiTest {
 
 TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main window";
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
 
     gui::Focus(*main);
     gui::Keys("alt+a");
@@ -115,9 +114,8 @@ TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
 
 TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main window";
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
 
     gui::Focus(*main);
     gui::Keys("alt+a");
@@ -168,9 +166,8 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         c.execute("update App_Reload set Access_Mode = 'none'");
     }
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main window";
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
     gui::Focus(*main);
     gui::Keys("alt+a");
     gui::Keys("s");
@@ -188,14 +185,16 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         gui::Click(*dialog, width - 100, height - 100);
         gui::Keys(*dialog, "shift+Tab space");
     }
-    ASSERT_TRUE(log.WaitForLine("Maximum database operation limit", 10s).has_value())
-        << log.Text();
+    ASSERT_TRUE(log.WaitForLine("Maximum database operation limit", 10s).has_value()) << log.Text();
     // A reader holds the database file: the commit the user asks for cannot be made.
     vpx::odbc::Connection reader;
     reader.open(vpx::document::ConfigConnectionString());
     reader.beginTrans();
     EXPECT_EQ(Query("select count(*) from SMS_Application"), "2;");
-    { vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application"); rows.next(); }
+    {
+        vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application");
+        rows.next();
+    }
     gui::Keys("Return");
     auto error = log.WaitForLine("DSN Error", 30s);
     ASSERT_TRUE(error.has_value()) << log.Text();

@@ -36,9 +36,8 @@ TEST_F(EditAppsGui, KeywordTypedInCapitalsIsStoredInLowerCaseAndSignalled) {
             "'n', 0)");
     }
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main frame";
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
 
     gui::Focus(*main);
     gui::Keys("alt+a");

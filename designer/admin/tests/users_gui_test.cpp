@@ -41,9 +41,8 @@ class UsersGui : public DesignerGuiTest {
 TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     Record();
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main frame";
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
 
     gui::Focus(*main);
     gui::Keys("alt+u");
@@ -138,9 +137,8 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
         }
     }
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main frame";
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
 
     // The users list shows the last user returned at the top, selected; Grant is after the two
     // lists in the tab order.

@@ -37,8 +37,8 @@ class DiagramCommandsGui : public DesignerGuiTest {
         // The print dialog offers a file in the working folder.
         program_ = std::make_unique<gui::Program>(gui::Launch{
             .program = STATEWRIGHT_PROGRAM, .env = Environment(), .workingDir = dir_ / "home"});
-        auto main = gui::WaitForWindow(program_->pid(), "^VPX Statewright$", 20s);
-        if (!main || !gui::WaitForNoWindow(program_->pid(), "^Statewright splash$", 10s)) {
+        auto main = ReadyMainWindow(*program_);
+        if (!main) {
             return {};
         }
         main_ = *main;
@@ -165,9 +165,8 @@ class TwoDesignersGui : public DiagramCommandsGui {
         env["XDG_DATA_HOME"] = (dir_ / "home2" / "data").string();
         second_ =
             std::make_unique<gui::Program>(gui::Launch{.program = STATEWRIGHT_PROGRAM, .env = env});
-        auto main = gui::WaitForWindow(second_->pid(), "^VPX Statewright$", 20s);
-        if (!main || !gui::WaitForNoWindow(second_->pid(), "^Statewright splash$", 10s) ||
-            !NewApplication(*second_, *main, Dsn, name)) {
+        auto main = ReadyMainWindow(*second_);
+        if (!main || !NewApplication(*second_, *main, Dsn, name)) {
             return {};
         }
         return *main;

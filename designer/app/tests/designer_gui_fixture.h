@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -42,6 +43,18 @@ class DesignerGuiTest : public PrivateConfigDatabase {
     std::unique_ptr<vpx::ui::testing::Program> Start(std::vector<std::string> args = {}) {
         return std::make_unique<vpx::ui::testing::Program>(vpx::ui::testing::Launch{
             .program = STATEWRIGHT_PROGRAM, .args = std::move(args), .env = Environment()});
+    }
+
+    // The program's main window once it is up and the splash is gone; nullopt when either does
+    // not happen in time.
+    static std::optional<std::string> ReadyMainWindow(vpx::ui::testing::Program& program) {
+        using namespace std::chrono_literals;
+        auto main = vpx::ui::testing::WaitForWindow(program.pid(), "^VPX Statewright$", 20s);
+        if (!main ||
+            !vpx::ui::testing::WaitForNoWindow(program.pid(), "^Statewright splash$", 10s)) {
+            return std::nullopt;
+        }
+        return main;
     }
 
     std::filesystem::path messageLog_;

@@ -187,8 +187,8 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     gui::Click(main, 250, 250, 2);
     gui::Type("Hello");
     gui::Keys("ctrl+s");
-    EXPECT_TRUE(gui::WaitFor(
-        [&] { return BoxTexts(file) == std::vector<std::string>{"Hello"}; }, 10s))
+    EXPECT_TRUE(
+        gui::WaitFor([&] { return BoxTexts(file) == std::vector<std::string>{"Hello"}; }, 10s))
         << "Save takes the text of the open editor";
 
     // The compiler sees the typed text: the box is not empty, only the initial state is missing.
@@ -240,8 +240,7 @@ TEST_F(DesignerWork, UndoOfADragThatPagedTheViewPutsTheBoxBackOnItsLink) {
     gui::Screenshot("work-dragged-to-the-edge");
     Menu(main, "e", "u");
     gui::Keys(main, "Escape ctrl+s");
-    EXPECT_TRUE(gui::WaitFor([&] { return !Items(file).empty() && Items(file)[0] == before; },
-                             10s))
+    EXPECT_TRUE(gui::WaitFor([&] { return !Items(file).empty() && Items(file)[0] == before; }, 10s))
         << "the box is back where it was: " << Items(file)[0].left << " for " << before.left;
     doc::CStatewrightDoc saved;
     saved.ReadFile(file.string());
@@ -281,9 +280,8 @@ TEST_F(DesignerWork, ARefusedFileLeavesTheCaptionAlone) {
         nameless.WriteFile(file.string());
     }
     auto program = Start();
-    auto main = gui::WaitForWindow(program->pid(), "^VPX Statewright$", 20s);
+    auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value());
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright splash$", 10s));
     gui::Keys(*main, "ctrl+o");
     auto dialog = gui::WaitForWindow(program->pid(), "^Open$", 10s);
     ASSERT_TRUE(dialog.has_value());
@@ -322,9 +320,9 @@ TEST_F(DesignerWork, AVersion2DocumentShowsItsLinkWithItsArrowhead) {
     const std::filesystem::path shot = gui::Screenshot("work-version2-link");
     // The head fills the end of the link under the end box's bottom (350, 310), which the
     // frame's canvas shows at (352, 380).
-    EXPECT_EQ(gui::Shell("convert " + gui::Quote(shot.string()) +
-                         " -format '%[pixel:p{352,385}]' info:"),
-              "srgb(128,0,0)")
+    EXPECT_EQ(
+        gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[pixel:p{352,385}]' info:"),
+        "srgb(128,0,0)")
         << "the arrowhead is drawn";
 }
 
