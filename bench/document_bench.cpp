@@ -26,6 +26,9 @@ using vpx::document::CStatewrightDoc;
 using vpx::editor::DiagramEditor;
 
 constexpr int Sizes[] = {10, 100, 1000, 10000};
+// A run at this size takes seconds: fewer repetitions of it keep the whole run short.
+constexpr int LargeSize = 10000;
+constexpr int LargeRepetitions = 3;
 
 std::filesystem::path g_folder;  // the registry folder and the files of this run
 
@@ -34,7 +37,8 @@ std::string DocumentPath(int boxes) {
 }
 
 // Message Boxes and Query Boxes in turn on a grid, placed and linked as the author does: each
-// box is linked to the one before it, and each link is routed.
+// box is linked to the one before it, each link is routed, and the first box is the initial
+// state.
 void BuildDiagram(CStatewrightDoc& doc, int boxes) {
     vpx::document::CurrentAppName = "Bench";
     vpx::editor::NullEditorWindow window;
@@ -51,7 +55,10 @@ void BuildDiagram(CStatewrightDoc& doc, int boxes) {
             std::fprintf(stderr, "the controls are not registered\n");
             std::exit(1);
         }
-        if (previous != nullptr) {
+        if (previous == nullptr) {
+            editor.m_pCurrentItem = box;
+            editor.OnSetInitialState();
+        } else {
             editor.m_pLinkStartBox = previous;
             editor.m_pLinkEndBox = box;
             if (editor.CreateArrowLink({x + 50, y + 30}) == nullptr) {
@@ -85,11 +92,27 @@ void SetUp() {
     }
 }
 
-void DocumentSizes(benchmark::internal::Benchmark* b) {
+// Registers fn at every size, the large size on its own with fewer repetitions.
+void RegisterSizes(const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::internal::Benchmark* small = benchmark::RegisterBenchmark(name, fn);
     for (int boxes : Sizes) {
-        b->Arg(boxes);
+        if (boxes != LargeSize) {
+            small->Arg(boxes);
+        }
     }
-    b->UseRealTime()->Unit(benchmark::kMillisecond);
+    small->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name, fn)
+        ->Arg(LargeSize)
+        ->Repetitions(LargeRepetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The name Google Benchmark prints for the runs of name at boxes.
+std::string RunName(const std::string& name, int boxes) {
+    const std::string repeats =
+        boxes == LargeSize ? "/repeats:" + std::to_string(LargeRepetitions) : "";
+    return name + "/" + std::to_string(boxes) + repeats + "/real_time";
 }
 
 // --- the document -------------------------------------------------------------------------
@@ -103,7 +126,6 @@ void BM_DocumentSave(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DocumentSave)->Apply(DocumentSizes);
 
 // The file read and the diagram model rebuilt from its items, as the designer opens a document.
 void BM_DocumentOpen(benchmark::State& state) {
@@ -122,7 +144,6 @@ void BM_DocumentOpen(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DocumentOpen)->Apply(DocumentSizes);
 
 // --- libgsf alone ---------------------------------------------------------------------------
 
@@ -188,7 +209,6 @@ void BM_GsfRead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GsfRead)->Apply(DocumentSizes);
 
 // The same streams written to a temporary file that is renamed over the old one, as a save does.
 void BM_GsfWrite(benchmark::State& state) {
@@ -207,22 +227,25 @@ void BM_GsfWrite(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GsfWrite)->Apply(DocumentSizes);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     gsf_init();
     SetUp();
+    RegisterSizes("BM_DocumentSave", BM_DocumentSave);
+    RegisterSizes("BM_DocumentOpen", BM_DocumentOpen);
+    RegisterSizes("BM_GsfRead", BM_GsfRead);
+    RegisterSizes("BM_GsfWrite", BM_GsfWrite);
     std::vector<vpx::bench::Ratio> ratios;
     for (int boxes : Sizes) {
         const std::string n = std::to_string(boxes);
         ratios.push_back({"document open / raw libgsf read, " + n + " boxes",
-                          "BM_DocumentOpen/" + n + "/real_time", "BM_GsfRead/" + n + "/real_time",
+                          RunName("BM_DocumentOpen", boxes), RunName("BM_GsfRead", boxes),
                           boxes >= 1000 ? 3.0 : 0, true});
         ratios.push_back({"document save / raw libgsf write, " + n + " boxes",
-                          "BM_DocumentSave/" + n + "/real_time", "BM_GsfWrite/" + n + "/real_time",
-                          0, true});
+                          RunName("BM_DocumentSave", boxes), RunName("BM_GsfWrite", boxes), 0,
+                          true});
     }
     const int rc = vpx::bench::RunWithRatios(argc, argv, ratios);
     std::filesystem::remove_all(g_folder);
