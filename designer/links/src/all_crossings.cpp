@@ -79,8 +79,7 @@ class CrossingSweep {
             if (link == nullptr || link->IsSelfLoop()) {
                 continue;
             }
-            const auto place = static_cast<uint32_t>(passing_.size());
-            passing_.push_back(link);
+            const auto place = static_cast<uint32_t>(rects_.size());
             rects_.push_back(NormalizeRect(link->Rect()));
             for (const auto& s : link->Path().Segments()) {
                 s->ClearCrossings();  // its own pass starts so
@@ -279,8 +278,7 @@ class CrossingSweep {
         }
     }
 
-    std::vector<RoutedLink*> passing_;
-    std::vector<LinkRect> rects_;
+    std::vector<LinkRect> rects_;  // of each passing link, by its place
     std::vector<Horizontal> horizontals_;  // in diagram and path order
     std::vector<Vertical> verticals_;      // in diagram and path order
     int32_t ymin_ = 0;                     // the levels of the horizontals
