@@ -404,8 +404,8 @@ std::string EngineName(const char* engine) {
 
 // The name Google Benchmark prints for one run of name at states.
 std::string RunName(const std::string& name, int states, bool perRow) {
-    return name + "/" + std::to_string(states) + "/iterations:" +
-           std::to_string(IterationsOf(states, perRow)) + "/real_time";
+    return name + "/" + std::to_string(states) +
+           "/iterations:" + std::to_string(IterationsOf(states, perRow)) + "/real_time";
 }
 
 void Register() {
@@ -423,8 +423,8 @@ void Register() {
                                              true),
                 false);
             if (states <= MostStatesCommittedPerRow) {
-                add(benchmark::RegisterBenchmark(("CommitPerRow/" + name).c_str(), Baseline,
-                                                 engine, false),
+                add(benchmark::RegisterBenchmark(("CommitPerRow/" + name).c_str(), Baseline, engine,
+                                                 false),
                     true);
             }
         }

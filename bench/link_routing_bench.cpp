@@ -92,8 +92,10 @@ Diagram MakeRandomDiagram(int linkCount) {
     for (int i = 0; i < boxCount; ++i) {
         const int32_t w = width(rng);
         const int32_t h = height(rng);
-        const int32_t x = (i % columns) * 260 + std::uniform_int_distribution<int32_t>(0, 260 - w)(rng);
-        const int32_t y = (i / columns) * 200 + std::uniform_int_distribution<int32_t>(0, 200 - h)(rng);
+        const int32_t x =
+            (i % columns) * 260 + std::uniform_int_distribution<int32_t>(0, 260 - w)(rng);
+        const int32_t y =
+            (i / columns) * 200 + std::uniform_int_distribution<int32_t>(0, 200 - h)(rng);
         d.boxes.push_back({x, y, x + w, y + h});
     }
     d.leaving.resize(boxCount);
@@ -222,11 +224,10 @@ int main(int argc, char** argv) {
                               std::string("CrossingsLinkByLink/") + kind + size,
                               links == GoalLinks ? LeastSpeedUp : 0.0});
         }
-        times.push_back({std::string("crossings sweep, ") + kind + ", " +
-                             std::to_string(GoalLinks) + " links",
-                         std::string("CrossingsSweep/") + kind + "/" +
-                             std::to_string(GoalLinks) + "/real_time",
-                         FrameMs});
+        times.push_back(
+            {std::string("crossings sweep, ") + kind + ", " + std::to_string(GoalLinks) + " links",
+             std::string("CrossingsSweep/") + kind + "/" + std::to_string(GoalLinks) + "/real_time",
+             FrameMs});
     }
     return bench::RunWithRatios(argc, argv, ratios, times);
 }

@@ -261,7 +261,8 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
     }
     int passed = 1;
     for (const auto& item : doc.Items()) {
-        if (checks.IsKind(*item, editor::QueryBoxKind) && checks.CheckSessionVariables(*item) == 0) {
+        if (checks.IsKind(*item, editor::QueryBoxKind) &&
+            checks.CheckSessionVariables(*item) == 0) {
             passed = 0;
         }
     }

@@ -6,7 +6,7 @@ namespace vpx::editor {
 
 namespace {
 
-constexpr int CellShift = 7;           // cells of 128 x 128 pixels, about one box each
+constexpr int CellShift = 7;            // cells of 128 x 128 pixels, about one box each
 constexpr std::int64_t MostCells = 64;  // a box over more cells is kept aside
 
 bool Holds(const LinkRect& r, LinkPoint p) {

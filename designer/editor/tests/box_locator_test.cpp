@@ -56,7 +56,8 @@ TEST_F(BoxLocatorTest, FindsWhatAWalkOfTheItemsFinds) {
                 {at(rng), at(rng)}, {r.left, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
             const LinkPoint p = points[k % 4];
             const CStatewrightCntrItem* excluded = items[rng() % items.size()];
-            for (const CStatewrightCntrItem* without : {excluded, static_cast<const CStatewrightCntrItem*>(nullptr)}) {
+            for (const CStatewrightCntrItem* without :
+                 {excluded, static_cast<const CStatewrightCntrItem*>(nullptr)}) {
                 ASSERT_EQ(boxes.Find(p, without), FirstBoxHolding(diagram, p, without))
                     << "round " << round << ", point (" << p.x << ", " << p.y << ")";
             }

@@ -157,9 +157,9 @@ class CrossingSweep {
         const int64_t range = int64_t{xmax_} - xmin_ + 1;
         constexpr std::size_t kVerticalsPerSlab = 1024;
         constexpr std::size_t kCellsPerVertical = 4;
-        const std::size_t most = std::max<std::size_t>(
-            1, std::min(verticals_.size() / kVerticalsPerSlab,
-                        verticals_.size() * kCellsPerVertical / bands_));
+        const std::size_t most =
+            std::max<std::size_t>(1, std::min(verticals_.size() / kVerticalsPerSlab,
+                                              verticals_.size() * kCellsPerVertical / bands_));
         slabShift_ = 0;
         while (static_cast<std::size_t>((range - 1) >> slabShift_) >= most) {
             ++slabShift_;
@@ -219,8 +219,8 @@ class CrossingSweep {
         std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
         each([&](std::size_t cell, uint32_t i) {
             const Vertical& v = verticals_[i];
-            filed_[fill[cell]++] = {v.x,           v.ylo, v.yhi, v.link, rects_[v.link],
-                                    v.segment->crossings.get(), i};
+            filed_[fill[cell]++] = {
+                v.x, v.ylo, v.yhi, v.link, rects_[v.link], v.segment->crossings.get(), i};
         });
     }
 
@@ -278,7 +278,7 @@ class CrossingSweep {
         }
     }
 
-    std::vector<LinkRect> rects_;  // of each passing link, by its place
+    std::vector<LinkRect> rects_;          // of each passing link, by its place
     std::vector<Horizontal> horizontals_;  // in diagram and path order
     std::vector<Vertical> verticals_;      // in diagram and path order
     int32_t ymin_ = 0;                     // the levels of the horizontals
@@ -289,7 +289,8 @@ class CrossingSweep {
     int slabShift_ = 0;  // columns are 2^slabShift_ wide
     std::size_t bands_ = 0;
     std::size_t slabs_ = 0;
-    std::vector<uint32_t> cellStart_;  // cell c's verticals: filed_[cellStart_[c], cellStart_[c + 1])
+    std::vector<uint32_t>
+        cellStart_;  // cell c's verticals: filed_[cellStart_[c], cellStart_[c + 1])
     std::vector<Filed> filed_;
     std::vector<uint32_t> slabStart_;  // column s's horizontals: listed_[slabStart_[s], ...)
     std::vector<uint32_t> listed_;     // places in horizontals_

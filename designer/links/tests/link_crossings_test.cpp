@@ -228,8 +228,8 @@ TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPassesInLargeDiagrams) {
         int links;
         Spread spread;
     };
-    for (const Case& c : {Case{101, 2000, {1000, 150}}, Case{102, 1500, {300, 60}},
-                          Case{105, 1500, {1200, 400}}}) {
+    for (const Case& c :
+         {Case{101, 2000, {1000, 150}}, Case{102, 1500, {300, 60}}, Case{105, 1500, {1200, 400}}}) {
         ExpectTheListsOfTheLinkByLinkPasses(c.seed, c.links, c.spread);
         if (::testing::Test::HasFailure()) {
             return;  // one seed's lists are enough to read
