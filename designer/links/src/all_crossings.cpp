@@ -43,14 +43,14 @@ struct Filed {
     int32_t ylo;
     int32_t yhi;
     uint32_t link;
-    LinkRect rect;  // its link's, normalised
     CrossingList* crossings;
     uint32_t vertical;
 };
 
-struct Crossing {
+// A point that a later link's pass appends to a vertical: the vertical gives its x.
+struct LaterCrossing {
     uint32_t vertical;
-    LinkPoint point;
+    int32_t y;
 };
 
 bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
@@ -105,10 +105,10 @@ class CrossingSweep {
     // Appends, in the order of the passes, the points that the pass of each link adds to the
     // links passed before it: where its horizontals cross their verticals.
     void Finish() {
-        for (const Crossing& c : later_) {
-            LinkSegment& segment = *verticals_[c.vertical].segment;
-            segment.crossings->push_back(c.point);
-            segment.hasCrossings = 1;
+        for (const LaterCrossing& c : later_) {
+            const Vertical& v = verticals_[c.vertical];
+            v.segment->crossings->push_back({v.x, c.y});
+            v.segment->hasCrossings = 1;
         }
         later_.clear();
     }
@@ -220,7 +220,7 @@ class CrossingSweep {
         each([&](std::size_t cell, uint32_t i) {
             const Vertical& v = verticals_[i];
             filed_[fill[cell]++] = {
-                v.x, v.ylo, v.yhi, v.link, rects_[v.link], v.segment->crossings.get(), i};
+                v.x, v.ylo, v.yhi, v.link, v.segment->crossings.get(), i};
         });
     }
 
@@ -263,11 +263,11 @@ class CrossingSweep {
                 const LinkRect& rect = rects_[h.link];
                 for (; it != end && it->x < h.xhi; ++it) {
                     if (it->ylo < h.y && h.y < it->yhi && it->link != h.link &&
-                        RectsOverlap(it->rect, rect)) {
+                        RectsOverlap(rects_[it->link], rect)) {
                         const LinkPoint point{it->x, h.y};
                         it->crossings->push_back(point);
                         if (h.link > it->link) {
-                            later_.push_back({it->vertical, point});
+                            later_.push_back({it->vertical, h.y});
                         }
                     }
                 }
@@ -294,7 +294,7 @@ class CrossingSweep {
     std::vector<Filed> filed_;
     std::vector<uint32_t> slabStart_;  // column s's horizontals: listed_[slabStart_[s], ...)
     std::vector<uint32_t> listed_;     // places in horizontals_
-    std::vector<Crossing> later_;      // appended again by a later link's pass, in pass order
+    std::vector<LaterCrossing> later_;      // appended again by a later link's pass, in pass order
 };
 
 }  // namespace detail
