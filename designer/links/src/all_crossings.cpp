@@ -58,9 +58,9 @@ bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-// Offsets of the groups of a CSR layout from their sizes, in place: on return start[g] is where
-// group g begins and start[groups] the total. start holds one slot more than there are groups,
-// the sizes in start[1...].
+// Groups laid out one after the other in one array: start holds one slot more than there are
+// groups, with the size of group g in start[g + 1]; on return start[g] is where group g begins
+// and the last slot the total.
 template <typename T>
 void SizesToStarts(std::vector<T>& start) {
     for (std::size_t g = 0; g + 1 < start.size(); ++g) {
