@@ -6,8 +6,9 @@
 //
 // The horizontals are taken in diagram and path order, which is the order in which the
 // link-by-link passes append the points, so the lists come out in that order without sorting:
-// each vertical gets at once the points of its own link's pass, and the points that a later
-// link's pass appends once more are kept, in pass order, for the end of the paint. The columns
+// each vertical gets at once the points of its own link's pass, and since those come in the
+// order of the links, the points that the later links' passes append once more at the end of
+// the paint are the last ones of its list, of which only the count is kept. The columns
 // are taken one at a time, so that the points are written to the lists of a few verticals at a
 // time rather than all over the diagram.
 #include <algorithm>
@@ -45,12 +46,6 @@ struct Filed {
     uint32_t link;
     CrossingList* crossings;
     uint32_t vertical;
-};
-
-// A point that a later link's pass appends to a vertical: the vertical gives its x.
-struct LaterCrossing {
-    uint32_t vertical;
-    int32_t y;
 };
 
 bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
@@ -103,14 +98,23 @@ class CrossingSweep {
     }
 
     // Appends, in the order of the passes, the points that the pass of each link adds to the
-    // links passed before it: where its horizontals cross their verticals.
+    // links passed before it: where its horizontals cross their verticals. A vertical's list
+    // holds its own pass's points in the order of the links, so the points of the links after
+    // its own are the list's last ones: each of those is appended once more.
     void Finish() {
-        for (const LaterCrossing& c : later_) {
-            const Vertical& v = verticals_[c.vertical];
-            v.segment->crossings->push_back({v.x, c.y});
-            v.segment->hasCrossings = 1;
+        for (std::size_t v = 0; v < verticals_.size(); ++v) {
+            if (laterCount_[v] == 0) {
+                continue;
+            }
+            CrossingList& list = *verticals_[v].segment->crossings;
+            const std::size_t size = list.size();
+            const std::size_t later = std::min<std::size_t>(laterCount_[v], size);
+            list.resize(size + later);
+            std::copy(list.begin() + static_cast<std::ptrdiff_t>(size - later),
+                      list.begin() + static_cast<std::ptrdiff_t>(size),
+                      list.begin() + static_cast<std::ptrdiff_t>(size));
         }
-        later_.clear();
+        laterCount_.clear();
     }
 
   private:
@@ -249,9 +253,10 @@ class CrossingSweep {
 
     // Every crossing of a horizontal and a vertical of two links whose rectangles overlap, a
     // column at a time and, within it, in the order of the horizontals. Each vertical's list
-    // gets the points of its own link's pass straight away; the points that a later link's pass
-    // appends once more are kept by pass.
+    // gets the points of its own link's pass straight away; of the points that a later link's
+    // pass appends once more, only the count is kept.
     void FindCrossings() {
+        laterCount_.assign(verticals_.size(), 0);
         for (std::size_t slab = 0; slab < slabs_; ++slab) {
             for (uint32_t k = slabStart_[slab]; k < slabStart_[slab + 1]; ++k) {
                 const Horizontal& h = horizontals_[listed_[k]];
@@ -267,7 +272,7 @@ class CrossingSweep {
                         const LinkPoint point{it->x, h.y};
                         it->crossings->push_back(point);
                         if (h.link > it->link) {
-                            later_.push_back({it->vertical, h.y});
+                            ++laterCount_[it->vertical];
                         }
                     }
                 }
@@ -294,7 +299,9 @@ class CrossingSweep {
     std::vector<Filed> filed_;
     std::vector<uint32_t> slabStart_;  // column s's horizontals: listed_[slabStart_[s], ...)
     std::vector<uint32_t> listed_;     // places in horizontals_
-    std::vector<LaterCrossing> later_;      // appended again by a later link's pass, in pass order
+    // How many points of each vertical's list come from links after its own, which a later
+    // link's pass appends once more.
+    std::vector<uint32_t> laterCount_;      // appended again by a later link's pass, in pass order
 };
 
 }  // namespace detail
