@@ -102,7 +102,8 @@ class CrossingSweep {
     // holds its own pass's points in the order of the links, so the points of the links after
     // its own are the list's last ones: each of those is appended once more.
     void Finish() {
-        for (std::size_t v = 0; v < verticals_.size(); ++v) {
+        // No count was kept when there was nothing to cross.
+        for (std::size_t v = 0; v < laterCount_.size(); ++v) {
             if (laterCount_[v] == 0) {
                 continue;
             }

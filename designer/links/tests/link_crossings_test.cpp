@@ -85,6 +85,32 @@ TEST_F(TwoLinks, SelfLoopsAreSkipped) {
     EXPECT_TRUE(l2.Path().Segments()[0]->crossings->empty());
 }
 
+// Diagrams with no horizontal segment, or no vertical one, have no crossings; the points of an
+// earlier paint go all the same.
+TEST_F(TwoLinks, TheSweepOfSegmentsAllOfOneOrientationLeavesEmptyLists) {
+    for (const auto orientation : {kVertical, kHorizontal}) {
+        BasicRoutedLink a;
+        BasicRoutedLink b;
+        for (BasicRoutedLink* link : {&a, &b}) {
+            const int32_t at = link == &a ? 100 : 200;
+            if (orientation == kVertical) {
+                link->Path().AddSegment(at, 0, at, 300, kVertical, 1);
+            } else {
+                link->Path().AddSegment(0, at, 300, at, kHorizontal, 1);
+            }
+            link->SetRect({0, 0, 300, 300});
+            link->Path().Segments()[0]->crossings->push_back({1, 1});
+            link->Path().Segments()[0]->hasCrossings = 1;
+        }
+        const std::vector<RoutedLink*> links{&a, &b};
+        FindAllLinkCrossings(links);
+        for (BasicRoutedLink* link : {&a, &b}) {
+            EXPECT_TRUE(link->Path().Segments()[0]->crossings->empty());
+            EXPECT_EQ(link->Path().Segments()[0]->hasCrossings, 0);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
