@@ -295,14 +295,14 @@ class CrossingSweep {
     int slabShift_ = 0;  // columns are 2^slabShift_ wide
     std::size_t bands_ = 0;
     std::size_t slabs_ = 0;
-    std::vector<uint32_t>
-        cellStart_;  // cell c's verticals: filed_[cellStart_[c], cellStart_[c + 1])
+    // Cell c's verticals are filed_[cellStart_[c], cellStart_[c + 1]).
+    std::vector<uint32_t> cellStart_;
     std::vector<Filed> filed_;
     std::vector<uint32_t> slabStart_;  // column s's horizontals: listed_[slabStart_[s], ...)
     std::vector<uint32_t> listed_;     // places in horizontals_
     // How many points of each vertical's list come from links after its own, which a later
     // link's pass appends once more.
-    std::vector<uint32_t> laterCount_;      // appended again by a later link's pass, in pass order
+    std::vector<uint32_t> laterCount_;
 };
 
 }  // namespace detail
