@@ -361,10 +361,13 @@ constexpr int MostStatesCommittedPerRow = 1000;
 
 // Iterations of one repetition: fewer for the larger applications.
 int IterationsOf(int states, bool perRow) {
-    if (states >= 1000) {
+    if (states >= 10000 || (perRow && states >= 1000)) {
         return 1;
     }
-    return perRow ? 3 : 10;
+    if (states >= 1000 || perRow) {
+        return 3;
+    }
+    return 10;
 }
 
 // The whole compile command, checks and writes, as the designer's Compile runs it.
