@@ -208,6 +208,29 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     EXPECT_EQ(MessagesHolding("is empty"), 0u);
 }
 
+// Escape closes the box's editor as clicking away does: the typed text stays, the document is
+// modified, and later typing no longer reaches the box.
+TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
+    const std::filesystem::path file = RegisteredDocument("Escape");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Escape");
+    ASSERT_FALSE(main.empty());
+    PlaceBox(main, 250, 250);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+
+    gui::Click(main, 250, 250, 2);
+    gui::Type("Kept");
+    gui::Keys("Escape");
+    gui::Type("lost");
+    gui::Screenshot("work-escape-kept-text");
+    Menu(main, "f", "c");
+    Answer(*program, "Save changes to Escape.sdg?", "Return", false);
+    EXPECT_TRUE(
+        gui::WaitFor([&] { return BoxTexts(file) == std::vector<std::string>{"Kept"}; }, 10s))
+        << "saved: " << (BoxTexts(file).empty() ? "no box" : BoxTexts(file).front());
+}
+
 TEST_F(DesignerWork, UndoStaysLiveAfterSave) {
     const std::filesystem::path file = RegisteredDocument("Undo");
     auto program = Start({file.string()});
