@@ -6,6 +6,7 @@
 #include <array>
 
 #include "designer_gui_fixture.h"
+#include "vpx/app/instance_lock.h"
 #include "vpx/app/recent_files.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
@@ -376,6 +377,33 @@ TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     EXPECT_TRUE(BoxTexts(next).empty());
 }
 
+// A designer started for a file while another runs hands the file over and ends: its exit status
+// tells a launcher whether the running designer took the file.
+TEST_F(DesignerWork, TheSecondDesignersExitStatusTellsWhetherTheHandOverSucceeded) {
+    const std::filesystem::path file = RegisteredDocument("Handed");
+    {
+        // The lock is held, but no designer listens: the hand-over fails.
+        vpx::app::InstanceLock held(vpx::app::DefaultInstanceLockPath());
+        ASSERT_TRUE(held.Acquire(0ms));
+        auto refused = Start({file.string()});
+        Answer(*refused,
+               "An instance of Statewright is already running.Unable to run another instance.",
+               "Return", false);
+        const std::optional<int> status = refused->WaitForExit(10s);
+        ASSERT_TRUE(status.has_value()) << "the designer ends after its message";
+        EXPECT_NE(*status, 0) << "a failed hand-over is a failure";
+    }
+
+    auto running = Start();
+    ASSERT_TRUE(ReadyMainWindow(*running).has_value());
+    auto second = Start({file.string()});
+    EXPECT_EQ(second->WaitForExit(15s), 0) << "the hand-over succeeded";
+    EXPECT_TRUE(
+        gui::WaitForWindow(running->pid(), "^VPX Statewright - Handed", 10s).has_value())
+        << "the running designer opened the file";
+    EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u) << gui::MessageLog(messageLog_).Text();
+}
+
 // A document handed over from the desktop while another is open is refused, and the open
 // diagram keeps its model: it still compiles with its initial state.
 TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
@@ -387,7 +415,7 @@ TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
     ASSERT_FALSE(main.empty());
 
     auto second = Start({other.string()});
-    EXPECT_TRUE(second->WaitForExit(15s).has_value()) << "the second designer hands over and ends";
+    EXPECT_EQ(second->WaitForExit(15s), 0) << "the second designer hands over and ends";
     Answer(*program, "Only one application can be opened at one time.", "Return");
     EXPECT_TRUE(gui::WindowName(main).starts_with("VPX Statewright - Kept"));
 
