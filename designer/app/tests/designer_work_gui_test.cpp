@@ -163,6 +163,14 @@ class DesignerWork : public DesignerGuiTest {
         gui::Click(main, x, y);
     }
 
+    // Whether the in-place editor, white over the box's colour, covers (x, y) of the window.
+    static bool EditorShownAt(const std::string& window, int x, int y) {
+        const std::filesystem::path shot = gui::Screenshot("work-editor-probe", window);
+        return gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[pixel:p{" +
+                          std::to_string(x) + "," + std::to_string(y) + "}]' info:") ==
+               "srgb(255,255,255)";
+    }
+
     // The messages whose text holds `part`.
     std::size_t MessagesHolding(const std::string& part) const {
         std::size_t n = 0;
@@ -220,9 +228,16 @@ TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
     gui::Keys(main, "ctrl+s");
     ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
 
-    gui::Click(main, 250, 250, 2);
+    // Once more when a busy display took the two clicks for single ones.
+    for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
+        gui::Click(main, 250, 250, 2);
+        gui::WaitFor([&] { return EditorShownAt(main, 250, 285); }, 3s);
+    }
+    ASSERT_TRUE(EditorShownAt(main, 250, 285)) << "a double click opens the box's editor";
     gui::Type("Kept");
     gui::Keys("Escape");
+    EXPECT_TRUE(gui::WaitFor([&] { return !EditorShownAt(main, 250, 285); }, 5s))
+        << "Escape closes the editor";
     gui::Type("lost");
     gui::Screenshot("work-escape-kept-text");
     Menu(main, "f", "c");
