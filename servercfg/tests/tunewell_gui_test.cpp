@@ -69,6 +69,18 @@ class TunewellGui : public testing::Test {
         EXPECT_TRUE(fs::exists(png)) << png;
     }
 
+    // Waits until the program's one window is another than `gone` (a message box once the sheet
+    // has closed, or the sheet once a message box has) and returns it; "" when none came.
+    std::string OnlyWindowBut(const std::string& gone) const {
+        std::string next;
+        WaitFor([&] {
+            const auto windows = Windows();
+            next = windows.size() == 1 && windows.front() != gone ? windows.front() : "";
+            return !next.empty();
+        });
+        return next;
+    }
+
     // Waits for the program to end and returns its exit status.
     int WaitForExit() {
         const std::optional<int> status = program_->WaitForExit(10s);
@@ -195,12 +207,8 @@ TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
     Keys(sheet_, "Return");
 
     // The sheet has closed; the message box is the program's one window.
-    std::string box;
-    ASSERT_TRUE(WaitFor([&] {
-        const auto windows = Windows();
-        box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
-        return !box.empty();
-    })) << "no message box";
+    const std::string box = OnlyWindowBut(sheet_);
+    ASSERT_FALSE(box.empty()) << "no message box";
     // The message names the folder, found from the program's folder ("../working/cfg").
     EXPECT_EQ(ReadFile(messageLog()),
               "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
@@ -233,11 +241,8 @@ TEST_F(TunewellGui, AFileTooLargeToBeAConfigurationFileIsNamedAndLeftAsItIs) {
                   cfg().string() + "/\n");
     Screenshot("root", "tunewell-file-too-large");
     Keys(box, "Return");
-    ASSERT_TRUE(WaitFor([&] {
-        const auto windows = Windows();
-        sheet_ = windows.size() == 1 && windows.front() != box ? windows.front() : "";
-        return !sheet_.empty();
-    })) << "no sheet after the message";
+    sheet_ = OnlyWindowBut(box);
+    ASSERT_FALSE(sheet_.empty()) << "no sheet after the message";
 
     // The page of Appman.cfg is shown greyed: it takes no changes; the other pages do.
     Screenshot(sheet_, "tunewell-file-too-large-page");

@@ -163,6 +163,14 @@ class DesignerWork : public DesignerGuiTest {
         gui::Click(main, x, y);
     }
 
+    // A Message Box placed centred on (250, 250), and the document saved with it.
+    void PlaceBoxAndSave(const std::string& main, const std::filesystem::path& file) {
+        PlaceBox(main, 250, 250);
+        gui::Keys(main, "ctrl+s");
+        ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s))
+            << "the placed box is saved";
+    }
+
     // Whether the in-place editor, white over the box's colour, covers (x, y) of the window.
     static bool EditorShownAt(const std::string& window, int x, int y) {
         const std::filesystem::path shot = gui::Screenshot("work-editor-probe", window);
@@ -188,9 +196,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Notes");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
     // Typed in place, saved while the editor is still open.
     gui::Click(main, 250, 250, 2);
@@ -224,9 +230,7 @@ TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Escape");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
     // Once more when a busy display took the two clicks for single ones.
     for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
@@ -252,9 +256,7 @@ TEST_F(DesignerWork, UndoStaysLiveAfterSave) {
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Undo");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");  // rebuilds the menus with the recent-file list
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));  // the save rebuilds the menus
 
     Menu(main, "e", "u");  // the placement is undone
     gui::Keys(main, "Escape ctrl+s");
