@@ -42,12 +42,24 @@ bool WriteAndReport(const std::filesystem::path& folder, const char* file, const
 
 ServerConfig::ServerConfig(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::string ServerConfig::ReadText(const char* file) const {
-    const auto bytes = ReadConfigFile(folder_ / file);
-    return bytes ? std::string(TextBeforeZero(*bytes)) : std::string();
+std::optional<std::string> ServerConfig::ReadText(const char* file) {
+    const ConfigFileBytes read = ReadConfigFile(folder_ / file);
+    if (read.outcome == ReadOutcome::TooLarge && refused_.insert(file).second) {
+        ui::ShowMessage(std::string("The File ") + file +
+                            " is too large to be a configuration file (more than " +
+                            std::to_string(kMaxConfigFileBytes / (1024 * 1024)) +
+                            " MB). It is left as it is. Please rectify the problem.\n\nFolder: " +
+                            ShownFolder(folder_),
+                        kProgramTitle);
+    }
+    if (read.outcome != ReadOutcome::Read) {
+        return std::nullopt;
+    }
+    return std::string(TextBeforeZero(read.bytes));
 }
 
 void ServerConfig::LoadAllConfig() {
+    refused_.clear();
     LoadAppManConfig(pages_.appMan);
     LoadGsmConfig(pages_.gsm);
     LoadTraceConfig(pages_.trace);
@@ -55,26 +67,34 @@ void ServerConfig::LoadAllConfig() {
 }
 
 bool ServerConfig::SaveAllConfig() {
-    const bool appMan = SaveAppManConfig(pages_.appMan);
-    const bool gsm = SaveGsmConfig(pages_.gsm);
-    const bool trace = SaveTraceConfig(pages_.trace);
+    // A refused file was never read, so nothing the pages hold may replace it.
+    const bool appMan = Refused(kAppManFile) || SaveAppManConfig(pages_.appMan);
+    const bool gsm = Refused(kGsmFile) || SaveGsmConfig(pages_.gsm);
+    const bool trace = Refused(kTraceFile) || SaveTraceConfig(pages_.trace);
     return appMan && gsm && trace;
 }
 
-void ServerConfig::LoadAppManConfig(AppManSettings& page) const {
-    page = ParseAppManText(ReadText(kAppManFile));
+void ServerConfig::LoadAppManConfig(AppManSettings& page) {
+    if (const auto text = ReadText(kAppManFile)) {
+        page = ParseAppManText(*text);
+    }
 }
 
-void ServerConfig::LoadGsmConfig(GsmSettings& page) const {
-    page = ParseGsmText(ReadText(kGsmFile));
+void ServerConfig::LoadGsmConfig(GsmSettings& page) {
+    if (const auto text = ReadText(kGsmFile)) {
+        page = ParseGsmText(*text);
+    }
 }
 
-void ServerConfig::LoadTraceConfig(TraceSettings& page) const {
-    page = ParseTraceText(ReadText(kTraceFile));
+void ServerConfig::LoadTraceConfig(TraceSettings& page) {
+    if (const auto text = ReadText(kTraceFile)) {
+        page = ParseTraceText(*text);
+    }
 }
 
-void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) const {
-    page = ParseSmsPushText(ReadText(kAppManFile));
+void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) {
+    const auto text = ReadText(kAppManFile);
+    page = text ? ParseSmsPushText(*text) : SmsPushSettings::Defaults();
 }
 
 bool ServerConfig::SaveAppManConfig(const AppManSettings& page) const {

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <utility>
 #include <sstream>
 
 #include "vpx/registry/testing/temp_dir.h"
+#include "vpx/servercfg/config_file.h"
 #include "vpx/ui/message.h"
 
 using namespace vpx::servercfg;
@@ -46,16 +51,50 @@ class ServerConfigFiles : public testing::Test {
 
 }  // namespace
 
-TEST_F(ServerConfigFiles, MissingFilesGiveEveryPageItsDefaults) {
+// What OK writes for pages whose files could not be read: empty texts and switches off, the
+// push page's defaults, and for the modem the writers' own defaults of an empty port and rate.
+const std::string kAppManOfEmptyPages =
+    "SESSIONTIMEOUT\r\nMAXSESSIONS\r\nRELOAD = false\r\nRELOADPERIOD\r\nEMULATOR = false\r\n"
+    "SESSIONTERMINATIONMESSAGE = false\r\nSMSPUSH = false\r\nPUSHPOLLINTERVAL = 2\r\n"
+    "PUSHEXPIRYTIME = 8\r\nSTOREPUSHEDMESSAGES = false\r\nPULLFACTOR = 5\r\n";
+const std::string kGsmOfEmptyPage = "SERIALPORT = com1\r\nBAUDRATE = 9600\r\nSMSCADDRESS\r\n";
+
+TEST_F(ServerConfigFiles, FilesThatCannotBeOpenedLeaveTheirPagesEmptyAndThePushPageDefaulted) {
+    const struct {
+        const char* label;
+        std::function<void(const fs::path& file)> make;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* file : {kAppManFile, kGsmFile, kTraceFile}) {
+            c.make(folder_ / file);
+        }
+        vpx::ui::ScriptedMessages messages;
+        ServerConfig config(folder_);
+        config.LoadAllConfig();
+        EXPECT_EQ(config.pages().appMan, AppManSettings{});
+        EXPECT_EQ(config.pages().gsm, GsmSettings{});
+        EXPECT_EQ(config.pages().trace, TraceSettings{});
+        EXPECT_EQ(config.pages().smsPush, SmsPushSettings::Defaults());
+        EXPECT_TRUE(messages.shown().empty()) << "reading goes on silently";
+    }
+}
+
+TEST_F(ServerConfigFiles, OkAfterMissingFilesWritesWhatTheEmptyPagesHold) {
+    vpx::ui::ScriptedMessages messages;
     ServerConfig config(folder_);
-    config.pages().appMan.sessionTimeout = "1";
-    config.pages().gsm.serialPort = "x";
-    config.pages().trace.tracing = true;
     config.LoadAllConfig();
-    EXPECT_EQ(config.pages().appMan, AppManSettings::Defaults());
-    EXPECT_EQ(config.pages().gsm, GsmSettings::Defaults());
-    EXPECT_EQ(config.pages().trace, TraceSettings::Defaults());
-    EXPECT_EQ(config.pages().smsPush, SmsPushSettings::Defaults());
+    ASSERT_TRUE(config.SaveAllConfig());
+    EXPECT_EQ(Get(kAppManFile), kAppManOfEmptyPages);
+    EXPECT_EQ(Get(kGsmFile), kGsmOfEmptyPage);
+    EXPECT_EQ(Get(kTraceFile), "TRACING = false\r\n");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(ServerConfigFiles, ReadsTheFolderGivenRelativeToTheCurrentFolder) {
@@ -146,10 +185,80 @@ TEST_F(ServerConfigFiles, AFailedWriteIsReportedLeavesNoTemporaryFileAndTheNextF
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));
 }
 
-TEST_F(ServerConfigFiles, AFolderInPlaceOfAFileIsReadAsAMissingFile) {
-    fs::create_directory(folder_ / kAppManFile);
-    ServerConfig config(folder_);
-    config.LoadAllConfig();
-    EXPECT_EQ(config.pages().appMan, AppManSettings::Defaults());
-    EXPECT_EQ(config.pages().smsPush, SmsPushSettings::Defaults());
+
+TEST(ConfigFileRead, NothingBeyondTheLimitIsRead) {
+    vpx::registry::testing::TempDir temp("tunewell-read-");
+    const fs::path file = temp.path() / "Trace.cfg";
+    std::ofstream(file, std::ios::binary) << "TRACING = true\r\n";  // 16 bytes
+    const ConfigFileBytes atLimit = ReadConfigFile(file, 16);
+    EXPECT_EQ(atLimit.outcome, ReadOutcome::Read);
+    EXPECT_EQ(atLimit.bytes, "TRACING = true\r\n");
+    const ConfigFileBytes overLimit = ReadConfigFile(file, 15);
+    EXPECT_EQ(overLimit.outcome, ReadOutcome::TooLarge);
+    EXPECT_EQ(overLimit.bytes, "");
+
+    // A file may hold more than its size said when it was measured (this one says 0).
+    const fs::path growing = "/proc/self/status";
+    EXPECT_EQ(ReadConfigFile(growing, 16).outcome, ReadOutcome::TooLarge);
+    const ConfigFileBytes whole = ReadConfigFile(growing, 1 << 20);
+    EXPECT_EQ(whole.outcome, ReadOutcome::Read);
+    EXPECT_NE(whole.bytes.find("\nPid:"), std::string::npos) << whole.bytes;
+}
+
+TEST_F(ServerConfigFiles, AFileLargerThanAnyConfigurationFileIsRefusedAndLeftAsItIs) {
+    // One line just over the limit, as a runaway script might leave it.
+    const std::string huge =
+        "SESSIONTIMEOUT = " + std::string(kMaxConfigFileBytes + 1 - 17, '9');
+    ASSERT_EQ(huge.size(), kMaxConfigFileBytes + 1);
+    // The other files in forms that their writers put differently, to see them rewritten.
+    const std::map<std::string, std::pair<std::string, std::string>> readAndWritten = {
+        {kAppManFile,
+         {"SESSIONTIMEOUT = 600\r\nMAXSESSIONS = 20\r\nRELOAD = FALSE\r\nRELOADPERIOD = 60\r\n"
+          "EMULATOR = TRUE\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = TRUE\r\n"
+          "PUSHPOLLINTERVAL = 4\r\nPUSHEXPIRYTIME = 12\r\nSTOREPUSHEDMESSAGES = false\r\n"
+          "PULLFACTOR = 6\r\n",
+          "SESSIONTIMEOUT = 600\r\nMAXSESSIONS = 20\r\nRELOAD = false\r\nRELOADPERIOD = 60\r\n"
+          "EMULATOR = true\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = true\r\n"
+          "PUSHPOLLINTERVAL = 4\r\nPUSHEXPIRYTIME = 12\r\nSTOREPUSHEDMESSAGES = false\r\n"
+          "PULLFACTOR = 6\r\n"}},
+        {kGsmFile,
+         {"SERIALPORT = tty S1\r\nBAUDRATE = 4800\r\nSMSCADDRESS = 1\r\n",
+          "SERIALPORT = ttyS1\r\nBAUDRATE = 4800\r\nSMSCADDRESS = 1\r\n"}},
+        {kTraceFile, {"TRACING = TRUE\r\n", "TRACING = true\r\n"}},
+    };
+    for (const char* refused : {kAppManFile, kGsmFile, kTraceFile}) {
+        SCOPED_TRACE(refused);
+        for (const auto& [file, texts] : readAndWritten) {
+            Put(file.c_str(), file == refused ? huge : texts.first);
+        }
+        vpx::ui::ScriptedMessages messages;
+        ServerConfig config(folder_);
+        config.LoadAllConfig();
+        // Named once, though Appman.cfg has two readers.
+        EXPECT_EQ(messages.texts(),
+                  (std::vector<std::string>{
+                      std::string("The File ") + refused +
+                      " is too large to be a configuration file (more than 4 MB). It is left as "
+                      "it is. Please rectify the problem.\n\nFolder: " +
+                      folder_.string()}));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].caption, "Tunewell");
+        for (const char* file : {kAppManFile, kGsmFile, kTraceFile}) {
+            EXPECT_EQ(config.Refused(file), file == std::string(refused)) << file;
+        }
+        // The refused file's pages are as for a file that cannot be opened.
+        const bool appMan = refused == std::string(kAppManFile);
+        EXPECT_EQ(config.pages().appMan == AppManSettings{}, appMan);
+        EXPECT_EQ(config.pages().smsPush == SmsPushSettings::Defaults(), appMan);
+        EXPECT_EQ(config.pages().gsm == GsmSettings{}, refused == std::string(kGsmFile));
+        EXPECT_EQ(config.pages().trace.tracing, refused != std::string(kTraceFile));
+
+        EXPECT_TRUE(config.SaveAllConfig());
+        EXPECT_EQ(messages.shown().size(), 1u) << "leaving it alone is no failure";
+        for (const auto& [file, texts] : readAndWritten) {
+            EXPECT_EQ(Get(file.c_str()), file == refused ? huge : texts.second) << file;
+        }
+        EXPECT_EQ(Entries(),
+                  (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));
+    }
 }

@@ -37,11 +37,13 @@ Outcome Probe(StartupEnvironment& env) {
 }
 
 Outcome Lock(StartupEnvironment& env) {
-    if (!env.LockInstance(InstanceLockWait)) {
-        return Fail(StartupStep::InstanceLock,
-                    env.HandOffToRunningDesigner() ? std::string_view() : MsgAlreadyRunning);
+    if (env.LockInstance(InstanceLockWait)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (env.HandOffToRunningDesigner()) {
+        return StartupFailure{StartupStep::InstanceLock, {}, ui::Icon::None, true};
+    }
+    return Fail(StartupStep::InstanceLock, MsgAlreadyRunning);
 }
 
 Outcome InitOle(StartupEnvironment& env) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "designer_gui_fixture.h"
+#include "vpx/app/instance_lock.h"
 #include "vpx/app/recent_files.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
@@ -162,6 +163,22 @@ class DesignerWork : public DesignerGuiTest {
         gui::Click(main, x, y);
     }
 
+    // A Message Box placed centred on (250, 250), and the document saved with it.
+    void PlaceBoxAndSave(const std::string& main, const std::filesystem::path& file) {
+        PlaceBox(main, 250, 250);
+        gui::Keys(main, "ctrl+s");
+        ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s))
+            << "the placed box is saved";
+    }
+
+    // Whether the in-place editor, white over the box's colour, covers (x, y) of the window.
+    static bool EditorShownAt(const std::string& window, int x, int y) {
+        const std::filesystem::path shot = gui::Screenshot("work-editor-probe", window);
+        return gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[pixel:p{" +
+                          std::to_string(x) + "," + std::to_string(y) + "}]' info:") ==
+               "srgb(255,255,255)";
+    }
+
     // The messages whose text holds `part`.
     std::size_t MessagesHolding(const std::string& part) const {
         std::size_t n = 0;
@@ -179,9 +196,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Notes");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
     // Typed in place, saved while the editor is still open.
     gui::Click(main, 250, 250, 2);
@@ -208,14 +223,40 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     EXPECT_EQ(MessagesHolding("is empty"), 0u);
 }
 
+// Escape closes the box's editor as clicking away does: the typed text stays, the document is
+// modified, and later typing no longer reaches the box.
+TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
+    const std::filesystem::path file = RegisteredDocument("Escape");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Escape");
+    ASSERT_FALSE(main.empty());
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
+
+    // Once more when a busy display took the two clicks for single ones.
+    for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
+        gui::Click(main, 250, 250, 2);
+        gui::WaitFor([&] { return EditorShownAt(main, 250, 285); }, 3s);
+    }
+    ASSERT_TRUE(EditorShownAt(main, 250, 285)) << "a double click opens the box's editor";
+    gui::Type("Kept");
+    gui::Keys("Escape");
+    EXPECT_TRUE(gui::WaitFor([&] { return !EditorShownAt(main, 250, 285); }, 5s))
+        << "Escape closes the editor";
+    gui::Type("lost");
+    gui::Screenshot("work-escape-kept-text");
+    Menu(main, "f", "c");
+    Answer(*program, "Save changes to Escape.sdg?", "Return", false);
+    EXPECT_TRUE(
+        gui::WaitFor([&] { return BoxTexts(file) == std::vector<std::string>{"Kept"}; }, 10s))
+        << "saved: " << (BoxTexts(file).empty() ? "no box" : BoxTexts(file).front());
+}
+
 TEST_F(DesignerWork, UndoStaysLiveAfterSave) {
     const std::filesystem::path file = RegisteredDocument("Undo");
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Undo");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");  // rebuilds the menus with the recent-file list
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));  // the save rebuilds the menus
 
     Menu(main, "e", "u");  // the placement is undone
     gui::Keys(main, "Escape ctrl+s");
@@ -353,6 +394,33 @@ TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     EXPECT_TRUE(BoxTexts(next).empty());
 }
 
+// A designer started for a file while another runs hands the file over and ends: its exit status
+// tells a launcher whether the running designer took the file.
+TEST_F(DesignerWork, TheSecondDesignersExitStatusTellsWhetherTheHandOverSucceeded) {
+    const std::filesystem::path file = RegisteredDocument("Handed");
+    {
+        // The lock is held, but no designer listens: the hand-over fails.
+        vpx::app::InstanceLock held(vpx::app::DefaultInstanceLockPath());
+        ASSERT_TRUE(held.Acquire(0ms));
+        auto refused = Start({file.string()});
+        Answer(*refused,
+               "An instance of Statewright is already running.Unable to run another instance.",
+               "Return", false);
+        const std::optional<int> status = refused->WaitForExit(10s);
+        ASSERT_TRUE(status.has_value()) << "the designer ends after its message";
+        EXPECT_NE(*status, 0) << "a failed hand-over is a failure";
+    }
+
+    auto running = Start();
+    ASSERT_TRUE(ReadyMainWindow(*running).has_value());
+    auto second = Start({file.string()});
+    EXPECT_EQ(second->WaitForExit(15s), 0) << "the hand-over succeeded";
+    EXPECT_TRUE(
+        gui::WaitForWindow(running->pid(), "^VPX Statewright - Handed", 10s).has_value())
+        << "the running designer opened the file";
+    EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u) << gui::MessageLog(messageLog_).Text();
+}
+
 // A document handed over from the desktop while another is open is refused, and the open
 // diagram keeps its model: it still compiles with its initial state.
 TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
@@ -364,7 +432,7 @@ TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
     ASSERT_FALSE(main.empty());
 
     auto second = Start({other.string()});
-    EXPECT_TRUE(second->WaitForExit(15s).has_value()) << "the second designer hands over and ends";
+    EXPECT_EQ(second->WaitForExit(15s), 0) << "the second designer hands over and ends";
     Answer(*program, "Only one application can be opened at one time.", "Return");
     EXPECT_TRUE(gui::WindowName(main).starts_with("VPX Statewright - Kept"));
 

@@ -141,6 +141,7 @@ TEST_P(StartupCases, ShowsItsMessageClosesTheConnectionAndEnds) {
 
     ASSERT_TRUE(failure.has_value()) << "start-up should end at " << StartupStepName(c.step);
     EXPECT_EQ(StartupStepName(failure->step), std::string(StartupStepName(c.step)));
+    EXPECT_FALSE(failure->handedOver) << "the program ends with a failure";
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, c.message);
     EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
@@ -152,7 +153,8 @@ TEST_P(StartupCases, ShowsItsMessageClosesTheConnectionAndEnds) {
 INSTANTIATE_TEST_SUITE_P(Startup, StartupCases, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A designer started for a file while another runs hands the file over and ends quietly.
+// A designer started for a file while another runs hands the file over and ends quietly, as
+// having done its work.
 TEST(Startup, AHandedOffDocumentEndsTheSecondDesignerWithoutAMessage) {
     ScriptedEnvironment env;
     env.lockFree = false;
@@ -161,6 +163,7 @@ TEST(Startup, AHandedOffDocumentEndsTheSecondDesignerWithoutAMessage) {
     std::optional<StartupFailure> failure = RunStartupChecks(env);
     ASSERT_TRUE(failure.has_value()) << "the second designer still ends";
     EXPECT_EQ(failure->step, StartupStep::InstanceLock);
+    EXPECT_TRUE(failure->handedOver) << "its work is done: it ends successfully";
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(env.calls,
               (std::vector<std::string>{"dsn", "open", "probe", "lock 1000", "hand off", "close"}));

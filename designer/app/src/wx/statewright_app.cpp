@@ -116,8 +116,10 @@ bool CStatewrightApp::InitInstance() {
         const std::string file = std::filesystem::absolute(commandLine.fileName).string();
         startup_->SetHandOff([socket, file] { return SendOpenRequest(socket, file); });
     }
-    if (RunStartupChecks(*startup_)) {
-        return false;
+    if (const auto ended = RunStartupChecks(*startup_)) {
+        // A successful hand-over is this designer's whole work; any other end is a failure.
+        handedOver_ = ended->handedOver;
+        return handedOver_;
     }
     clipboard_ = std::make_unique<DesktopClipboard>();
     editor::InstallClipboard(clipboard_.get());
@@ -168,6 +170,10 @@ bool CStatewrightApp::OnExceptionInMainLoop() {
     }
 }
 
+int CStatewrightApp::OnRun() {
+    return handedOver_ ? 0 : wxApp::OnRun();
+}
+
 int CStatewrightApp::OnExit() {
     openRequests_.reset();
     // No data of the designer's items stays on the clipboard.
@@ -176,7 +182,9 @@ int CStatewrightApp::OnExit() {
         editor::InstallClipboard(nullptr);
         clipboard_.reset();
     }
-    recentFiles_.Save();
+    if (!handedOver_) {
+        recentFiles_.Save();  // never loaded after a hand-over: the list is left as it is
+    }
     document::SetDocumentUi(nullptr);
     documentUi_.reset();
     docManager_.reset();

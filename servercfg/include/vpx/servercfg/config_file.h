@@ -1,15 +1,31 @@
 // Whole-file reads and writes of one configuration file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vpx::servercfg {
 
-// The file's bytes, or none when it is missing or is not a readable regular file.
-std::optional<std::string> ReadConfigFile(const std::filesystem::path& path);
+// The largest configuration file read. The writers' files are a few hundred bytes; a file far
+// beyond that is not one of them, and reading it would hold the program up for long.
+inline constexpr std::uintmax_t kMaxConfigFileBytes = 4 * 1024 * 1024;
+
+enum class ReadOutcome {
+    Read,
+    CannotOpen,  // missing, not a regular file, or not readable
+    TooLarge,    // more than the limit: nothing of it was read
+};
+
+struct ConfigFileBytes {
+    ReadOutcome outcome = ReadOutcome::CannotOpen;
+    std::string bytes;  // the file's bytes when read
+};
+
+// Reads the whole file when it holds no more than `maxBytes`.
+ConfigFileBytes ReadConfigFile(const std::filesystem::path& path,
+                               std::uintmax_t maxBytes = kMaxConfigFileBytes);
 
 enum class WriteOutcome { Written, OpenFailed, WriteFailed };
 

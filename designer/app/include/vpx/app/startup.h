@@ -51,16 +51,19 @@ class StartupEnvironment {
 enum class StartupStep { ReadConfigDsn, Connect, Probe, InstanceLock, InitializeOle };
 const char* StartupStepName(StartupStep step);
 
+// Why start-up ends early.
 struct StartupFailure {
     StartupStep step;
     std::string message;
     ui::Icon icon;
+    // The document went to the running designer: this one's work is done, successfully.
+    bool handedOver = false;
 };
 
-// Runs the checks in order. On the first failure its message (if any: a hand-off has none) is shown (caption "VPX Statewright"),
-// the start-up connection is closed when it was opened, and the failure is returned: the program
-// ends. On success the start-up connection stays open until the main window is shown
-// (FinishStartup).
+// Runs the checks in order. On the first failure its message (if any: a hand-off has none) is
+// shown (caption "VPX Statewright"), the start-up connection is closed when it was opened, and
+// the failure is returned: the program ends. On success the start-up connection stays open until
+// the main window is shown (FinishStartup).
 std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env);
 
 // Closes the start-up connection: after the main window is shown, or when a later step of
