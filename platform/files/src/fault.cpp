@@ -12,6 +12,7 @@ struct Hook {
     std::mutex mutex;
     long at = 0;  // 0: not armed
     std::function<void()> action;  // empty: fail the call
+    std::string call;              // the calls counted; empty: all
     long count = 0;
     bool fired = false;
     std::string firedCall;
@@ -22,11 +23,12 @@ Hook& TheHook() {
     return hook;
 }
 
-void Arm(long nth, std::function<void()> action) {
+void Arm(long nth, std::function<void()> action, std::string_view call = {}) {
     Hook& hook = TheHook();
     std::lock_guard lock(hook.mutex);
     hook.at = nth;
     hook.action = std::move(action);
+    hook.call = std::string(call);
     hook.count = 0;
     hook.fired = false;
     hook.firedCall.clear();
@@ -36,8 +38,8 @@ void Arm(long nth, std::function<void()> action) {
 
 namespace fault {
 
-void FailAt(long nth) {
-    Arm(nth, {});
+void FailAt(long nth, std::string_view call) {
+    Arm(nth, {}, call);
 }
 
 void BeforeCall(long nth, std::function<void()> action) {
@@ -69,7 +71,8 @@ bool Intercept(const char* name) {
     {
         Hook& hook = TheHook();
         std::lock_guard lock(hook.mutex);
-        if (hook.at == 0 || ++hook.count != hook.at) {
+        if (hook.at == 0 || (!hook.call.empty() && hook.call != name) ||
+            ++hook.count != hook.at) {
             return false;
         }
         hook.at = 0;

@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vpx::files::fault {
 
-// From now on the `nth` (1-based) call fails with errno EIO. One shot. Resets the counter.
-void FailAt(long nth);
+// From now on the `nth` (1-based) call named `call` ("rename", "fsync", ...; empty counts every
+// call) fails with errno EIO. One shot. Resets the counter.
+void FailAt(long nth, std::string_view call = {});
 // From now on `action` runs just before the `nth` call. One shot. Resets the counter.
 void BeforeCall(long nth, std::function<void()> action);
 // Removes the hook and resets the counter.
