@@ -113,11 +113,13 @@ void FileReplacement::State::OpenTemporary() {
     std::string name = detail::TemporaryTemplate(target.folder, target.path);
     fd = Call("mkstemp", [&] { return ::mkostemp(name.data(), O_CLOEXEC); });
     if (fd < 0) {
-        if (targetFd < 0) {
+        // A folder that takes no new file from this user, while the old file may be written:
+        // rewritten in place. Any other failure (a full disk) leaves the old file alone.
+        if (targetFd < 0 || (errno != EACCES && errno != EPERM)) {
             Refuse("no file can be created in \"" + target.folder.string() +
                    "\": " + std::strerror(errno));
         }
-        OpenInPlace();  // the folder takes no new file, the old file may be written
+        OpenInPlace();
         return;
     }
     temporary = name;
@@ -269,6 +271,13 @@ void FileReplacement::Write(std::string_view bytes) {
     std::FILE* stream = Stream();
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
         state_->Fail("writing the new contents failed", errno);
+    }
+}
+
+void FileReplacement::CheckStream() {
+    State& s = *state_;
+    if (s.streamError != 0) {
+        s.Fail("writing the new contents failed", s.streamError);
     }
 }
 

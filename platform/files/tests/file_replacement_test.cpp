@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -325,6 +326,9 @@ TEST(FileReplacement, RefusesWhatIsNotARegularFileAndChangesNothing) {
     }
 }
 
+// The call whose failure made the last in-process ReplaceFailingAt fail.
+std::string lastFailedCall;
+
 // Replaces the file with the nth call of the write failing, in this process or as the
 // unprivileged user. Outcome: 0 written, 1 refused, 2 write failed; plus 10 when the hook fired.
 int ReplaceFailingAt(const fs::path& file, const std::string& bytes, long nth, bool unprivileged) {
@@ -337,6 +341,7 @@ int ReplaceFailingAt(const fs::path& file, const std::string& bytes, long nth, b
             outcome = e.kind() == FileError::Kind::Refused ? 1 : 2;
         }
         outcome += fault::Fired() ? 10 : 0;
+        lastFailedCall = outcome % 10 != 0 ? fault::FiredCall() : "";
         fault::Clear();
         return outcome;
     };
@@ -360,6 +365,7 @@ TEST(FileReplacement, AFailureAtEachStepLeavesTheOldFileWholeAndNoTemporary) {
         Folder folder;
         const fs::path file = folder / "Trace.cfg";
         long failures = 0;
+        std::set<std::string> failedCalls;
         bool fired = true;
         for (long nth = 1; fired; ++nth) {
             SCOPED_TRACE("call " + std::to_string(nth));
@@ -378,6 +384,7 @@ TEST(FileReplacement, AFailureAtEachStepLeavesTheOldFileWholeAndNoTemporary) {
             }
             ASSERT_TRUE(fired);
             ++failures;
+            failedCalls.insert(lastFailedCall);
             if (!c.oldMode) {
                 EXPECT_FALSE(fs::exists(file));
                 continue;
@@ -389,6 +396,12 @@ TEST(FileReplacement, AFailureAtEachStepLeavesTheOldFileWholeAndNoTemporary) {
             }
         }
         EXPECT_GT(failures, 3);
+        if (!c.unprivileged) {
+            // A temporary that cannot be made for another reason than a folder closed to the
+            // user (a full disk) is no cause to rewrite the file in place.
+            EXPECT_EQ(failedCalls, (std::set<std::string>{"open", "mkstemp", "write", "fchmod",
+                                                          "fsync", "rename"}));
+        }
     }
 }
 

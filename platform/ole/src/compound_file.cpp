@@ -172,7 +172,8 @@ std::unique_ptr<MemoryStorage> ReadCompoundFile(const std::string& path) {
 
 void WriteCompoundFile(files::FileReplacement& out, const Storage& root) {
     const std::string path = out.Target().string();
-    const auto fail = [&path](const std::string& why) {
+    const auto fail = [&](const std::string& why) {
+        out.CheckStream();  // a failed write says why itself
         throw StorageError("cannot write compound file \"" + path + "\": " + why);
     };
     // libgsf writes into the replacement's own stream, so no temporary file of its own is made.

@@ -55,6 +55,9 @@ class FileReplacement {
     std::FILE* Stream();
     // Appends bytes to the stream. Throws FileError (WriteFailed).
     void Write(std::string_view bytes);
+    // Throws FileError (WriteFailed) when a write through the stream has failed, so that a
+    // writer that saw its output fail can report why.
+    void CheckStream();
     // Flushes the new bytes to disk and gives them the old file's mode. Throws FileError
     // (WriteFailed); the target is untouched.
     void Prepare();
