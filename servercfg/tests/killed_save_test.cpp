@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
+#include "vpx/files/testing/file_contents.h"
 #include "vpx/files/testing/killed_writer.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/servercfg/server_config.h"
@@ -31,12 +31,7 @@ class KilledSave : public testing::Test {
         newConfig_ = written;
     }
 
-    std::string Get(const char* file) {
-        std::ifstream in(folder_ / file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Get(const char* file) { return vpx::files::testing::ReadWholeFile(folder_ / file); }
 
     // Each file old or new; the next save leaves the three files alone in the folder.
     void ExpectOldOrNewThenCleanedUp(const std::string& label) {

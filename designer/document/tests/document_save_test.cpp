@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "document_fixture.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
+#include "vpx/files/testing/file_contents.h"
 #include "vpx/files/testing/killed_writer.h"
 
 namespace vpx::document {
@@ -19,12 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using files::testing::ChildEnd;
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using files::testing::ReadWholeFile;
 
 mode_t ModeOf(const fs::path& file) {
     struct stat st {};
@@ -107,7 +102,7 @@ TEST_F(DocumentSave, KeepsTheFilesModeAndWritesThroughLinks) {
         EXPECT_EQ(fs::is_symlink(opened), wasLink);
         EXPECT_EQ(ItemsIn(real), 6u) << "the file the link names holds the new document";
         EXPECT_EQ(ModeOf(real), c.mode);
-        EXPECT_NE(Bytes(real).find("s3cret"), std::string::npos) << "the file holding the password";
+        EXPECT_NE(ReadWholeFile(real).find("s3cret"), std::string::npos) << "the file holding the password";
         EXPECT_EQ(EntryCount(folder.path() / "real"), 1u) << "no temporary file is left";
     }
 }
@@ -136,13 +131,13 @@ TEST_F(DocumentSave, ASaveKilledAtAnyPointLeavesTheOldOrTheNewDocument) {
     CStatewrightDoc old;
     Fill(old, 5);
     old.WriteFile(path.string());
-    const std::string oldBytes = Bytes(path);
+    const std::string oldBytes = ReadWholeFile(path);
     CStatewrightDoc doc;
     Fill(doc, 300);
     const auto save = [&] { doc.WriteFile(path.string()); };
     // Whole, the old or the new one; the next save removes what the killed one left.
     const auto check = [&] {
-        const std::string now = Bytes(path);
+        const std::string now = ReadWholeFile(path);
         EXPECT_TRUE(now == oldBytes || ItemsIn(path) == 301u) << now.size() << " bytes";
         old.WriteFile(path.string());
         EXPECT_EQ(EntryCount(files.path()), 1u);

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "vpx/files/fault.h"
+#include "vpx/files/testing/file_contents.h"
 #include "vpx/registry/testing/as_user.h"
 #include "vpx/registry/testing/temp_dir.h"
 
@@ -31,16 +31,11 @@ using registry::testing::TempDir;
 
 void Put(const fs::path& file, const std::string& bytes, mode_t mode = 0644, uid_t owner = 0,
          gid_t group = 0) {
-    std::ofstream(file, std::ios::binary) << bytes;
-    ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
-    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    EXPECT_TRUE(testing::PutFile(file, bytes, mode, owner, group)) << file;
 }
 
 std::string Get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing::ReadWholeFile(file);
 }
 
 struct stat StatOf(const fs::path& file) {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "vpx/files/file_replacement.h"
+#include "vpx/files/testing/file_contents.h"
 #include "vpx/files/testing/killed_writer.h"
 #include "vpx/registry/testing/temp_dir.h"
 
@@ -16,12 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ChildEnd;
 
-std::string Get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadWholeFile;
 
 std::size_t EntryCount(const fs::path& folder) {
     return static_cast<std::size_t>(
@@ -34,7 +29,7 @@ class KilledWrite : public ::testing::Test {
 
     // The file is one of the two, whole; the next write leaves the file alone in its folder.
     void ExpectOldOrNewThenCleanedUp() {
-        const std::string now = Get(file_);
+        const std::string now = ReadWholeFile(file_);
         EXPECT_TRUE(now == old_ || now == new_) << now.size() << " bytes";
         ReplaceFile(file_, old_);
         EXPECT_EQ(EntryCount(folder_.path()), 1u) << "the next write removed the leftovers";
@@ -53,7 +48,7 @@ TEST_F(KilledWrite, AtEachCallOfTheWrite) {
         const ChildEnd end = testing::KillWriterAt(nth, [&] { ReplaceFile(file_, new_); });
         ASSERT_NE(end, ChildEnd::Failed);
         if (end == ChildEnd::Finished) {
-            EXPECT_EQ(Get(file_), new_);
+            EXPECT_EQ(ReadWholeFile(file_), new_);
             break;
         }
         ++kills;
