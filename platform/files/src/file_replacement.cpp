@@ -124,16 +124,21 @@ void FileReplacement::State::OpenTemporary() {
     }
     temporary = name;
     struct stat now {};
-    if (targetFd >= 0 && ::fstat(fd, &now) == 0 &&
-        (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        Call("fchown", [&] { return ::fchown(fd, old.st_uid, old.st_gid); }) != 0) {
-        // A new file cannot take the old owner: the old file is rewritten where it stands.
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        fd = -1;
-        temporary.clear();
-        OpenInPlace();
+    if (targetFd < 0 || ::fstat(fd, &now) != 0 ||
+        (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
+        Call("fchown", [&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0) {
+        return;
     }
+    if (errno != EPERM) {
+        Refuse(std::string("the new file cannot take the old one's owner: ") +
+               std::strerror(errno));
+    }
+    // A new file cannot take the old owner: the old file is rewritten where it stands.
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    fd = -1;
+    temporary.clear();
+    OpenInPlace();
 }
 
 void FileReplacement::State::OpenInPlace() {

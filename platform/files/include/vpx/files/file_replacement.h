@@ -58,8 +58,8 @@ class FileReplacement {
     // Throws FileError (WriteFailed) when a write through the stream has failed, so that a
     // writer that saw its output fail can report why.
     void CheckStream();
-    // Flushes the new bytes to disk and gives them the old file's mode. Throws FileError
-    // (WriteFailed); the target is untouched.
+    // Flushes the new bytes to disk and gives them the old file's mode (for a file rewritten in
+    // place they wait in memory). Throws FileError (WriteFailed); the target is untouched.
     void Prepare();
     // Prepares when not yet done, then puts the new bytes in place of the target and flushes the
     // folder. Throws FileError (WriteFailed).
