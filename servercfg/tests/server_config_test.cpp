@@ -173,19 +173,18 @@ TEST_F(ServerConfigFiles, WhatIsNotARegularFileIsRefusedWithAMessageAndLeftAsItI
     ServerConfig config(folder_);
     EXPECT_FALSE(config.SaveAllConfig());
     const std::string folder = "\n\nFolder: " + folder_.string() + "\nCannot write \"";
-    EXPECT_EQ(
-        messages.texts(),
-        (std::vector<std::string>{
-            "The File AppMan.cfg could not be opened. Please rectify the problem." + folder +
-                (folder_ / kAppManFile).string() + "\" (a link to \"" + device.string() +
-                "\"): it is a character device, not a regular file; nothing was changed.",
-            "The File GsmService.cfg could not be opened. Please rectify the problem." + folder +
-                (folder_ / kGsmFile).string() + "\" (a link to \"" +
-                (folder_ / "gsm.pipe").string() +
-                "\"): it is a FIFO, not a regular file; nothing was changed.",
-            "The File Trace.cfg could not be opened. Please rectify the problem." + folder +
-                (folder_ / kTraceFile).string() +
-                "\": its symbolic links form a loop; nothing was changed."}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "The File AppMan.cfg could not be opened. Please rectify the problem." + folder +
+                      (folder_ / kAppManFile).string() + "\" (a link to \"" + device.string() +
+                      "\"): it is a character device, not a regular file; nothing was changed.",
+                  "The File GsmService.cfg could not be opened. Please rectify the problem." +
+                      folder + (folder_ / kGsmFile).string() + "\" (a link to \"" +
+                      (folder_ / "gsm.pipe").string() +
+                      "\"): it is a FIFO, not a regular file; nothing was changed.",
+                  "The File Trace.cfg could not be opened. Please rectify the problem." + folder +
+                      (folder_ / kTraceFile).string() +
+                      "\": its symbolic links form a loop; nothing was changed."}));
     EXPECT_TRUE(fs::is_character_file(device));
     EXPECT_TRUE(fs::is_fifo(folder_ / "gsm.pipe"));
     EXPECT_TRUE(fs::is_symlink(folder_ / kTraceFile));

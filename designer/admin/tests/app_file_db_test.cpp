@@ -214,8 +214,8 @@ TEST_P(AppFileDb, FailureAtAnyFileCallOfARenameIsReportedAndLeavesFileAndRowsAgr
         Connect().execute("update SMS_Application set App_name = 'Weather' where App_Db_Id = ?",
                           {std::int64_t{EditAppDbId}});
     }
-    EXPECT_EQ(failedCalls, (std::set<std::string>{"open", "mkstemp", "write", "fchmod", "fsync",
-                                                  "rename"}));
+    EXPECT_EQ(failedCalls,
+              (std::set<std::string>{"open", "mkstemp", "write", "fchmod", "fsync", "rename"}));
     EXPECT_EQ(document::CurrentDocument, nullptr);
 }
 
@@ -382,8 +382,9 @@ class LockHolder {
             reading_.emplace(db_.query("select count(*) from SMS_Application"));
             EXPECT_TRUE(reading_->next());
         } else {
-            db_.execute("update SMS_Application set App_Synopsis = App_Synopsis where App_Db_Id = ?",
-                        {dbId});
+            db_.execute(
+                "update SMS_Application set App_Synopsis = App_Synopsis where App_Db_Id = ?",
+                {dbId});
         }
     }
     ~LockHolder() {
@@ -447,9 +448,10 @@ TEST_P(DataSourceFileDb, KilledWhileTheCommitWaitsLeavesFileAndRowsAgreeing) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
                 waits = engine() == document::EngineAccess
                             ? Temporaries() == 1
-                            : Count("select count(*) from information_schema.processlist "
-                                    "where info like ?",
-                                    {std::string("update SMS_Application set App_KeyWord%")}) > 0;
+                            : Count(
+                                  "select count(*) from information_schema.processlist "
+                                  "where info like ?",
+                                  {std::string("update SMS_Application set App_KeyWord%")}) > 0;
             }
             EXPECT_TRUE(waits) << "the edit never came to wait";
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

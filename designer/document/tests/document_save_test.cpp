@@ -102,7 +102,8 @@ TEST_F(DocumentSave, KeepsTheFilesModeAndWritesThroughLinks) {
         EXPECT_EQ(fs::is_symlink(opened), wasLink);
         EXPECT_EQ(ItemsIn(real), 6u) << "the file the link names holds the new document";
         EXPECT_EQ(ModeOf(real), c.mode);
-        EXPECT_NE(ReadWholeFile(real).find("s3cret"), std::string::npos) << "the file holding the password";
+        EXPECT_NE(ReadWholeFile(real).find("s3cret"), std::string::npos)
+            << "the file holding the password";
         EXPECT_EQ(EntryCount(folder.path() / "real"), 1u) << "no temporary file is left";
     }
 }

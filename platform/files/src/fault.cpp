@@ -10,7 +10,7 @@ namespace {
 
 struct Hook {
     std::mutex mutex;
-    long at = 0;  // 0: not armed
+    long at = 0;                   // 0: not armed
     std::function<void()> action;  // empty: fail the call
     std::string call;              // the calls counted; empty: all
     long count = 0;
@@ -71,8 +71,7 @@ bool Intercept(const char* name) {
     {
         Hook& hook = TheHook();
         std::lock_guard lock(hook.mutex);
-        if (hook.at == 0 || (!hook.call.empty() && hook.call != name) ||
-            ++hook.count != hook.at) {
+        if (hook.at == 0 || (!hook.call.empty() && hook.call != name) || ++hook.count != hook.at) {
             return false;
         }
         hook.at = 0;

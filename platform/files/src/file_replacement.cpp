@@ -38,8 +38,9 @@ mode_t NewFileMode() {
 
 bool WriteAll(int fd, const char* data, std::size_t size, off_t* at = nullptr) {
     while (size > 0) {
-        const ssize_t n = at != nullptr ? Call("pwrite", [&] { return ::pwrite(fd, data, size, *at); })
-                                        : Call("write", [&] { return ::write(fd, data, size); });
+        const ssize_t n = at != nullptr
+                              ? Call("pwrite", [&] { return ::pwrite(fd, data, size, *at); })
+                              : Call("write", [&] { return ::write(fd, data, size); });
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -61,7 +62,7 @@ struct FileReplacement::State {
     detail::Target target;
     int targetFd = -1;  // the old file, open for writing; -1 for a new file
     struct stat old {};
-    int fd = -1;           // the new bytes: a temporary beside the target, or a memory file
+    int fd = -1;            // the new bytes: a temporary beside the target, or a memory file
     std::string temporary;  // its path; empty while rewriting in place
     std::FILE* stream = nullptr;
     int streamError = 0;  // the first failed write through the stream
@@ -171,9 +172,8 @@ void FileReplacement::State::InstallByRename() {
     temporary.clear();
     // The new file is in place; flushing its folder makes the rename last through a power loss,
     // and a folder that cannot be flushed changes nothing of what the file holds.
-    const int folder = Call("open", [&] {
-        return ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    });
+    const int folder = Call(
+        "open", [&] { return ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (folder >= 0) {
         Call("fsync", [&] { return ::fsync(folder); });
         ::close(folder);

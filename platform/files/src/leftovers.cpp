@@ -5,10 +5,9 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <charconv>
+#include <csignal>
 #include <string_view>
-
 
 namespace vpx::files::detail {
 namespace {

@@ -200,8 +200,7 @@ TEST(FileReplacement, WritesThroughLinksToTheirTarget) {
         {"relative link",
          [](const fs::path& d) { fs::create_symlink("real/alpha.sdg", d / "link.sdg"); }, true},
         {"absolute link",
-         [](const fs::path& d) { fs::create_symlink(d / "real/alpha.sdg", d / "link.sdg"); },
-         true},
+         [](const fs::path& d) { fs::create_symlink(d / "real/alpha.sdg", d / "link.sdg"); }, true},
         {"relative link from another folder",
          [](const fs::path& d) {
              fs::create_directory(d / "other");

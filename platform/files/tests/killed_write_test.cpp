@@ -60,9 +60,8 @@ TEST_F(KilledWrite, AtEachCallOfTheWrite) {
 TEST_F(KilledWrite, AtTimesAcrossTheWrite) {
     for (int micros = 0; micros <= 3000; micros += 150) {
         SCOPED_TRACE(std::to_string(micros) + " microseconds");
-        const ChildEnd end = testing::KillWriterAfter(std::chrono::microseconds(micros), [&] {
-            ReplaceFile(file_, new_);
-        });
+        const ChildEnd end = testing::KillWriterAfter(std::chrono::microseconds(micros),
+                                                      [&] { ReplaceFile(file_, new_); });
         ASSERT_NE(end, ChildEnd::Failed);
         ExpectOldOrNewThenCleanedUp();
     }
