@@ -18,11 +18,13 @@ std::string ShownFolder(const std::filesystem::path& folder) {
 }
 
 // Writes one file and reports a failure under the program's title. `shownName` is the name
-// the messages give the file; the message then names the folder where it was looked for.
+// the messages give the file; the message then names the folder where it was looked for and
+// what kept the file from being written.
 bool WriteAndReport(const std::filesystem::path& folder, const char* file, const std::string& bytes,
                     const char* shownName) {
     const char* problem = nullptr;
-    switch (WriteConfigFile(folder / file, bytes)) {
+    std::string reason;
+    switch (WriteConfigFile(folder / file, bytes, &reason)) {
         case WriteOutcome::Written:
             return true;
         case WriteOutcome::OpenFailed:
@@ -32,9 +34,9 @@ bool WriteAndReport(const std::filesystem::path& folder, const char* file, const
             problem = " could not be written. Please rectify the problem.";
             break;
     }
-    ui::ShowMessage(
-        std::string("The File ") + shownName + problem + "\n\nFolder: " + ShownFolder(folder),
-        kProgramTitle);
+    ui::ShowMessage(std::string("The File ") + shownName + problem +
+                        "\n\nFolder: " + ShownFolder(folder) + "\n" + reason,
+                    kProgramTitle);
     return false;
 }
 

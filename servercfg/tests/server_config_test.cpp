@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <sstream>
 
+#include "vpx/files/fault.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/servercfg/config_file.h"
 #include "vpx/ui/message.h"
@@ -153,34 +155,43 @@ TEST_F(ServerConfigFiles, AMissingFolderIsReportedForEachFileAndNothingIsWritten
     vpx::ui::ScriptedMessages messages;
     ServerConfig config(root_ / "nowhere");
     EXPECT_FALSE(config.SaveAllConfig());
-    // The folder where the files were looked for is named, absolute, below the message.
-    const std::string folder = "\n\nFolder: " + (root_ / "nowhere").string();
-    EXPECT_EQ(
-        messages.texts(),
-        (std::vector<std::string>{
-            "The File AppMan.cfg could not be opened. Please rectify the problem." + folder,
-            "The File GsmService.cfg could not be opened. Please rectify the problem." + folder,
-            "The File Trace.cfg could not be opened. Please rectify the problem." + folder}));
+    // The folder where the files were looked for is named, absolute, below the message, and
+    // then why the file could not be written.
+    const std::string nowhere = (root_ / "nowhere").string();
+    const auto why = [&](const std::string& file) {
+        return "\n\nFolder: " + nowhere + "\nCannot write \"" + nowhere + "/" + file +
+               "\": no file can be created in \"" + nowhere +
+               "\": No such file or directory; nothing was changed.";
+    };
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "The File AppMan.cfg could not be opened. Please rectify the problem." +
+                      why("Appman.cfg"),
+                  "The File GsmService.cfg could not be opened. Please rectify the problem." +
+                      why("GsmService.cfg"),
+                  "The File Trace.cfg could not be opened. Please rectify the problem." +
+                      why("Trace.cfg")}));
     ASSERT_EQ(messages.shown().size(), 3u);
     EXPECT_EQ(messages.shown()[0].caption, "Tunewell");
     EXPECT_FALSE(fs::exists(root_ / "nowhere"));
 }
 
 TEST_F(ServerConfigFiles, AFailedWriteIsReportedLeavesNoTemporaryFileAndTheNextFileIsWritten) {
-    // A folder in the place of GsmService.cfg: the temporary file is written, but it cannot
-    // replace the folder.
-    fs::create_directory(folder_ / kGsmFile);
+    Put(kGsmFile, "SERIALPORT = com2\r\n");
     Put(kTraceFile, "TRACING = false\r\n");
     vpx::ui::ScriptedMessages messages;
     ServerConfig config(folder_);
     config.pages().trace.tracing = true;
+    vpx::files::fault::Scope hook;
+    vpx::files::fault::FailAt(2, "rename");  // GsmService.cfg's temporary cannot replace it
     EXPECT_FALSE(config.SaveAllConfig());
     EXPECT_EQ(messages.texts(),
               (std::vector<std::string>{
                   "The File GsmService.cfg could not be written. Please rectify the problem.\n\n"
                   "Folder: " +
-                  folder_.string()}));
-    EXPECT_TRUE(fs::is_directory(folder_ / kGsmFile));
+                  folder_.string() + "\nCannot write \"" + (folder_ / kGsmFile).string() +
+                  "\": putting the new contents in place failed: Input/output error."}));
+    EXPECT_EQ(Get(kGsmFile), "SERIALPORT = com2\r\n");
     EXPECT_EQ(Get(kTraceFile), "TRACING = true\r\n");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));
 }
@@ -261,4 +272,39 @@ TEST_F(ServerConfigFiles, AFileLargerThanAnyConfigurationFileIsRefusedAndLeftAsI
         EXPECT_EQ(Entries(),
                   (std::vector<std::string>{"Appman.cfg", "GsmService.cfg", "Trace.cfg"}));
     }
+}
+
+TEST_F(ServerConfigFiles, WhatIsNotARegularFileIsRefusedWithAMessageAndLeftAsItIs) {
+    // A link to a character device (a file switched off), a link to a FIFO, a loop of links.
+    fs::path device = folder_ / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        device = "/dev/null";  // not root: the node cannot be made, nor the null device replaced
+    }
+    fs::create_symlink(device, folder_ / kAppManFile);
+    ASSERT_EQ(::mkfifo((folder_ / "gsm.pipe").c_str(), 0600), 0);
+    fs::create_symlink("gsm.pipe", folder_ / kGsmFile);
+    fs::create_symlink("Trace.other", folder_ / kTraceFile);
+    fs::create_symlink(kTraceFile, folder_ / "Trace.other");
+    const std::vector<std::string> before = Entries();
+    vpx::ui::ScriptedMessages messages;
+    ServerConfig config(folder_);
+    EXPECT_FALSE(config.SaveAllConfig());
+    const std::string folder = "\n\nFolder: " + folder_.string() + "\nCannot write \"";
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "The File AppMan.cfg could not be opened. Please rectify the problem." + folder +
+                      (folder_ / kAppManFile).string() + "\" (a link to \"" + device.string() +
+                      "\"): it is a character device, not a regular file; nothing was changed.",
+                  "The File GsmService.cfg could not be opened. Please rectify the problem." +
+                      folder + (folder_ / kGsmFile).string() + "\" (a link to \"" +
+                      (folder_ / "gsm.pipe").string() +
+                      "\"): it is a FIFO, not a regular file; nothing was changed.",
+                  "The File Trace.cfg could not be opened. Please rectify the problem." + folder +
+                      (folder_ / kTraceFile).string() +
+                      "\": its symbolic links form a loop; nothing was changed."}));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_TRUE(fs::is_fifo(folder_ / "gsm.pipe"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / kTraceFile));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "Trace.other"));
+    EXPECT_EQ(Entries(), before);
 }

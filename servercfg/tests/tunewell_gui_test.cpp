@@ -209,11 +209,14 @@ TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
     // The sheet has closed; the message box is the program's one window.
     const std::string box = OnlyWindowBut(sheet_);
     ASSERT_FALSE(box.empty()) << "no message box";
-    // The message names the folder, found from the program's folder ("../working/cfg").
+    // The message names the folder, found from the program's folder ("../working/cfg"), and
+    // why the file was not written.
     EXPECT_EQ(ReadFile(messageLog()),
-              "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
+              "Tunewell\tnone\tok\tThe File Trace.cfg could not be opened. Please rectify the "
               "problem.\\n\\nFolder: " +
-                  cfg().string() + "/\n");
+                  cfg().string() +
+                  "/\\nCannot write \"../working/cfg/Trace.cfg\": it is a folder, not a regular "
+                  "file; nothing was changed.\n");
     Screenshot("root", "tunewell-write-failed");
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1);

@@ -229,12 +229,26 @@ void CStatewrightDoc::LoadContents(const ole::Bytes& contents, const ole::Storag
     }
 }
 
-void CStatewrightDoc::WriteFile(const std::string& path) {
+files::FileReplacement CStatewrightDoc::PrepareFile(const std::string& path) {
     bool wasModified = IsModified();
     try {
         ole::MemoryStorage root;
         Store(root);
-        ole::WriteCompoundFile(path, root);
+        files::FileReplacement file(path);
+        ole::WriteCompoundFile(file, root);
+        file.Prepare();
+        return file;
+    } catch (...) {
+        SetModifiedFlag(wasModified);
+        throw;
+    }
+}
+
+void CStatewrightDoc::WriteFile(const std::string& path) {
+    bool wasModified = IsModified();
+    files::FileReplacement file = PrepareFile(path);
+    try {
+        file.Install();
     } catch (...) {
         SetModifiedFlag(wasModified);
         throw;

@@ -72,6 +72,11 @@ bool ConfigDatabaseReachable() {
     }
 }
 
+void ShowSaveFailure(const std::exception& error) {
+    ui::ShowMessage(std::string(FailedToSaveMessage) + "\n" + error.what(), StatewrightCaption,
+                    ui::Icon::Warning);
+}
+
 }  // namespace
 
 CStatewrightDoc::CStatewrightDoc() = default;
@@ -197,12 +202,26 @@ bool CStatewrightDoc::RegisterIfNeeded() {
 }
 
 bool CStatewrightDoc::OnSaveDocument(const std::string& path) {
+    std::optional<files::FileReplacement> file = PrepareSave(path);
+    return file && FinishSave(*file, path);
+}
+
+std::optional<files::FileReplacement> CStatewrightDoc::PrepareSave(const std::string& path) {
     EndInPlaceEdit();
     try {
-        WriteFile(path);
+        return PrepareFile(path);
     } catch (const std::exception& error) {
-        ui::ShowMessage(std::string(FailedToSaveMessage) + "\n" + error.what(), StatewrightCaption,
-                        ui::Icon::Warning);
+        ShowSaveFailure(error);
+        SetModifiedFlag(true);
+        return std::nullopt;
+    }
+}
+
+bool CStatewrightDoc::FinishSave(files::FileReplacement& file, const std::string& path) {
+    try {
+        file.Install();
+    } catch (const std::exception& error) {
+        ShowSaveFailure(error);
         SetModifiedFlag(true);
         return false;
     }
@@ -310,8 +329,7 @@ bool CStatewrightDoc::OnFileSaveAs() {
     try {
         WriteFile(*path);
     } catch (const std::exception& error) {
-        ui::ShowMessage(std::string(FailedToSaveMessage) + "\n" + error.what(), StatewrightCaption,
-                        ui::Icon::Warning);
+        ShowSaveFailure(error);
         SetModifiedFlag(true);
         return false;
     }

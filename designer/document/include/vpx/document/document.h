@@ -120,6 +120,11 @@ class CStatewrightDoc {
     // Writes the file and registers the application when it is not yet registered. False when
     // the write or the registration failed (reported; the document stays modified).
     bool OnSaveDocument(const std::string& path);
+    // OnSaveDocument in two phases, for an edit that commits rows between them: PrepareSave
+    // writes the new contents beside the file and flushes them (none: reported, the file as it
+    // was); FinishSave puts them in place and does the rest of the save (false: reported).
+    std::optional<files::FileReplacement> PrepareSave(const std::string& path);
+    bool FinishSave(files::FileReplacement& file, const std::string& path);
     // The document's part of closing (the program closes frame and view).
     void OnCloseDocument();
     // The first part of the document's File New and File Open: asks whether to save unsaved
@@ -132,10 +137,13 @@ class CStatewrightDoc {
     // Load reads them, throwing DocumentFormatError (items are then removed again).
     void Store(ole::Storage& root);
     void Load(const ole::Storage& root);
-    // The class library's save and open of the file alone (compound file, written through a
-    // temporary file). Throw ole::StorageError or DocumentFormatError.
+    // The class library's save and open of the file alone (compound file, written through the
+    // file writer's temporary file). Throw ole::StorageError, files::FileError or
+    // DocumentFormatError.
     void WriteFile(const std::string& path);
     void ReadFile(const std::string& path);
+    // The save's first phase: the file's new contents beside it, flushed, not yet in place.
+    files::FileReplacement PrepareFile(const std::string& path);
 
     // Items, in the document's order; the document owns them.
     const std::vector<std::unique_ptr<CStatewrightCntrItem>>& Items() const { return items_; }
