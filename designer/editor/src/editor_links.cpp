@@ -97,10 +97,7 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
         link->m_ptStartCentre = document::CentreOf(m_pLinkStartBox->m_rect);
         link->m_ptEndCentre = document::CentreOf(m_pLinkEndBox->m_rect);
         ItemRoutedLink routed(*link);
-        links::BuildDefaultRoute(routed);
-        if (auto rect = links::GetRouteEndsRect(*link->m_pSegmentList)) {
-            link->m_rect = ToItemRect(*rect);
-        }
+        BuildNewLinkRoute(routed);
         routed.SetStartSide(kSideBottom);
         routed.SetEndSide(kSideBottom);
         CallWithPointer(*link, "SetParent", m_pLinkStartBox);
@@ -112,6 +109,15 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
     }
     AppendCreateRecord(*link);
     return link;
+}
+
+void DiagramEditor::BuildNewLinkRoute(links::RoutedLink& link) {
+    links::BuildDefaultRoute(link);
+    // For route D this is the rectangle of its two end segments; a route that goes around a box
+    // needs all of its segments inside its rectangle for the crossings search.
+    if (!link.Path().Empty()) {
+        link.SetRect(links::GetRouteBoundingRect(link.Path()));
+    }
 }
 
 void DiagramEditor::PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box) {

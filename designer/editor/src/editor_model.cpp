@@ -124,10 +124,7 @@ void DiagramEditor::ReattachLinkControl(CStatewrightCntrItem& link) {
         return;
     }
     ItemRoutedLink routed(link);
-    links::BuildDefaultRoute(routed);
-    if (auto rect = links::GetRouteEndsRect(*link.m_pSegmentList)) {
-        link.m_rect = ToItemRect(*rect);
-    }
+    BuildNewLinkRoute(routed);
     CallWithPointer(link, "SetParent", m_pLinkStartBox);
     CallWithPointer(link, "AssignHeadBox", m_pLinkEndBox);
     document_->SetModifiedFlag();

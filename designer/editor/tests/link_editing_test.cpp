@@ -199,6 +199,49 @@ TEST_F(LinkEditing, TheArrowTypeValueHoldsTheKindDrawnLast) {
     EXPECT_EQ(value->data, (std::vector<std::uint8_t>{0}));
 }
 
+TEST_F(LinkEditing, ANewLinkGoesAroundABoxThatRouteDWouldRunThrough) {
+    struct Case {
+        const char* label;
+        LinkRect start;
+        LinkRect end;
+        std::vector<Seg> path;
+        ole::Rect rect;
+    };
+    // Each pair of boxes far from the others; D would run through the end box (first) or the
+    // start box (second) along the end box's centre x.
+    const Case cases[] = {
+        {"end box below",
+         {100, 100, 200, 160},
+         {110, 300, 210, 360},
+         {{150, 160, 150, 230},
+          {150, 230, 90, 230},
+          {90, 380, 90, 230},
+          {90, 380, 160, 380},
+          {160, 380, 160, 360}},
+         {90, 160, 160, 380}},
+        {"end box above",
+         {600, 300, 700, 360},
+         {610, 100, 710, 160},
+         {{650, 360, 650, 380},
+          {650, 380, 580, 380},
+          {580, 230, 580, 380},
+          {580, 230, 660, 230},
+          {660, 230, 660, 160}},
+         {580, 160, 660, 380}},
+    };
+    for (const Case& c : cases) {
+        MessageBox(c.start);
+        MessageBox(c.end);
+        CStatewrightCntrItem* link = DrawLink({c.start.left + 10, c.start.top + 10},
+                                              {c.end.left + 10, c.end.top + 10});
+        ASSERT_NE(link, nullptr) << c.label;
+        EXPECT_EQ(Path(*link), c.path) << c.label;
+        EXPECT_EQ(link->m_rect, c.rect) << c.label << ": the rectangle holds the whole path";
+        EXPECT_EQ(link->m_nStartSide, 1) << c.label;
+        EXPECT_EQ(link->m_nEndSide, 1) << c.label;
+    }
+}
+
 TEST_F(LinkEditing, ALinkMadeWhileAnUndoRunsAddsNoRecord) {
     MessageBox({100, 100, 200, 160});
     MessageBox({300, 250, 400, 310});

@@ -86,6 +86,21 @@ TEST_F(ModelRebuild, AVersion2LinkIsFoundByItsCornersAndGetsTheDefaultRoute) {
     EXPECT_FALSE(doc->IsModified()) << "the rebuild ends with the document unmodified";
 }
 
+TEST_F(ModelRebuild, AVersion2LinkGoesAroundABoxThatRouteDWouldRunThrough) {
+    Box(false, {100, 100, 200, 160});
+    Box(false, {110, 300, 210, 360});
+    CStatewrightCntrItem* link = Link("2", {150, 130, 160, 330});
+    Rebuild();
+    ASSERT_EQ(link->m_pSegmentList->Size(), 5u);
+    const auto& path = link->m_pSegmentList->Segments();
+    EXPECT_EQ(path[0]->First(), (LinkPoint{150, 160}));
+    EXPECT_EQ(path[2]->First(), (LinkPoint{90, 380})) << "round the end box's left side";
+    EXPECT_EQ(path[4]->Second(), (LinkPoint{160, 360}));
+    EXPECT_EQ(link->m_rect, (ole::Rect{90, 160, 160, 380}));
+    EXPECT_EQ(link->m_nStartSide, 1);
+    EXPECT_EQ(link->m_nEndSide, 1);
+}
+
 TEST_F(ModelRebuild, AVersion31LinkTakesItsPathAndSidesFromTheControl) {
     CStatewrightCntrItem* a = Box(false, {100, 100, 200, 160});
     CStatewrightCntrItem* b = Box(false, {300, 250, 400, 310});

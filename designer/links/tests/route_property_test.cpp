@@ -51,6 +51,14 @@ TEST(RouteProperty, EveryCodeConnectsItsTwoSidesForRandomBoxes) {
     }
 }
 
+// Returns true iff the route that the code's case chooses runs through one of the boxes, so
+// that routing builds a replacement.
+bool ReplacesItsTableRoute(int32_t code, Placement placement, const LinkRect& end,
+                           const LinkRect& start) {
+    return !RunsClearOfBoxes(PlanRoute(SelectRoute(code, placement, end, start), end, start),
+                             end, start);
+}
+
 // Boxes at least twice the clearance apart, across or up and down.
 bool FarApart(const LinkRect& a, const LinkRect& b) {
     const int32_t apart = 2 * kClearance;
@@ -58,7 +66,7 @@ bool FarApart(const LinkRect& a, const LinkRect& b) {
            a.top - b.bottom >= apart;
 }
 
-TEST(RouteProperty, NoRouteRunsThroughABoxOfBoxesTwiceTheClearanceApart) {
+TEST(RouteProperty, NoRouteRunsThroughABoxOfBoxesTwiceTheClearanceApartNorAReplacementAlongOne) {
     std::mt19937 rng(4103);
     int checked = 0;
     while (checked < 20000) {
@@ -80,10 +88,49 @@ TEST(RouteProperty, NoRouteRunsThroughABoxOfBoxesTwiceTheClearanceApart) {
             ASSERT_EQ(RunsThroughBox(path, start), std::nullopt) << where;
             ASSERT_EQ(RunsThroughBox(path, end), std::nullopt) << where;
             ASSERT_EQ(CheckConnector(path, start, end), std::nullopt) << where;
+            if (ReplacesItsTableRoute(code, placement, end, start)) {
+                ASSERT_EQ(RunsAlongBox(path, start), std::nullopt) << where;
+                ASSERT_EQ(RunsAlongBox(path, end), std::nullopt) << where;
+            }
             ASSERT_TRUE(OnBoxSide(path.front().First(), start, code / 10)) << where;
             ASSERT_TRUE(OnBoxSide(path.back().Second(), end, code % 10)) << where;
         }
     }
+}
+
+// A new link between boxes twice the clearance apart runs through neither box, leaves the start
+// box's bottom and enters the end box's bottom; wherever route D runs clear it is route D.
+TEST(RouteProperty, DefaultRouteRunsThroughNoBoxAndIsRouteDWhereverThatRunsClear) {
+    std::mt19937 rng(4104);
+    int checked = 0;
+    int replaced = 0;
+    while (checked < 20000) {
+        const LinkRect start = RandomBox(rng);
+        const LinkRect end = RandomBox(rng);
+        if (!FarApart(start, end)) {
+            continue;
+        }
+        ++checked;
+        BasicRoutedLink link(&start, &end, kSideBottom, kSideBottom);
+        BuildDefaultRoute(link);
+        const SegmentPath path = PathOf(link.Path());
+        const std::string where = Boxes(start, end) + ": " + Describe(path);
+        ASSERT_EQ(RunsThroughBox(path, start), std::nullopt) << where;
+        ASSERT_EQ(RunsThroughBox(path, end), std::nullopt) << where;
+        ASSERT_EQ(CheckConnector(path, start, end), std::nullopt) << where;
+        ASSERT_TRUE(OnBoxSide(path.front().First(), start, kSideBottom)) << where;
+        ASSERT_TRUE(OnBoxSide(path.back().Second(), end, kSideBottom)) << where;
+
+        BasicRoutedLink d(&start, &end, kSideBottom, kSideBottom);
+        BuildRouteSegments(d.Path(), PlanRoute(RouteId::D, end, start), kSideBottom);
+        const SegmentPath routeD = PathOf(d.Path());
+        if (!RunsThroughBox(routeD, start) && !RunsThroughBox(routeD, end)) {
+            ASSERT_EQ(path, routeD) << where;
+        } else {
+            ++replaced;
+        }
+    }
+    EXPECT_GT(replaced, 0) << "the boxes drawn include pairs where route D runs through a box";
 }
 
 }  // namespace

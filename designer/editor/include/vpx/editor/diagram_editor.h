@@ -26,6 +26,7 @@
 
 namespace vpx::links {
 class DiagramCrossings;
+class RoutedLink;
 }
 
 namespace vpx::editor {
@@ -290,6 +291,8 @@ class DiagramEditor {
     void WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
                   CStatewrightCntrItem& end);
     void AppendLinkNode(CStatewrightCntrItem& link);
+    // The default route of a new or version-2 link and the rectangle that holds it.
+    static void BuildNewLinkRoute(links::RoutedLink& link);
     void RebuildLink(CStatewrightCntrItem& link);
     void RecordBoxDeletion(CStatewrightCntrItem& box);
     void RecordLinkDeletion(CStatewrightCntrItem& link);

@@ -27,7 +27,9 @@ void RouteLink(RoutedLink& link, Placement placement, const LinkRect* end, const
 void RerouteLinksOfBox(const LinkRect& box, std::span<RoutedLink* const> leaving,
                        std::span<RoutedLink* const> entering, RouteListener& listener);
 
-// Route D between the link's boxes, whatever their placement; nothing when a box is missing.
+// Route D between the link's boxes, whatever their placement, unless D would run through one
+// of them: then the route that RouteLink builds for code 11 (the sides of a new link). Nothing
+// when a box is missing.
 void BuildDefaultRoute(RoutedLink& link);
 
 // The smallest rectangle that holds the end points of the first and the last segment; nothing
