@@ -148,15 +148,21 @@ std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& 
 
 void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t index,
                                     std::int32_t coordinate) {
-    SnapshotLinkRoute(link);
+    RouteSnapshot before = LinkRouteSnapshot(link);
+    ItemRoutedLink routed(link);
+    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
+    if (result.refused) {
+        // Nothing changed: an entry would only push a real one out of the history.
+        window_->Invalidate();
+        return;
+    }
+    m_pUndoStore->AddDraggedRoute(std::move(before));
     UndoRecord record;
     record.item = &link;
     record.action = UndoActionMove;
     record.clsid = link.ClassId();
     record.scrollH = m_nScrollPosH;
     record.scrollV = m_nScrollPosV;
-    ItemRoutedLink routed(link);
-    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
     AppendUndoRecord(record);
     links::ReportDragResult(result);
     SetupTracker(link, nullptr);

@@ -32,6 +32,10 @@ bool operator==(const Seg& a, const Seg& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
+void PrintTo(const Seg& s, std::ostream* os) {
+    *os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ")";
+}
+
 TEST_F(LinkEditing, ANewLinkTakesTheDefaultRouteAndBindsItsControl) {
     CStatewrightCntrItem* a = MessageBox({100, 100, 200, 160});
     CStatewrightCntrItem* b = MessageBox({300, 250, 400, 310});
@@ -282,6 +286,46 @@ TEST_F(LinkEditing, DraggingTheMiddleSegmentAboveBothBoxesFlipsBothStubsAndUndoe
     editor->UndoLastAction();
     EXPECT_EQ(Path(*link), before);
     EXPECT_EQ(link->m_nStartSide, kSideBottom);
+}
+
+TEST_F(LinkEditing, ARefusedDragAddsNoUndoEntryAndLeavesTheDocumentUnmodified) {
+    // Boxes that touch: the default route (320,394)-(320,480), (320,480)-(250,480),
+    // (250,480)-(250,460). Its first segment dragged onto the x of the last would join nothing.
+    MessageBox({270, 340, 370, 394});
+    MessageBox({180, 400, 320, 460});
+    CStatewrightCntrItem* link = DrawLink({300, 360}, {200, 430});
+    ASSERT_NE(link, nullptr);
+    const auto routed = Path(*link);
+    ASSERT_EQ(routed.size(), 3u);
+    editor->DragLinkSegment(*link, 1, 500);
+    const auto dragged = Path(*link);
+    ASSERT_NE(dragged, routed) << "the level moved down";
+    const std::size_t records = editor->UndoHistory().size();
+    const ole::Rect rect = link->m_rect;
+    doc->SetModifiedFlag(false);
+
+    editor->DragLinkSegment(*link, 0, 250);
+    EXPECT_EQ(Path(*link), dragged) << "the refused drag keeps the path";
+    EXPECT_EQ(link->m_rect, rect);
+    EXPECT_EQ(editor->UndoHistory().size(), records) << "and adds no undo entry";
+    EXPECT_FALSE(doc->IsModified()) << "nor marks the document modified";
+
+    editor->UndoLastAction();
+    EXPECT_EQ(Path(*link), routed) << "undo takes back the drag before it";
+}
+
+TEST_F(LinkEditing, RefusedDragsDoNotPushRealDragsOutOfTheUndoHistory) {
+    MessageBox({270, 340, 370, 394});
+    MessageBox({180, 400, 320, 460});
+    CStatewrightCntrItem* link = DrawLink({300, 360}, {200, 430});
+    ASSERT_NE(link, nullptr);
+    const auto routed = Path(*link);
+    editor->DragLinkSegment(*link, 1, 500);
+    for (int i = 0; i < 10; ++i) {
+        editor->DragLinkSegment(*link, 0, 250);
+    }
+    editor->UndoLastAction();
+    EXPECT_EQ(Path(*link), routed) << "the real drag is still the newest entry";
 }
 
 TEST_F(LinkEditing, EverySegmentHandleIsTakenWhereItIsDrawn) {

@@ -224,7 +224,8 @@ class DiagramEditor {
     void DeleteSelection();
     void UndoLastAction();
     void SnapshotMovedBox();
-    void SnapshotLinkRoute(CStatewrightCntrItem& link);
+    // The path, sides and rectangle of link as an undo of a drag restores them.
+    static RouteSnapshot LinkRouteSnapshot(const CStatewrightCntrItem& link);
     void RestoreLinkRoute(CStatewrightCntrItem& link);
 
     // Copy of the current box to the designer's clipboard (links are not copied); Paste makes a
