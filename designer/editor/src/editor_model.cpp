@@ -194,10 +194,17 @@ void DiagramEditor::RebuildLink(CStatewrightCntrItem& link) {
         if (Call(link, "ReturnEndPoint")) {
             routed.SetEndSide(m_varResult.i2());
         }
-        NormaliseStoredSides(routed);
+        if (link.m_bSelfLoop == 0) {
+            NormaliseStoredSides(routed);
+        }
     } else if (!path.Empty()) {
         links::ComputeStartSide(path.Segments().front().get(), routed);
         links::ComputeEndSide(path.Segments().back().get(), routed);
+    }
+    if (link.m_bSelfLoop != 0) {
+        // A self loop has no sides, whatever it was saved with.
+        routed.SetStartSide(0);
+        routed.SetEndSide(0);
     }
     CallWithPointer(link, "RefreshListElements", &path.Segments());
     Call(link, "DeleteList");
