@@ -236,8 +236,8 @@ TEST_F(LinkEditing, ANewLinkGoesAroundABoxThatRouteDWouldRunThrough) {
     for (const Case& c : cases) {
         MessageBox(c.start);
         MessageBox(c.end);
-        CStatewrightCntrItem* link = DrawLink({c.start.left + 10, c.start.top + 10},
-                                              {c.end.left + 10, c.end.top + 10});
+        CStatewrightCntrItem* link =
+            DrawLink({c.start.left + 10, c.start.top + 10}, {c.end.left + 10, c.end.top + 10});
         ASSERT_NE(link, nullptr) << c.label;
         EXPECT_EQ(Path(*link), c.path) << c.label;
         EXPECT_EQ(link->m_rect, c.rect) << c.label << ": the rectangle holds the whole path";

@@ -1,7 +1,8 @@
 // A route of the tables that runs through one of its boxes is replaced by one between the same
 // two sides that keeps the clearance where it leaves and enters the boxes and runs through
-// neither box nor along an edge of one. The replacement is searched over the few levels that the tables themselves use:
-// the clearance outside each box edge and the middle of a gap wide enough for it on both sides.
+// neither box nor along an edge of one. The replacement is searched over the few levels that the
+// tables themselves use: the clearance outside each box edge and the middle of a gap wide enough
+// for it on both sides.
 #include <algorithm>
 #include <array>
 #include <cstdlib>

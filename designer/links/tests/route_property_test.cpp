@@ -55,8 +55,8 @@ TEST(RouteProperty, EveryCodeConnectsItsTwoSidesForRandomBoxes) {
 // that routing builds a replacement.
 bool ReplacesItsTableRoute(int32_t code, Placement placement, const LinkRect& end,
                            const LinkRect& start) {
-    return !RunsClearOfBoxes(PlanRoute(SelectRoute(code, placement, end, start), end, start),
-                             end, start);
+    return !RunsClearOfBoxes(PlanRoute(SelectRoute(code, placement, end, start), end, start), end,
+                             start);
 }
 
 // Boxes at least twice the clearance apart, across or up and down.

@@ -101,8 +101,8 @@ bool RunsClearOfBoxes(const RoutePlan& plan, const LinkRect& end, const LinkRect
 // The plan when it runs clear of the inside of both boxes. Otherwise the route between the same
 // two sides of code (start side x 10 + end side) with the fewest segments, then the shortest,
 // that leaves and enters its boxes at the middle of their sides, runs at least the clearance out
-// from each, through neither box and along no box's edge; the plan itself when there is none (boxes that touch or
-// nearly touch). Its segments are stored forward.
+// from each, through neither box and along no box's edge; the plan itself when there is none (boxes
+// that touch or nearly touch). Its segments are stored forward.
 RoutePlan ClearOfBoxes(const RoutePlan& plan, int32_t code, const LinkRect& end,
                        const LinkRect& start);
 
