@@ -97,10 +97,7 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
         link->m_ptStartCentre = document::CentreOf(m_pLinkStartBox->m_rect);
         link->m_ptEndCentre = document::CentreOf(m_pLinkEndBox->m_rect);
         ItemRoutedLink routed(*link);
-        links::BuildDefaultRoute(routed);
-        if (auto rect = links::GetRouteEndsRect(*link->m_pSegmentList)) {
-            link->m_rect = ToItemRect(*rect);
-        }
+        BuildNewLinkRoute(routed);
         routed.SetStartSide(kSideBottom);
         routed.SetEndSide(kSideBottom);
         CallWithPointer(*link, "SetParent", m_pLinkStartBox);
@@ -112,6 +109,15 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
     }
     AppendCreateRecord(*link);
     return link;
+}
+
+void DiagramEditor::BuildNewLinkRoute(links::RoutedLink& link) {
+    links::BuildDefaultRoute(link);
+    // For route D this is the rectangle of its two end segments; a route that goes around a box
+    // needs all of its segments inside its rectangle for the crossings search.
+    if (!link.Path().Empty()) {
+        link.SetRect(links::GetRouteBoundingRect(link.Path()));
+    }
 }
 
 void DiagramEditor::PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box) {
@@ -142,15 +148,21 @@ std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& 
 
 void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t index,
                                     std::int32_t coordinate) {
-    SnapshotLinkRoute(link);
+    RouteSnapshot before = LinkRouteSnapshot(link);
+    ItemRoutedLink routed(link);
+    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
+    if (result.refused) {
+        // Nothing changed: an entry would only push a real one out of the history.
+        window_->Invalidate();
+        return;
+    }
+    m_pUndoStore->AddDraggedRoute(std::move(before));
     UndoRecord record;
     record.item = &link;
     record.action = UndoActionMove;
     record.clsid = link.ClassId();
     record.scrollH = m_nScrollPosH;
     record.scrollV = m_nScrollPosV;
-    ItemRoutedLink routed(link);
-    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
     AppendUndoRecord(record);
     links::ReportDragResult(result);
     SetupTracker(link, nullptr);

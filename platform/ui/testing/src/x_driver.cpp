@@ -189,10 +189,22 @@ void Type(const std::string& window, const std::string& text) {
     std::this_thread::sleep_for(250ms);
 }
 
-void Click(const std::string& window, int x, int y, int times) {
+namespace {
+
+void ClickButton(const std::string& window, int x, int y, int times, int button) {
     Shell("timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) +
-          " " + std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1" +
-          " 2>/dev/null");
+          " " + std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 " +
+          std::to_string(button) + " 2>/dev/null");
+}
+
+}  // namespace
+
+void Click(const std::string& window, int x, int y, int times) {
+    ClickButton(window, x, y, times, 1);
+}
+
+void RightClick(const std::string& window, int x, int y) {
+    ClickButton(window, x, y, 1, 3);
 }
 
 void Drag(const std::string& window, int x1, int y1, int x2, int y2) {

@@ -26,6 +26,7 @@
 
 namespace vpx::links {
 class DiagramCrossings;
+class RoutedLink;
 }
 
 namespace vpx::editor {
@@ -223,7 +224,8 @@ class DiagramEditor {
     void DeleteSelection();
     void UndoLastAction();
     void SnapshotMovedBox();
-    void SnapshotLinkRoute(CStatewrightCntrItem& link);
+    // The path, sides and rectangle of link as an undo of a drag restores them.
+    static RouteSnapshot LinkRouteSnapshot(const CStatewrightCntrItem& link);
     void RestoreLinkRoute(CStatewrightCntrItem& link);
 
     // Copy of the current box to the designer's clipboard (links are not copied); Paste makes a
@@ -290,6 +292,8 @@ class DiagramEditor {
     void WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
                   CStatewrightCntrItem& end);
     void AppendLinkNode(CStatewrightCntrItem& link);
+    // The default route of a new or version-2 link and the rectangle that holds it.
+    static void BuildNewLinkRoute(links::RoutedLink& link);
     void RebuildLink(CStatewrightCntrItem& link);
     void RecordBoxDeletion(CStatewrightCntrItem& box);
     void RecordLinkDeletion(CStatewrightCntrItem& link);

@@ -81,6 +81,8 @@ void Type(const std::string& text);
 void Keys(const std::string& window, const std::string& keys);
 void Type(const std::string& window, const std::string& text);
 void Click(const std::string& window, int x, int y, int times = 1);
+// A click of the right button (a context menu).
+void RightClick(const std::string& window, int x, int y);
 // Presses the left button at (x1, y1) of window, moves to (x2, y2) in a few steps, releases.
 void Drag(const std::string& window, int x1, int y1, int x2, int y2);
 
