@@ -256,12 +256,15 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
     detail::ConnectionState& state = RequireReady(state_);
     std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
     std::shared_ptr<detail::Statement> last;
+    std::size_t step = 0;
     try {
-        for (const bridge::Statement& step : steps) {
-            last = detail::Run(state, step.sql, step.params);
+        for (; step < steps.size(); ++step) {
+            last = detail::Run(state, steps[step].sql, steps[step].params);
         }
         detail::DescribeColumns(*last);
     } catch (const DbError& error) {
+        // As in execute: a statement of several steps is all or nothing.
+        TakeBack(state, steps, step);
         throw bridge::MapError(state.dialect, error, sql);
     }
     return ResultSet(std::move(last));
