@@ -283,7 +283,7 @@ TEST_F(OwnDocumentGuiTest, TooLongStatementIsRefusedWithItsLength) {
     x::Screenshot("querybox-too-long-editor", *editor);
     x::Keys(*editor, "Tab Tab Return");  // to the navigation message, then Run
     ASSERT_TRUE(messages.WaitForLine(
-        "The Database Query field can hold at most 4000 characters, but it has 4139.", 15s))
+        "The Database Query field can hold at most 4000 bytes, but it has 4139.", 15s))
         << messages.Text();
     const auto refusal = x::WaitForWindow(host->pid(), "^Inquiret$", 15s);
     ASSERT_TRUE(refusal);
