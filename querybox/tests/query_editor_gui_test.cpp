@@ -166,6 +166,11 @@ class QueryEditorGuiTest : public ::testing::Test {
     std::optional<std::string> editor;
 };
 
+TEST_F(QueryEditorGuiTest, OpeningTheEditorRaisesNoToolkitAssertion) {
+    x::Screenshot("querybox-editor-opened", *editor);
+    EXPECT_FALSE(Printed("assertion")) << x::ReadFile(out);
+}
+
 TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
     EXPECT_EQ(TransientFor(*editor), std::stoul(*frame)) << "the editor belongs to the host";
     // The statement has the focus; Tab goes on to the result and navigation messages.
