@@ -44,6 +44,23 @@ class ServerLock {
     int fd_ = -1;
 };
 
+// Stops the test database's MariaDB server (SIGSTOP, from $VPX_TEST_DB_DIR/server.pid), so that
+// it takes connections and statements but never answers, until destruction lets it go on
+// (SIGCONT). Tests that use it run alone (vpx_test SERIAL): every other test's statements would
+// wait meanwhile.
+class StoppedServer {
+  public:
+    StoppedServer();
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+    ~StoppedServer();
+    // Lets the server go on before destruction.
+    void Resume();
+
+  private:
+    int pid_ = -1;
+};
+
 // Gives this process a private copy of the ODBC folder ($ODBCSYSINI), so a test can add and
 // remove data sources without touching other tests' data sources. unixODBC keeps the folder's
 // path once read, so the process keeps one private folder: each PrivateOdbcFolder starts it
