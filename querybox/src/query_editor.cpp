@@ -25,8 +25,7 @@ bool HasPlaceholder(const std::string& resultMessage) {
 // The records of the result columns of `sql`, in order, with no choices made.
 bool ListColumns(const std::string& sql, IndexInfoList& list) {
     try {
-        odbc::Connection db;
-        db.open(AppConnectionString());
+        odbc::Connection db = OpenAppDatabase();
         odbc::ResultSet set = db.query(sql, {}, odbc::Rewrite::AsWritten);
         IndexInfoList fresh;
         for (int i = 0; i < set.columnCount(); ++i) {

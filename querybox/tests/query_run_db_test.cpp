@@ -137,7 +137,10 @@ TEST_P(RunDb, TestExecutionIsRolledBackAndReportsTheDatabaseError) {
     PrepareRun("select NAME from ITEMS", "", "");
     TestExecuteQuery();
     EXPECT_EQ(QueryRunState.RunSucceeded, 0);
-    EXPECT_EQ(messages.texts().back(), "Unable to connect to the VPX database.");
+    const std::string connectFailure = "Unable to connect to the VPX database.\n";
+    EXPECT_EQ(messages.texts().back().substr(0, connectFailure.size()), connectFailure);
+    EXPECT_NE(messages.texts().back().find("Data source name not found"), std::string::npos)
+        << "the driver's text follows: " << messages.texts().back();
 }
 
 TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
