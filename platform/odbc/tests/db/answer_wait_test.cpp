@@ -3,8 +3,6 @@
 // for good. The server is stopped (SIGSTOP) for these tests, so they run alone.
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include "engine_param.h"
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/testing.h"
@@ -36,28 +34,23 @@ TEST(AnswerWaitTest, TheDataSourcesTimeoutIsTheWait) {
 
 constexpr std::chrono::seconds kWait{2};
 
-// Runs `call` with the server stopped; it must throw DbError within the wait and a second. A
-// call that would wait for good gets its answer once the server goes on, and fails the test.
+// Runs `call` with the server stopped; it must fail with the driver's text within the wait and
+// a second.
 void ExpectGivesUpInTime(StoppedServer& stopped, const std::function<void()>& call,
                          const char* what) {
-    const auto start = std::chrono::steady_clock::now();
-    std::future<std::string> outcome = std::async(std::launch::async, [&call]() -> std::string {
-        try {
-            call();
-        } catch (const DbError& error) {
-            return error.driverText().empty() ? error.text() : error.driverText();
-        }
-        return "";
-    });
-    const bool ended = outcome.wait_for(kWait + 1s) == std::future_status::ready;
-    const auto took = std::chrono::steady_clock::now() - start;
-    stopped.Resume();
-    const std::string text = outcome.get();
-    EXPECT_TRUE(ended) << what << " was still waiting after "
-                       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-                       << " ms";
-    EXPECT_NE(text, "") << what << " gave no error";
-    EXPECT_NE(text.find("Lost connection"), std::string::npos) << what << ": " << text;
+    std::string text;
+    const bool ended = testing::EndsWithin(
+        kWait + 1s,
+        [&] {
+            try {
+                call();
+            } catch (const DbError& error) {
+                text = error.driverText().empty() ? error.text() : error.driverText();
+            }
+        },
+        [&] { stopped.Resume(); });
+    EXPECT_TRUE(ended) << what << " was still waiting after " << (kWait + 1s).count() << " s";
+    EXPECT_NE(text.find("Lost connection"), std::string::npos) << what << " gave: " << text;
 }
 
 class StoppedServerTest : public ::testing::TestWithParam<Dialect> {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -178,6 +179,15 @@ void StoppedServer::Resume() {
         ::kill(pid_, SIGCONT);
         pid_ = -1;
     }
+}
+
+bool EndsWithin(std::chrono::milliseconds limit, const std::function<void()>& call,
+                const std::function<void()>& release) {
+    std::future<void> done = std::async(std::launch::async, call);
+    const bool ended = done.wait_for(limit) == std::future_status::ready;
+    release();
+    done.get();
+    return ended;
 }
 
 namespace {
