@@ -229,15 +229,8 @@ TEST_P(EditorDb, TextsAtTheStoredLimitsRunAndFitTheCompiledColumns) {
     ASSERT_EQ(DoubleSingleQuotes(navMsg).size(), MaxStoredNavMsgLength);
     ASSERT_EQ(DoubleSingleQuotes(resultMsg).size(), MaxStoredResultMsgLength);
 
-    IndexInfoList list;
-    std::int32_t changed = 0;
-    QueryEditor editor;
-    editor.list = &list;
-    editor.listChanged = &changed;
-    editor.statement = statement;
-    editor.navMsg = navMsg;
-    editor.resultMsg = resultMsg;
-    editor.Open();
+    OpenedEditor opened(statement, navMsg, resultMsg);
+    QueryEditor& editor = opened.editor;
     editor.Run(ui);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(editor.runSucceeded, 1);
@@ -245,9 +238,10 @@ TEST_P(EditorDb, TextsAtTheStoredLimitsRunAndFitTheCompiledColumns) {
 
     // The compiled columns, as wide as the configuration database's.
     odbc::Connection db = Connect();
-    db.execute("CREATE TABLE COMPILED (QUERY_TEXT VARCHAR(4000), MESSAGE VARCHAR(160), "
-               "RESULT_FORMAT VARCHAR(1000), UNIQUE_ID VARCHAR(50))",
-               {}, odbc::Rewrite::AsWritten);
+    db.execute(
+        "CREATE TABLE COMPILED (QUERY_TEXT VARCHAR(4000), MESSAGE VARCHAR(160), "
+        "RESULT_FORMAT VARCHAR(1000), UNIQUE_ID VARCHAR(50))",
+        {}, odbc::Rewrite::AsWritten);
     db.execute("INSERT INTO COMPILED VALUES (?, ?, ?, ?)",
                {BuildQueryForDBText(statement), DoubleSingleQuotes(navMsg),
                 DoubleSingleQuotes(resultMsg), uniqueId},

@@ -94,12 +94,10 @@ TEST_F(QueryEditorTest, RunRefusesBeforeAnyPromptWithTheReason) {
         {"statement too long as stored", kQuotedList.c_str(), "Nav", "&", 0, 0,
          "The Database Query field takes 5972 bytes as stored in the database, with its single "
          "quotes doubled, but the database can hold at most 4000. Please shorten it."},
-        {"navigation message too long as stored", "select A from T", kQuotedNav.c_str(), "&", 0,
-         0,
+        {"navigation message too long as stored", "select A from T", kQuotedNav.c_str(), "&", 0, 0,
          "The Navigation Message field takes 161 bytes as stored in the database, with its "
          "single quotes doubled, but the database can hold at most 160. Please shorten it."},
-        {"result message too long as stored", "select A from T", "Nav", kQuotedResult.c_str(),
-         0, 0,
+        {"result message too long as stored", "select A from T", "Nav", kQuotedResult.c_str(), 0, 0,
          "The Result Message field takes 1001 bytes as stored in the database, with its single "
          "quotes doubled, but the database can hold at most 1000. Please shorten it."},
     };

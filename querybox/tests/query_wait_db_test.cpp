@@ -64,21 +64,13 @@ TEST_P(StoppedEngineDb, TestQueryGivesUpAndLeavesTheBoxAsItWas) {
 }
 
 TEST_P(StoppedEngineDb, TheEditorsRunGivesUpAndKeepsTheEditorsTexts) {
-    IndexInfoList list;
-    std::int32_t changed = 0;
-    QueryEditor editor;
-    editor.list = &list;
-    editor.listChanged = &changed;
-    editor.statement = kStatement;
-    editor.navMsg = "Nav";
-    editor.resultMsg = "You chose &";
-    editor.Open();
-    EXPECT_TRUE(EndsInTime([&] { editor.Run(ui); }));
+    OpenedEditor opened(kStatement, "Nav", "You chose &");
+    EXPECT_TRUE(EndsInTime([&] { opened.editor.Run(ui); }));
     ExpectDriversMessage();
     EXPECT_TRUE(ui.pages.empty());
-    EXPECT_EQ(editor.runSucceeded, 0);
-    EXPECT_EQ(editor.statement, kStatement);
-    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(opened.editor.runSucceeded, 0);
+    EXPECT_EQ(opened.editor.statement, kStatement);
+    EXPECT_EQ(opened.changed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoppedEngineDb, AllEngines, EngineName);

@@ -199,8 +199,8 @@ void RewriteToDate(MaskedSql& sql) {
             out += s.Since(i);
         } else {
             format = detail::QuoteLiteral(DateFormat(detail::LiteralContent(format)), false);
-            out += "STR_TO_DATE(" + std::string(call.value) + ", \x01" +
-                   std::string(call.literal) + "\x02)";
+            out += "STR_TO_DATE(" + std::string(call.value) + ", \x01" + std::string(call.literal) +
+                   "\x02)";
         }
         i = s.pos();
     }
@@ -440,26 +440,15 @@ bool StartsWithWords(const std::string& text, std::initializer_list<const char*>
     return false;
 }
 
-// "(seed, step)" after optional blanks.
+// "(seed, step)", each part after optional blanks.
 bool ReadSeed(SqlScanner& s) {
-    s.Blanks();
-    if (!s.Char('(')) {
-        return false;
+    for (const char part : {'(', '0', ',', '0', ')'}) {  // '0' stands for a number
+        s.Blanks();
+        if (part == '0' ? s.Run(IsDigit).empty() : !s.Char(part)) {
+            return false;
+        }
     }
-    s.Blanks();
-    if (s.Run(IsDigit).empty()) {
-        return false;
-    }
-    s.Blanks();
-    if (!s.Char(',')) {
-        return false;
-    }
-    s.Blanks();
-    if (s.Run(IsDigit).empty()) {
-        return false;
-    }
-    s.Blanks();
-    return s.Char(')');
+    return true;
 }
 
 // "int identity" with an optional "(seed, step)"; the scanner ends after it.
@@ -650,8 +639,8 @@ void RewriteQualifiedSet(MaskedSql& sql) {
     SqlScanner s(sql.text);
     s.Blanks();
     std::string_view table;
-    if (!(s.Keyword("update") && s.Blanks() && !(table = s.Run(IsNameChar)).empty() &&
-          s.Blanks() && s.Keyword("set") && s.Blanks())) {
+    if (!(s.Keyword("update") && s.Blanks() && !(table = s.Run(IsNameChar)).empty() && s.Blanks() &&
+          s.Keyword("set") && s.Blanks())) {
         return;
     }
     const std::string& text = sql.text;

@@ -87,7 +87,8 @@ TEST_P(StoppedServerTest, EachStatementGivesUpWhenTheWaitRunsOut) {
         Connection connection;
         connection.open(TestDb::AdminConnectionString(GetParam()), kWait);
         StoppedServer stopped;
-        ExpectGivesUpInTime(stopped, [&] { c.call(connection); }, c.what);
+        ExpectGivesUpInTime(
+            stopped, [&] { c.call(connection); }, c.what);
     }
     // The server answers again once it goes on.
     Connection after;

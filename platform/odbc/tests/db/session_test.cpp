@@ -32,8 +32,7 @@ TEST_P(SessionPreparationTest, EveryFailedStatementOfOpeningFailsTheOpen) {
         Connection connection;
         try {
             connection.open(scratch.connectionString());
-            ADD_FAILURE() << "opened although statement " << n << " of " << statements
-                          << " failed";
+            ADD_FAILURE() << "opened although statement " << n << " of " << statements << " failed";
         } catch (const DbError& error) {
             EXPECT_EQ(error.text(), "Injected failure in SQLExecDirect") << "statement " << n;
         }
@@ -93,17 +92,17 @@ TEST_P(MultiStepStatementTest, AFailedLaterStepTakesBackTheEarlierOnes) {
     Connection admin;
     admin.open(TestDb::AdminConnectionString(Dialect::Oracle));
     const auto accounts = [&] {
-        ResultSet count = admin.query("SELECT COUNT(*) FROM mysql.user WHERE User = ?",
-                                      {name}, Rewrite::AsWritten);
+        ResultSet count = admin.query("SELECT COUNT(*) FROM mysql.user WHERE User = ?", {name},
+                                      Rewrite::AsWritten);
         return count.next() ? count.textOrEmpty(0) : "";
     };
     {
         fault::Scope faults;
         fault::FailAt(2, "SQLExecDirect");  // the second step: the account's database
         const std::string sql = "create user \"" + name + "\" identified by \"pw\"";
-        EXPECT_THROW(byQuery ? static_cast<void>(admin.query(sql))
-                             : static_cast<void>(admin.execute(sql)),
-                     DbError);
+        EXPECT_THROW(
+            byQuery ? static_cast<void>(admin.query(sql)) : static_cast<void>(admin.execute(sql)),
+            DbError);
         EXPECT_TRUE(fault::Fired());
     }
     EXPECT_EQ(accounts(), "0") << "the account of the first step was left behind";
