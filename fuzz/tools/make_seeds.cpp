@@ -258,6 +258,18 @@ void RewriteSeeds(const fs::path& folder) {
         write(1, s.bindsDataSource ? 3 | (1 << 2) | (1 << 4) | (1 << 6) : 0, s.sql);
         write(2, 0, s.sql);
     }
+    // Statements far longer than any written by hand (the set-up program writes the account
+    // password into some), so that fuzzing reaches every rule with long texts and long spacing.
+    const std::string x(100000, 'x');
+    const std::string blanks(100000, ' ');
+    write(1, 0, "EXEC sp_addlogin 'bob', '" + x + "'");
+    write(0, 0, "create user bob identified by \"" + x + "\"");
+    write(0, 0, "grant connect" + blanks + "to bob");
+    write(0 | 8, 0, "alter table t add foreign key (a) references" + blanks + "t2");
+    write(0, 0, "select to_date(" + x + ", 'mm') from dual");
+    write(1, 0, "create table t (a int" + blanks + "identity)" + blanks + "on primary");
+    write(1, 0, "insert into t values ('8:05" + blanks + "PM')");
+    write(2, 0, "update t set t.a = '" + x + "'" + blanks + "where t.b = 1");
 }
 
 // Connection strings as the programs build them, cut into the fields of

@@ -28,9 +28,11 @@ std::string LookupAppUserByPhone(const std::string& columnName, const std::strin
     odbc::Connection db;
     std::optional<std::string> value;
     try {
+        const std::string dsn = ReadDesignerDsn();
         db.open(odbc::MakeConnectionString(
-            ReadDesignerDsn(), Setting(config::AccountNameValue, config::DefaultAccountName),
-            Setting(config::AccountPasswordValue, config::DefaultAccountPassword)));
+                    dsn, Setting(config::AccountNameValue, config::DefaultAccountName),
+                    Setting(config::AccountPasswordValue, config::DefaultAccountPassword)),
+                odbc::DataSourceAnswerWait(dsn));
         db.beginTrans();
         odbc::ResultSet rows = db.query(
             "SELECT " + columnName + " FROM APP_USER WHERE APP_USER_MOBILE_NO = ?", {phone});

@@ -73,6 +73,18 @@ std::string DisplayText(std::string_view bytes) {
     return utf8;
 }
 
+std::size_t CharacterCount(std::string_view bytes) {
+    if (!IsValidUtf8(bytes)) {
+        return bytes.size();
+    }
+    std::size_t count = 0;
+    for (const char byte : bytes) {
+        // Every character has one byte that does not continue another.
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
 std::string EncodeLike(const std::string& shown, std::string_view like) {
     if (IsValidUtf8(like) || !IsValidUtf8(shown)) {
         return shown;

@@ -1,6 +1,7 @@
 // Test runs against the real engines: the rolled-back test execution, the result pages, the
 // placeholder rules, stored-but-not-sent columns and the identity lookup.
 #include "app_db_fixture.h"
+#include "vpx/querybox/display_text.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/run_state.h"
 
@@ -136,7 +137,10 @@ TEST_P(RunDb, TestExecutionIsRolledBackAndReportsTheDatabaseError) {
     PrepareRun("select NAME from ITEMS", "", "");
     TestExecuteQuery();
     EXPECT_EQ(QueryRunState.RunSucceeded, 0);
-    EXPECT_EQ(messages.texts().back(), "Unable to connect to the VPX database.");
+    const std::string connectFailure = "Unable to connect to the VPX database.\n";
+    EXPECT_EQ(messages.texts().back().substr(0, connectFailure.size()), connectFailure);
+    EXPECT_NE(messages.texts().back().find("Data source name not found"), std::string::npos)
+        << "the driver's text follows: " << messages.texts().back();
 }
 
 TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
@@ -183,6 +187,27 @@ TEST_P(RunDb, InsertedValuesNeverFormPlaceholdersOrEscapes) {
     ASSERT_TRUE(RunQuery(nullptr, 0, ui));
     EXPECT_EQ(ui.pages, std::vector<std::string>{"&[a\\] b & Nav "})
         << "the message's own escapes still show as &";
+}
+
+// "Message Length" shows the characters of the page, in whichever encoding the author's texts
+// and the engine's values come.
+TEST_P(RunDb, MessageLengthCountsThePagesCharacters) {
+    struct Case {
+        const char* what;
+        std::string format;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"UTF-8", "Caf\xC3\xA9 &", "Caf\xC3\xA9 Fish & Chips n "},
+        {"Latin-1", "Caf\xE9 &", "Caf\xE9 Fish & Chips n "},
+    };
+    for (const Case& c : cases) {
+        ui.pages.clear();
+        PrepareRun("select NAME from ITEMS where ID = 2", c.format, "n");
+        ASSERT_TRUE(RunQuery(nullptr, 0, ui)) << c.what;
+        ASSERT_EQ(ui.pages, std::vector<std::string>{c.page}) << c.what;
+        EXPECT_EQ(CharacterCount(ui.pages[0]), 20U) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunDb, AllEngines, EngineName);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "answer_wait.h"
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
 #include "lock_wait.h"
@@ -48,6 +49,11 @@ std::shared_ptr<Statement> ConnectionState::NewStatement(const std::string& sql)
     statement->sql = sql;
     Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_STMT, dbc, &statement->handle), "SQLAllocHandle",
           SQL_HANDLE_DBC, dbc);
+    if (queryTimeoutSeconds > 0) {
+        // A driver without query timeouts says so and runs the statement all the same.
+        VPX_ODBC(SQLSetStmtAttr, statement->handle, SQL_ATTR_QUERY_TIMEOUT,
+                 reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(queryTimeoutSeconds)), 0);
+    }
     std::erase_if(statements, [](const std::weak_ptr<Statement>& s) { return s.expired(); });
     statements.push_back(statement);
     return statement;
@@ -95,6 +101,10 @@ Connection::~Connection() {
 }
 
 void Connection::open(const std::string& connectionString) {
+    open(connectionString, std::chrono::seconds{0});
+}
+
+void Connection::open(const std::string& connectionString, std::chrono::seconds wait) {
     using namespace detail;
     close();
     auto state = std::make_unique<ConnectionState>();
@@ -107,7 +117,12 @@ void Connection::open(const std::string& connectionString) {
           SQL_HANDLE_ENV, state->env);
     const Dialect expected =
         bridge::DialectOfDataSource(ConnectionAttributeValue(connectionString, "DSN"));
-    std::string used = WithDriverLockWait(connectionString);
+    if (wait.count() > 0) {
+        // The standard login timeout, for the drivers that honour it.
+        VPX_ODBC(SQLSetConnectAttr, state->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                 reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(wait.count())), 0);
+    }
+    std::string used = WithDriverAnswerWait(WithDriverLockWait(connectionString), wait);
     SQLRETURN rc = DriverConnect(*state, used);
     if (!Succeeded(rc)) {
         DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
@@ -130,6 +145,11 @@ void Connection::open(const std::string& connectionString) {
     state->user = ConnectionAttributeValue(used, "UID");
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
+    // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
+    // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).
+    if (state->dialect == Dialect::PassThrough) {
+        state->queryTimeoutSeconds = static_cast<long>(wait.count());
+    }
     state_ = std::move(state);
 }
 
@@ -256,12 +276,15 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
     detail::ConnectionState& state = RequireReady(state_);
     std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
     std::shared_ptr<detail::Statement> last;
+    std::size_t step = 0;
     try {
-        for (const bridge::Statement& step : steps) {
-            last = detail::Run(state, step.sql, step.params);
+        for (; step < steps.size(); ++step) {
+            last = detail::Run(state, steps[step].sql, steps[step].params);
         }
         detail::DescribeColumns(*last);
     } catch (const DbError& error) {
+        // As in execute: a statement of several steps is all or nothing.
+        TakeBack(state, steps, step);
         throw bridge::MapError(state.dialect, error, sql);
     }
     return ResultSet(std::move(last));

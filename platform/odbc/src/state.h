@@ -45,6 +45,7 @@ struct ConnectionState {
     std::string dbmsName;
     std::string user;              // the login given in the connection string
     std::string reportedDatabase;  // the bridge's database name, when it decides it
+    long queryTimeoutSeconds = 0;  // given to each statement of a driver that takes it; 0: none
     std::vector<std::weak_ptr<Statement>> statements;
 
     ~ConnectionState();

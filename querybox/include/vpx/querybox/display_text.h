@@ -12,6 +12,9 @@ namespace vpx::querybox {
 bool IsValidUtf8(std::string_view bytes);
 // The text as UTF-8, for showing.
 std::string DisplayText(std::string_view bytes);
+// The number of characters the text shows as: its code points when it is valid UTF-8, else one
+// a byte.
+std::size_t CharacterCount(std::string_view bytes);
 // `shown` (UTF-8, as a window gives it) in the encoding of `like`: Latin-1 when `like` is not
 // valid UTF-8 and every character fits in one byte, else UTF-8 as it is.
 std::string EncodeLike(const std::string& shown, std::string_view like);

@@ -1,6 +1,7 @@
 // A connection to a data source through unixODBC, with the class library's transaction rules.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@
 #include "vpx/odbc/result_set.h"
 
 namespace vpx::odbc {
+
+// How long a connection opened with a wait waits for its engine when the data source sets none.
+inline constexpr std::chrono::seconds DefaultAnswerWait{30};
+// The wait for the engine behind data source `dsn`: its Timeout attribute (milliseconds, as the
+// SQLite driver reads it) rounded up to whole seconds, else DefaultAnswerWait.
+std::chrono::seconds DataSourceAnswerWait(std::string_view dsn);
 
 // Whether the dialect bridge may rewrite a statement. The author's own Query Box statement is
 // run with AsWritten; the programs' own statements use Bridged (the default).
@@ -53,6 +60,10 @@ class Connection {
     // On MariaDB and SQLite the bridge then decides dialect() and prepares the session.
     // Throws DbError; the connection then stays closed.
     void open(const std::string& connectionString);
+    // As open(connectionString), but waits no longer than `wait` for the engine to answer: to
+    // log in, and for each statement. A wait that runs out fails the call with DbError and the
+    // driver's text. A wait of zero waits as long as the driver does.
+    void open(const std::string& connectionString, std::chrono::seconds wait);
     bool isOpen() const;
     // Rolls back an open transaction, frees every statement and disconnects. Never throws.
     void close();
