@@ -83,8 +83,10 @@ class DrawnDiagram {
     static LinkPoint Corner(int box) { return {40 + (box % 40) * 180, 40 + (box / 40) * 140}; }
 
     void Link(int from, int to, int tool) {
-        const LinkPoint a{Corner(from).x + 50, Corner(from).y + 30};
-        const LinkPoint b{Corner(to).x + 50 + (from == to ? 10 : 0), Corner(to).y + 30};
+        // Off the boxes' middle line: a link leaving the end of a row runs down that line
+        // through the box below.
+        const LinkPoint a{Corner(from).x + 20, Corner(from).y + 30};
+        const LinkPoint b{Corner(to).x + 20 + (from == to ? 10 : 0), Corner(to).y + 30};
         editor_->m_pLastCreatedItem = nullptr;
         editor_->OnToolCommand(tool);
         editor_->OnLButtonDown(a);
