@@ -241,10 +241,14 @@ namespace {
 // reads the value sees the same either way.
 void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
     registry::Value stored;
-    if (registry::ReadValue(registry::Hive::LocalMachine, config::DesignerKey, ArrowTypeValue,
-                            &stored) == registry::Status::Ok &&
-        stored.type == registry::REG_EXPAND_SZ &&
+    const registry::Status read = registry::ReadValue(
+        registry::Hive::LocalMachine, config::DesignerKey, ArrowTypeValue, &stored);
+    if (read == registry::Status::Ok && stored.type == registry::REG_EXPAND_SZ &&
         std::equal(stored.data.begin(), stored.data.end(), data, data + size)) {
+        return;
+    }
+    if (read != registry::Status::Ok && read != registry::Status::NotFound) {
+        ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);  // nor can it be written
         return;
     }
     registry::Key key;

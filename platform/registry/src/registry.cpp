@@ -66,22 +66,26 @@ Status openExisting(Hive hive, const std::string& path, std::string* stored) {
     return db.FindKey(Fold(path), stored);
 }
 
-// True when the value already holds exactly this type and these bytes (read without the write
-// lock): writing it again would change nothing but cost a synced commit.
-bool holdsAlready(const Key& key, std::string_view name, std::uint32_t type,
-                  const std::uint8_t* data, std::uint32_t size) {
+// Ok when the value already holds exactly this name, type and bytes (read without the write
+// lock): writing it again would change nothing but cost a synced commit. NotFound when it holds
+// anything else or is missing; the status of a store that cannot be read.
+Status holdsAlready(const Key& key, std::string_view name, std::uint32_t type,
+                    const std::uint8_t* data, std::uint32_t size) {
     HiveDb db(key.hive, false);
     if (db.status() != Status::Ok || db.empty()) {
-        return false;
+        return db.empty() ? Status::NotFound : db.status();
     }
     // The name too: a write under another case of the name stores that case.
     Stmt q(db, "SELECT type, data, stored FROM reg_values WHERE key = ? AND folded = ?");
-    if (q.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step() != SQLITE_ROW ||
-        q.Int(0) != static_cast<std::int64_t>(type) || q.Text(2) != name) {
-        return false;
+    const int rc = q.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? Status::NotFound : db.Fail(rc);
     }
     const std::vector<std::uint8_t> stored = q.Blob(1);
-    return stored.size() == size && (size == 0 || std::memcmp(stored.data(), data, size) == 0);
+    const bool same = q.Int(0) == static_cast<std::int64_t>(type) && q.Text(2) == name &&
+                      stored.size() == size &&
+                      (size == 0 || std::memcmp(stored.data(), data, size) == 0);
+    return same ? Status::Ok : Status::NotFound;
 }
 
 }  // namespace
@@ -218,8 +222,8 @@ Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const
     if ((data == nullptr && size != 0) || !key.open) {
         return Status::InvalidArgument;
     }
-    if (holdsAlready(key, name, type, data, size)) {
-        return Status::Ok;
+    if (Status held = holdsAlready(key, name, type, data, size); held != Status::NotFound) {
+        return held;  // nothing to write, or a store that cannot be read is not written either
     }
     HiveDb db(key.hive, true);
     if (db.status() != Status::Ok) {
