@@ -42,7 +42,7 @@ const char* orEmpty(const char* s) {
 // A store that cannot be read is reported, with its file, on standard output: the server's
 // log then says why every value reads as its default.
 void reportStore(Hive hive, Status status) {
-    if (status == Status::InvalidArgument || status == Status::NotFound) {
+    if (status == Status::Ok || status == Status::InvalidArgument || status == Status::NotFound) {
         return;
     }
     std::string problem;

@@ -1,8 +1,10 @@
 #include "hive_connection.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -42,6 +44,15 @@ int busyTimeoutMs() {
                                                                         : kDefaultBusyTimeoutMs;
 }
 
+// This process's id without a system call on every store call; a forked child sets its own.
+pid_t processId() {
+    static std::atomic<pid_t> id = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { id.store(::getpid(), std::memory_order_relaxed); });
+        return ::getpid();
+    }();
+    return id.load(std::memory_order_relaxed);
+}
+
 bool makeFolders(const std::string& path) {
     std::string partial;
     for (std::size_t i = 0; i <= path.size(); ++i) {
@@ -60,15 +71,15 @@ bool makeFolders(const std::string& path) {
 class ThreadConnections {
   public:
     ~ThreadConnections() {
-        if (owner_ != ::getpid()) {
+        if (owner_ != processId()) {
             AbandonAll();
         }
     }
 
     HiveConnection* Find(const std::string& file, const struct stat* now) {
-        if (owner_ != ::getpid()) {
+        if (owner_ != processId()) {
             AbandonAll();
-            owner_ = ::getpid();
+            owner_ = processId();
         }
         auto it = open_.find(file);
         if (it == open_.end()) {
@@ -100,7 +111,7 @@ class ThreadConnections {
 
     HiveConnection* FindInBatch(const std::string& file) {
         auto it = open_.find(file);
-        return it != open_.end() && owner_ == ::getpid() && it->second->inReadBatch
+        return it != open_.end() && owner_ == processId() && it->second->inReadBatch
                    ? it->second.get()
                    : nullptr;
     }
@@ -130,7 +141,7 @@ class ThreadConnections {
         spare_.clear();
     }
 
-    pid_t owner_ = ::getpid();
+    pid_t owner_ = processId();
     unsigned long clock_ = 0;
     std::map<std::string, std::unique_ptr<HiveConnection>> open_;
     std::vector<std::unique_ptr<HiveConnection>> spare_;

@@ -215,7 +215,14 @@ Stmt::~Stmt() {
 }
 
 Stmt& Stmt::Bind(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (index < 1 || static_cast<std::size_t>(index) > texts_.size()) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    std::string& kept = texts_[static_cast<std::size_t>(index - 1)];
+    kept.assign(text);
+    sqlite3_bind_text(stmt_, index, kept.data(), static_cast<int>(kept.size()), SQLITE_STATIC);
     return *this;
 }
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ class Stmt {
     HiveConnection* owner_ = nullptr;  // null: a statement of its own, finalised at the end
     sqlite3_stmt* stmt_ = nullptr;
     int prepareRc_ = SQLITE_OK;
+    // The bound texts, kept while the statement lives so that SQLite need not copy them (its
+    // copies go through its allocator's process-wide lock, which threads reading at once meet).
+    std::array<std::string, 5> texts_;
 };
 
 }  // namespace vpx::registry::detail
