@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
@@ -127,6 +130,17 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
     for (const std::string& key : {typeLib, dispatch, events}) {
         EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine, key, "")) << key;
     }
+}
+
+TEST(InquiretModule, UnregisteringFromAStoreThatCannotBeReadFailsAndLeavesItAlone) {
+    registry::testing::ScopedRegistryFolder folder;
+    ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
+    const std::filesystem::path hive = folder.path() / "local_machine.sqlite";
+    const std::string garbage(8192, '\x5a');
+    std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+    EXPECT_TRUE(Failed(UnregisterServer(INQUIRET_MODULE)));
+    std::ifstream in(hive, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
 }  // namespace
