@@ -1,6 +1,8 @@
 #include "vpx/app/config_startup_environment.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "config_db_fixture.h"
 #include "vpx/ui/message.h"
@@ -60,6 +62,33 @@ TEST_F(StartupOnSqlite, DatabaseWithoutTablesFailsTheProbe) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->step, StartupStep::Probe);
     EXPECT_EQ(failure->message, "Unable to connect to VPX database. Please run VPX Schemion.");
+}
+
+// A store that cannot be read does not read as empty: the user is told which file is damaged
+// instead of being sent to record the configuration again, and the file stays as it was.
+TEST_F(StartupOnSqlite, ADamagedRegistryStoreIsReportedWithItsFileAndLeftAlone) {
+    for (const char* file : {"local_machine.sqlite", "current_user.sqlite"}) {
+        SCOPED_TRACE(file);
+        Record();
+        ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::CurrentUser, "Software\\X", "v",
+                                             "x"),
+                  vpx::registry::Status::Ok);
+        const std::filesystem::path hive = dir_ / "registry" / file;
+        const std::string garbage(8192, '\x5a');
+        std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+        ScriptedMessages messages;
+        ConfigStartupEnvironment env;
+        auto failure = RunStartupChecks(env);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->step, StartupStep::ReadConfigDsn);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_NE(messages.texts()[0].find("\"" + hive.string() + "\" is damaged"),
+                  std::string::npos)
+            << messages.texts()[0];
+        std::ifstream in(hive, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+        std::filesystem::remove(hive);
+    }
 }
 
 }  // namespace
