@@ -1,6 +1,11 @@
 // The main dialog's rules that stop before any database work.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "scripted_view.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
@@ -32,6 +37,25 @@ TEST_F(ManagerFlow, CancellingTheEngineDialogAtStartUpEndsTheProgram) {
     view_.engineAnswers = {std::nullopt};
     EXPECT_FALSE(manager_.Initialise());
     EXPECT_TRUE(view_.setups.empty());
+}
+
+TEST_F(ManagerFlow, ADamagedRegistryStoreIsReportedAndTheProgramEndsWithoutWritingIt) {
+    Record("Oracle");
+    const std::filesystem::path hive = registry_.path() / "local_machine.sqlite";
+    const std::string garbage(8192, '\x5a');
+    std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+    ScriptedMessages messages;
+    view_.engineAnswers = {EngineChoice{Engine::Oracle, false}};
+    EXPECT_FALSE(manager_.Initialise());
+    EXPECT_EQ(view_.engineDialogs, 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("\"" + hive.string() + "\" is damaged"),
+              std::string::npos)
+        << messages.shown()[0].text;
+    EXPECT_EQ(messages.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(messages.shown()[0].caption, Caption);
+    std::ifstream in(hive, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
 TEST_F(ManagerFlow, StartUpSetsTheFieldsUpForTheChosenEngine) {
