@@ -4,10 +4,8 @@
 // whether the repaints of the unchanged diagram wrote to the registry store.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "ratio_reporter.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/hive_file.h"
+#include "vpx/ui/testing/wx_session.h"
 
 namespace {
 
@@ -83,11 +82,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_paint needs an X display (scripts/start-xvfb)\n");
         return 1;
     }
-    int wxArgc = 1;
-    char name[] = "bench_paint";
-    char* wxArgv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit() || !SetUp()) {
+    vpx::ui::testing::WxSession wx;
+    if (!wx.started() || !SetUp()) {
         return 1;
     }
     const auto hive = vpx::registry::testing::LocalMachineFile(g_folder);
@@ -100,7 +96,6 @@ int main(int argc, char** argv) {
     std::printf("%-58s %8u      ==0 %s\n", "registry store writes by the repaints", writes,
                 writes == 0 ? "met" : "MISSED");
     g_diagram.reset();
-    wxEntryCleanup();
     std::filesystem::remove_all(g_folder);
     return rc;
 }

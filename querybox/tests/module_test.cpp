@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
@@ -135,12 +134,10 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
 TEST(InquiretModule, UnregisteringFromAStoreThatCannotBeReadFailsAndLeavesItAlone) {
     registry::testing::ScopedRegistryFolder folder;
     ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
-    const std::filesystem::path hive = folder.path() / "local_machine.sqlite";
-    const std::string garbage(8192, '\x5a');
-    std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+    const std::filesystem::path hive = registry::testing::LocalMachineFile(folder.path());
+    const std::string garbage = registry::testing::DamageHive(hive);
     EXPECT_TRUE(Failed(UnregisterServer(INQUIRET_MODULE)));
-    std::ifstream in(hive, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(registry::testing::FileBytes(hive), garbage);
 }
 
 }  // namespace

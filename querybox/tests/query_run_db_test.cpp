@@ -1,11 +1,10 @@
 // Test runs against the real engines: the rolled-back test execution, the result pages, the
 // placeholder rules, stored-but-not-sent columns and the identity lookup.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app_db_fixture.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/run_state.h"
 
@@ -173,19 +172,16 @@ TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
 }
 
 TEST_P(RunDb, TheIdentityLookupReportsARegistryStoreThatCannotBeRead) {
-    const std::filesystem::path hive = registryFolder.path() / "local_machine.sqlite";
-    const std::string garbage(8192, '\x5a');
-    std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+    const std::filesystem::path hive = registry::testing::LocalMachineFile(registryFolder.path());
+    const std::string garbage = registry::testing::DamageHive(hive);
     QueryRunState.WorkingQuery = "select NAME from ITEMS where NOTE = &&FirstName&&";
     ui.substitutionValues = {{"0123"}};
     PromptForVariables(ui);
     EXPECT_EQ(QueryRunState.VariablesReady, 0);
     ASSERT_EQ(messages.texts().size(), 1u);
-    EXPECT_NE(messages.texts()[0].find("\"" + hive.string() + "\" is damaged"),
-              std::string::npos)
+    EXPECT_NE(messages.texts()[0].find(registry::testing::DamagedReport(hive)), std::string::npos)
         << messages.texts()[0];
-    std::ifstream in(hive, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(registry::testing::FileBytes(hive), garbage);
 }
 
 TEST_P(RunDb, InsertedValuesNeverFormPlaceholdersOrEscapes) {

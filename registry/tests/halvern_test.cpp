@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +17,7 @@
 
 #include "halvern_paths.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 
 using vpx::registry::Hive;
@@ -243,22 +242,21 @@ TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
         {"WriteLocalMachineInt", Hive::LocalMachine,
          [](CHalvern& h) { EXPECT_FALSE(h.WriteLocalMachineInt(s("S"), s("n"), 1)); }},
     };
-    const std::string garbage(8192, '\x5a');
-    for (const char* file : {"current_user.sqlite", "local_machine.sqlite"}) {
-        std::ofstream(dir_ / file, std::ios::binary) << garbage;
-    }
+    namespace hives = vpx::registry::testing;
+    hives::DamageHive(hives::CurrentUserFile(dir_));
+    const std::string garbage = hives::DamageHive(hives::LocalMachineFile(dir_));
     for (const Operation& op : operations) {
         SCOPED_TRACE(op.label);
-        const std::filesystem::path file =
-            dir_ / (op.hive == Hive::CurrentUser ? "current_user.sqlite" : "local_machine.sqlite");
+        const std::filesystem::path file = op.hive == Hive::CurrentUser
+                                               ? hives::CurrentUserFile(dir_)
+                                               : hives::LocalMachineFile(dir_);
         testing::internal::CaptureStdout();
         op.call(halvern_);
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find("The registry store file \"" + file.string() + "\" is damaged"),
+        EXPECT_NE(out.find("The registry store file " + hives::DamagedReport(file)),
                   std::string::npos)
             << out;
-        std::ifstream in(file, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+        EXPECT_EQ(hives::FileBytes(file), garbage);
     }
 }
 

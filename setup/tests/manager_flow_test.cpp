@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "scripted_view.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
 #include "vpx/setup/db_registry.h"
@@ -41,21 +40,19 @@ TEST_F(ManagerFlow, CancellingTheEngineDialogAtStartUpEndsTheProgram) {
 
 TEST_F(ManagerFlow, ADamagedRegistryStoreIsReportedAndTheProgramEndsWithoutWritingIt) {
     Record("Oracle");
-    const std::filesystem::path hive = registry_.path() / "local_machine.sqlite";
-    const std::string garbage(8192, '\x5a');
-    std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+    const std::filesystem::path hive = vpx::registry::testing::LocalMachineFile(registry_.path());
+    const std::string garbage = vpx::registry::testing::DamageHive(hive);
     ScriptedMessages messages;
     view_.engineAnswers = {EngineChoice{Engine::Oracle, false}};
     EXPECT_FALSE(manager_.Initialise());
     EXPECT_EQ(view_.engineDialogs, 0);
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].text.find("\"" + hive.string() + "\" is damaged"),
+    EXPECT_NE(messages.shown()[0].text.find(vpx::registry::testing::DamagedReport(hive)),
               std::string::npos)
         << messages.shown()[0].text;
     EXPECT_EQ(messages.shown()[0].icon, Icon::Error);
     EXPECT_EQ(messages.shown()[0].caption, Caption);
-    std::ifstream in(hive, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
 }
 
 TEST_F(ManagerFlow, StartUpSetsTheFieldsUpForTheChosenEngine) {

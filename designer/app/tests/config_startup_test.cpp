@@ -1,10 +1,10 @@
 #include "vpx/app/config_startup_environment.h"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "config_db_fixture.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/ui/message.h"
 
 using namespace vpx::app;
@@ -74,19 +74,17 @@ TEST_F(StartupOnSqlite, ADamagedRegistryStoreIsReportedWithItsFileAndLeftAlone) 
                                              "x"),
                   vpx::registry::Status::Ok);
         const std::filesystem::path hive = dir_ / "registry" / file;
-        const std::string garbage(8192, '\x5a');
-        std::ofstream(hive, std::ios::binary | std::ios::trunc) << garbage;
+        const std::string garbage = vpx::registry::testing::DamageHive(hive);
         ScriptedMessages messages;
         ConfigStartupEnvironment env;
         auto failure = RunStartupChecks(env);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->step, StartupStep::ReadConfigDsn);
         ASSERT_EQ(messages.texts().size(), 1u);
-        EXPECT_NE(messages.texts()[0].find("\"" + hive.string() + "\" is damaged"),
+        EXPECT_NE(messages.texts()[0].find(vpx::registry::testing::DamagedReport(hive)),
                   std::string::npos)
             << messages.texts()[0];
-        std::ifstream in(hive, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+        EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
         std::filesystem::remove(hive);
     }
 }

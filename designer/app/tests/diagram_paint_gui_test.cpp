@@ -1,15 +1,14 @@
 // The view's paint of the diagram's items with the real controls, into a bitmap under the test
 // run's X display: the "ArrowType" record it leaves, and that a paint of an unchanged diagram
 // writes nothing to the registry store.
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "diagram_paint.h"
@@ -19,6 +18,7 @@
 #include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 #include "vpx/shared/config_registry.h"
+#include "vpx/ui/testing/wx_session.h"
 
 namespace vpx::app {
 namespace {
@@ -26,22 +26,13 @@ namespace {
 class DiagramPaint : public registry::testing::RegistryFolderTest {
   protected:
     static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) {
-            return;
-        }
-        int argc = 1;
-        char name[] = "diagram_paint_gui_test";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());  // wx owns it from here
-        started_ = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }
-    static void TearDownTestSuite() {
-        if (started_) {
-            wxEntryCleanup();
+        if (std::getenv("DISPLAY") != nullptr) {
+            wx_ = std::make_unique<ui::testing::WxSession>();
         }
     }
+    static void TearDownTestSuite() { wx_.reset(); }
     void SetUp() override {
-        if (!started_) {
+        if (wx_ == nullptr || !wx_->started()) {
             GTEST_SKIP() << "no X display (scripts/test starts one)";
         }
         ASSERT_EQ(ole::RegisterServer(MESSAGE_BOX_MODULE), ole::HrOk);
@@ -81,10 +72,10 @@ class DiagramPaint : public registry::testing::RegistryFolderTest {
         return registry::testing::ChangeCounter(registry::testing::LocalMachineFile(dir_));
     }
 
-    static bool started_;
+    static std::unique_ptr<ui::testing::WxSession> wx_;
 };
 
-bool DiagramPaint::started_ = false;
+std::unique_ptr<ui::testing::WxSession> DiagramPaint::wx_;
 
 struct PaintCase {
     const char* label;

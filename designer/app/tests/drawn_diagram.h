@@ -10,26 +10,15 @@
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/editor/diagram_node.h"
+#include "vpx/editor/editor_window.h"
 
 namespace vpx::app::testing {
 
-// A window that the editor may ask anything of and that does nothing; its client area holds
-// the whole diagram, so that drawing never auto-scrolls.
-class QuietWindow : public editor::EditorWindow {
+// A window that shows nothing, whose client area holds the whole diagram, so that drawing
+// never auto-scrolls.
+class QuietWindow : public editor::NullEditorWindow {
   public:
-    void Invalidate() override {}
-    void FullRedraw() override {}
     LinkRect ClientRect() const override { return {0, 0, 20000, 20000}; }
-    void PressToolButton(int) override {}
-    void ShowInitialStateButton(bool) override {}
-    void EnableUndoCommand(bool) override {}
-    void EnableCopyCommand(bool) override {}
-    void SetScrollBar(editor::ScrollAxis, std::int32_t) override {}
-    void StartAutoScrollTimer() override {}
-    void StopAutoScrollTimer() override {}
-    void SetItemTip(document::CStatewrightCntrItem&, const std::string&) override {}
-    void MoveItemTip(document::CStatewrightCntrItem&) override {}
-    void ActivateItem(document::CStatewrightCntrItem&, const ole::WindowMessage*) override {}
 };
 
 class QuietView : public document::DesignView {

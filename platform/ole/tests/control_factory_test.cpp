@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
@@ -188,15 +188,14 @@ std::pair<int, std::string> RunTool(const std::string& arguments) {
 }
 
 std::filesystem::path HiveFile(const registry::testing::ScopedRegistryFolder& folder) {
-    return folder.path() / "local_machine.sqlite";
+    return registry::testing::LocalMachineFile(folder.path());
 }
 
 struct UnregisterCase {
     const char* label;
     void (*prepare)(const std::filesystem::path& hive);
     HResult unregister;
-    int toolExit;           // vpx-regsvr -u
-    const char* toolSays;   // part of what it prints
+    int toolExit;  // vpx-regsvr -u
 };
 
 TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNeverThere) {
@@ -204,20 +203,20 @@ TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNever
         {"registered", [](const std::filesystem::path&) {
              ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
          },
-         HrOk, 0, ""},
+         HrOk, 0},
         {"never registered, other classes there", [](const std::filesystem::path&) {
              ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine,
                                              "Software\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}",
                                              "", "Other"),
                        registry::Status::Ok);
          },
-         HrOk, 0, ""},
-        {"no store yet", [](const std::filesystem::path&) {}, HrOk, 0, ""},
+         HrOk, 0},
+        {"no store yet", [](const std::filesystem::path&) {}, HrOk, 0},
         {"a damaged store", [](const std::filesystem::path& hive) {
              ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
-             std::ofstream(hive, std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a');
+             registry::testing::DamageHive(hive);
          },
-         HrFail, 1, "is damaged"},
+         HrFail, 1},
     };
     for (const UnregisterCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -232,12 +231,12 @@ TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNever
         c.prepare(hive);
         const auto [exit, said] = RunTool("-u " + std::string(OLE_TEST_CONTROL_MODULE));
         EXPECT_EQ(exit, c.toolExit) << said;
-        EXPECT_NE(said.find(c.toolSays), std::string::npos) << said;
         if (c.toolExit != 0) {
-            EXPECT_NE(said.find(hive.string()), std::string::npos) << said;
+            EXPECT_NE(said.find(registry::testing::DamagedReport(hive)), std::string::npos) << said;
             const auto [registerExit, registerSaid] = RunTool(OLE_TEST_CONTROL_MODULE);
             EXPECT_EQ(registerExit, 1) << registerSaid;
-            EXPECT_EQ(std::filesystem::file_size(hive), 8192u) << "left as it was";
+            EXPECT_EQ(registry::testing::FileBytes(hive), std::string(8192, '\x5a'))
+                << "left as it was";
         }
     }
 }

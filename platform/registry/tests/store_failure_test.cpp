@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -37,17 +36,8 @@ struct LockHolder {
     }
 };
 
-void Overwrite(const fs::path& file, std::size_t size) {
-    std::mt19937 random(7);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xff);
-    }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;  // in place: same inode
-}
-
 void Damage(const fs::path& file, LockHolder&) {
-    Overwrite(file, 8192);
+    vpx::registry::testing::DamageHive(file);
 }
 
 void MakeForeign(const fs::path& file, LockHolder&) {
@@ -114,7 +104,7 @@ struct StoreCase {
 };
 
 const StoreCase kStoreCases[] = {
-    {"8 KB of random bytes", Damage, false, kAllFailed, true, "is damaged"},
+    {"8 KB that are no store", Damage, false, kAllFailed, true, "is damaged"},
     {"a database of something else", MakeForeign, false, kAllFailed, true, "is damaged"},
     {"locked by another process past the wait", Lock, false, kAllFailed, true, "cannot be read"},
     {"without read permission", MakeUnreadable, true, kAllFailed, true, "cannot be read"},

@@ -36,4 +36,17 @@ inline std::uint32_t ChangeCounter(const std::filesystem::path& file) {
     return n;
 }
 
+// Overwrites the hive file in place with 8 KB that are no store, as damage leaves it; returns
+// the bytes, for a test to check that nothing wrote over them.
+inline std::string DamageHive(const std::filesystem::path& file) {
+    const std::string garbage(8192, '\x5a');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+    return garbage;
+}
+
+// What every report of that file's damage says.
+inline std::string DamagedReport(const std::filesystem::path& file) {
+    return "\"" + file.string() + "\" is damaged";
+}
+
 }  // namespace vpx::registry::testing
