@@ -81,9 +81,9 @@ void writeSz(const Key& key, const char* value, const char* data) {
                             static_cast<std::uint32_t>(std::strlen(text)));
 }
 
-std::uint32_t storedSize(const Key& key, const char* value, std::uint32_t* type) {
+std::uint32_t storedSize(const Key& key, const char* value) {
     std::uint32_t size = 0;
-    if (vpx::registry::QueryValue(key, orEmpty(value), type, nullptr, &size) != Status::Ok) {
+    if (vpx::registry::QueryValue(key, orEmpty(value), nullptr, nullptr, &size) != Status::Ok) {
         return 0;  // a missing value counts as empty
     }
     return size;
@@ -130,7 +130,7 @@ int readInt(const std::string& base, Hive hive, const char* section, const char*
     if (!openSection(base, hive, section, &key, &created)) {
         return 0;
     }
-    if (created || storedSize(key, value, nullptr) == 0) {
+    if (created || storedSize(key, value) == 0) {
         writeDword(key, value, def);
         return def;
     }
@@ -162,7 +162,7 @@ char* readString(const std::string& base, Hive hive, const char* section, const 
         writeSz(key, value, def);
         return halvern::ResultString(text, std::strlen(text));
     }
-    std::uint32_t size = storedSize(key, value, nullptr);
+    std::uint32_t size = storedSize(key, value);
     if (size == 0) {
         writeSz(key, value, def);
         size = static_cast<std::uint32_t>(std::strlen(text));

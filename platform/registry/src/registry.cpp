@@ -72,8 +72,11 @@ Status openExisting(Hive hive, const std::string& path, std::string* stored) {
 Status holdsAlready(const Key& key, std::string_view name, std::uint32_t type,
                     const std::uint8_t* data, std::uint32_t size) {
     HiveDb db(key.hive, false);
-    if (db.status() != Status::Ok || db.empty()) {
-        return db.empty() ? Status::NotFound : db.status();
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
+    if (db.empty()) {
+        return Status::NotFound;
     }
     // The name too: a write under another case of the name stores that case.
     Stmt q(db, "SELECT type, data, stored FROM reg_values WHERE key = ? AND folded = ?");
