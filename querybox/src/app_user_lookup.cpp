@@ -25,6 +25,13 @@ std::string LookupAppUserByPhone(const std::string& columnName, const std::strin
     if (columnName != "APP_USER_FIRST_NAME" && columnName != "APP_USER_SUR_NAME") {
         return {};  // only these two names are ever put into the statement
     }
+    // A store that cannot be read would give an empty data source name and a misleading
+    // database error: the damaged file is named instead.
+    std::string problem;
+    if (registry::CheckHive(registry::Hive::LocalMachine, &problem) != registry::Status::Ok) {
+        ui::ShowMessage(problem, QueryCaption, ui::Icon::Error);
+        return {};
+    }
     odbc::Connection db;
     std::optional<std::string> value;
     try {

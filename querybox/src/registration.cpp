@@ -32,8 +32,9 @@ bool Write(const std::string& key, const char* name, const std::string& value) {
 
 bool DeleteTree(const std::string& parent, const std::string& name) {
     reg::Key key;
-    if (reg::OpenKey(reg::Hive::LocalMachine, parent, &key) != reg::Status::Ok) {
-        return true;  // nothing there
+    const reg::Status opened = reg::OpenKey(reg::Hive::LocalMachine, parent, &key);
+    if (opened != reg::Status::Ok) {
+        return opened == reg::Status::NotFound;  // nothing there; a failing store is no success
     }
     const reg::Status status = reg::DeleteTree(key, name);
     reg::CloseKey(&key);

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
@@ -127,6 +129,15 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
     for (const std::string& key : {typeLib, dispatch, events}) {
         EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine, key, "")) << key;
     }
+}
+
+TEST(InquiretModule, UnregisteringFromAStoreThatCannotBeReadFailsAndLeavesItAlone) {
+    registry::testing::ScopedRegistryFolder folder;
+    ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
+    const std::filesystem::path hive = registry::testing::LocalMachineFile(folder.path());
+    const std::string garbage = registry::testing::DamageHive(hive);
+    EXPECT_TRUE(Failed(UnregisterServer(INQUIRET_MODULE)));
+    EXPECT_EQ(registry::testing::FileBytes(hive), garbage);
 }
 
 }  // namespace

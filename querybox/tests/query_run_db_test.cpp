@@ -1,7 +1,11 @@
 // Test runs against the real engines: the rolled-back test execution, the result pages, the
 // placeholder rules, stored-but-not-sent columns and the identity lookup.
+#include <filesystem>
+#include <string>
+
 #include "app_db_fixture.h"
 #include "vpx/querybox/display_text.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/run_state.h"
 
@@ -169,6 +173,19 @@ TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
                                         "them in your query.",
                                         "No user information was found for this number in the "
                                         "database."}));
+}
+
+TEST_P(RunDb, TheIdentityLookupReportsARegistryStoreThatCannotBeRead) {
+    const std::filesystem::path hive = registry::testing::LocalMachineFile(registryFolder.path());
+    const std::string garbage = registry::testing::DamageHive(hive);
+    QueryRunState.WorkingQuery = "select NAME from ITEMS where NOTE = &&FirstName&&";
+    ui.substitutionValues = {{"0123"}};
+    PromptForVariables(ui);
+    EXPECT_EQ(QueryRunState.VariablesReady, 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find(registry::testing::DamagedReport(hive)), std::string::npos)
+        << messages.texts()[0];
+    EXPECT_EQ(registry::testing::FileBytes(hive), garbage);
 }
 
 TEST_P(RunDb, InsertedValuesNeverFormPlaceholdersOrEscapes) {

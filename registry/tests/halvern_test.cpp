@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +17,7 @@
 
 #include "halvern_paths.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 
 using vpx::registry::Hive;
@@ -141,16 +145,119 @@ TEST_F(HalvernTest, WritersAndTheBaseKey) {
     EXPECT_STREQ(v.get(), "three");
 }
 
-TEST_F(HalvernTest, KeyFailureGivesFreeableEmptyStringAndReportsIntegerWrites) {
+TEST_F(HalvernTest, KeyFailureGivesTheLibrarysEmptyStringAndReportsIntegerWrites) {
     setenv("VPX_REGISTRY_DIR", "/proc/no-registry-here", 1);
-    HeapString v(halvern_.GetINIValue(s("K"), s("v"), s("d"), 0));
-    ASSERT_NE(v.get(), nullptr);
-    EXPECT_STREQ(v.get(), "");
+    char* v = halvern_.GetINIValue(s("K"), s("v"), s("d"), 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(v, "");
+    EXPECT_EQ(halvern_.GetLocalMachineStringValue(s("K"), s("w"), s("d"), 0), v)
+        << "one empty string, the library's: the caller frees none of them";
     EXPECT_EQ(halvern_.GetProfileIntA(s("K"), s("v"), 8), 0);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(halvern_.WriteProfileInt(s("K"), s("v"), 12));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "WriteProfileInt failed for Software\\Varuno Plexim\\K value 12  \n");
+}
+
+// A caller that frees every result but the empty ones, as the library asks, leaks nothing.
+TEST_F(HalvernTest, ACallerThatKeepsToTheContractLeaksNothing) {
+    ASSERT_EQ(vpx::registry::WriteString(Hive::CurrentUser, "Software\\Varuno Plexim\\L", "v",
+                                         "stored"),
+              vpx::registry::Status::Ok);
+    const auto asContract = [](char* result) {
+        if (result != nullptr && *result != '\0') {
+            std::free(result);
+        }
+    };
+    const auto round = [&] {
+        asContract(halvern_.GetINIValue(s("L"), s("v"), s("d"), 0));
+        asContract(halvern_.GetINIValue(s("L"), s("empty"), s(""), 0));
+        asContract(halvern_.GetINIValue(std::string(1100, 'x').data(), s("v"), s("d"), 0));
+        asContract(CHalvern::getVersion());
+    };
+    round();  // the store's connection and statements are made once
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 2000; ++i) {
+        round();
+    }
+    EXPECT_LT(mallinfo2().uordblks - before, 4096u);
+    EXPECT_EQ(halvern_.GetINIValue(s("L"), s("new"), s(""), 0),
+              halvern_.GetINIValue(std::string(1100, 'x').data(), s("v"), s("d"), 0))
+        << "an empty value and a key failure give the same string, the library's";
+}
+
+TEST_F(HalvernTest, ARefusedOverLongPathIsNamedWithItsBaseKeyAndSection) {
+    struct LongPath {
+        const char* label;
+        std::size_t base;     // characters of the name under "Software\"
+        std::size_t section;  // characters of the section
+    };
+    const LongPath cases[] = {
+        {"long section", 10, 1100},
+        {"long base key", 1010, 20},
+        {"base key at the key's limit", 1100, 5},
+    };
+    for (const LongPath& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name(c.base, 'b');
+        const std::string section = "S" + std::string(c.section - 1, 's');
+        halvern_.SetRegistryKey(const_cast<char*>(name.c_str()));
+        // The base key keeps at most 1023 characters.
+        const std::string base = ("Software\\" + name).substr(0, CHalvern::kKeySize - 1);
+        for (const Root& root : kRoots) {
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE((halvern_.*root.writeInt)(const_cast<char*>(section.c_str()), s("v"), 3));
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find(" failed for " + base + "\\" + section + " value 3  \n"),
+                      std::string::npos)
+                << root.label;
+        }
+    }
+}
+
+// Each operation on a damaged store reports the file on standard output and writes nothing.
+TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
+    struct Operation {
+        const char* label;
+        Hive hive;
+        std::function<void(CHalvern&)> call;
+    };
+    const std::vector<Operation> operations = {
+        {"GetINIValue", Hive::CurrentUser,
+         [](CHalvern& h) { EXPECT_STREQ(h.GetINIValue(s("S"), s("v"), s("d"), 0), ""); }},
+        {"GetLocalMachineStringValue", Hive::LocalMachine,
+         [](CHalvern& h) {
+             EXPECT_STREQ(h.GetLocalMachineStringValue(s("S"), s("v"), s("d"), 0), "");
+         }},
+        {"GetProfileIntA", Hive::CurrentUser,
+         [](CHalvern& h) { EXPECT_EQ(h.GetProfileIntA(s("S"), s("n"), 5), 0); }},
+        {"GetLocalMachineInt", Hive::LocalMachine,
+         [](CHalvern& h) { EXPECT_EQ(h.GetLocalMachineInt(s("S"), s("n"), 5), 0); }},
+        {"WriteINIValue", Hive::CurrentUser,
+         [](CHalvern& h) { h.WriteINIValue(s("S"), s("v"), s("x")); }},
+        {"WriteLocalMachineStringValue", Hive::LocalMachine,
+         [](CHalvern& h) { h.WriteLocalMachineStringValue(s("S"), s("v"), s("x")); }},
+        {"WriteProfileInt", Hive::CurrentUser,
+         [](CHalvern& h) { EXPECT_FALSE(h.WriteProfileInt(s("S"), s("n"), 1)); }},
+        {"WriteLocalMachineInt", Hive::LocalMachine,
+         [](CHalvern& h) { EXPECT_FALSE(h.WriteLocalMachineInt(s("S"), s("n"), 1)); }},
+    };
+    namespace hives = vpx::registry::testing;
+    hives::DamageHive(hives::CurrentUserFile(dir_));
+    const std::string garbage = hives::DamageHive(hives::LocalMachineFile(dir_));
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.label);
+        const std::filesystem::path file = op.hive == Hive::CurrentUser
+                                               ? hives::CurrentUserFile(dir_)
+                                               : hives::LocalMachineFile(dir_);
+        testing::internal::CaptureStdout();
+        op.call(halvern_);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("The registry store file " + hives::DamagedReport(file)),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(hives::FileBytes(file), garbage);
+    }
 }
 
 TEST_F(HalvernTest, ThreadsReadWhileTheBaseKeyChanges) {

@@ -11,6 +11,13 @@ DbManager::DbManager(SetupView& view, Account account)
     : view_(view), account_(std::move(account)) {}
 
 bool DbManager::Initialise() {
+    // A store that cannot be read would read as "nothing recorded", and the user would record
+    // a configuration over the one it holds.
+    std::string problem;
+    if (registry::CheckHive(registry::Hive::LocalMachine, &problem) != registry::Status::Ok) {
+        ui::ShowMessage(problem, Caption, ui::Icon::Error);
+        return false;
+    }
     for (;;) {
         std::optional<EngineChoice> choice = view_.RunEngineDialog();
         if (!choice) {

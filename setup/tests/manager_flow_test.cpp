@@ -1,7 +1,11 @@
 // The main dialog's rules that stop before any database work.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "scripted_view.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
 #include "vpx/setup/db_registry.h"
@@ -32,6 +36,23 @@ TEST_F(ManagerFlow, CancellingTheEngineDialogAtStartUpEndsTheProgram) {
     view_.engineAnswers = {std::nullopt};
     EXPECT_FALSE(manager_.Initialise());
     EXPECT_TRUE(view_.setups.empty());
+}
+
+TEST_F(ManagerFlow, ADamagedRegistryStoreIsReportedAndTheProgramEndsWithoutWritingIt) {
+    Record("Oracle");
+    const std::filesystem::path hive = vpx::registry::testing::LocalMachineFile(registry_.path());
+    const std::string garbage = vpx::registry::testing::DamageHive(hive);
+    ScriptedMessages messages;
+    view_.engineAnswers = {EngineChoice{Engine::Oracle, false}};
+    EXPECT_FALSE(manager_.Initialise());
+    EXPECT_EQ(view_.engineDialogs, 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find(vpx::registry::testing::DamagedReport(hive)),
+              std::string::npos)
+        << messages.shown()[0].text;
+    EXPECT_EQ(messages.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(messages.shown()[0].caption, Caption);
+    EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
 }
 
 TEST_F(ManagerFlow, StartUpSetsTheFieldsUpForTheChosenEngine) {

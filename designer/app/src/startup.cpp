@@ -16,6 +16,11 @@ Outcome Fail(StartupStep step, std::string_view message, ui::Icon icon = ui::Ico
 }
 
 Outcome ReadDsn(StartupEnvironment& env) {
+    // A store that cannot be read would read as empty and send the user to record the
+    // configuration again, over the one it holds.
+    if (std::optional<std::string> problem = env.RegistryProblem()) {
+        return Fail(StartupStep::ReadConfigDsn, *problem, ui::Icon::Error);
+    }
     if (env.ConfigDsn().empty()) {
         return Fail(StartupStep::ReadConfigDsn, MsgNoConfigDsn, ui::Icon::Information);
     }

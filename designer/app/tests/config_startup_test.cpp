@@ -1,8 +1,10 @@
 #include "vpx/app/config_startup_environment.h"
 
 #include <fstream>
+#include <string>
 
 #include "config_db_fixture.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/ui/message.h"
 
 using namespace vpx::app;
@@ -60,6 +62,31 @@ TEST_F(StartupOnSqlite, DatabaseWithoutTablesFailsTheProbe) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->step, StartupStep::Probe);
     EXPECT_EQ(failure->message, "Unable to connect to VPX database. Please run VPX Schemion.");
+}
+
+// A store that cannot be read does not read as empty: the user is told which file is damaged
+// instead of being sent to record the configuration again, and the file stays as it was.
+TEST_F(StartupOnSqlite, ADamagedRegistryStoreIsReportedWithItsFileAndLeftAlone) {
+    for (const char* file : {"local_machine.sqlite", "current_user.sqlite"}) {
+        SCOPED_TRACE(file);
+        Record();
+        ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::CurrentUser, "Software\\X", "v",
+                                             "x"),
+                  vpx::registry::Status::Ok);
+        const std::filesystem::path hive = dir_ / "registry" / file;
+        const std::string garbage = vpx::registry::testing::DamageHive(hive);
+        ScriptedMessages messages;
+        ConfigStartupEnvironment env;
+        auto failure = RunStartupChecks(env);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->step, StartupStep::ReadConfigDsn);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_NE(messages.texts()[0].find(vpx::registry::testing::DamagedReport(hive)),
+                  std::string::npos)
+            << messages.texts()[0];
+        EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
+        std::filesystem::remove(hive);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ struct ScriptedEnvironment : StartupEnvironment {
     bool lockFree = true;
     bool oleOk = true;
     std::optional<bool> handOff;  // unset: the base's answer
+    std::optional<std::string> registryProblem;
     std::vector<std::string> calls;
+
+    std::optional<std::string> RegistryProblem() override { return registryProblem; }
 
     std::string ConfigDsn() override {
         calls.push_back("dsn");
@@ -66,6 +69,14 @@ const std::vector<std::string> UpToOpen{"dsn", "open", "close"};
 const std::vector<std::string> AllChecks{"dsn", "open", "probe", "lock 1000", "ole", "close"};
 
 const StartupCase Cases[] = {
+    {"RegistryStoreCannotBeRead",
+     [](ScriptedEnvironment& e) {
+         e.registryProblem = "The registry store file \"/r/local_machine.sqlite\" is damaged";
+     },
+     StartupStep::ReadConfigDsn,
+     "The registry store file \"/r/local_machine.sqlite\" is damaged",
+     Icon::Error,
+     {}},
     {"NoDataSourceRecorded",
      [](ScriptedEnvironment& e) { e.dsn.clear(); },
      StartupStep::ReadConfigDsn,

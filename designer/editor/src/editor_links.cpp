@@ -248,14 +248,27 @@ CStatewrightCntrItem* DiagramEditor::HitTestLink(LinkPoint p, CStatewrightCntrIt
 
 namespace {
 
+// The value is written only when it differs from what the store holds: every paint records the
+// kind of each link it draws, and a synced write per link would make painting crawl. Whoever
+// reads the value sees the same either way.
 void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
+    registry::Value stored;
+    const registry::Status read = registry::ReadValue(
+        registry::Hive::LocalMachine, config::DesignerKey, ArrowTypeValue, &stored);
+    if (read == registry::Status::Ok && stored.type == registry::REG_EXPAND_SZ &&
+        std::equal(stored.data.begin(), stored.data.end(), data, data + size)) {
+        return;
+    }
+    if (read != registry::Status::Ok && read != registry::Status::NotFound) {
+        ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);  // nor can it be written
+        return;
+    }
     registry::Key key;
     if (registry::CreateKey(registry::Hive::LocalMachine, config::DesignerKey, &key) !=
         registry::Status::Ok) {
         ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);
         return;
     }
-    registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, nullptr, 0);
     if (registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, data, size) !=
         registry::Status::Ok) {
         ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);

@@ -112,6 +112,8 @@ std::string ClassKeyPath(const Guid& clsid) {
     return "Software\\Classes\\CLSID\\" + clsid.ToString();
 }
 
+// All of a class's keys or none: a registration that fails half way takes back what it wrote
+// (a class recorded before goes with it, since its keys now hold a mixture).
 HResult RegisterControlClass(const Guid& clsid, std::string_view className,
                              std::string_view modulePath) {
     modulePaths().Clear();
@@ -119,16 +121,23 @@ HResult RegisterControlClass(const Guid& clsid, std::string_view className,
     if (Failed(FromStatus(reg::WriteString(reg::Hive::LocalMachine, key, "", className)))) {
         return HrFail;
     }
-    return FromStatus(
-        reg::WriteString(reg::Hive::LocalMachine, key + "\\" + kServerSubKey, "", modulePath));
+    if (Failed(FromStatus(reg::WriteString(reg::Hive::LocalMachine,
+                                           key + "\\" + kServerSubKey, "", modulePath)))) {
+        UnregisterControlClass(clsid);
+        return HrFail;
+    }
+    return HrOk;
 }
 
+// Succeeds when the class is gone afterwards or was never there; a store that cannot be read
+// or written fails.
 HResult UnregisterControlClass(const Guid& clsid) {
     modulePaths().Clear();
     reg::Key classes;
-    if (reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &classes) !=
-        reg::Status::Ok) {
-        return HrOk;
+    const reg::Status opened =
+        reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &classes);
+    if (opened != reg::Status::Ok) {
+        return opened == reg::Status::NotFound ? HrOk : HrFail;
     }
     const reg::Status status = reg::DeleteTree(classes, clsid.ToString());
     reg::CloseKey(&classes);

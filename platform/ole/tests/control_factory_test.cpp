@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
@@ -165,6 +172,106 @@ TEST_F(ControlFactoryTest, RegistrationTool) {
     EXPECT_EQ(std::system((tool + " -u " + module).c_str()), 0);
     EXPECT_FALSE(RegisteredModulePath(kTestClass));
     EXPECT_NE(std::system((tool + " /nonexistent/lib.so 2>/dev/null").c_str()), 0);
+}
+
+// The tool's exit code and what it printed.
+std::pair<int, std::string> RunTool(const std::string& arguments) {
+    const std::string command = std::string(VPX_REGSVR) + " " + arguments + " 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    std::string text;
+    char buffer[256];
+    while (out != nullptr && std::fgets(buffer, sizeof buffer, out) != nullptr) {
+        text += buffer;
+    }
+    const int status = out != nullptr ? ::pclose(out) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+std::filesystem::path HiveFile(const registry::testing::ScopedRegistryFolder& folder) {
+    return registry::testing::LocalMachineFile(folder.path());
+}
+
+struct UnregisterCase {
+    const char* label;
+    void (*prepare)(const std::filesystem::path& hive);
+    HResult unregister;
+    int toolExit;  // vpx-regsvr -u
+};
+
+TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNeverThere) {
+    const UnregisterCase cases[] = {
+        {"registered", [](const std::filesystem::path&) {
+             ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+         },
+         HrOk, 0},
+        {"never registered, other classes there", [](const std::filesystem::path&) {
+             ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine,
+                                             "Software\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}",
+                                             "", "Other"),
+                       registry::Status::Ok);
+         },
+         HrOk, 0},
+        {"no store yet", [](const std::filesystem::path&) {}, HrOk, 0},
+        {"a damaged store", [](const std::filesystem::path& hive) {
+             ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+             registry::testing::DamageHive(hive);
+         },
+         HrFail, 1},
+    };
+    for (const UnregisterCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::filesystem::path hive = HiveFile(registry_);
+        std::filesystem::remove(hive);
+        c.prepare(hive);
+        EXPECT_EQ(UnregisterControlClass(kTestClass), c.unregister);
+        if (c.unregister == HrOk) {
+            EXPECT_FALSE(RegisteredModulePath(kTestClass));
+        }
+        std::filesystem::remove(hive);
+        c.prepare(hive);
+        const auto [exit, said] = RunTool("-u " + std::string(OLE_TEST_CONTROL_MODULE));
+        EXPECT_EQ(exit, c.toolExit) << said;
+        if (c.toolExit != 0) {
+            EXPECT_NE(said.find(registry::testing::DamagedReport(hive)), std::string::npos) << said;
+            const auto [registerExit, registerSaid] = RunTool(OLE_TEST_CONTROL_MODULE);
+            EXPECT_EQ(registerExit, 1) << registerSaid;
+            EXPECT_EQ(registry::testing::FileBytes(hive), std::string(8192, '\x5a'))
+                << "left as it was";
+        }
+    }
+}
+
+// A store that refuses the class's second key: the first one does not stay behind, whether the
+// class was registered before or not.
+TEST_F(ControlFactoryTest, RegistrationWritesAllOfAClassesKeysOrNone) {
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "registered before" : "new");
+        std::filesystem::remove(HiveFile(registry_));
+        if (before) {
+            ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
+            ASSERT_EQ(registry::DeleteTree(registry::Key{registry::Hive::LocalMachine, "", true},
+                                           ClassKeyPath(kTestClass) + "\\InprocServer32"),
+                      registry::Status::Ok);
+        } else {
+            ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, "Software\\Classes",
+                                            "", ""),
+                      registry::Status::Ok);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(HiveFile(registry_).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON reg_keys"
+                               " WHEN NEW.folded LIKE '%inprocserver32'"
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        EXPECT_EQ(RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE),
+                  HrFail);
+        registry::Key key;
+        EXPECT_EQ(registry::OpenKey(registry::Hive::LocalMachine, ClassKeyPath(kTestClass), &key),
+                  registry::Status::NotFound);
+    }
 }
 
 }  // namespace

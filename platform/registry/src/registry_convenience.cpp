@@ -1,34 +1,47 @@
 // Whole-value reads and writes over the key and value calls.
 #include <cstring>
 
+#include "hive_db.h"
 #include "vpx/registry.h"
 
 namespace vpx::registry {
 
+using detail::Fold;
+using detail::HiveDb;
+using detail::Stmt;
+
+Status ReadValue(Hive hive, std::string_view subKey, std::string_view name, Value* out) {
+    std::vector<std::string> parts;
+    if (out == nullptr || !detail::SplitPath(subKey, &parts)) {
+        return Status::InvalidArgument;
+    }
+    HiveDb db(hive, false);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
+    if (db.empty()) {
+        return Status::NotFound;
+    }
+    // One statement: one state of the store, whatever other processes write meanwhile.
+    Stmt q(db, "SELECT type, data FROM reg_values WHERE key = ? AND folded = ?");
+    const int rc = q.Bind(1, Fold(detail::JoinPath(parts))).Bind(2, Fold(name)).Step();
+    if (rc == SQLITE_DONE) {
+        return Status::NotFound;
+    }
+    if (rc != SQLITE_ROW) {
+        return db.Fail(rc);
+    }
+    out->type = static_cast<std::uint32_t>(q.Int(0));
+    out->data = q.Blob(1);
+    return Status::Ok;
+}
+
 std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name) {
-    ReadBatch batch(hive);
-    Key key;
-    if (OpenKey(hive, subKey, &key) != Status::Ok) {
+    Value v;
+    if (ReadValue(hive, subKey, name, &v) != Status::Ok) {
         return std::nullopt;
     }
-    Value v;
-    std::uint32_t size = 0;
-    // The value may grow between the size query and the read; ask again until it fits.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (QueryValue(key, name, &v.type, nullptr, &size) != Status::Ok) {
-            return std::nullopt;
-        }
-        v.data.resize(size);
-        Status s = QueryValue(key, name, &v.type, v.data.data(), &size);
-        if (s == Status::Ok) {
-            v.data.resize(size);
-            return v;
-        }
-        if (s != Status::MoreData) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return v;
 }
 
 std::optional<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name) {

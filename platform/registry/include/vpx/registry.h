@@ -45,8 +45,15 @@ struct Key {
 };
 
 // The folder that holds the hive files: $VPX_REGISTRY_DIR, else $XDG_DATA_HOME/vpx/registry,
-// else ~/.local/share/vpx/registry.
+// else ~/.local/share/vpx/registry. A call waits for another process's write at most
+// $VPX_REGISTRY_BUSY_TIMEOUT_MS milliseconds (30000 when unset), then fails.
 std::string registryFolder();
+
+// Whether a hive can be used, for a program to tell its user at start: Ok when its file reads
+// as a store (every page checked) or does not exist yet. Otherwise Failed, and *problem says
+// what is wrong with which file: a file that is not (or no longer) a store is "damaged", and no
+// call of the store writes to it.
+Status CheckHive(Hive hive, std::string* problem);
 
 // Opens or creates hive\subKey and every missing parent. `disposition` tells which.
 Status CreateKey(Hive hive, std::string_view subKey, Key* out, Disposition* disposition = nullptr);
@@ -64,6 +71,7 @@ Status CloseKey(Key* key);
 Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, std::uint8_t* data,
                   std::uint32_t* size);
 // Writes a value with exactly `size` bytes of `data` (size 0 stores an empty, present value).
+// A value that already holds this name, type and bytes is left alone: nothing is written.
 Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const std::uint8_t* data,
                 std::uint32_t size);
 Status DeleteValue(const Key& key, std::string_view name);
@@ -96,6 +104,9 @@ struct Value {
     std::uint32_t type = REG_NONE;
     std::vector<std::uint8_t> data;
 };
+// The value in one read: Ok, NotFound (no such key or value), or the store's failure.
+Status ReadValue(Hive hive, std::string_view subKey, std::string_view name, Value* out);
+// As above; a missing value and a failure both read as nullopt.
 std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name);
 // The value as text: REG_SZ/REG_EXPAND_SZ data up to its first NUL. Missing reads as nullopt.
 std::optional<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name);

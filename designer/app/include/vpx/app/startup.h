@@ -34,6 +34,9 @@ std::string_view ConnectionFailureMessage(std::string_view errorText);
 class StartupEnvironment {
   public:
     virtual ~StartupEnvironment() = default;
+    // A registry store that cannot be read (a damaged file, say), in words that name the file;
+    // nullopt when the store can be read. Asked before anything is read from it.
+    virtual std::optional<std::string> RegistryProblem() { return std::nullopt; }
     virtual std::string ConfigDsn() = 0;
     // Opens the start-up connection; nullopt when it opened, else the error text.
     virtual std::optional<std::string> OpenStartupConnection() = 0;
