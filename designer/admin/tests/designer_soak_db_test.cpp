@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -37,7 +38,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCompilers = 4;
+// The number of compiling designers: VPX_SOAK_DESIGNERS, else 4.
+int Designers() {
+    const char* text = std::getenv("VPX_SOAK_DESIGNERS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 4;
+}
 constexpr int kFirstAppId = 31;
 constexpr int kRounds = 30;
 constexpr auto kBudget = std::chrono::seconds(60);  // for the compilers' rounds
@@ -290,7 +296,7 @@ Report RunAdmin(const std::string& stopFile) {
 Report RunReader(const std::string& stopFile, const std::string& connectionString) {
     Report report;
     while (!Stopped(stopFile)) {
-        for (int i = 0; i < kCompilers; ++i) {
+        for (int i = 0; i < Designers(); ++i) {
             std::vector<std::string> states;
             std::vector<std::string> transitions;
             bool read = true;
@@ -385,14 +391,14 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        for (int i = 0; i < kCompilers; ++i) {
+        for (int i = 0; i < Designers(); ++i) {
             AddApp({.id = kFirstAppId + i,
                     .name = AppName(i),
                     .keyword = "soak" + std::to_string(i),
                     .compiled = false});
         }
-        AddApp({.id = 41, .name = "AdminOne", .keyword = "adminone"});
-        AddApp({.id = 42, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
+        AddApp({.id = 21, .name = "AdminOne", .keyword = "adminone"});
+        AddApp({.id = 22, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
     }
     void TearDown() override {
         document::ReleaseConfigDatabase();
@@ -411,7 +417,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     std::filesystem::remove(stopFile);
     const std::string connectionString = document::ConfigConnectionString();
     std::vector<Child> compilers;
-    for (int i = 0; i < kCompilers; ++i) {
+    for (int i = 0; i < Designers(); ++i) {
         compilers.push_back(Start([i] { return RunCompiler(i); }));
     }
     const Child admin = Start([&] { return RunAdmin(stopFile); });
@@ -436,7 +442,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
                 ::testing::PrintToString(read).c_str());
 
     odbc::Connection db = Connect();
-    for (int i = 0; i < kCompilers; ++i) {
+    for (int i = 0; i < Designers(); ++i) {
         std::map<std::string, long>& c = compiled[i];
         SCOPED_TRACE(AppName(i) + ": " + ::testing::PrintToString(c));
         EXPECT_EQ(c["exit"], 0);

@@ -5,6 +5,10 @@
 
 namespace vpx::odbc::detail {
 
+// The Timeout a connection string gives, in milliseconds: its own Timeout attribute, else the
+// Timeout of its data source's entry; 0 when neither gives a number.
+long ConfiguredTimeoutMilliseconds(const std::string& connectionString);
+
 // The connection string to hand the driver. The SQLite driver waits for a locked file twice
 // over: SQLite's own wait, then a retry of its own that waits again, each as long as its Timeout
 // attribute. So for a connection that reaches that driver (by DRIVER or by its DSN's driver) and

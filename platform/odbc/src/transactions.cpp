@@ -1,0 +1,94 @@
+#include "transactions.h"
+
+#include "bridge_internal.h"
+#include "lock_wait.h"
+#include "odbc_call.h"
+
+namespace vpx::odbc::detail {
+namespace {
+
+bool IsMariaDbSession(const ConnectionState& state) {
+    return state.dialect == Dialect::Oracle || state.dialect == Dialect::SqlServer;
+}
+
+void SetIsolation(ConnectionState& state, SQLULEN level) {
+    Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_TXN_ISOLATION,
+                   reinterpret_cast<SQLPOINTER>(level), 0),
+          "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+}
+
+}  // namespace
+
+void PrepareTransactions(ConnectionState& state, const std::string& connectionString) {
+    state.configuredTimeoutMs = ConfiguredTimeoutMilliseconds(connectionString);
+    if (IsMariaDbSession(state)) {
+        SetIsolation(state, SQL_TXN_READ_COMMITTED);
+    }
+    state.statementTransactions = state.dialect == Dialect::Access;
+}
+
+void StartTransaction(ConnectionState& state, Isolation isolation) {
+    state.begun = false;
+    state.serializable = false;
+    if (state.statementTransactions) {
+        return;  // SQLite is serializable; the transaction begins at its first statement
+    }
+    if (isolation == Isolation::Serializable && IsMariaDbSession(state)) {
+        SetIsolation(state, SQL_TXN_SERIALIZABLE);
+        state.serializable = true;
+    }
+    const SQLRETURN rc = VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    if (!Succeeded(rc)) {
+        DbError error = ErrorOf("SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+        RestoreIsolation(state);
+        throw error;
+    }
+}
+
+void EnsureBegun(ConnectionState& state) {
+    if (!state.inTransaction || !state.statementTransactions || state.begun) {
+        return;
+    }
+    Run(state, "BEGIN IMMEDIATE");
+    state.begun = true;
+}
+
+void EndStatementTransaction(ConnectionState& state, bool commit) {
+    if (state.begun) {
+        Run(state, commit ? "COMMIT" : "ROLLBACK");
+        state.begun = false;
+    }
+}
+
+void RestoreIsolation(ConnectionState& state) noexcept {
+    if (!state.serializable) {
+        return;
+    }
+    state.serializable = false;
+    try {
+        SetIsolation(state, SQL_TXN_READ_COMMITTED);
+    } catch (const DbError&) {
+        // The session keeps the stricter level: later transactions wait more, never less.
+    }
+}
+
+long LockWaitMilliseconds(ConnectionState& state) {
+    if (state.lockWaitMs >= 0) {
+        return state.lockWaitMs;
+    }
+    long wait = state.configuredTimeoutMs;
+    if (wait == 0 && IsMariaDbSession(state)) {
+        try {
+            const std::string seconds =
+                QueryScalar(state, "SELECT @@innodb_lock_wait_timeout").value_or("0");
+            wait = std::stol(seconds) * 1000;
+        } catch (const std::exception&) {
+            wait = 0;  // unknown: the attempts alone bound a retry
+        }
+    }
+    state.lockWaitMs = wait;
+    return wait;
+}
+
+}  // namespace vpx::odbc::detail
