@@ -1,5 +1,6 @@
 #include "vpx/admin/access_mode.h"
 
+#include "vpx/compiler/compiled_rows.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
@@ -8,8 +9,7 @@
 namespace vpx::admin {
 namespace {
 
-constexpr const char* ModeUpdate =
-    "update SMS_Application set Access_Mode = ? where App_KeyWord = ?";
+constexpr const char* ModeUpdate = "update SMS_Application set Access_Mode = ? where App_id = ?";
 constexpr const char* EnabledAnonymousQuery =
     "select APP_NAME from sms_application where ACCESS_MODE = 1 and APP_STATUS = 'e' and app_id "
     "in (select app_id from state_transition)";
@@ -81,12 +81,10 @@ ModeLists AccessModeSession::Fill() {
     return lists;
 }
 
-bool AccessModeSession::IsAppFreeOfIdentityVariables(const std::string& keyword) {
+bool AccessModeSession::IsAppFreeOfIdentityVariables(std::int64_t appId) {
     try {
-        odbc::ResultSet rows = db().query(
-            "select Query from States where Contents_Type = 0 and App_id in (select App_id from "
-            "SMS_Application where App_KeyWord = ?)",
-            {keyword});
+        odbc::ResultSet rows =
+            db().query("select Query from States where Contents_Type = 0 and App_id = ?", {appId});
         while (rows.next()) {
             if (!IsQueryFreeOfIdentityVariables(rows.textOrEmpty(0))) {
                 return false;
@@ -101,13 +99,25 @@ bool AccessModeSession::IsAppFreeOfIdentityVariables(const std::string& keyword)
 bool AccessModeSession::SetMode(const std::vector<AppRow>& rows, int mode,
                                 std::vector<std::string>* refused) {
     for (const AppRow& row : rows) {
-        if (refused != nullptr && !IsAppFreeOfIdentityVariables(row.keyword)) {
+        // By its id: another application may hold the same name or keyword in another letter
+        // case.
+        std::optional<std::int64_t> id;
+        try {
+            id = compiler::ApplicationIdOn(db(), row.name);
+        } catch (const odbc::DbError& error) {
+            ChangeFailed(error);
+            return false;
+        }
+        if (!id) {
+            continue;  // deleted since the list was filled
+        }
+        if (refused != nullptr && !IsAppFreeOfIdentityVariables(*id)) {
             refused->push_back(row.name);
             continue;
         }
         try {
-            db().execute(ModeUpdate, {std::int64_t{mode}, row.keyword});
-            NotifyAccessModeChange(row.name);
+            db().execute(ModeUpdate, {std::int64_t{mode}, *id});
+            NotifyAccessModeChange(*id);
             CountDbOperation();
         } catch (const odbc::DbError& error) {
             ChangeFailed(error);
@@ -168,11 +178,11 @@ bool AccessModeSession::AllToAnonymous(const std::vector<AppRow>& registeredList
     return ToAnonymous(registeredList);
 }
 
-void AccessModeSession::NotifyAccessModeChange(const std::string& name) {
+void AccessModeSession::NotifyAccessModeChange(std::int64_t appId) {
     bool enabled = false;
     try {
         odbc::ResultSet rows =
-            db().query("select App_Status from SMS_Application where App_name = ?", {name});
+            db().query("select App_Status from SMS_Application where App_id = ?", {appId});
         enabled = rows.next() && rows.textOrEmpty(0) == "e";
     } catch (const odbc::DbError& error) {
         ReadFailed(error);

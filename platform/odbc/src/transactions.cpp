@@ -46,19 +46,38 @@ void StartTransaction(ConnectionState& state, Isolation isolation) {
     }
 }
 
+namespace {
+
+// Runs a statement that begins or ends the transaction, counted as the call that does so on
+// other engines (`call`): to the fault hook, beginning a transaction is SQLSetConnectAttr and
+// ending it SQLEndTran however the engine is told, so the statements of a transaction count the
+// same on every engine.
+void RunAs(ConnectionState& state, const char* call, const char* sql) {
+    auto statement = state.NewStatement(sql);
+    std::string text = sql;
+    const SQLRETURN rc = Odbc(call, [&] {
+        return SQLExecDirect(statement->handle, reinterpret_cast<SQLCHAR*>(text.data()),
+                             static_cast<SQLINTEGER>(text.size()));
+    });
+    Check(rc, call, SQL_HANDLE_STMT, statement->handle);
+}
+
+}  // namespace
+
 void EnsureBegun(ConnectionState& state) {
     if (!state.inTransaction || !state.statementTransactions || state.begun) {
         return;
     }
-    Run(state, "BEGIN IMMEDIATE");
+    RunAs(state, "SQLSetConnectAttr", "BEGIN IMMEDIATE");
     state.begun = true;
 }
 
 void EndStatementTransaction(ConnectionState& state, bool commit) {
-    if (state.begun) {
-        Run(state, commit ? "COMMIT" : "ROLLBACK");
-        state.begun = false;
+    if (!state.begun) {
+        return;
     }
+    RunAs(state, "SQLEndTran", commit ? "COMMIT" : "ROLLBACK");
+    state.begun = false;
 }
 
 void RestoreIsolation(ConnectionState& state) noexcept {

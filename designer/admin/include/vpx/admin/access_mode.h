@@ -6,6 +6,7 @@
 // use an identity variable never becomes anonymous.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,15 +61,15 @@ class AccessModeSession {
     void Ok();
     void Cancel();
 
-    // Whether the identity-variable test passes for the application with that keyword. A failed
+    // Whether the identity-variable test passes for the application with that id. A failed
     // read is shown, rolls back and closes; what was read decides.
-    bool IsAppFreeOfIdentityVariables(const std::string& keyword);
+    bool IsAppFreeOfIdentityVariables(std::int64_t appId);
     unsigned countedStatements() const { return batch_.count(); }
 
   private:
     // Moves each row to mode; refused rows (identity variables) gather in refused.
     bool SetMode(const std::vector<AppRow>& rows, int mode, std::vector<std::string>* refused);
-    void NotifyAccessModeChange(const std::string& name);
+    void NotifyAccessModeChange(std::int64_t appId);
     void UpdateReloadAccessMode(const std::string& value);
     void CountDbOperation();
     // Shows a read failure in a plain box, rolls back and closes.
