@@ -207,8 +207,9 @@ bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& detai
         connection.close();
         return false;
     }
-    // The application's own row first, then the check of the others' names and keywords,
-    // serializable: another designer's write of the same name or keyword is seen or waited for.
+    // The check of the others' names and keywords first, serializable: another designer's write
+    // of the same name or keyword is seen or waited for, and his check makes this write wait
+    // (the engine's unique keys, where it has them, then never refuse it).
     const std::optional<std::string_view> mode = UniquenessMode(EditAppOriginalValues, details);
     document::NameClash clash = document::NameClash::None;
     try {
@@ -216,6 +217,11 @@ bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& detai
         const bool open = odbc::BeginRetrying(
             connection,
             [&] {
+                clash = mode ? document::FindNameClash(connection, CheckOf(*mode, details))
+                             : document::NameClash::None;
+                if (clash != document::NameClash::None) {
+                    return false;
+                }
                 connection.execute(
                     "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
                     "where App_Db_Id = ?",
@@ -224,9 +230,7 @@ bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& detai
                     "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, "
                     "APP_DB_PASSWORD = ? where App_Db_Id = ?",
                     {details.user, details.dsn, details.password, key});
-                clash = mode ? document::FindNameClash(connection, CheckOf(*mode, details))
-                             : document::NameClash::None;
-                return clash == document::NameClash::None;
+                return true;
             },
             odbc::Isolation::Serializable);
         if (!open) {

@@ -85,9 +85,9 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
 bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited);
 bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edited);
 
-// Opens connection and writes the application row and its data-source row of EditAppDbId in
-// one serializable transaction, all values bound, then checks in it the uniqueness that the
-// edit calls for (UniquenessMode against EditAppOriginalValues), and leaves it open for
+// Opens connection and, in one serializable transaction, checks the uniqueness that the edit
+// calls for (UniquenessMode against EditAppOriginalValues), then writes the application row and
+// its data-source row of EditAppDbId, all values bound, and leaves it open for
 // CommitAppDetailsUpdate. A refusal for another designer's work runs it again; a clash (shown
 // as CheckAppNameKeywordUnique shows it) or a failure (shown, "VPX Statewright") rolls back and
 // closes.
