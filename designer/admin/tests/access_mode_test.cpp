@@ -83,6 +83,43 @@ TEST_P(AccessModeDialog, IdentityVariablesKeepAnApplicationRegistered) {
     EXPECT_EQ(Reload("access_mode"), "") << "disabled applications do not mark the reload row";
 }
 
+// Applications made before names were checked as the engine compares them may differ only in
+// letter case, name and keyword ("Twin"/"twin" and "TWIN"/"TWIN"; the "Oracle" schema refuses
+// them, and other names stand in). Each is switched, and tested for identity variables, as itself.
+TEST_P(AccessModeDialog, TwinsAreSwitchedAndTestedEachAsItself) {
+    const bool twins = engine() != document::EngineOracle;
+    const AppRow twin{"Twin", "twin", ""};
+    const AppRow other = twins ? AppRow{"TWIN", "TWIN", ""} : AppRow{"Other", "other", ""};
+    AddApp({.id = 1, .name = twin.name, .keyword = twin.keyword, .status = 'd'});
+    AddApp({.id = 2,
+            .name = other.name,
+            .keyword = other.keyword,
+            .status = 'd',
+            .query = "select bal from acct where name = '&&lastname&&'"});
+    const auto modes = [&] {
+        odbc::Connection db = Connect();
+        std::string out;
+        for (std::int64_t id : {1, 2}) {
+            odbc::ResultSet rows =
+                db.query("select Access_Mode from SMS_Application where App_id = ?", {id});
+            out += rows.next() ? rows.textOrEmpty(0).substr(0, 1) : "?";
+        }
+        return out;
+    };
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.ToAnonymous({twin}));
+    EXPECT_TRUE(messages.shown().empty()) << "the other's query is not this one's: "
+                                          << ::testing::PrintToString(messages.texts());
+    session.Ok();
+    EXPECT_EQ(modes(), "10");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.ToAnonymous({other}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{IdentityRefusalMessage({other.name})});
+    EXPECT_TRUE(session.ToRegistered({twin}));
+    session.Ok();
+    EXPECT_EQ(modes(), "00");
+}
+
 TEST_P(AccessModeDialog, EnabledSwitchMarksTheReloadRowOnlyWhenCommitted) {
     AddApp({.id = 1, .name = "News", .keyword = "news", .status = 'e'});
     for (bool commit : {false, true}) {
