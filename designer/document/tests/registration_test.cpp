@@ -349,6 +349,37 @@ TEST_P(AppRegistration, KeywordRaceHasOneWinnerAndTheOtherIsTold) {
     EXPECT_EQ(CountDataSourceRows(), 3) << "the losers wrote no data-source row";
 }
 
+// Two designers define a new application of one name, and the other registers his first. This
+// designer's save does not take that application for his own: he is told the name is taken, and
+// his document stays unsaved, to be saved under another name.
+TEST_P(AppRegistration, NameThatAnotherDesignerRegisteredMeanwhileIsRefusedAtTheSave) {
+    CStatewrightDoc doc;
+    Define("Weather", "weather", true, {"WeatherDsn", "", ""});
+    ASSERT_TRUE(doc.OnNewDocument());
+    {
+        CStatewrightDoc others;
+        CurrentAppKeyword = "forecast";
+        AppDbDsn = "OtherDsn";
+        ASSERT_TRUE(RegisterApplicationInDb(others, GetConfigDsn()));
+        CurrentAppKeyword = "weather";
+        AppDbDsn = "WeatherDsn";
+    }
+    EXPECT_FALSE(doc.OnSaveDocument(files.File("weather.sdg")));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{NameInUseMessage});
+    EXPECT_TRUE(doc.IsModified());
+    std::optional<AppRow> row = ReadApp("Weather");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->keyword, "forecast") << "the other designer's application, untouched";
+    EXPECT_EQ(CountApplications("Weather"), 1);
+
+    // Saved as an application of its own, it is registered.
+    Define("Rain", "rain", false, {"RainDsn", "", ""});
+    ui.savePaths.push_back(files.File("rain.sdg"));
+    EXPECT_TRUE(doc.OnFileSaveAs()) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(CountApplications("Rain"), 1);
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_P(AppRegistration, RenamedApplicationSavesWithoutRegistration) {
     CStatewrightDoc doc;
     Define("Weather", "weather", false, {"WeatherDsn", "", ""});
