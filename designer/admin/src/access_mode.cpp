@@ -196,14 +196,20 @@ void AccessModeSession::UpdateReloadAccessMode(const std::string& value) {
     if (value != Changed) {
         return;
     }
-    try {
-        db().execute("update app_reload set access_mode = 'changed'");
-    } catch (const odbc::DbError& error) {
-        ReadFailed(error);
-        return;
-    }
+    // Written just before the transaction commits: the reload row is the last lock it takes, as
+    // a compile's is, so that a compile holding an application's row never waits for this
+    // dialog's reload row while the dialog waits for that application's row.
+    reloadMarkPending_ = true;
     // A failed commit of the batch is the caller's change failure.
     CountDbOperation();
+}
+
+void AccessModeSession::CommitWithReloadMark(odbc::Connection& connection) {
+    if (reloadMarkPending_) {
+        connection.execute("update app_reload set access_mode = 'changed'");
+        reloadMarkPending_ = false;
+    }
+    connection.commitTrans();
 }
 
 void AccessModeSession::CountDbOperation() {
@@ -213,22 +219,25 @@ void AccessModeSession::CountDbOperation() {
     odbc::Connection& connection = db();
     if (AskCommitBatch()) {
         if (connection.inTransaction()) {
-            connection.commitTrans();
+            CommitWithReloadMark(connection);
         }
     } else {
         connection.rollback();
     }
+    reloadMarkPending_ = false;
     connection.beginTrans();
 }
 
 void AccessModeSession::ReadFailed(const odbc::DbError& error) {
     ui::ShowMessage(error.text(), StatewrightCaption);
     RollBackAndClose(db());
+    reloadMarkPending_ = false;
 }
 
 void AccessModeSession::ChangeFailed(const odbc::DbError& error) {
     ui::ShowMessage(error.text(), DsnErrorCaption);
     RollBackAndClose(db());
+    reloadMarkPending_ = false;
 }
 
 void AccessModeSession::End(bool commit) {
@@ -236,7 +245,7 @@ void AccessModeSession::End(bool commit) {
     if (connection.isOpen() && connection.inTransaction()) {
         try {
             if (commit) {
-                connection.commitTrans();
+                CommitWithReloadMark(connection);
             } else {
                 connection.rollback();
             }
@@ -245,6 +254,7 @@ void AccessModeSession::End(bool commit) {
             RollBackAndClose(connection);
         }
     }
+    reloadMarkPending_ = false;
     document::ReleaseConfigDatabase();
     AccessModeDatabase() = nullptr;
 }
