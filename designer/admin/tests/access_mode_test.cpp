@@ -97,16 +97,7 @@ TEST_P(AccessModeDialog, TwinsAreSwitchedAndTestedEachAsItself) {
             .keyword = other.keyword,
             .status = 'd',
             .query = "select bal from acct where name = '&&lastname&&'"});
-    const auto modes = [&] {
-        odbc::Connection db = Connect();
-        std::string out;
-        for (std::int64_t id : {1, 2}) {
-            odbc::ResultSet rows =
-                db.query("select Access_Mode from SMS_Application where App_id = ?", {id});
-            out += rows.next() ? rows.textOrEmpty(0).substr(0, 1) : "?";
-        }
-        return out;
-    };
+    const auto modes = [&] { return FlagsById("Access_Mode", {1, 2}); };
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(session.ToAnonymous({twin}));
     EXPECT_TRUE(messages.shown().empty()) << "the other's query is not this one's: "

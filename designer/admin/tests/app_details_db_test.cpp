@@ -240,15 +240,8 @@ TEST_P(EditAppDb, KeywordRaceHasOneWinnerAndTheOtherIsTold) {
         const bool first = UpdateAppDetails(*db_, edited);
         const int secondOutcome = second.Finish();
         odbc::fault::Clear();
-        EXPECT_NE(first, secondOutcome == 0)
-            << "exactly one keyword changes; the second said " << secondOutcome;
-        if (first) {
-            EXPECT_EQ(secondOutcome, 1) << "the second designer was told";
-            EXPECT_EQ(messages.shown().size(), seen);
-        } else {
-            ASSERT_EQ(messages.shown().size(), seen + 1);
-            EXPECT_EQ(messages.shown().back().text, KeywordExistsMessage);
-        }
+        document::testing::ExpectOneWinner(first, secondOutcome, messages, seen,
+                                           KeywordExistsMessage);
         EXPECT_EQ(keywordOf("Weather"), first ? "samekw" : "kWeather");
         EXPECT_EQ(keywordOf("Traffic"), first ? "kTraffic" : "samekw");
         EXPECT_FALSE(db_->isOpen());

@@ -78,16 +78,7 @@ TEST_P(EnableDisable, TwinsAreEnabledAndDisabledEachByItsOwnName) {
     AddApp({.id = 6, .name = "Twin", .keyword = "twin", .status = 'd'});
     AddApp({.id = 7, .name = twins ? "TWIN" : "Other", .keyword = twins ? "TWIN" : "other",
             .status = 'd'});
-    const auto statuses = [&] {
-        odbc::Connection db = Connect();
-        std::string out;
-        for (std::int64_t id : {6, 7}) {
-            odbc::ResultSet rows =
-                db.query("select App_Status from SMS_Application where App_id = ?", {id});
-            out += rows.next() ? rows.textOrEmpty(0) : "?";
-        }
-        return out;
-    };
+    const auto statuses = [&] { return FlagsById("App_Status", {6, 7}); };
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(session.EnableSelected(Rows({twins ? "TWIN" : "Other"})));
     session.Ok();

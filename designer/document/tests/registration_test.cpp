@@ -328,15 +328,7 @@ TEST_P(AppRegistration, KeywordRaceHasOneWinnerAndTheOtherIsTold) {
         const bool first = RegisterApplicationInDb(doc, GetConfigDsn());
         const int secondOutcome = second.Finish();
         odbc::fault::Clear();
-        EXPECT_NE(first, secondOutcome == 0) << "exactly one registers; the second said "
-                                            << secondOutcome;
-        if (first) {
-            EXPECT_EQ(secondOutcome, 1) << "the second designer was told";
-            EXPECT_EQ(messages.shown().size(), seen);
-        } else {
-            ASSERT_EQ(messages.shown().size(), seen + 1);
-            EXPECT_EQ(messages.shown().back().text, KeywordInUseMessage);
-        }
+        testing::ExpectOneWinner(first, secondOutcome, messages, seen, KeywordInUseMessage);
         odbc::Connection db = Connect();
         odbc::ResultSet rows = db.query(
             "select a.App_name, d.App_DSN from SMS_Application a, SMS_App_DataBase d where "

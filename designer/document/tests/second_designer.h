@@ -10,10 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "vpx/odbc/fault.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::document::testing {
 
@@ -81,5 +85,20 @@ class SecondDesigner {
     bool finishedFirst_ = false;
     int status_ = -1;
 };
+
+// How a race of this designer with the second must end: exactly one of them wrote (first: this
+// one's write went through; second: the other's exit status, 0 for written and 1 for told), and
+// the other was told `told`, this one as the last message shown after the `seen` before.
+inline void ExpectOneWinner(bool first, int second, const ui::ScriptedMessages& messages,
+                            std::size_t seen, const std::string& told) {
+    EXPECT_NE(first, second == 0) << "exactly one writes; the second said " << second;
+    if (first) {
+        EXPECT_EQ(second, 1) << "the second designer was told";
+        EXPECT_EQ(messages.shown().size(), seen);
+    } else {
+        ASSERT_EQ(messages.shown().size(), seen + 1);
+        EXPECT_EQ(messages.shown().back().text, told);
+    }
+}
 
 }  // namespace vpx::document::testing
