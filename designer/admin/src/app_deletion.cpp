@@ -151,6 +151,7 @@ bool AppDeletion::DeleteRows(const std::string& name, std::string* status) {
     try {
         if (std::optional<NamedApp> app = FindApp(db, name)) {
             const odbc::Params byId{app->appId};
+            compiler::LockApplicationRow(db, app->appId);
             if (kind_ == DeleteKind::Compiled) {
                 *status = app->status;
                 // The stored columns go with the states they belong to, so that a later

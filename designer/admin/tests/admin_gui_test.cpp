@@ -186,10 +186,11 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         gui::Keys(*dialog, "shift+Tab space");
     }
     ASSERT_TRUE(log.WaitForLine("Maximum database operation limit", 10s).has_value()) << log.Text();
-    // A reader holds the database file: the commit the user asks for cannot be made.
+    // Another program reading the database file (as the server does, in a transaction begun by
+    // statement) holds it: the commit the user asks for cannot be made.
     vpx::odbc::Connection reader;
     reader.open(vpx::document::ConfigConnectionString());
-    reader.beginTrans();
+    reader.execute("begin", {}, vpx::odbc::Rewrite::AsWritten);
     EXPECT_EQ(Query("select count(*) from SMS_Application"), "2;");
     {
         vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application");
@@ -198,7 +199,7 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
     gui::Keys("Return");
     auto error = log.WaitForLine("DSN Error", 30s);
     ASSERT_TRUE(error.has_value()) << log.Text();
-    reader.rollback();
+    reader.execute("rollback", {}, vpx::odbc::Rewrite::AsWritten);
     reader.close();
     gui::Screenshot("admin-access-mode-commit-failed");
     EXPECT_TRUE(program->Running()) << "the error did not end the designer";

@@ -119,6 +119,7 @@ bool CStatewrightDoc::OnNewDocument() {
     SetTitle(CurrentAppName);
     CurrentDocument = this;
     CopyDbDetails(*this, *details);
+    registrationPending_ = true;
     for (DesignView* view : views_) {
         view->ReleaseDiagramModel();
     }
@@ -184,12 +185,18 @@ bool CStatewrightDoc::OnOpenDocument(const std::string& path) {
     if (lookup == AppLookup::NotFound) {
         // The registration happens at the next save.
         SetModifiedFlag(true);
+        registrationPending_ = true;
     }
     CurrentDocument = this;
     return true;
 }
 
 bool CStatewrightDoc::RegisterIfNeeded() {
+    if (registrationPending_) {
+        // A row of this name is another designer's application, not this one.
+        registrationPending_ = !RegisterApplicationInDb(*this, GetConfigDsn());
+        return !registrationPending_;
+    }
     switch (CheckApplicationInDb()) {
         case Registration::Registered:
             return true;
@@ -318,6 +325,7 @@ bool CStatewrightDoc::OnFileSaveAs() {
         DocumentOpenMode = savedMode;
         return false;
     }
+    registrationPending_ = true;
     bool registered = RegisterIfNeeded();
     SetPathName(*path);
     if (DocumentUi* ui = GetDocumentUi()) {

@@ -1,22 +1,17 @@
 #include "answer_wait.h"
 
-#include <charconv>
-
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
 #include "ini_files.h"
+#include "lock_wait.h"
 #include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection.h"
 
 namespace vpx::odbc {
 
 std::chrono::seconds DataSourceAnswerWait(std::string_view dsn) {
-    const std::string configured =
-        dsn.empty() ? std::string() : detail::IniValue(detail::DataSourceIni(dsn), dsn, "Timeout");
-    long milliseconds = 0;
-    const char* end = configured.data() + configured.size();
-    auto [stop, error] = std::from_chars(configured.data(), end, milliseconds);
-    if (configured.empty() || error != std::errc() || stop != end || milliseconds <= 0) {
+    const long milliseconds = detail::DataSourceTimeoutMilliseconds(std::string(dsn));
+    if (milliseconds <= 0) {
         return DefaultAnswerWait;
     }
     return std::chrono::seconds((milliseconds + 999) / 1000);

@@ -8,6 +8,7 @@
 #include "lock_wait.h"
 #include "odbc_call.h"
 #include "state.h"
+#include "transactions.h"
 #include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection_string.h"
 
@@ -27,7 +28,13 @@ void ConnectionState::FreeHandles() {
     statements.clear();
     if (dbc != SQL_NULL_HANDLE) {
         if (open) {
-            if (inTransaction) {
+            if (inTransaction && statementTransactions) {
+                try {
+                    EndStatementTransaction(*this, false);
+                } catch (const DbError&) {
+                    // disconnecting rolls back what the statement could not
+                }
+            } else if (inTransaction) {
                 VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
             }
             VPX_ODBC(SQLDisconnect, dbc);
@@ -47,6 +54,7 @@ std::shared_ptr<Statement> ConnectionState::NewStatement(const std::string& sql)
     auto statement = std::make_shared<Statement>();
     statement->dialect = dialect;
     statement->sql = sql;
+    statement->owner = this;
     Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_STMT, dbc, &statement->handle), "SQLAllocHandle",
           SQL_HANDLE_DBC, dbc);
     if (queryTimeoutSeconds > 0) {
@@ -145,6 +153,7 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
     state->user = ConnectionAttributeValue(used, "UID");
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
+    PrepareTransactions(*state, connectionString);
     // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
     // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).
     if (state->dialect == Dialect::PassThrough) {
@@ -230,6 +239,7 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
     const std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         try {
+            detail::EnsureBegun(state);
             auto statement = detail::Run(state, steps[i].sql, steps[i].params);
             SQLLEN count = -1;
             if (detail::Succeeded(VPX_ODBC(SQLRowCount, statement->handle, &count))) {
@@ -251,6 +261,7 @@ PreparedStatement Connection::prepare(std::string_view sql) {
     }
     auto statement = state.NewStatement(steps[0].sql);
     try {
+        detail::EnsureBegun(state);
         detail::PrepareOn(*statement, steps[0].sql);
     } catch (const DbError& error) {
         throw bridge::MapError(state.dialect, error, sql);
@@ -278,6 +289,7 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
     std::shared_ptr<detail::Statement> last;
     std::size_t step = 0;
     try {
+        detail::EnsureBegun(state);
         for (; step < steps.size(); ++step) {
             last = detail::Run(state, steps[step].sql, steps[step].params);
         }
@@ -290,7 +302,7 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
     return ResultSet(std::move(last));
 }
 
-bool Connection::beginTrans() {
+bool Connection::beginTrans(Isolation isolation) {
     detail::ConnectionState& state = RequireReady(state_);
     if (state.inTransaction) {
         throw DbError("25000", 0, "A transaction is already open on this connection.");
@@ -301,9 +313,7 @@ bool Connection::beginTrans() {
     if (capable == SQL_TC_NONE) {
         return false;
     }
-    detail::Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
-                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-                  "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+    detail::StartTransaction(state, isolation);
     state.inTransaction = true;
     return true;
 }
@@ -311,12 +321,22 @@ bool Connection::beginTrans() {
 namespace {
 
 void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
+    if (state.statementTransactions) {
+        try {
+            detail::EndStatementTransaction(state, completion == SQL_COMMIT);
+        } catch (const DbError& error) {
+            throw bridge::MapError(state.dialect, error);
+        }
+        state.inTransaction = false;
+        return;
+    }
     SQLRETURN rc = VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, state.dbc, completion);
     if (!detail::Succeeded(rc)) {
         throw bridge::MapError(state.dialect,
                                detail::ErrorOf("SQLEndTran", SQL_HANDLE_DBC, state.dbc));
     }
     state.inTransaction = false;
+    detail::RestoreIsolation(state);
     state.autocommitPending = true;
     // The transaction has ended: a failure to turn autocommit back on must not report it as
     // failed. The next call on the connection tries again before it runs.
@@ -349,10 +369,17 @@ bool Connection::inTransaction() const {
 
 bool Connection::autocommit() const {
     detail::ConnectionState& state = RequireReady(state_);
+    if (state.statementTransactions) {
+        return !state.inTransaction;
+    }
     SQLULEN value = SQL_AUTOCOMMIT_ON;
     detail::Check(VPX_ODBC(SQLGetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT, &value, 0, nullptr),
                   "SQLGetConnectAttr", SQL_HANDLE_DBC, state.dbc);
     return value == SQL_AUTOCOMMIT_ON;
+}
+
+long Connection::lockWaitMilliseconds() const {
+    return detail::LockWaitMilliseconds(RequireOpen(state_));
 }
 
 std::string Connection::databaseName() const {
@@ -367,8 +394,8 @@ Dialect Connection::dialect() const {
     return RequireOpen(state_).dialect;
 }
 
-Transaction::Transaction(Connection& connection)
-    : connection_(connection), open_(connection.beginTrans()) {}
+Transaction::Transaction(Connection& connection, Isolation isolation)
+    : connection_(connection), open_(connection.beginTrans(isolation)) {}
 
 Transaction::~Transaction() {
     if (open_) {

@@ -58,11 +58,14 @@ TEST_P(LockWaitTest, ABlockedCallGivesUpAfterTheConfiguredTimeout) {
     Connection waiting;
     waiting.open(WaitingConnectionString());
 
-    holder.beginTrans();
     waiting.beginTrans();
     if (GetParam().blocked == Blocked::Write) {
+        holder.beginTrans();
         holder.execute("insert into app_reload values ('a','b','c','d')");
     } else {
+        // Another program reading the file (as the server does) keeps its read lock until its
+        // own transaction ends: begun by statement, which this layer does not see.
+        holder.execute("begin", {}, Rewrite::AsWritten);
         holder.query("select count(*) from app_reload").close();
         waiting.execute("insert into app_reload values ('a','b','c','d')");
     }
@@ -84,7 +87,11 @@ TEST_P(LockWaitTest, ABlockedCallGivesUpAfterTheConfiguredTimeout) {
     EXPECT_GE(waited, kTimeoutMs - 100) << "gave up before the configured wait";
     EXPECT_LE(waited, kTimeoutMs + 900) << "waited longer than configured";
     waiting.rollback();
-    holder.rollback();
+    if (GetParam().blocked == Blocked::Write) {
+        holder.rollback();
+    } else {
+        holder.execute("rollback", {}, Rewrite::AsWritten);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -196,6 +196,10 @@ class CStatewrightDoc {
     bool modified_ = false;
     // Refused because another application is open: its close leaves that one alone.
     bool refusedAsSecond_ = false;
+    // The application was defined in this document (New, Save As, an open that defined it anew)
+    // and is not registered yet: its save registers it, also when another designer has
+    // registered an application of that name since, which the registration then refuses.
+    bool registrationPending_ = false;
 };
 
 // The document's first design view, or null.
