@@ -40,7 +40,7 @@ std::string LookupAppUserByPhone(const std::string& columnName, const std::strin
                     dsn, Setting(config::AccountNameValue, config::DefaultAccountName),
                     Setting(config::AccountPasswordValue, config::DefaultAccountPassword)),
                 odbc::DataSourceAnswerWait(dsn));
-        db.beginTrans();
+        db.beginTrans(odbc::Isolation::SingleStatement);
         odbc::ResultSet rows = db.query(
             "SELECT " + columnName + " FROM APP_USER WHERE APP_USER_MOBILE_NO = ?", {phone});
         if (rows.next()) {

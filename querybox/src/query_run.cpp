@@ -187,7 +187,7 @@ void TestExecuteQuery() {
         return;
     }
     try {
-        if (!db.beginTrans()) {
+        if (!db.beginTrans(odbc::Isolation::SingleStatement)) {
             // Without a transaction the test could change the application's data for good.
             Show(
                 "The data source cannot run the query inside a transaction, so the query was "

@@ -372,16 +372,19 @@ TEST_P(DataSourceFileDb, FailureAtAnyCallOfADataSourceChangeLeavesAllAsBeforeOrA
 
 // Holds what another designer's edit needs to finish: on "Access" a read of the database file
 // (the edit's commit waits for the busy timeout), on the servers the edited application's row
-// (the edit's update waits for the lock).
+// (the edit's first read of it waits for the lock).
 class LockHolder {
   public:
     LockHolder(odbc::Connection connection, bool access, std::int64_t dbId)
-        : db_(std::move(connection)) {
-        db_.beginTrans();
+        : db_(std::move(connection)), access_(access) {
         if (access) {
+            // Another program reading the file, as the server does: its read lock stands until
+            // its own transaction ends, begun by statement.
+            db_.execute("begin", {}, odbc::Rewrite::AsWritten);
             reading_.emplace(db_.query("select count(*) from SMS_Application"));
             EXPECT_TRUE(reading_->next());
         } else {
+            db_.beginTrans();
             db_.execute(
                 "update SMS_Application set App_Synopsis = App_Synopsis where App_Db_Id = ?",
                 {dbId});
@@ -389,11 +392,16 @@ class LockHolder {
     }
     ~LockHolder() {
         reading_.reset();
-        db_.rollback();
+        if (access_) {
+            db_.execute("rollback", {}, odbc::Rewrite::AsWritten);
+        } else {
+            db_.rollback();
+        }
     }
 
   private:
     odbc::Connection db_;
+    bool access_;
     std::optional<odbc::ResultSet> reading_;
 };
 
@@ -442,7 +450,8 @@ TEST_P(DataSourceFileDb, KilledWhileTheCommitWaitsLeavesFileAndRowsAgreeing) {
             ASSERT_EQ(::write(go[1], "g", 1), 1);
             ::close(go[1]);
             // Killed once it waits: on "Access" its new file stands flushed beside the document
-            // and the commit is next; on the servers its row update is blocked.
+            // and the commit is next; on the servers its first statement on the application's row
+            // is blocked.
             bool waits = false;
             for (int i = 0; i < 200 && !waits; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -450,8 +459,9 @@ TEST_P(DataSourceFileDb, KilledWhileTheCommitWaitsLeavesFileAndRowsAgreeing) {
                             ? Temporaries() == 1
                             : Count(
                                   "select count(*) from information_schema.processlist "
-                                  "where info like ?",
-                                  {std::string("update SMS_Application set App_KeyWord%")}) > 0;
+                                  "where id <> connection_id() "
+                                  "and info like ?",
+                                  {std::string("%SMS_Application%")}) > 0;
             }
             EXPECT_TRUE(waits) << "the edit never came to wait";
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -46,14 +46,16 @@ struct ConnectionState {
     bool inTransaction = false;
     bool autocommitPending = false;  // a transaction ended but autocommit is not yet back on
     // SQLite: transactions are begun and ended by statement, the driver's autocommit staying
-    // on; begun once "BEGIN IMMEDIATE" has run for the open transaction.
+    // on; begun once "BEGIN IMMEDIATE" (or "BEGIN" for a single statement) has run for the
+    // open transaction.
     bool statementTransactions = false;
     bool begun = false;
+    bool deferredBegin = false;
     // The open transaction asked for serializable isolation; the session's level is set back
     // when it ends.
     bool serializable = false;
-    long configuredTimeoutMs = 0;      // the data source's Timeout, 0 when it gives none
-    mutable long lockWaitMs = -1;      // lockWaitMilliseconds(), once asked
+    long configuredTimeoutMs = 0;  // the data source's Timeout, 0 when it gives none
+    mutable long lockWaitMs = -1;  // lockWaitMilliseconds(), once asked
     Dialect dialect = Dialect::PassThrough;
     bool backslashEscapes = true;  // MariaDB without NO_BACKSLASH_ESCAPES
     std::string dbmsName;

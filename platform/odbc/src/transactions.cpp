@@ -30,6 +30,7 @@ void PrepareTransactions(ConnectionState& state, const std::string& connectionSt
 void StartTransaction(ConnectionState& state, Isolation isolation) {
     state.begun = false;
     state.serializable = false;
+    state.deferredBegin = isolation == Isolation::SingleStatement;
     if (state.statementTransactions) {
         return;  // SQLite is serializable; the transaction begins at its first statement
     }
@@ -68,7 +69,7 @@ void EnsureBegun(ConnectionState& state) {
     if (!state.inTransaction || !state.statementTransactions || state.begun) {
         return;
     }
-    RunAs(state, "SQLSetConnectAttr", "BEGIN IMMEDIATE");
+    RunAs(state, "SQLSetConnectAttr", state.deferredBegin ? "BEGIN" : "BEGIN IMMEDIATE");
     state.begun = true;
 }
 

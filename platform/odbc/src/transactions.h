@@ -18,7 +18,8 @@ void PrepareTransactions(ConnectionState& state, const std::string& connectionSt
 // session then as before.
 void StartTransaction(ConnectionState& state, Isolation isolation);
 // Before a statement runs: an open SQLite transaction that has not begun on the engine begins
-// there ("BEGIN IMMEDIATE"). Throws DbError; nothing has begun then.
+// there ("BEGIN IMMEDIATE", or "BEGIN" for a single statement). Throws DbError; nothing has
+// begun then.
 void EnsureBegun(ConnectionState& state);
 // Commits (commit) or rolls back the engine's transaction. Throws DbError when that fails; the
 // transaction is then still open. For transactions by statement only.

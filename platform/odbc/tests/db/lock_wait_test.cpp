@@ -102,5 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
                       LockWaitCase{"CommitByDriver", Reach::ByDriver, Blocked::Commit}),
     [](const ::testing::TestParamInfo<LockWaitCase>& info) { return info.param.name; });
 
+// A transaction of one statement begins deferred on SQLite: its read goes on beside another
+// connection's open write, where a transaction begun for writing waits for that writer.
+TEST(SingleStatementTransaction, ReadsBesideAnotherConnectionsOpenWrite) {
+    ASSERT_TRUE(testing::TestDb::Available()) << "use scripts/test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / testing::UniqueName("single-statement");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "data.mdb").string();
+    CreateAccessDatabase(file);
+    {
+        Connection writer;
+        writer.open(AccessFileConnectionString(file));
+        writer.beginTrans();
+        writer.execute("insert into app_reload values ('a','b','c','d')");
+
+        Connection reader;
+        reader.open("DRIVER=SQLite3;Database=" + QuoteConnectionValue(file) +
+                    ";Timeout=" + std::to_string(kTimeoutMs));
+        reader.beginTrans(Isolation::SingleStatement);
+        ResultSet rows = reader.query("select count(*) from app_reload");
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.textOrEmpty(0), "1")
+            << "the schema's reload row; the writer's is not committed";
+        rows.close();
+        reader.rollback();
+
+        reader.beginTrans();
+        EXPECT_THROW(reader.query("select count(*) from app_reload"), DbError)
+            << "a transaction begun for writing waits for the writer";
+        reader.close();
+        writer.rollback();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace vpx::odbc

@@ -24,7 +24,10 @@ std::chrono::seconds DataSourceAnswerWait(std::string_view dsn);
 // have it; SQLite is always serializable). Serializable is for a transaction that checks a
 // rule over rows it does not write, such as that no other row holds a name: what it read
 // stays as read until it commits, so another connection's conflicting write waits or fails.
-enum class Isolation { Default, Serializable };
+// SingleStatement is for a transaction that runs one statement and ends (a test run rolled
+// back, a single read): on SQLite it begins deferred, since one statement takes the lock it
+// needs when it starts and never has to upgrade a read lock; it then waits only for that lock.
+enum class Isolation { Default, Serializable, SingleStatement };
 
 // Whether the dialect bridge may rewrite a statement. The author's own Query Box statement is
 // run with AsWritten; the programs' own statements use Bridged (the default).
@@ -33,7 +36,7 @@ enum class Rewrite { Bridged, AsWritten };
 namespace detail {
 struct ConnectionState;
 struct Statement;
-}
+}  // namespace detail
 
 // A statement prepared once on its connection (after the bridge's rewriting) and run many times
 // with new values: for many rows of one shape. Must not outlive its connection's open (it then
