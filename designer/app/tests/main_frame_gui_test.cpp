@@ -35,6 +35,7 @@ namespace {
 void Pump() {
     for (int i = 0; i < 20; ++i) {
         wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessPendingEvents();  // what the windows asked to run after their event
         wxTheApp->ProcessIdle();  // windows destroyed meanwhile go now
         wxMilliSleep(20);
     }
@@ -150,20 +151,37 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     EXPECT_FALSE(frame_->aui().GetPane("CompileOutput").IsOk());
 }
 
-// The gripper's toggle stands in place of a maximise button: a double-click floats the pane.
-TEST_F(MainFrameWindows, DoubleClickOnTheCompilePanesGripperFloatsIt) {
+// The caption's toggle (the maximise button's face) floats the docked pane and docks the floating
+// one at the bottom again, never maximising it; a double-click on the gripper floats it too.
+TEST_F(MainFrameWindows, CompilePanesToggleAndGripperFloatAndDockIt) {
     frame_->AppendCompileOutput("Compiling\r\n");
     frame_->ShowCompileOutput();
     Pump();
     CCompileOutputDlg* pane = frame_->compileOutputDialog();
     ASSERT_NE(pane, nullptr);
-    EXPECT_FALSE(frame_->aui().GetPane(pane).HasMaximizeButton());
+    ASSERT_TRUE(frame_->aui().GetPane(pane).HasMaximizeButton()) << "the toggle is drawn";
+    auto pressToggle = [&] {
+        wxAuiManagerEvent toggle(wxEVT_AUI_PANE_MAXIMIZE);
+        toggle.SetManager(&frame_->aui());
+        toggle.SetPane(&frame_->aui().GetPane(pane));
+        frame_->GetEventHandler()->ProcessEvent(toggle);
+        EXPECT_TRUE(toggle.GetVeto()) << "the pane is never maximised";
+        Pump();
+    };
+    pressToggle();
+    EXPECT_TRUE(frame_->aui().GetPane(pane).IsFloating()) << "the toggle floats the docked pane";
+    pressToggle();
+    const wxAuiPaneInfo& docked = frame_->aui().GetPane(pane);
+    EXPECT_FALSE(docked.IsFloating()) << "the toggle docks the floating pane";
+    EXPECT_EQ(docked.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_FALSE(docked.IsMaximized());
+    EXPECT_TRUE(frame_->aui().GetPane("Workspace").IsShown()) << "the middle stays visible";
+
     const wxRect window = pane->GetRect();
     const wxPoint gripper(window.x + window.width / 2, window.y - 5);
     ASSERT_TRUE(frame_->OnCompilePaneGripper(gripper));
     EXPECT_FALSE(frame_->OnCompilePaneGripper(wxPoint(window.x + 5, window.y + 5)))
         << "the pane's own window is no gripper";
-
     wxMouseEvent click(wxEVT_LEFT_DCLICK);
     click.SetPosition(gripper);
     click.SetEventObject(frame_);
