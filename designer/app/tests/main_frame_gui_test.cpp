@@ -189,6 +189,16 @@ TEST_F(MainFrameWindows, CompilePanesToggleAndGripperFloatAndDockIt) {
     Pump();
     EXPECT_TRUE(frame_->aui().GetPane(pane).IsFloating()) << "the docked pane floats";
     EXPECT_FALSE(frame_->OnCompilePaneGripper(gripper)) << "a floating pane has no gripper";
+
+    // The floating caption's close button hides the pane until the next show.
+    wxWindow* floating = frame_->aui().GetPane(pane).frame;
+    ASSERT_NE(floating, nullptr);
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetPane(&dynamic_cast<wxAuiFloatingFrame*>(floating)->GetAuiManager().GetPane(pane));
+    floating->GetEventHandler()->ProcessEvent(close);
+    Pump();
+    EXPECT_FALSE(frame_->aui().GetPane(pane).IsShown());
+    EXPECT_EQ(frame_->compileOutputDialog(), pane) << "the hidden pane stays referenced";
     frame_->CloseCompileOutput();
     Pump();
 }
