@@ -3,6 +3,7 @@
 // document, the drawing tool across documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "designer_gui_fixture.h"
@@ -424,3 +425,73 @@ TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
 }
 
 }  // namespace
+
+// Each dialog the no-document menus open, and both new-application dialogs: it fits the screen and
+// opens over the main window, wholly inside it.
+TEST_F(DesignerWork, EveryDialogFitsTheScreenAndOpensOverTheMainWindow) {
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value());
+    const std::optional<gui::Geometry> frame = gui::WindowGeometry(*main);
+    ASSERT_TRUE(frame.has_value());
+    const gui::Geometry screen = gui::ScreenGeometry();
+    ASSERT_GT(screen.width, 0);
+    auto inside = [](const gui::Geometry& inner, const gui::Geometry& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y &&
+               inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    auto check = [&](const std::string& dialog, const std::string& title) {
+        std::this_thread::sleep_for(300ms);  // shown and laid out
+        const std::optional<gui::Geometry> at = gui::WindowGeometry(dialog);
+        ASSERT_TRUE(at.has_value()) << title;
+        std::string shot = "dialog-" + title;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        gui::Screenshot(shot);
+        EXPECT_TRUE(inside(*at, screen)) << title << " fits the screen: " << at->x << "," << at->y
+                                         << " " << at->width << "x" << at->height;
+        EXPECT_TRUE(inside(*at, *frame)) << title << " opens over the main window: " << at->x
+                                         << "," << at->y << " " << at->width << "x" << at->height;
+    };
+    struct Case {
+        std::vector<std::string> keys;  // from the main window
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"alt+a", "e"}, "Enable or Disable Compiled Applications"},
+        {{"alt+a", "s"}, "Manage Access Mode of Compiled Applications"},
+        {{"alt+a", "Down Down Right Return"}, "Edit Compiled Applications"},
+        {{"alt+a", "Down Down Right Down Return"}, "Edit Uncompiled Applications"},
+        {{"alt+a", "Down Down Down Right Return"}, "Delete Compiled Applications"},
+        {{"alt+a", "Down Down Down Right Down Return"}, "Delete Uncompiled Applications"},
+        {{"alt+u", "a"}, "Add New User"},
+        {{"alt+u", "p"}, "User Application Provisioning"},
+        {{"alt+u", "d"}, "Delete Users"},
+        {{"alt+h", "a"}, "About Statewright"},
+    };
+    for (const Case& c : cases) {
+        gui::Focus(*main);
+        for (const std::string& keys : c.keys) {
+            gui::Keys(keys);
+        }
+        auto dialog = gui::WaitForWindow(program->pid(), "^" + c.title + "$", 10s);
+        ASSERT_TRUE(dialog.has_value()) << c.title << " opens";
+        check(*dialog, c.title);
+        gui::Keys(*dialog, "Escape");
+        ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^" + c.title + "$", 10s)) << c.title;
+    }
+
+    gui::Keys(*main, "ctrl+n");
+    auto database = gui::WaitForWindow(program->pid(), "^Application Database Details$", 10s);
+    ASSERT_TRUE(database.has_value());
+    check(*database, "Application Database Details");
+    gui::Focus(*database);
+    gui::Type(Dsn);
+    gui::Keys("Tab");
+    gui::Type("appuser");
+    gui::Keys("Return");
+    auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
+    ASSERT_TRUE(details.has_value());
+    check(*details, "Application Details");
+    EXPECT_EQ(gui::MessageLog(messageLog_).Text(), "");
+}

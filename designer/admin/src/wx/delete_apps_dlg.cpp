@@ -68,6 +68,7 @@ class CDeleteAppsDlg : public wxDialog {
         top->Add(list_, 1, wxEXPAND | wxALL, 10);
         top->Add(buttons, 0, wxTOP | wxRIGHT, 10);
         SetSizerAndFit(top);
+        SetEscapeId(layout.doneId);  // Escape ends the dialog as "Done" does
         CentreOnParent();
         Bind(wxEVT_BUTTON, &CDeleteAppsDlg::OnDelete, this, layout.deleteId);
         Bind(wxEVT_BUTTON, &CDeleteAppsDlg::OnDone, this, layout.doneId);

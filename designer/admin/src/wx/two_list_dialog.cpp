@@ -14,7 +14,9 @@ wxString Wx(const std::string& text) {
 }
 
 wxListCtrl* MakeList(wxWindow* parent, int id) {
-    auto* list = new wxListCtrl(parent, id, wxDefaultPosition, wxSize(360, 220),
+    // Two lists and the buttons between them fit in the main window; a list scrolls sideways to
+    // its wider columns.
+    auto* list = new wxListCtrl(parent, id, wxDefaultPosition, wxSize(300, 220),
                                 wxLC_REPORT | wxBORDER_SUNKEN);
     list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
     list->AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
