@@ -9,8 +9,13 @@
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
 #include "vpx/shared/captions.h"
+#include "vpx/shared/display_text.h"
 
 namespace vpx::admin {
+
+std::string UserNotDeletedMessage(const std::string& firstName, const std::string& lastName) {
+    return FillText(UserNotDeletedFormat, {DisplayText(firstName), DisplayText(lastName)});
+}
 
 UserList DeleteUsers::Load() {
     UserList list;
@@ -46,7 +51,8 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
     }
     const std::string question =
         selected.size() == 1
-            ? FillText(DeleteOneUserFormat, {selected[0].firstName, selected[0].lastName})
+            ? FillText(DeleteOneUserFormat,
+                       {DisplayText(selected[0].firstName), DisplayText(selected[0].lastName)})
             : std::string(DeleteSelectedUsersQuestion);
     if (ui::ShowMessage(question, StatewrightCaption, ui::Icon::Question,
                         ui::Buttons::YesNo) != ui::Answer::Yes) {
@@ -54,7 +60,7 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
     }
     outcome.confirmed = true;
     for (const UserRow& user : selected) {
-        if (!DeleteOne(user.mobileNo)) {
+        if (!DeleteOne(user)) {
             break;
         }
         ++outcome.removed;
@@ -63,8 +69,10 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
     return outcome;
 }
 
-bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
-    // The user and his provisioning rows go together or not at all.
+bool DeleteUsers::DeleteOne(const UserRow& user) {
+    // The user and his provisioning rows go together or not at all. His number is matched by the
+    // bytes the list read, whatever they show as.
+    const std::string& mobileNo = user.mobileNo;
     bool userRow = false;
     try {
         odbc::Transaction transaction(database_);
@@ -73,8 +81,15 @@ bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
             "APP_USER where App_User_Mobile_No = ?)",
             {mobileNo});
         userRow = true;
-        database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
+        const long deleted =
+            database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
         userRow = false;
+        if (deleted == 0) {
+            transaction.rollback();
+            ui::ShowMessage(UserNotDeletedMessage(user.firstName, user.lastName),
+                            StatewrightCaption, ui::Icon::Information);
+            return false;
+        }
         compiler::SignalInTransaction(database_, compiler::FromDeleteUser, "");
         transaction.commit();
     } catch (const odbc::DbError& error) {

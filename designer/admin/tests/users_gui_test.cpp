@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
@@ -210,6 +211,72 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     EXPECT_EQ(log.Lines().back(),
               "VPX Statewright\tquestion\tyesno\tThis will permanently remove the user 'Bob "
               "Stone' from Varuno Plexim database. Do you want to proceed?");
+    gui::Focus(*remove);
+    gui::Keys("Escape");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+}
+
+// A user whose stored name and number are not UTF-8 (written by a Latin-1 client) and one with a
+// 50-character first name: both show whole in Delete Users, and the first is deleted by his
+// exact bytes with his provisioning row.
+TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
+    Record();
+    const std::string first = "\x42\x61\x64\xC3\x28\x78";
+    const std::string mobile = "\x34\x34\x37\x39\xFF\x30\x31";
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    c.execute(
+        "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values ('u', "
+        "'AppDsn', 'p')");
+    c.execute(
+        "insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, APP_KEYWORD, APP_STATUS, "
+        "COMPILED, ACCESS_MODE) values ('News', 1, 'Headlines', 'news', 'e', 'y', 0)");
+    const std::string insert =
+        "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, App_User_Mobile_No) "
+        "values (?, ?, ?)";
+    c.execute(insert, {std::string(50, 'W'), std::string("Lee"), std::string("4401")});
+    c.execute(insert, {first, std::string("Bytes"), mobile});
+    c.execute(
+        "insert into SMS_APPLICATION_APP_USER select 1, APP_USER_ID, 'y' from APP_USER where "
+        "APP_USER_MOBILE_NO = ?",
+        {mobile});
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    gui::Focus(*main);
+    gui::Keys("alt+u");
+    gui::Keys("d");
+    auto remove = gui::WaitForWindow(program->pid(), "^Delete Users$", 10s);
+    ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
+    std::this_thread::sleep_for(300ms);
+    gui::Screenshot("delete-users-latin1-and-long-name", *remove);
+    gui::Focus(*remove);
+    gui::Keys("Tab space");  // Delete, with the top row (the last user returned) selected
+    gui::MessageLog log(messageLog_);
+    auto asked = log.WaitForLine("permanently remove", 10s);
+    ASSERT_TRUE(asked.has_value()) << log.Text();
+    EXPECT_NE(asked->find("the user 'Bad\xC3\x83(x Bytes'"), std::string::npos)
+        << "named as the list shows him: " << *asked;
+    std::string question = MessageBox(*program, *main);
+    ASSERT_FALSE(question.empty());
+    gui::Focus(question);
+    gui::Keys("Return");  // Yes
+    EXPECT_TRUE(gui::WaitFor(
+        [&] {
+            return Count(c, "select count(*) from APP_USER where App_User_Sur_Name = 'Bytes'") == 0;
+        },
+        10s))
+        << "he is deleted";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 0) << "with his row";
+    EXPECT_EQ(Count(c, "select count(*) from APP_USER"), 1);
+    c.close();
+    gui::Screenshot("delete-users-latin1-deleted", *remove);
+    EXPECT_EQ(log.Lines().size(), 1u) << "no failure: " << log.Text();
     gui::Focus(*remove);
     gui::Keys("Escape");
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));
