@@ -5,11 +5,11 @@
 #include "vpx/admin/setup_check.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
-#include "vpx/odbc/connection.h"
 #include "vpx/document/messages.h"
-#include "vpx/ui/message.h"
+#include "vpx/odbc/connection.h"
 #include "vpx/shared/captions.h"
 #include "vpx/shared/display_text.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::admin {
 
@@ -50,10 +50,9 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
         return outcome;
     }
     const std::string question =
-        selected.size() == 1
-            ? FillText(DeleteOneUserFormat,
-                       {DisplayText(selected[0].firstName), DisplayText(selected[0].lastName)})
-            : std::string(DeleteSelectedUsersQuestion);
+        selected.size() == 1 ? FillText(DeleteOneUserFormat, {DisplayText(selected[0].firstName),
+                                                              DisplayText(selected[0].lastName)})
+                             : std::string(DeleteSelectedUsersQuestion);
     if (ui::ShowMessage(question, StatewrightCaption, ui::Icon::Question,
                         ui::Buttons::YesNo) != ui::Answer::Yes) {
         return outcome;

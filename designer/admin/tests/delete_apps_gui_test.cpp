@@ -45,7 +45,8 @@ class DeleteAppsGui : public DesignerGuiTest {
         Record(OracleDsn, "Oracle");
         for (const auto& [name, value] :
              {std::pair{doc::AccountNameValue, server_->Export("VPX_TEST_DB_ADMIN_USER")},
-              std::pair{doc::AccountPasswordValue, server_->Export("VPX_TEST_DB_ADMIN_PASSWORD")}}) {
+              std::pair{doc::AccountPasswordValue,
+                        server_->Export("VPX_TEST_DB_ADMIN_PASSWORD")}}) {
             ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
                                                  doc::DesignerRegistryKey, name, value),
                       vpx::registry::Status::Ok);

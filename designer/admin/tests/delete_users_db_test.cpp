@@ -195,7 +195,8 @@ TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
     auto row = std::ranges::find(list.rows, "Bytes", &UserRow::lastName);
     ASSERT_NE(row, list.rows.end());
     EXPECT_EQ(DisplayText(row->firstName), "Bad\xC3\x83(x");
-    EXPECT_EQ(DisplayText(row->mobileNo), "4479\xC3\xBF" "01");
+    EXPECT_EQ(DisplayText(row->mobileNo),
+              "4479\xC3\xBF\x30\x31");
     if (engine() == document::EngineAccess) {
         EXPECT_EQ(*row, (UserRow{first, "Bytes", mobile})) << "the file's bytes as they are";
     }
@@ -216,14 +217,16 @@ TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
 TEST_P(DeleteUsersDb, ADeleteThatRemovesNoRowIsShownAsAFailure) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
-    Connect().execute("delete from SMS_APPLICATION_APP_USER where App_User_Id in (select "
-                      "App_User_Id from APP_USER where APP_USER_MOBILE_NO = '4402')");
+    Connect().execute(
+        "delete from SMS_APPLICATION_APP_USER where App_User_Id in (select "
+        "App_User_Id from APP_USER where APP_USER_MOBILE_NO = '4402')");
     Connect().execute("delete from APP_USER where APP_USER_MOBILE_NO = '4402'");
     DeleteOutcome outcome = dialog.Delete({{"Bob", "Stone", "4402"}, {"Ann", "Lee", "4401"}});
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 0u) << "the loop stops at the user who was not there";
     ASSERT_EQ(ShownFull().size(), 2u) << ::testing::PrintToString(ShownFull());
-    EXPECT_EQ(ShownFull()[1], "VPX Statewright|information|" + UserNotDeletedMessage("Bob", "Stone"));
+    EXPECT_EQ(ShownFull()[1],
+              "VPX Statewright|information|" + UserNotDeletedMessage("Bob", "Stone"));
     EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
     EXPECT_TRUE(db_->isOpen()) << "no database error: the connection stays";
 }

@@ -126,8 +126,8 @@ bool PrivateServer::RunAsRoot(const std::string& sql) const {
 }
 
 bool PrivateServer::Alive() const {
-    return std::system(("mariadb-admin --defaults-file=" +
-                        Quote((folder() / "root.cnf").string()) + " ping >/dev/null 2>&1")
+    return std::system(("mariadb-admin --defaults-file=" + Quote((folder() / "root.cnf").string()) +
+                        " ping >/dev/null 2>&1")
                            .c_str()) == 0;
 }
 

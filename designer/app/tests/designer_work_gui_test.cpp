@@ -261,9 +261,9 @@ constexpr int FloatingToggleY = 11;
 // Whether the toggle's glyph (dark lines on the light caption) is drawn around (x, y) of the
 // window's picture.
 bool ToggleDrawnAt(const std::filesystem::path& shot, int x, int y) {
-    const std::string darkest = gui::Shell("convert " + gui::Quote(shot.string()) + " -crop 9x9+" +
-                                           std::to_string(x - 4) + "+" + std::to_string(y - 4) +
-                                           " -format '%[fx:minima.intensity]' info:");
+    const std::string darkest =
+        gui::Shell("convert " + gui::Quote(shot.string()) + " -crop 9x9+" + std::to_string(x - 4) +
+                   "+" + std::to_string(y - 4) + " -format '%[fx:minima.intensity]' info:");
     return !darkest.empty() && std::stod(darkest) < 0.35;
 }
 
@@ -450,8 +450,8 @@ TEST_F(DesignerWork, EveryDialogFitsTheScreenAndOpensOverTheMainWindow) {
         gui::Screenshot(shot);
         EXPECT_TRUE(inside(*at, screen)) << title << " fits the screen: " << at->x << "," << at->y
                                          << " " << at->width << "x" << at->height;
-        EXPECT_TRUE(inside(*at, *frame)) << title << " opens over the main window: " << at->x
-                                         << "," << at->y << " " << at->width << "x" << at->height;
+        EXPECT_TRUE(inside(*at, *frame)) << title << " opens over the main window: " << at->x << ","
+                                         << at->y << " " << at->width << "x" << at->height;
     };
     struct Case {
         std::vector<std::string> keys;  // from the main window

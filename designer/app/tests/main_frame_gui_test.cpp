@@ -342,8 +342,7 @@ TEST_F(MainFrameWindows, ConnectorHintShowsItsWholeTextApartFromItsControls) {
 // so every column stays in view; the cut row shows its whole texts as a tooltip; texts that are
 // not UTF-8 show as Latin-1 and the row keeps their bytes.
 TEST_F(MainFrameWindows, AdminListsKeepEveryColumnInViewAndShowCutTextsWhole) {
-    auto* list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxSize(420, 200),
-                                wxLC_REPORT);
+    auto* list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxSize(420, 200), wxLC_REPORT);
     const std::array<vpx::admin::ListColumn, 3> columns{
         {{"First Name", 150}, {"Last Name", 150}, {"Mobile No", 100}}};
     vpx::admin::AddListColumns(*list, columns);
@@ -365,7 +364,8 @@ TEST_F(MainFrameWindows, AdminListsKeepEveryColumnInViewAndShowCutTextsWhole) {
     EXPECT_GT(list->GetColumnWidth(0), 150) << "the long name takes the room left";
 
     EXPECT_EQ(list->GetItemText(1, 0).utf8_string(), "Bad\xC3\x83(x") << "shown as Latin-1";
-    EXPECT_EQ(list->GetItemText(1, 2).utf8_string(), "4479\xC3\xBF" "01");
+    EXPECT_EQ(list->GetItemText(1, 2).utf8_string(),
+              "4479\xC3\xBF\x30\x31");
     EXPECT_EQ(vpx::admin::StoredUserRow(*list, 1), bytes) << "the row keeps the stored bytes";
     EXPECT_EQ(vpx::admin::StoredUserRow(*list, 0).firstName, longName);
 

@@ -76,8 +76,7 @@ void EditAppsListDlg::OnEdit(wxCommandEvent&) {
         ui::ShowMessage(SelectApplicationMessage, StatewrightCaption);
         return;
     }
-    std::optional<AppDetails> values =
-        ReadAppForEdit(connection_, StoredText(*list_, row, 0));
+    std::optional<AppDetails> values = ReadAppForEdit(connection_, StoredText(*list_, row, 0));
     if (!values) {
         return;
     }

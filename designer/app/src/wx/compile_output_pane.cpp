@@ -41,9 +41,9 @@ wxAuiFloatingFrame* CFrameManager::CreateFloatingFrame(wxWindow* parent,
 CFloatingPaneFrame::CFloatingPaneFrame(wxWindow* parent, wxAuiManager* owner,
                                        const wxAuiPaneInfo& pane)
     // Without wxCAPTION the frame draws no title of its own: the pane's caption stands there.
-    : wxAuiFloatingFrame(parent, owner, pane, wxID_ANY,
-                         wxRESIZE_BORDER | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
-                             wxCLIP_CHILDREN) {
+    : wxAuiFloatingFrame(
+          parent, owner, pane, wxID_ANY,
+          wxRESIZE_BORDER | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxCLIP_CHILDREN) {
     // The caption's buttons come from the inner manager, which is this frame's first handler.
     Bind(wxEVT_AUI_PANE_MAXIMIZE, [this](wxAuiManagerEvent& event) {
         event.Veto();

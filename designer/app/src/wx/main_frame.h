@@ -84,7 +84,6 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public
     bool OnCompilePaneGripper(wxPoint at);
 
   private:
-
     CFrameManager aui_;
     wxWindow* workspace_ = nullptr;  // the empty middle while no document is open
     CChildFrame* child_ = nullptr;

@@ -135,8 +135,8 @@ std::string WindowName(const std::string& window) {
 }
 
 std::optional<Geometry> WindowGeometry(const std::string& window) {
-    std::istringstream lines(
-        Shell("timeout -k 1 10 xdotool getwindowgeometry --shell " + Quote(window) + " 2>/dev/null"));
+    std::istringstream lines(Shell("timeout -k 1 10 xdotool getwindowgeometry --shell " +
+                                   Quote(window) + " 2>/dev/null"));
     Geometry geometry;
     int found = 0;
     const std::pair<const char*, int*> keys[] = {{"X=", &geometry.x},
