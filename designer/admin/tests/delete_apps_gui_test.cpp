@@ -83,22 +83,6 @@ class DeleteAppsGui : public DesignerGuiTest {
         return rows.next() ? static_cast<long>(rows.integer(0).value_or(-1)) : -1;
     }
 
-    // The message box the program shows now (its caption is the main window's as well).
-    std::string MessageBox(const std::string& main) const {
-        std::string box;
-        gui::WaitFor(
-            [&] {
-                for (const std::string& w : gui::Windows(program_->pid(), "^VPX Statewright$")) {
-                    if (w != main) {
-                        box = w;
-                    }
-                }
-                return !box.empty();
-            },
-            10s);
-        return box;
-    }
-
     // Delete, and Yes to the question; the log's lines before it.
     std::size_t DeleteAndConfirm(const std::string& dialog, const std::string& main) {
         gui::MessageLog log(messageLog_);
@@ -106,9 +90,7 @@ class DeleteAppsGui : public DesignerGuiTest {
         gui::Keys(dialog, "alt+d");
         EXPECT_TRUE(gui::WaitFor([&] { return log.Lines().size() > before; }, 10s));
         EXPECT_NE(log.Lines().back().find("permanently remove"), std::string::npos);
-        const std::string question = MessageBox(main);
-        EXPECT_FALSE(question.empty()) << "Delete asks first";
-        gui::Keys(question, "Return");  // Yes
+        EXPECT_TRUE(AnswerMessageBox(*program_, main)) << "Delete asks first";  // Yes
         return before + 1;
     }
 
@@ -125,9 +107,7 @@ class DeleteAppsGui : public DesignerGuiTest {
         ASSERT_TRUE(log.WaitForLine("has been successfully removed", 15s).has_value())
             << log.Text();
         gui::Screenshot(shot);
-        const std::string notice = MessageBox(main);
-        ASSERT_FALSE(notice.empty());
-        gui::Keys(notice, "Return");
+        ASSERT_TRUE(AnswerMessageBox(*program_, main));
         ASSERT_TRUE(gui::WaitFor(
             [&] { return gui::Windows(program_->pid(), "^VPX Statewright$").size() == 1; }, 10s));
     }
@@ -162,9 +142,7 @@ TEST_F(DeleteAppsGui, DeleteWorksAgainOnceTheDatabaseServerIsBack) {
     EXPECT_EQ(failure.find("permanently"), std::string::npos) << failure;
     EXPECT_TRUE(gui::Windows(program_->pid(), "^Open$").empty()) << "no file is asked for";
     gui::Screenshot("delete-app-server-gone");
-    const std::string notice = MessageBox(*main);
-    ASSERT_FALSE(notice.empty());
-    gui::Keys(notice, "Return");
+    ASSERT_TRUE(AnswerMessageBox(*program_, *main));
 
     // Back again: the next Delete connects afresh and removes the application.
     ASSERT_TRUE(server_->Restart()) << "the server comes back on its socket and port";

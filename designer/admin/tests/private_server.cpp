@@ -6,37 +6,19 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "vpx/odbc/testing.h"
+#include "vpx/ui/testing/x_driver.h"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+namespace gui = vpx::ui::testing;
 
 namespace {
-
-std::string Quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 // The value of one `export NAME=value` line as the shell's printf %q wrote it.
 std::string Unquoted(const std::string& value) {
@@ -50,21 +32,6 @@ std::string Unquoted(const std::string& value) {
     return out;
 }
 
-// The lines of the ini section `name`, without its header.
-std::string Section(const fs::path& ini, const std::string& name) {
-    std::ifstream in(ini);
-    std::string line, body;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            inside = line == "[" + name + "]";
-        } else if (inside) {
-            body += line + "\n";
-        }
-    }
-    return body;
-}
-
 pid_t ServerPid(const fs::path& folder) {
     std::ifstream in(folder / "server.pid");
     pid_t pid = -1;
@@ -75,7 +42,8 @@ pid_t ServerPid(const fs::path& folder) {
 }  // namespace
 
 PrivateServer::PrivateServer(const fs::path& scripts) : scripts_(scripts) {
-    std::istringstream lines(Output(Quote((scripts / "start-test-db").string()) + " 2>/dev/null"));
+    std::istringstream lines(
+        gui::Shell(gui::Quote((scripts / "start-test-db").string()) + " 2>/dev/null"));
     for (std::string line; std::getline(lines, line);) {
         const std::string prefix = "export ";
         const std::size_t equals = line.find('=');
@@ -90,8 +58,8 @@ PrivateServer::~PrivateServer() {
     if (!ok()) {
         return;
     }
-    const std::string stop = "VPX_TEST_DB_DIR=" + Quote(folder().string()) + " " +
-                             Quote((scripts_ / "stop-test-db").string()) + " >/dev/null 2>&1";
+    const std::string stop = "VPX_TEST_DB_DIR=" + gui::Quote(folder().string()) + " " +
+                             gui::Quote((scripts_ / "stop-test-db").string()) + " >/dev/null 2>&1";
     if (std::system(stop.c_str()) != 0) {
         // nothing more to do: the folder is a temporary one
     }
@@ -106,11 +74,12 @@ std::string PrivateServer::Export(const std::string& name) const {
 }
 
 std::string PrivateServer::DataSourceSection(const std::string& name) const {
-    return Section(fs::path(Export("ODBCSYSINI")) / "odbc.ini", name);
+    return vpx::odbc::testing::OdbcIniSection(fs::path(Export("ODBCSYSINI")) / "odbc.ini", name);
 }
 
 std::string PrivateServer::DriverPath(const std::string& name) const {
-    std::istringstream lines(Section(fs::path(Export("ODBCSYSINI")) / "odbcinst.ini", name));
+    std::istringstream lines(
+        vpx::odbc::testing::OdbcIniSection(fs::path(Export("ODBCSYSINI")) / "odbcinst.ini", name));
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("Driver=", 0) == 0) {
             return line.substr(7);
@@ -120,14 +89,14 @@ std::string PrivateServer::DriverPath(const std::string& name) const {
 }
 
 bool PrivateServer::RunAsRoot(const std::string& sql) const {
-    return std::system(("mariadb --defaults-file=" + Quote((folder() / "root.cnf").string()) +
-                        " -e " + Quote(sql) + " >/dev/null 2>&1")
+    return std::system(("mariadb --defaults-file=" + gui::Quote((folder() / "root.cnf").string()) +
+                        " -e " + gui::Quote(sql) + " >/dev/null 2>&1")
                            .c_str()) == 0;
 }
 
 bool PrivateServer::Alive() const {
-    return std::system(("mariadb-admin --defaults-file=" + Quote((folder() / "root.cnf").string()) +
-                        " ping >/dev/null 2>&1")
+    return std::system(("mariadb-admin --defaults-file=" +
+                        gui::Quote((folder() / "root.cnf").string()) + " ping >/dev/null 2>&1")
                            .c_str()) == 0;
 }
 

@@ -17,20 +17,16 @@ namespace {
 
 class UsersGui : public DesignerGuiTest {
   protected:
-    // A message box of the program: its title is the main frame's as well.
-    static std::string MessageBox(gui::Program& program, const std::string& main) {
-        std::string box;
-        gui::WaitFor(
-            [&] {
-                for (const std::string& w : gui::Windows(program.pid(), "^VPX Statewright$")) {
-                    if (w != main) {
-                        box = w;
-                    }
-                }
-                return !box.empty();
-            },
-            10s);
-        return box;
+    // Runs the User menu's entry `key` and waits for the dialog `title`; nullopt when it does not
+    // open.
+    static std::optional<std::string> OpenFromUserMenu(gui::Program& program,
+                                                       const std::string& main,
+                                                       const std::string& key,
+                                                       const std::string& title) {
+        gui::Focus(main);
+        gui::Keys("alt+u");
+        gui::Keys(key);
+        return gui::WaitForWindow(program.pid(), "^" + title + "$", 10s);
     }
 
     static long Count(vpx::odbc::Connection& c, const std::string& sql) {
@@ -45,10 +41,7 @@ TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main frame";
 
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("a");
-    auto dialog = gui::WaitForWindow(program->pid(), "^Add New User$", 10s);
+    auto dialog = OpenFromUserMenu(*program, *main, "a", "Add New User");
     ASSERT_TRUE(dialog.has_value()) << "User > Add New User opens the dialog";
     gui::Focus(*dialog);
     gui::Type("Ann");
@@ -101,10 +94,7 @@ TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     EXPECT_EQ(*refused,
               "VPX Statewright\tinformation\tok\tCannot add user 'Ann Lee' as User Mobile No is "
               "not unique.");
-    std::string notice = MessageBox(*program, *main);
-    ASSERT_FALSE(notice.empty()) << "the refusal's message box";
-    gui::Focus(notice);
-    gui::Keys("Return");
+    ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "the refusal's message box";
     ASSERT_TRUE(gui::WaitFor(
         [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 1; }, 10s));
     gui::Focus(*dialog);
@@ -143,10 +133,7 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
 
     // The users list shows the last user returned at the top, selected; Grant is after the two
     // lists in the tab order.
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("p");
-    auto provisioning = gui::WaitForWindow(program->pid(), "^User Application Provisioning$", 10s);
+    auto provisioning = OpenFromUserMenu(*program, *main, "p", "User Application Provisioning");
     ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
     gui::Focus(*provisioning);
     gui::Keys("Tab Tab space");
@@ -184,18 +171,12 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     gui::Keys("Escape");
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^User Application Provisioning$", 10s));
 
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("d");
-    auto remove = gui::WaitForWindow(program->pid(), "^Delete Users$", 10s);
+    auto remove = OpenFromUserMenu(*program, *main, "d", "Delete Users");
     ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
     gui::Screenshot("delete-users");
     gui::Focus(*remove);
     gui::Keys("Tab space");  // Delete, with the top row selected
-    std::string question = MessageBox(*program, *main);
-    ASSERT_FALSE(question.empty()) << "Delete asks first";
-    gui::Focus(question);
-    gui::Keys("Return");  // Yes
+    ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "Delete asks first";  // Yes
     EXPECT_TRUE(gui::WaitFor(
         [&] {
             return Count(c, "select count(*) from APP_USER where APP_USER_MOBILE_NO = '4402'") == 0;
@@ -248,10 +229,7 @@ TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
     auto program = Start();
     auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main frame";
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("d");
-    auto remove = gui::WaitForWindow(program->pid(), "^Delete Users$", 10s);
+    auto remove = OpenFromUserMenu(*program, *main, "d", "Delete Users");
     ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
     std::this_thread::sleep_for(300ms);
     gui::Screenshot("delete-users-latin1-and-long-name", *remove);
@@ -262,10 +240,7 @@ TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
     ASSERT_TRUE(asked.has_value()) << log.Text();
     EXPECT_NE(asked->find("the user 'Bad\xC3\x83(x Bytes'"), std::string::npos)
         << "named as the list shows him: " << *asked;
-    std::string question = MessageBox(*program, *main);
-    ASSERT_FALSE(question.empty());
-    gui::Focus(question);
-    gui::Keys("Return");  // Yes
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
     EXPECT_TRUE(gui::WaitFor(
         [&] {
             return Count(c, "select count(*) from APP_USER where App_User_Sur_Name = 'Bytes'") == 0;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -77,6 +78,20 @@ std::string TestDb::Folder() {
 
 std::string TestDb::AdminConnectionString(Dialect dialect) {
     return MakeConnectionString(Dsn(dialect), AdminUser(), AdminPassword());
+}
+
+std::string OdbcIniSection(const std::string& iniPath, const std::string& name) {
+    std::ifstream in(iniPath);
+    std::string line, body;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + name + "]";
+        } else if (inside) {
+            body += line + "\n";
+        }
+    }
+    return body;
 }
 
 std::string UniqueName(std::string_view prefix) {
