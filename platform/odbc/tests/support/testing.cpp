@@ -83,6 +83,20 @@ std::string TestDb::AdminConnectionString(Dialect dialect) {
     return MakeConnectionString(Dsn(dialect), AdminUser(), AdminPassword());
 }
 
+std::string OdbcIniSection(const std::string& iniPath, const std::string& name) {
+    std::ifstream in(iniPath);
+    std::string line, body;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + name + "]";
+        } else if (inside) {
+            body += line + "\n";
+        }
+    }
+    return body;
+}
+
 std::string UniqueName(std::string_view prefix) {
     static std::atomic<int> counter{0};
     std::string name;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -131,6 +132,36 @@ std::string WindowName(const std::string& window) {
         name.pop_back();
     }
     return name;
+}
+
+std::optional<Geometry> WindowGeometry(const std::string& window) {
+    std::istringstream lines(Shell("timeout -k 1 10 xdotool getwindowgeometry --shell " +
+                                   Quote(window) + " 2>/dev/null"));
+    Geometry geometry;
+    int found = 0;
+    const std::pair<const char*, int*> keys[] = {{"X=", &geometry.x},
+                                                 {"Y=", &geometry.y},
+                                                 {"WIDTH=", &geometry.width},
+                                                 {"HEIGHT=", &geometry.height}};
+    for (std::string line; std::getline(lines, line);) {
+        for (const auto& [key, value] : keys) {
+            if (line.rfind(key, 0) == 0) {
+                *value = std::atoi(line.c_str() + std::string_view(key).size());
+                ++found;
+            }
+        }
+    }
+    if (found != 4) {
+        return std::nullopt;
+    }
+    return geometry;
+}
+
+Geometry ScreenGeometry() {
+    std::istringstream size(Shell("timeout -k 1 10 xdotool getdisplaygeometry 2>/dev/null"));
+    Geometry screen;
+    size >> screen.width >> screen.height;
+    return screen;
 }
 
 namespace {

@@ -21,6 +21,9 @@ inline constexpr const char* DeleteOneUserFormat =
 inline constexpr const char* DeleteSelectedUsersQuestion =
     "This will permanently remove the selected users from the Varuno Plexim database. Do you "
     "want to proceed?";
+// A user whose row the delete did not find (gone meanwhile): nothing of his was deleted.
+inline constexpr const char* UserNotDeletedFormat =
+    "The user '%s %s' was not deleted: the database holds no user with his mobile number.";
 
 // User Application Provisioning and its picker.
 inline constexpr const char* MakeDefaultCaption = "Statewright";

@@ -28,6 +28,10 @@ struct TestDb {
     static std::string Folder();
 };
 
+// The lines of the section `name` of an odbc.ini or odbcinst.ini, without its header ("" when
+// there is none).
+std::string OdbcIniSection(const std::string& iniPath, const std::string& name);
+
 // A name no other test uses at the same time: `prefix` + process id + a counter, lower case,
 // letters, digits and '_' only, at most 32 characters (fits MariaDB account names).
 std::string UniqueName(std::string_view prefix);

@@ -73,6 +73,18 @@ std::optional<std::string> WaitForWindow(pid_t pid, const std::string& nameRegex
 bool WaitForNoWindow(pid_t pid, const std::string& nameRegex, std::chrono::milliseconds timeout);
 std::string WindowName(const std::string& window);
 
+// A window's place on the screen and its size, in pixels.
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+// nullopt when the window's geometry cannot be read (it is gone).
+std::optional<Geometry> WindowGeometry(const std::string& window);
+// The screen's size (x and y are 0).
+Geometry ScreenGeometry();
+
 // Input to the window that has the focus.
 void Focus(const std::string& window);
 void Keys(const std::string& keys);  // xdotool key names separated by spaces
