@@ -145,12 +145,18 @@ void LinkSeeds(const fs::path& folder) {
                       {250, 280, 300, 280, vpx::kHorizontal, 1}};
     LinkState far = route;
     far.transitionValue = std::string(300, '9');  // a 16-bit string length
-    // The middle segment, beside which the value is drawn, at the edge of the coordinate range.
-    far.segments[1] = {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, vpx::kVertical, 0};
+    // The middle segment, beside which the value is drawn, at the edge of the coordinates a
+    // state may hold, and once beyond it.
+    const std::int32_t limit = vpx::kCoordinateLimit;
+    far.segments[1] = {limit, -limit, limit, -limit, vpx::kVertical, 0};
+    LinkState beyond = route;
+    beyond.segments[1] = {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1,
+                          vpx::kVertical, 0};
     WriteBytes(folder / "empty.bin", SaveLinkState({}));
     const Bytes bytes = SaveLinkState(route);
     WriteBytes(folder / "route.bin", bytes);
     WriteBytes(folder / "far_and_long.bin", SaveLinkState(far));
+    WriteBytes(folder / "beyond_the_limit.bin", SaveLinkState(beyond));
 
     // Offsets in route.bin: version 0, value 4 (3 bytes), sides 7 and 11, count 15, segments 19.
     Bytes v30(bytes.begin(), bytes.begin() + 7);

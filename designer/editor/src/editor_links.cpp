@@ -148,6 +148,13 @@ std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& 
 
 void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t index,
                                     std::int32_t coordinate) {
+    // The dragged segment stays within the boxes' limit, so whatever the repair adds beside it
+    // stays within the links' own.
+    const auto& segments = link.m_pSegmentList->Segments();
+    const bool level = index < segments.size() && segments[index]->IsHorizontal();
+    const auto [low, high] =
+        StoredSpan(level ? ScrollAxis::Vertical : ScrollAxis::Horizontal, kBoxCoordinateLimit);
+    coordinate = std::clamp(coordinate, low, high);
     RouteSnapshot before = LinkRouteSnapshot(link);
     ItemRoutedLink routed(link);
     const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
