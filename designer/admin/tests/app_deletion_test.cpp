@@ -302,8 +302,14 @@ TEST_P(AppDeletionTest, ADeadConnectionIsShownAndTheNextDeleteConnectsAfresh) {
         {"roll-back, compiled", DeleteKind::Compiled, "Bank", 2, true,
          "Injected failure in SQLEndTran", ui::Icon::None},
     };
+    // On the file engine a transaction begins on the engine at its first statement, after the
+    // file is picked; a cancelled pick then has nothing to roll back there.
+    const bool beginsAtFirstStatement = engine() == document::EngineAccess;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.failRollBack && beginsAtFirstStatement) {
+            continue;
+        }
         Failing files;
         files.failRollBack = c.failRollBack;
         files.path = Document(c.name, std::string(c.name) + ".sdg");
@@ -320,13 +326,15 @@ TEST_P(AppDeletionTest, ADeadConnectionIsShownAndTheNextDeleteConnectsAfresh) {
             EXPECT_EQ(script.shown()[1].text, c.failure) << "the driver's text is shown";
             EXPECT_EQ(script.shown()[1].icon, c.icon);
             EXPECT_EQ(script.shown()[1].caption, "VPX Statewright");
-            EXPECT_EQ(files.asked, 0);
+            const int pickedBeforeTheBegin = beginsAtFirstStatement ? 1 : 0;
+            EXPECT_EQ(files.asked, pickedBeforeTheBegin);
             ASSERT_TRUE(document::ConfigDatabase());
             EXPECT_FALSE(document::ConfigDatabase()->isOpen()) << "the next use connects afresh";
         }
         ExpectAppKept(c.id);
         files.failRollBack = false;
         ui::ScriptedMessages script({ui::Answer::Yes});
+        files.asked = 0;
         EXPECT_TRUE(AppDeletion(c.kind, files).Delete(std::string(c.name)));
         EXPECT_EQ(files.asked, 1);
         EXPECT_EQ(Rows("SMS_Application", c.id), 0);
