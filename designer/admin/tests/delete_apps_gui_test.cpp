@@ -36,8 +36,8 @@ class DeleteAppsGui : public DesignerGuiTest {
         server_ = std::make_unique<PrivateServer>(VPX_SCRIPTS_DIR);
         ASSERT_TRUE(server_->ok()) << "a server of the test's own";
         // An "Oracle" account works in the database of its own name, as in its own schema.
-        ASSERT_TRUE(server_->RunAsRoot("CREATE DATABASE " +
-                                       server_->Export("VPX_TEST_DB_ADMIN_USER")));
+        ASSERT_TRUE(
+            server_->RunAsRoot("CREATE DATABASE " + server_->Export("VPX_TEST_DB_ADMIN_USER")));
         std::ofstream(dir_ / "odbc" / "odbcinst.ini", std::ios::app)
             << "[MariaDB]\nDriver=" << server_->DriverPath("MariaDB") << "\n";
         std::ofstream(dir_ / "odbc" / "odbc.ini", std::ios::app)
