@@ -93,6 +93,11 @@ inline constexpr const char* ContentsStreamName = "Contents";
 inline constexpr const char* ItemClassName = "CStatewrightCntrItem";
 inline constexpr const char* DocumentSignature = "sdg";
 
+// The label of the next box numbered by `counter`, which it takes one further, in `format`
+// ("Message_Box_%d"). A counter read from a document may stand at the type's end: numbering then
+// starts again at 1 rather than run past it.
+std::string NextBoxLabel(std::int32_t& counter, const char* format);
+
 class CStatewrightDoc {
   public:
     CStatewrightDoc();
