@@ -63,7 +63,7 @@ TEST_F(HalvernTest, IntegerReadWritesTheDefaultOnceThenReturnsTheStoredValue) {
         EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 5), 5);
         auto stored = vpx::registry::ReadValue(
             root.hive, "Software\\Varuno Plexim\\Application Manager", "Port");
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.found());
         EXPECT_EQ(stored->type, vpx::registry::REG_DWORD);
         EXPECT_EQ(stored->data.size(), 4u);
         EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 9), 5);
@@ -90,7 +90,7 @@ TEST_F(HalvernTest, StringReadWithDefault) {
         HeapString first((halvern_.*root.getString)(s("Sec"), s("Name"), s("dflt"), 0));
         EXPECT_STREQ(first.get(), "dflt");
         auto stored = vpx::registry::ReadValue(root.hive, "Software\\Varuno Plexim\\Sec", "Name");
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.found());
         EXPECT_EQ(stored->type, vpx::registry::REG_SZ);
         EXPECT_EQ(stored->data.size(), 4u) << "stored without the terminating NUL";
         HeapString again((halvern_.*root.getString)(s("Sec"), s("Name"), s("other"), 0));

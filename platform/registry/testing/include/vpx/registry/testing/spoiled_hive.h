@@ -74,6 +74,19 @@ class HiveLock {
     sqlite3* db_ = nullptr;
 };
 
+// Makes the hive file refuse the inserts that `when` matches ("reg_keys WHEN NEW.folded LIKE
+// ..." or "reg_values WHEN ..."), as a store that fails half way through a registration does.
+// False when the file would not take the refusal.
+inline bool RefuseInHive(const std::filesystem::path& file, const std::string& when) {
+    sqlite3* db = nullptr;
+    const std::string trigger = "CREATE TRIGGER refuse BEFORE INSERT ON " + when +
+                                " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 // Spoils the hive file while it lives: Damaged writes 8 KB that are no store over it, Busy
 // locks it (release comes at the end), Unopenable puts a folder in its place.
 class SpoiledHive {
