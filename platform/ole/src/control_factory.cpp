@@ -207,7 +207,7 @@ reg::ReadResult<std::vector<RegisteredClass>> RegisteredControlClasses() {
         }
         const auto name = reg::ReadString(reg::Hive::LocalMachine, ClassKeyPath(*clsid), "");
         if (name.failed()) {
-            return Result::Failure(name.status(), name.problem());
+            return name.As<std::vector<RegisteredClass>>();
         }
         if (name.found() && !name->empty()) {
             classes.push_back({*clsid, *name});

@@ -48,15 +48,19 @@ ReadResult<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view
             return ReadResult<Value>::Failure(
                 status, "The registry key \"" + std::string(subKey) + "\" is not a valid key path.");
         default:
-            return ReadResult<Value>::Failure(status, LastProblem(hive));
+            break;
     }
+    std::string problem = LastProblem(hive);
+    if (problem.empty()) {
+        problem = std::string("The registry store cannot be read (") + StatusText(status) + ").";
+    }
+    return ReadResult<Value>::Failure(status, problem);
 }
 
 ReadResult<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name) {
     ReadResult<Value> v = ReadValue(hive, subKey, name);
     if (!v.found()) {
-        return v.missing() ? ReadResult<std::string>::Missing()
-                           : ReadResult<std::string>::Failure(v.status(), v.problem());
+        return v.As<std::string>();
     }
     std::string text(v->data.begin(), v->data.end());
     if (auto nul = text.find('\0'); nul != std::string::npos) {

@@ -147,6 +147,11 @@ class ReadResult {
     const T* operator->() const { return &value_; }
     // The failure in words that name the store's file; empty unless failed().
     const std::string& problem() const { return problem_; }
+    // This absence or failure as a result of another type (for a read that found nothing).
+    template <typename U>
+    ReadResult<U> As() const {
+        return missing() ? ReadResult<U>::Missing() : ReadResult<U>::Failure(status_, problem_);
+    }
     // The value when found, `fallback` when missing; a failure throws StoreError.
     T valueOr(T fallback) const {
         if (failed()) {
