@@ -5,6 +5,7 @@
 
 #include "config_db_fixture.h"
 #include "vpx/registry/testing/hive_file.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 #include "vpx/ui/message.h"
 
 using namespace vpx::app;
@@ -86,6 +87,39 @@ TEST_F(StartupOnSqlite, ADamagedRegistryStoreIsReportedWithItsFileAndLeftAlone) 
             << messages.texts()[0];
         EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
         std::filesystem::remove(hive);
+    }
+}
+
+// Start-up on a store that cannot be read names the file at its first check, never sends the
+// user to record the configuration again; and the environment's own read of the data source
+// name says the same when the store fails after that check.
+TEST_F(StartupOnSqlite, AStoreThatCannotBeReadIsNeverTakenForNothingRecorded) {
+    namespace hives = vpx::registry::testing;
+    const hives::ScopedBusyTimeout busyWait;
+    const std::filesystem::path hive = dir_ / "registry" / "local_machine.sqlite";
+    for (hives::HiveFault fault : hives::kHiveFaults) {
+        SCOPED_TRACE(hives::HiveFaultName(fault));
+        std::filesystem::remove_all(hive);
+        Record();
+        const hives::SpoiledHive spoiled(hive, fault);
+        ScriptedMessages messages;
+        ConfigStartupEnvironment env;
+        auto failure = RunStartupChecks(env);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->step, StartupStep::ReadConfigDsn);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_NE(messages.texts()[0].find(spoiled.Report()), std::string::npos)
+            << messages.texts()[0];
+        EXPECT_EQ(messages.shown()[0].icon, vpx::ui::Icon::Error);
+        EXPECT_FALSE(env.instanceLock().held());
+        try {
+            env.ConfigDsn();
+            ADD_FAILURE() << "a store that cannot be read gave a data source name";
+        } catch (const vpx::registry::StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(spoiled.Report()), std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(spoiled.Untouched());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "vpx/odbc/connection.h"
+#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
@@ -148,6 +149,9 @@ AppLookup LookupApplicationDbDetails(CStatewrightDoc& document, std::string_view
         connection.open(ConfigConnectionString());
     } catch (const odbc::DbError& error) {
         ShowDbError(error);
+        return AppLookup::Failed;
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
         return AppLookup::Failed;
     }
     try {

@@ -124,7 +124,10 @@ bool CStatewrightApp::InitInstance() {
     clipboard_ = std::make_unique<DesktopClipboard>();
     editor::InstallClipboard(clipboard_.get());
 
-    recentFiles_.Load();
+    std::string unreadList;
+    if (recentFiles_.Load(&unreadList) != registry::Status::Ok) {
+        document::Show(unreadList, ui::Icon::Error);
+    }
     docManager_ = std::make_unique<StatewrightDocManager>();
     new wxDocTemplate(docManager_.get(), wxString::FromUTF8(DocTemplateField(3).data()), "*.sdg",
                       wxEmptyString, "sdg", "Drafton", "Drafton View", CLASSINFO(WxStatewrightDoc),
@@ -164,6 +167,11 @@ bool CStatewrightApp::OnExceptionInMainLoop() {
     } catch (const odbc::DbError& error) {
         document::AbandonConfigTransaction();
         document::ShowDbError(error);
+        return true;
+    } catch (const registry::StoreError& error) {
+        // A registry read that failed under a handler: what it began is rolled back.
+        document::AbandonConfigTransaction();
+        document::ShowStoreError(error);
         return true;
     } catch (...) {
         return wxApp::OnExceptionInMainLoop();
