@@ -123,6 +123,21 @@ void AbandonConfigTransaction() {
     }
 }
 
+bool ShowFailureLeftByHandler() {
+    try {
+        throw;
+    } catch (const odbc::DbError& error) {
+        AbandonConfigTransaction();
+        ShowDbError(error);
+    } catch (const registry::StoreError& error) {
+        AbandonConfigTransaction();
+        ShowStoreError(error);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 bool SameOnEngine(std::string_view a, std::string_view b, bool ignoreCase) {
     return ignoreCase ? EqualIgnoringCase(a, b) : a == b;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/registration.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/odbc/error.h"
 #include "vpx/registry.h"
 #include "vpx/registry/testing/spoiled_hive.h"
 
@@ -155,6 +158,36 @@ TEST(ConfigRegistry, AStoreThatCannotBeReadIsNeverAValueNotRecorded) {
             EXPECT_EQ(shown.icon, ui::Icon::Error);
         }
         EXPECT_TRUE(spoiled.Untouched());
+    }
+}
+
+// What the program does with a failure a handler left: a database error or a registry store
+// that cannot be read is shown and what the shared connection began is rolled back; anything
+// else is not its to show.
+TEST(ConfigDatabase, ADatabaseOrStoreFailureLeftByAHandlerIsShown) {
+    RegistryFolder folder;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { throw registry::StoreError(registry::Status::Failed, "The registry store file"); },
+         "The registry store file"},
+        {[] { throw odbc::DbError("HY000", 0, "driver text"); }, "driver text"},
+        {[] { throw std::logic_error("other"); }, nullptr},
+    };
+    for (const auto& [fail, shownText] : cases) {
+        ui::ScriptedMessages messages;
+        ConfigDatabase() = std::make_unique<odbc::Connection>();
+        bool shown = false;
+        try {
+            fail();
+        } catch (...) {
+            shown = ShowFailureLeftByHandler();
+        }
+        EXPECT_EQ(shown, shownText != nullptr);
+        if (shownText != nullptr) {
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{shownText});
+        } else {
+            EXPECT_TRUE(messages.texts().empty());
+        }
+        ReleaseConfigDatabase();
     }
 }
 

@@ -26,7 +26,6 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/show.h"
-#include "vpx/odbc/error.h"
 #include "vpx/document/messages.h"
 #include "vpx/editor/item_clipboard.h"
 #include "vpx/registry.h"
@@ -162,20 +161,8 @@ bool CStatewrightApp::InitInstance() {
 }
 
 bool CStatewrightApp::OnExceptionInMainLoop() {
-    try {
-        throw;
-    } catch (const odbc::DbError& error) {
-        document::AbandonConfigTransaction();
-        document::ShowDbError(error);
-        return true;
-    } catch (const registry::StoreError& error) {
-        // A registry read that failed under a handler: what it began is rolled back.
-        document::AbandonConfigTransaction();
-        document::ShowStoreError(error);
-        return true;
-    } catch (...) {
-        return wxApp::OnExceptionInMainLoop();
-    }
+    // A database or registry failure a handler left is shown, and the designer goes on.
+    return document::ShowFailureLeftByHandler() || wxApp::OnExceptionInMainLoop();
 }
 
 int CStatewrightApp::OnRun() {

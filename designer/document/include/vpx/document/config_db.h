@@ -64,6 +64,11 @@ void ReleaseConfigDatabase();
 // its owner had begun; the object stays, so that whoever holds it sees a closed connection.
 void AbandonConfigTransaction();
 
+// Called while an exception that a handler left is being caught: a database error or a registry
+// store that cannot be read is shown (its text, the program's caption) after
+// AbandonConfigTransaction, and true returned; false for any other exception.
+bool ShowFailureLeftByHandler();
+
 // Returns ConfigDatabase open, reusing an open one and retrying the open of a closed one; null
 // after a failure, which it has reported ("Unable to connect to database server. ..." when the
 // error text holds "ORA-12545", else the driver's text; information icon; a registry store that
