@@ -83,8 +83,8 @@ std::string BuildQueryForDBText(const std::string& queryForControl) {
 }
 
 registry::ReadResult<std::string> ReadDesignerDsn() {
-    auto dsn =
-        registry::ReadString(registry::Hive::LocalMachine, config::DesignerKey, config::UserDsnValue);
+    auto dsn = registry::ReadString(registry::Hive::LocalMachine, config::DesignerKey,
+                                    config::UserDsnValue);
     // The value is read into a buffer of 100 bytes, terminator included.
     if (dsn.found() && dsn->size() > 99) {
         return dsn->substr(0, 99);

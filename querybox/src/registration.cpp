@@ -1,6 +1,7 @@
 #include "vpx/querybox/registration.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "vpx/ole/control_factory.h"
@@ -67,12 +68,13 @@ bool RegisterTypeLib(const std::string& modulePath) {
 ole::ClassDetails Details(const ClassEntry& entry) {
     ole::ClassDetails details{entry.progId, {{"InprocServer32", "ThreadingModel", "Apartment"}}};
     if (std::string_view(entry.clsid) == QueryBoxClassIdText) {
-        details.values.insert(details.values.end(), {
-                                                        {"MiscStatus", "", "131473"},  // 0x20191
-                                                        {"TypeLib", "", TypeLibIdText},
-                                                        {"Version", "", "1.0"},
-                                                        {"Control", "", ""},
-                                                    });
+        const ole::ClassValue control[] = {
+            {"MiscStatus", "", "131473"},  // 0x20191
+            {"TypeLib", "", TypeLibIdText},
+            {"Version", "", "1.0"},
+            {"Control", "", ""},
+        };
+        details.values.insert(details.values.end(), std::begin(control), std::end(control));
     }
     return details;
 }
@@ -103,7 +105,8 @@ ole::HResult UnregisterInquiret() {
         }
     }
     for (const ClassEntry& entry : kEntries) {
-        if (ole::Failed(ole::UnregisterControlClass(*ole::Guid::Parse(entry.clsid), entry.progId))) {
+        if (ole::Failed(
+                ole::UnregisterControlClass(*ole::Guid::Parse(entry.clsid), entry.progId))) {
             return SelfRegClassError;
         }
     }

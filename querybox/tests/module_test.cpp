@@ -72,7 +72,8 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
         EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, v.key, v.name), v.text)
             << v.key << " " << v.name;
     }
-    EXPECT_TRUE(registry::ReadString(registry::Hive::LocalMachine, typeLib + "\\409\\linux", "").found())
+    EXPECT_TRUE(
+        registry::ReadString(registry::Hive::LocalMachine, typeLib + "\\409\\linux", "").found())
         << "the locale 0x409";
 
     HResult pageHr = HrOk;
@@ -147,13 +148,7 @@ TEST(InquiretModule, UnregisteringFromAStoreThatCannotBeReadFailsAndLeavesItAlon
 // or not.
 TEST(InquiretModule, RegistrationWritesAllOfTheControlsKeysOrNone) {
     const std::string progKey = "Software\\Classes\\INQUIRET.InquiretCtrl.1";
-    struct Refusal {
-        const char* label;
-        const char* when;
-        std::string key;    // what a registration before is made to lack, so that it is written
-        const char* value;  // a value of that key, or null for the key itself
-    };
-    const Refusal refusals[] = {
+    const registry::testing::RefusedWrite refusals[] = {
         {"its program id", "reg_keys WHEN NEW.folded LIKE '%\\{7f13710b-%\\progid'",
          ClassKeyPath(kQueryBox) + "\\ProgID", nullptr},
         {"its program id's class id", "reg_keys WHEN NEW.folded LIKE '%.inquiretctrl.1\\clsid'",
@@ -163,25 +158,15 @@ TEST(InquiretModule, RegistrationWritesAllOfTheControlsKeysOrNone) {
         {"its threading model", "reg_values WHEN NEW.folded = 'threadingmodel'",
          ClassKeyPath(kQueryBox) + "\\InprocServer32", "ThreadingModel"},
     };
-    const registry::Key root{registry::Hive::LocalMachine, "", true};
-    for (const Refusal& r : refusals) {
+    for (const registry::testing::RefusedWrite& r : refusals) {
         for (const bool before : {false, true}) {
             SCOPED_TRACE(std::string(r.label) + (before ? ", registered before" : ", new"));
             registry::testing::ScopedRegistryFolder folder;
             if (before) {
                 ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
-                registry::Key key;
-                ASSERT_EQ(registry::OpenKey(root, r.key, &key), registry::Status::Ok);
-                ASSERT_EQ(r.value != nullptr ? registry::DeleteValue(key, r.value)
-                                             : registry::DeleteTree(root, r.key),
-                          registry::Status::Ok);
-            } else {
-                ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, "Software\\Classes",
-                                                "", ""),
-                          registry::Status::Ok);
             }
-            ASSERT_TRUE(registry::testing::RefuseInHive(
-                registry::testing::LocalMachineFile(folder.path()), r.when));
+            ASSERT_TRUE(registry::testing::ArmRefusal(
+                registry::testing::LocalMachineFile(folder.path()), r, before));
             EXPECT_EQ(RegisterServer(INQUIRET_MODULE), static_cast<HResult>(0x80040201U));
             for (const std::string& gone : {ClassKeyPath(kQueryBox), progKey}) {
                 registry::Key key;

@@ -7,11 +7,11 @@
 
 #include "app_db_fixture.h"
 #include "vpx/querybox/display_text.h"
+#include "vpx/querybox/query_run.h"
+#include "vpx/querybox/run_state.h"
 #include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/spoiled_hive.h"
 #include "vpx/shared/config_registry.h"
-#include "vpx/querybox/query_run.h"
-#include "vpx/querybox/run_state.h"
 
 namespace vpx::querybox::testing {
 namespace {
@@ -204,10 +204,10 @@ TEST_P(RunDb, TheIdentityLookupTellsAStoreThatCannotBeReadFromADataSourceNotReco
           std::optional(HiveFault::Busy), std::optional(HiveFault::Unopenable)}) {
         SCOPED_TRACE(fault ? registry::testing::HiveFaultName(*fault) : "User DSN not recorded");
         registry::testing::ScopedRegistryFolder folder;
-        for (const auto& [name, value] : {std::pair{config::UserDsnValue, dsn},
-                                          std::pair{config::AccountNameValue, QueryAppUser},
-                                          std::pair{config::AccountPasswordValue,
-                                                    QueryAppPassword}}) {
+        for (const auto& [name, value] :
+             {std::pair{config::UserDsnValue, dsn},
+              std::pair{config::AccountNameValue, QueryAppUser},
+              std::pair{config::AccountPasswordValue, QueryAppPassword}}) {
             if (fault || name != std::string(config::UserDsnValue)) {
                 ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, config::DesignerKey,
                                                 name, value),

@@ -222,8 +222,8 @@ TEST(ReadDesignerDsn, TellsAStoreThatCannotBeReadFromANameNotRecorded) {
     };
     const Case cases[] = {
         {"recorded", "VPXConfig", std::nullopt, registry::Status::Ok, "VPXConfig"},
-        {"longer than the buffer", std::string(120, 'd'), std::nullopt,
-         registry::Status::Ok, std::string(99, 'd')},
+        {"longer than the buffer", std::string(120, 'd'), std::nullopt, registry::Status::Ok,
+         std::string(99, 'd')},
         {"not recorded", std::nullopt, std::nullopt, registry::Status::NotFound, ""},
         {"damaged", "VPXConfig", HiveFault::Damaged, registry::Status::Failed, ""},
         {"busy", "VPXConfig", HiveFault::Busy, registry::Status::Failed, ""},

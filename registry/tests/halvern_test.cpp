@@ -286,8 +286,9 @@ TEST_F(HalvernTest, AStoreThatCannotBeUsedIsReportedAfterOneWait) {
         for (const Operation& op : StoreOperations()) {
             SCOPED_TRACE(std::string(hives::HiveFaultName(fault)) + ", " + op.label);
             const hives::ScopedRegistryFolder folder;
-            ASSERT_EQ(vpx::registry::WriteString(op.hive, "Software\\Varuno Plexim\\S", "v", "kept"),
-                      vpx::registry::Status::Ok);
+            ASSERT_EQ(
+                vpx::registry::WriteString(op.hive, "Software\\Varuno Plexim\\S", "v", "kept"),
+                vpx::registry::Status::Ok);
             const hives::SpoiledHive spoiled(HiveFileOf(op.hive, folder.path()), fault);
             testing::internal::CaptureStdout();
             const auto start = std::chrono::steady_clock::now();

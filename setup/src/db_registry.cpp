@@ -1,6 +1,5 @@
 #include "vpx/setup/db_registry.h"
 
-
 #include "vpx/setup/texts.h"
 #include "vpx/ui/message.h"
 

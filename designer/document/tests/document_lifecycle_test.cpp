@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "document_fixture.h"
-#include "vpx/registry/testing/spoiled_hive.h"
-#include "vpx/ole/control_factory.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
+#include "vpx/ole/control_factory.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 namespace vpx::document {
 namespace {

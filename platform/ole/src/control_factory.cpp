@@ -131,8 +131,8 @@ struct RegistryText {
 
 // Every value a registration writes, in order.
 std::vector<RegistryText> RegistrationValues(const Guid& clsid, std::string_view className,
-                                           std::string_view modulePath,
-                                           const ClassDetails& details) {
+                                             std::string_view modulePath,
+                                             const ClassDetails& details) {
     const std::string key = ClassKeyPath(clsid);
     std::vector<RegistryText> values{
         {key, "", std::string(className)},

@@ -248,17 +248,10 @@ TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNever
 // A store that refuses one of the class's writes: none of the class's keys stays behind, its
 // program id's included, whether the class was registered before or not.
 TEST_F(ControlFactoryTest, RegistrationWritesAllOfAClassesKeysOrNone) {
-    const ClassDetails details{"Test.Control.1",
-                               {{"InprocServer32", "ThreadingModel", "Apartment"},
-                                {"Control", "", ""}}};
+    const ClassDetails details{
+        "Test.Control.1", {{"InprocServer32", "ThreadingModel", "Apartment"}, {"Control", "", ""}}};
     const std::string progKey = "Software\\Classes\\Test.Control.1";
-    struct Refusal {
-        const char* label;
-        const char* when;
-        std::string key;   // what a registration before is made to lack, so that it is written
-        const char* value;  // a value of that key, or null for the key itself
-    };
-    const Refusal refusals[] = {
+    const registry::testing::RefusedWrite refusals[] = {
         {"the module path's key", "reg_keys WHEN NEW.folded LIKE '%\\inprocserver32'",
          ClassKeyPath(kTestClass) + "\\InprocServer32", nullptr},
         {"the program id's class id", "reg_keys WHEN NEW.folded LIKE '%\\test.control.1\\clsid'",
@@ -266,28 +259,19 @@ TEST_F(ControlFactoryTest, RegistrationWritesAllOfAClassesKeysOrNone) {
         {"a value under the class's key", "reg_values WHEN NEW.folded = 'threadingmodel'",
          ClassKeyPath(kTestClass) + "\\InprocServer32", "ThreadingModel"},
     };
-    const registry::Key root{registry::Hive::LocalMachine, "", true};
-    for (const Refusal& r : refusals) {
+    for (const registry::testing::RefusedWrite& r : refusals) {
         for (const bool before : {false, true}) {
             SCOPED_TRACE(std::string(r.label) + (before ? ", registered before" : ", new"));
             std::filesystem::remove(HiveFile(registry_));
-            ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, "Software\\Classes", "",
-                                            ""),
-                      registry::Status::Ok);
             if (before) {
                 ASSERT_EQ(RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE,
                                                details),
                           HrOk);
-                registry::Key key;
-                ASSERT_EQ(registry::OpenKey(root, r.key, &key), registry::Status::Ok);
-                ASSERT_EQ(r.value != nullptr ? registry::DeleteValue(key, r.value)
-                                             : registry::DeleteTree(root, r.key),
-                          registry::Status::Ok);
             }
-            ASSERT_TRUE(registry::testing::RefuseInHive(HiveFile(registry_), r.when));
-            EXPECT_EQ(RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE,
-                                           details),
-                      HrFail);
+            ASSERT_TRUE(registry::testing::ArmRefusal(HiveFile(registry_), r, before));
+            EXPECT_EQ(
+                RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE, details),
+                HrFail);
             for (const std::string& gone : {ClassKeyPath(kTestClass), progKey}) {
                 registry::Key key;
                 EXPECT_EQ(registry::OpenKey(registry::Hive::LocalMachine, gone, &key),

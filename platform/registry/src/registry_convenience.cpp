@@ -45,8 +45,8 @@ ReadResult<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view
         case Status::NotFound:
             return ReadResult<Value>::Missing();
         case Status::InvalidArgument:
-            return ReadResult<Value>::Failure(
-                status, "The registry key \"" + std::string(subKey) + "\" is not a valid key path.");
+            return ReadResult<Value>::Failure(status, "The registry key \"" + std::string(subKey) +
+                                                          "\" is not a valid key path.");
         default:
             break;
     }

@@ -107,6 +107,14 @@ const StoreCase kStoreCases[] = {
 
 class StoreFailures : public vpx::registry::testing::RegistryFolderTest {
   protected:
+    // A new hive holding "User DSN", spoiled by `fault` while the result lives.
+    vpx::registry::testing::SpoiledHive SpoiledWithDsn(vpx::registry::testing::HiveFault fault) {
+        const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
+        fs::remove_all(file);
+        EXPECT_EQ(WriteString(Hive::LocalMachine, kKey, "User DSN", "cfg"), Status::Ok);
+        return vpx::registry::testing::SpoiledHive(file, fault);
+    }
+
     vpx::registry::testing::ScopedBusyTimeout busyWait_;
 };
 
@@ -198,9 +206,7 @@ TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
     const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
     for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
         SCOPED_TRACE(vpx::registry::testing::HiveFaultName(fault));
-        fs::remove_all(file);
-        ASSERT_EQ(WriteString(Hive::LocalMachine, kKey, "User DSN", "cfg"), Status::Ok);
-        const vpx::registry::testing::SpoiledHive spoiled(file, fault);
+        const vpx::registry::testing::SpoiledHive spoiled = SpoiledWithDsn(fault);
         const ReadResult<std::string> text = ReadString(Hive::LocalMachine, kKey, "User DSN");
         const ReadResult<Value> value = ReadValue(Hive::LocalMachine, kKey, "Other");
         for (Status status : {text.status(), value.status()}) {
@@ -237,12 +243,9 @@ TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
 // store that is only missing has no problem to tell.
 TEST_F(StoreFailures, TheLastProblemOfAThreadNamesTheFileOfItsFailedCall) {
     using vpx::registry::testing::HiveFault;
-    const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
     for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
         SCOPED_TRACE(vpx::registry::testing::HiveFaultName(fault));
-        fs::remove_all(file);
-        ASSERT_EQ(WriteString(Hive::LocalMachine, kKey, "User DSN", "cfg"), Status::Ok);
-        const vpx::registry::testing::SpoiledHive spoiled(file, fault);
+        const vpx::registry::testing::SpoiledHive spoiled = SpoiledWithDsn(fault);
         std::string afterRead;
         std::string afterWrite;
         std::string unrelated;

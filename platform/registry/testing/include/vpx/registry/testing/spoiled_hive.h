@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "vpx/registry.h"
 #include "vpx/registry/testing/hive_file.h"
 
 namespace vpx::registry::testing {
@@ -87,11 +88,40 @@ inline bool RefuseInHive(const std::filesystem::path& file, const std::string& w
     return ok;
 }
 
+// A write that a registration test makes the store refuse: `when` as RefuseInHive takes it, and
+// what a registration made before is made to lack so that it is written again: `key`, or its
+// value `value` when that is not null.
+struct RefusedWrite {
+    const char* label;
+    const char* when;
+    std::string key;
+    const char* value;
+};
+
+// Makes the LocalMachine hive at `file` refuse the write; when a registration was made before,
+// what the write would put back is taken away first. False when the store would not do it.
+inline bool ArmRefusal(const std::filesystem::path& file, const RefusedWrite& refused,
+                       bool registeredBefore) {
+    const Key root{Hive::LocalMachine, "", true};
+    Key key;
+    if (registeredBefore) {
+        if (OpenKey(root, refused.key, &key) != Status::Ok ||
+            (refused.value != nullptr ? DeleteValue(key, refused.value)
+                                      : DeleteTree(root, refused.key)) != Status::Ok) {
+            return false;
+        }
+    } else if (CreateKey(Hive::LocalMachine, "Software", &key) != Status::Ok) {
+        return false;  // the hive's tables are there for the refusal
+    }
+    return RefuseInHive(file, refused.when);
+}
+
 // Spoils the hive file while it lives: Damaged writes 8 KB that are no store over it, Busy
 // locks it (release comes at the end), Unopenable puts a folder in its place.
 class SpoiledHive {
   public:
-    SpoiledHive(std::filesystem::path file, HiveFault fault) : file_(std::move(file)), fault_(fault) {
+    SpoiledHive(std::filesystem::path file, HiveFault fault)
+        : file_(std::move(file)), fault_(fault) {
         switch (fault) {
             case HiveFault::Damaged:
                 DamageHive(file_);
