@@ -195,10 +195,6 @@ Status HiveDb::Fail(int rc) {
     return s == Status::AccessDenied && !write_ ? Status::Failed : s;
 }
 
-std::string HiveDb::Problem() const {
-    return ProblemText(file_, failure_, write_);
-}
-
 Stmt::Stmt(const HiveDb& db, const char* sql) {
     if (db.connection() == nullptr) {
         prepareRc_ = SQLITE_MISUSE;

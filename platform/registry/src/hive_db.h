@@ -63,8 +63,6 @@ class HiveDb {
     static Status FromSqlite(int rc);
     // The status of a failed SQLite call of this use, kept with its code.
     Status Fail(int rc);
-    // The failure of this use in words that name the file (ProblemText).
-    std::string Problem() const;
 
   private:
     Hive hive_;

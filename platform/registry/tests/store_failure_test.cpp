@@ -200,7 +200,7 @@ TEST_F(StoreFailures, AHealthyOrMissingStorePassesTheCheck) {
 }
 
 // The whole-value reads keep a failure apart from a missing value, with words that name the
-// file; a default for a missing value is never taken for a failure.
+// file.
 TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
     using vpx::registry::testing::HiveFault;
     const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
@@ -215,17 +215,6 @@ TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
         EXPECT_TRUE(text.failed() && !text.missing() && !text.found());
         EXPECT_NE(text.problem().find(spoiled.Report()), std::string::npos) << text.problem();
         EXPECT_NE(value.problem().find(spoiled.Report()), std::string::npos) << value.problem();
-        EXPECT_THROW(
-            {
-                try {
-                    text.valueOr("default");
-                } catch (const StoreError& error) {
-                    EXPECT_EQ(error.status(), Status::Failed);
-                    EXPECT_EQ(std::string(error.what()), text.problem());
-                    throw;
-                }
-            },
-            StoreError);
         EXPECT_TRUE(spoiled.Untouched());
     }
     fs::remove_all(file);
@@ -233,8 +222,8 @@ TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
     const ReadResult<std::string> missing = ReadString(Hive::LocalMachine, kKey, "Other");
     EXPECT_TRUE(missing.missing());
     EXPECT_EQ(missing.problem(), "");
-    EXPECT_EQ(missing.valueOr("default"), "default");
-    EXPECT_EQ(ReadString(Hive::LocalMachine, kKey, "User DSN").valueOr("default"), "cfg");
+    EXPECT_EQ(missing.value(), "");
+    EXPECT_EQ(ReadString(Hive::LocalMachine, kKey, "User DSN"), "cfg");
     EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\\\Empty part", "v").failed())
         << "a path that is no key path is no missing value either";
 }

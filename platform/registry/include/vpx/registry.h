@@ -5,8 +5,8 @@
 //
 // The calls have the shape of the classic registry API: open or create a key, query or set a
 // value, close the key. Every call returns a Status (the whole-value reads a ReadResult, which
-// carries one); nothing throws but ReadResult::valueOr, for callers that carry a failure up as
-// an exception.
+// carries one); nothing throws. StoreError is for callers that carry a failure up as an
+// exception.
 #pragma once
 
 #include <cstdint>
@@ -114,7 +114,8 @@ struct Value {
     std::vector<std::uint8_t> data;
 };
 
-// A store failure carried as an exception: what() names the file and says what is wrong.
+// A store failure carried as an exception (by a caller with no status to return): what() names
+// the file and says what is wrong.
 class StoreError : public std::runtime_error {
   public:
     StoreError(Status status, const std::string& problem)
@@ -151,13 +152,6 @@ class ReadResult {
     template <typename U>
     ReadResult<U> As() const {
         return missing() ? ReadResult<U>::Missing() : ReadResult<U>::Failure(status_, problem_);
-    }
-    // The value when found, `fallback` when missing; a failure throws StoreError.
-    T valueOr(T fallback) const {
-        if (failed()) {
-            throw StoreError(status_, problem_);
-        }
-        return found() ? value_ : std::move(fallback);
     }
 
   private:
