@@ -14,9 +14,10 @@ namespace vpx::querybox {
 
 namespace {
 
-std::string Setting(const char* name, const char* fallback) {
-    return registry::ReadString(registry::Hive::LocalMachine, config::DesignerKey, name)
-        .value_or(fallback);
+// An account setting as stored, or `fallback` when it is not there.
+registry::ReadResult<std::string> Setting(const char* name, const char* fallback) {
+    auto value = registry::ReadString(registry::Hive::LocalMachine, config::DesignerKey, name);
+    return value.missing() ? registry::ReadResult<std::string>(fallback) : value;
 }
 
 }  // namespace
@@ -26,19 +27,24 @@ std::string LookupAppUserByPhone(const std::string& columnName, const std::strin
         return {};  // only these two names are ever put into the statement
     }
     // A store that cannot be read would give an empty data source name and a misleading
-    // database error: the damaged file is named instead.
-    std::string problem;
-    if (registry::CheckHive(registry::Hive::LocalMachine, &problem) != registry::Status::Ok) {
-        ui::ShowMessage(problem, QueryCaption, ui::Icon::Error);
-        return {};
+    // database error: its file is named instead. A name that is not recorded goes on to the
+    // driver, which says so.
+    const registry::ReadResult<std::string> settings[] = {
+        ReadDesignerDsn(),
+        Setting(config::AccountNameValue, config::DefaultAccountName),
+        Setting(config::AccountPasswordValue, config::DefaultAccountPassword),
+    };
+    for (const registry::ReadResult<std::string>& setting : settings) {
+        if (setting.failed()) {
+            ui::ShowMessage(setting.problem(), QueryCaption, ui::Icon::Error);
+            return {};
+        }
     }
+    const std::string& dsn = settings[0].value();
     odbc::Connection db;
     std::optional<std::string> value;
     try {
-        const std::string dsn = ReadDesignerDsn();
-        db.open(odbc::MakeConnectionString(
-                    dsn, Setting(config::AccountNameValue, config::DefaultAccountName),
-                    Setting(config::AccountPasswordValue, config::DefaultAccountPassword)),
+        db.open(odbc::MakeConnectionString(dsn, settings[1].value(), settings[2].value()),
                 odbc::DataSourceAnswerWait(dsn));
         db.beginTrans(odbc::Isolation::SingleStatement);
         odbc::ResultSet rows = db.query(

@@ -39,14 +39,15 @@ const char* orEmpty(const char* s) {
     return s != nullptr ? s : "";
 }
 
-// A store that cannot be read is reported, with its file, on standard output: the server's
-// log then says why every value reads as its default.
+// A store that cannot be used is reported, with its file, on standard output: the server's
+// log then says why every value reads as its default. The words are those of the failed call
+// itself: looking at the file again would wait out a busy store a second time.
 void reportStore(Hive hive, Status status) {
-    if (status == Status::Ok || status == Status::InvalidArgument || status == Status::NotFound) {
+    if (status != Status::Failed) {
         return;
     }
-    std::string problem;
-    if (vpx::registry::CheckHive(hive, &problem) != Status::Ok) {
+    const std::string problem = vpx::registry::LastProblem(hive);
+    if (!problem.empty()) {
         std::printf("%s\n", problem.c_str());
         std::fflush(stdout);
     }

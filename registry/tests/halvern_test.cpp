@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "vpx/registry.h"
 #include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 using vpx::registry::Hive;
 
@@ -63,7 +65,7 @@ TEST_F(HalvernTest, IntegerReadWritesTheDefaultOnceThenReturnsTheStoredValue) {
         EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 5), 5);
         auto stored = vpx::registry::ReadValue(
             root.hive, "Software\\Varuno Plexim\\Application Manager", "Port");
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.found());
         EXPECT_EQ(stored->type, vpx::registry::REG_DWORD);
         EXPECT_EQ(stored->data.size(), 4u);
         EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 9), 5);
@@ -90,7 +92,7 @@ TEST_F(HalvernTest, StringReadWithDefault) {
         HeapString first((halvern_.*root.getString)(s("Sec"), s("Name"), s("dflt"), 0));
         EXPECT_STREQ(first.get(), "dflt");
         auto stored = vpx::registry::ReadValue(root.hive, "Software\\Varuno Plexim\\Sec", "Name");
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.found());
         EXPECT_EQ(stored->type, vpx::registry::REG_SZ);
         EXPECT_EQ(stored->data.size(), 4u) << "stored without the terminating NUL";
         HeapString again((halvern_.*root.getString)(s("Sec"), s("Name"), s("other"), 0));
@@ -215,14 +217,17 @@ TEST_F(HalvernTest, ARefusedOverLongPathIsNamedWithItsBaseKeyAndSection) {
     }
 }
 
-// Each operation on a damaged store reports the file on standard output and writes nothing.
-TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
-    struct Operation {
-        const char* label;
-        Hive hive;
-        std::function<void(CHalvern&)> call;
-    };
-    const std::vector<Operation> operations = {
+namespace {
+
+// Every operation, with what it gives back when the store cannot be used.
+struct Operation {
+    const char* label;
+    Hive hive;
+    std::function<void(CHalvern&)> call;
+};
+
+std::vector<Operation> StoreOperations() {
+    return {
         {"GetINIValue", Hive::CurrentUser,
          [](CHalvern& h) { EXPECT_STREQ(h.GetINIValue(s("S"), s("v"), s("d"), 0), ""); }},
         {"GetLocalMachineStringValue", Hive::LocalMachine,
@@ -242,14 +247,24 @@ TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
         {"WriteLocalMachineInt", Hive::LocalMachine,
          [](CHalvern& h) { EXPECT_FALSE(h.WriteLocalMachineInt(s("S"), s("n"), 1)); }},
     };
+}
+
+std::filesystem::path HiveFileOf(Hive hive, const std::filesystem::path& folder) {
+    namespace hives = vpx::registry::testing;
+    return hive == Hive::CurrentUser ? hives::CurrentUserFile(folder)
+                                     : hives::LocalMachineFile(folder);
+}
+
+}  // namespace
+
+// Each operation on a damaged store reports the file on standard output and writes nothing.
+TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
     namespace hives = vpx::registry::testing;
     hives::DamageHive(hives::CurrentUserFile(dir_));
     const std::string garbage = hives::DamageHive(hives::LocalMachineFile(dir_));
-    for (const Operation& op : operations) {
+    for (const Operation& op : StoreOperations()) {
         SCOPED_TRACE(op.label);
-        const std::filesystem::path file = op.hive == Hive::CurrentUser
-                                               ? hives::CurrentUserFile(dir_)
-                                               : hives::LocalMachineFile(dir_);
+        const std::filesystem::path file = HiveFileOf(op.hive, dir_);
         testing::internal::CaptureStdout();
         op.call(halvern_);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -257,6 +272,37 @@ TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
                   std::string::npos)
             << out;
         EXPECT_EQ(hives::FileBytes(file), garbage);
+    }
+}
+
+// Each operation on a store that cannot be used reports the file once, in the words of the
+// failed call: a store that another process keeps locked is waited for once, not a second time
+// for the report.
+TEST_F(HalvernTest, AStoreThatCannotBeUsedIsReportedAfterOneWait) {
+    namespace hives = vpx::registry::testing;
+    constexpr int kWaitMs = 800;
+    const hives::ScopedBusyTimeout busyWait(kWaitMs);
+    for (const hives::HiveFault fault : hives::kHiveFaults) {
+        for (const Operation& op : StoreOperations()) {
+            SCOPED_TRACE(std::string(hives::HiveFaultName(fault)) + ", " + op.label);
+            const hives::ScopedRegistryFolder folder;
+            ASSERT_EQ(
+                vpx::registry::WriteString(op.hive, "Software\\Varuno Plexim\\S", "v", "kept"),
+                vpx::registry::Status::Ok);
+            const hives::SpoiledHive spoiled(HiveFileOf(op.hive, folder.path()), fault);
+            testing::internal::CaptureStdout();
+            const auto start = std::chrono::steady_clock::now();
+            op.call(halvern_);
+            const auto took = std::chrono::steady_clock::now() - start;
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find(spoiled.Report()), std::string::npos) << out;
+            EXPECT_EQ(out.find(spoiled.Report()), out.rfind(spoiled.Report())) << "once: " << out;
+            EXPECT_TRUE(spoiled.Untouched());
+            if (fault == hives::HiveFault::Busy) {
+                EXPECT_LT(took, std::chrono::milliseconds(kWaitMs * 7 / 4))
+                    << "one wait of " << kWaitMs << " ms, not two";
+            }
+        }
     }
 }
 

@@ -55,8 +55,8 @@ TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
         EXPECT_FALSE(manager_->connection().isOpen());
         EXPECT_FALSE(AccountExists());
         EXPECT_TRUE(Tables().empty());
-        EXPECT_EQ(ReadDatabaseServer(), "");
-        EXPECT_EQ(ReadUserDsn(), "");
+        EXPECT_EQ(ReadDatabaseServer().value(), "");
+        EXPECT_EQ(ReadUserDsn().value(), "");
         EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, ServerKey, UsersValue), "Y");
         if (HasFailure()) {
             break;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "vpx/document/messages.h"
+#include "vpx/registry.h"
 #include "vpx/shared/captions.h"
 
 namespace vpx::app {
@@ -72,6 +73,16 @@ constexpr std::array<Check, 5> Checks{{
     {StartupStep::InitializeOle, InitOle, true},
 }};
 
+// A check's outcome; a registry store that cannot be read fails the check with its words, never
+// as a value that is not recorded.
+Outcome RunCheck(const Check& check, StartupEnvironment& env) {
+    try {
+        return check.run(env);
+    } catch (const registry::StoreError& error) {
+        return Fail(check.step, error.what(), ui::Icon::Error);
+    }
+}
+
 }  // namespace
 
 std::string_view ConnectionFailureMessage(std::string_view errorText) {
@@ -104,7 +115,7 @@ const char* StartupStepName(StartupStep step) {
 std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env) {
     bool connectionOpen = false;
     for (const Check& check : Checks) {
-        if (Outcome failure = check.run(env)) {
+        if (Outcome failure = RunCheck(check, env)) {
             if (!failure->message.empty()) {
                 ui::ShowMessage(failure->message, StatewrightCaption, failure->icon);
             }

@@ -314,7 +314,7 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
 std::pair<std::uint32_t, std::string> ArrowType() {
     auto value = vpx::registry::ReadValue(vpx::registry::Hive::LocalMachine,
                                           vpx::document::DesignerRegistryKey, "ArrowType");
-    if (!value) {
+    if (!value.found()) {
         return {0, "<missing>"};
     }
     return {value->type, std::string(value->data.begin(), value->data.end())};

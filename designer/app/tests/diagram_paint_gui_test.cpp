@@ -62,7 +62,7 @@ class DiagramPaint : public registry::testing::RegistryFolderTest {
     std::string ArrowType() const {
         auto value = registry::ReadValue(registry::Hive::LocalMachine, config::DesignerKey,
                                          "ArrowType");
-        if (!value || value->type != registry::REG_EXPAND_SZ) {
+        if (!value.found() || value->type != registry::REG_EXPAND_SZ) {
             return "<none>";
         }
         return std::string(value->data.begin(), value->data.end());

@@ -244,7 +244,9 @@ TEST_F(MainFrameWindows, BitmapDialogsLoadPictureFilesAndRefuseMissingOrDamagedO
 TEST_F(MainFrameWindows, InsertObjectCommandListsTheRegisteredClassesAndMakesTheChosenBox) {
     ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
     ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
-    const auto classes = vpx::ole::RegisteredControlClasses();
+    const auto registered = vpx::ole::RegisteredControlClasses();
+    ASSERT_TRUE(registered.found()) << registered.problem();
+    const std::vector<vpx::ole::RegisteredClass>& classes = *registered;
     ASSERT_EQ(classes.size(), 2u);
     vpx::ui::ScriptedMessages messages;
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vpx/registry.h"
+
 using namespace vpx::app;
 using vpx::ui::Icon;
 
@@ -19,16 +21,27 @@ struct ScriptedEnvironment : StartupEnvironment {
     bool oleOk = true;
     std::optional<bool> handOff;  // unset: the base's answer
     std::optional<std::string> registryProblem;
+    // The store fails while this call reads it (after the start-up check passed).
+    std::string storeFailsIn;
     std::vector<std::string> calls;
+
+    void ReadStore(const char* call) {
+        calls.push_back(call);
+        if (storeFailsIn == call) {
+            throw vpx::registry::StoreError(vpx::registry::Status::Failed, BusyStore);
+        }
+    }
+    static constexpr const char* BusyStore =
+        "The registry store file \"/r/local_machine.sqlite\" cannot be read (database is locked).";
 
     std::optional<std::string> RegistryProblem() override { return registryProblem; }
 
     std::string ConfigDsn() override {
-        calls.push_back("dsn");
+        ReadStore("dsn");
         return dsn;
     }
     std::optional<std::string> OpenStartupConnection() override {
-        calls.push_back("open");
+        ReadStore("open");
         return connectError;
     }
     std::optional<std::string> ProbeApplications() override {
@@ -77,6 +90,15 @@ const StartupCase Cases[] = {
      "The registry store file \"/r/local_machine.sqlite\" is damaged",
      Icon::Error,
      {}},
+    // A read that fails is no data source missing, nor a database to set up again.
+    {"RegistryStoreFailsReadingTheDataSource",
+     [](ScriptedEnvironment& e) { e.storeFailsIn = "dsn"; },
+     StartupStep::ReadConfigDsn,
+     ScriptedEnvironment::BusyStore,
+     Icon::Error,
+     {"dsn"}},
+    {"RegistryStoreFailsReadingTheAccount", [](ScriptedEnvironment& e) { e.storeFailsIn = "open"; },
+     StartupStep::Connect, ScriptedEnvironment::BusyStore, Icon::Error, UpToOpen},
     {"NoDataSourceRecorded",
      [](ScriptedEnvironment& e) { e.dsn.clear(); },
      StartupStep::ReadConfigDsn,

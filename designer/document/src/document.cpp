@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "vpx/odbc/connection.h"
+#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/document/registration.h"
+#include "vpx/document/show.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::document {
@@ -68,6 +70,9 @@ bool ConfigDatabaseReachable() {
         ui::ShowMessage(
             text.find("ORA-12545") != std::string::npos ? OpenServerNotInitialisedMessage : text,
             StatewrightCaption, ui::Icon::Information);
+        return false;
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/retry.h"
+#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
@@ -182,6 +183,9 @@ AppLookup LookupApplicationDbDetails(CStatewrightDoc& document, std::string_view
         connection.open(ConfigConnectionString());
     } catch (const odbc::DbError& error) {
         ShowDbError(error);
+        return AppLookup::Failed;
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
         return AppLookup::Failed;
     }
     try {

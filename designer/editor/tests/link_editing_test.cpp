@@ -194,12 +194,12 @@ TEST_F(LinkEditing, TheArrowTypeValueHoldsTheKindDrawnLast) {
     };
     DiagramEditor::WriteArrowTypeSelf();
     auto value = read();
-    ASSERT_TRUE(value.has_value());
+    ASSERT_TRUE(value.found());
     EXPECT_EQ(value->type, registry::REG_EXPAND_SZ);
     EXPECT_EQ(value->data, (std::vector<std::uint8_t>{'S', 'e', 'l', 'f'}));
     DiagramEditor::WriteArrowTypeNormal();
     value = read();
-    ASSERT_TRUE(value.has_value());
+    ASSERT_TRUE(value.found());
     EXPECT_EQ(value->data, (std::vector<std::uint8_t>{0}));
 }
 

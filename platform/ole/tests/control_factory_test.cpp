@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "vpx/registry.h"
 #include "vpx/registry/testing/hive_file.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 #include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
@@ -43,7 +44,7 @@ TEST_F(ControlFactoryTest, SelfRegistrationRecordsTheModulePath) {
               "Software\\Classes\\CLSID\\{0E1F2A3B-4C5D-4E6F-8091-A2B3C4D5E6F7}");
     auto path = vpx::registry::ReadString(vpx::registry::Hive::LocalMachine,
                                           ClassKeyPath(kTestClass) + "\\InprocServer32", "");
-    ASSERT_TRUE(path);
+    ASSERT_TRUE(path.found());
     EXPECT_TRUE(std::filesystem::equivalent(*path, OLE_TEST_CONTROL_MODULE)) << *path;
     EXPECT_EQ(
         vpx::registry::ReadString(vpx::registry::Hive::LocalMachine, ClassKeyPath(kTestClass), ""),
@@ -56,7 +57,7 @@ TEST_F(ControlFactoryTest, SelfRegistrationRecordsTheModulePath) {
     EXPECT_EQ(control->ClassId(), kTestClass);
 
     ASSERT_EQ(UnregisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
-    EXPECT_FALSE(RegisteredModulePath(kTestClass));
+    EXPECT_TRUE(RegisteredModulePath(kTestClass).missing());
     EXPECT_FALSE(CreateControl(kTestClass, &hr));
     EXPECT_EQ(hr, HrClassNotRegistered);
 }
@@ -106,7 +107,8 @@ TEST_F(ControlFactoryTest, CreationFailures) {
 }
 
 TEST_F(ControlFactoryTest, RegisteredClassesAreListedByNameWithoutNamelessKeys) {
-    EXPECT_TRUE(RegisteredControlClasses().empty()) << "an empty registry lists nothing";
+    const auto none = RegisteredControlClasses();
+    EXPECT_TRUE(none.found() && none->empty()) << "an empty registry lists nothing";
     const Guid zed = *Guid::Parse("{00000000-1111-2222-3333-444444444444}");
     ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
     ASSERT_EQ(RegisterControlClass(zed, "A Control", "/nonexistent/liba.so"), HrOk);
@@ -119,7 +121,9 @@ TEST_F(ControlFactoryTest, RegisteredClassesAreListedByNameWithoutNamelessKeys) 
     ASSERT_EQ(vpx::registry::WriteString(vpx::registry::Hive::LocalMachine,
                                          "Software\\Classes\\CLSID\\Interface", "", "named"),
               vpx::registry::Status::Ok);
-    const auto classes = RegisteredControlClasses();
+    const auto listed = RegisteredControlClasses();
+    ASSERT_TRUE(listed.found()) << listed.problem();
+    const std::vector<RegisteredClass>& classes = *listed;
     ASSERT_EQ(classes.size(), 2u);
     EXPECT_EQ(classes[0].name, "A Control");
     EXPECT_EQ(classes[0].clsid, zed);
@@ -159,7 +163,7 @@ TEST_F(ControlFactoryTest, ModulesNamedRelativelyAreRecordedWithAnAbsolutePath) 
     std::filesystem::current_path(previous);
     ASSERT_EQ(hr, HrOk);
     auto path = RegisteredModulePath(kTestClass);
-    ASSERT_TRUE(path);
+    ASSERT_TRUE(path.found());
     EXPECT_TRUE(std::filesystem::path(*path).is_absolute()) << *path;
     EXPECT_TRUE(CreateControl(kTestClass)) << "created from another working folder";
 }
@@ -168,9 +172,9 @@ TEST_F(ControlFactoryTest, RegistrationTool) {
     const std::string tool = VPX_REGSVR;
     const std::string module = OLE_TEST_CONTROL_MODULE;
     EXPECT_EQ(std::system((tool + " " + module).c_str()), 0);
-    EXPECT_TRUE(RegisteredModulePath(kTestClass));
+    EXPECT_TRUE(RegisteredModulePath(kTestClass).found());
     EXPECT_EQ(std::system((tool + " -u " + module).c_str()), 0);
-    EXPECT_FALSE(RegisteredModulePath(kTestClass));
+    EXPECT_TRUE(RegisteredModulePath(kTestClass).missing());
     EXPECT_NE(std::system((tool + " /nonexistent/lib.so 2>/dev/null").c_str()), 0);
 }
 
@@ -225,7 +229,7 @@ TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNever
         c.prepare(hive);
         EXPECT_EQ(UnregisterControlClass(kTestClass), c.unregister);
         if (c.unregister == HrOk) {
-            EXPECT_FALSE(RegisteredModulePath(kTestClass));
+            EXPECT_TRUE(RegisteredModulePath(kTestClass).missing());
         }
         std::filesystem::remove(hive);
         c.prepare(hive);
@@ -241,36 +245,77 @@ TEST_F(ControlFactoryTest, UnregisteringSucceedsOnlyWhenTheClassIsGoneOrWasNever
     }
 }
 
-// A store that refuses the class's second key: the first one does not stay behind, whether the
-// class was registered before or not.
+// A store that refuses one of the class's writes: none of the class's keys stays behind, its
+// program id's included, whether the class was registered before or not.
 TEST_F(ControlFactoryTest, RegistrationWritesAllOfAClassesKeysOrNone) {
-    for (const bool before : {false, true}) {
-        SCOPED_TRACE(before ? "registered before" : "new");
-        std::filesystem::remove(HiveFile(registry_));
-        if (before) {
-            ASSERT_EQ(RegisterServer(OLE_TEST_CONTROL_MODULE), HrOk);
-            ASSERT_EQ(registry::DeleteTree(registry::Key{registry::Hive::LocalMachine, "", true},
-                                           ClassKeyPath(kTestClass) + "\\InprocServer32"),
-                      registry::Status::Ok);
-        } else {
-            ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, "Software\\Classes",
-                                            "", ""),
-                      registry::Status::Ok);
+    const ClassDetails details{
+        "Test.Control.1", {{"InprocServer32", "ThreadingModel", "Apartment"}, {"Control", "", ""}}};
+    const std::string progKey = "Software\\Classes\\Test.Control.1";
+    const registry::testing::RefusedWrite refusals[] = {
+        {"the module path's key", "reg_keys WHEN NEW.folded LIKE '%\\inprocserver32'",
+         ClassKeyPath(kTestClass) + "\\InprocServer32", nullptr},
+        {"the program id's class id", "reg_keys WHEN NEW.folded LIKE '%\\test.control.1\\clsid'",
+         progKey + "\\CLSID", nullptr},
+        {"a value under the class's key", "reg_values WHEN NEW.folded = 'threadingmodel'",
+         ClassKeyPath(kTestClass) + "\\InprocServer32", "ThreadingModel"},
+    };
+    for (const registry::testing::RefusedWrite& r : refusals) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(std::string(r.label) + (before ? ", registered before" : ", new"));
+            std::filesystem::remove(HiveFile(registry_));
+            if (before) {
+                ASSERT_EQ(RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE,
+                                               details),
+                          HrOk);
+            }
+            ASSERT_TRUE(registry::testing::ArmRefusal(HiveFile(registry_), r, before));
+            EXPECT_EQ(
+                RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE, details),
+                HrFail);
+            for (const std::string& gone : {ClassKeyPath(kTestClass), progKey}) {
+                registry::Key key;
+                EXPECT_EQ(registry::OpenKey(registry::Hive::LocalMachine, gone, &key),
+                          registry::Status::NotFound)
+                    << gone;
+            }
         }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(HiveFile(registry_).c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse BEFORE INSERT ON reg_keys"
-                               " WHEN NEW.folded LIKE '%inprocserver32'"
-                               " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-        EXPECT_EQ(RegisterControlClass(kTestClass, "Test Control", OLE_TEST_CONTROL_MODULE),
-                  HrFail);
-        registry::Key key;
-        EXPECT_EQ(registry::OpenKey(registry::Hive::LocalMachine, ClassKeyPath(kTestClass), &key),
-                  registry::Status::NotFound);
+    }
+}
+
+// A store that cannot be read is never taken for one without the class: the lookups fail with
+// the store's words, and creation fails as a failure, not as a class that is not registered.
+TEST_F(ControlFactoryTest, LookupsOnAStoreThatCannotBeReadFailInsteadOfFindingNothing) {
+    registry::testing::ScopedBusyTimeout busyWait;
+    using registry::testing::HiveFault;
+    for (const std::optional<HiveFault> fault :
+         {std::optional<HiveFault>(), std::optional(HiveFault::Damaged),
+          std::optional(HiveFault::Busy), std::optional(HiveFault::Unopenable)}) {
+        SCOPED_TRACE(fault ? registry::testing::HiveFaultName(*fault) : "class not registered");
+        registry::testing::ScopedRegistryFolder folder;
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine,
+                                        ClassKeyPath(kTestClass) + "\\Other", "", "x"),
+                  registry::Status::Ok);
+        std::optional<registry::testing::SpoiledHive> spoiled;
+        if (fault) {
+            spoiled.emplace(registry::testing::LocalMachineFile(folder.path()), *fault);
+        }
+        const auto path = RegisteredModulePath(kTestClass);
+        const auto classes = RegisteredControlClasses();
+        HResult hr = HrOk;
+        EXPECT_FALSE(CreateControl(kTestClass, &hr));
+        if (!fault) {
+            EXPECT_TRUE(path.missing());
+            EXPECT_TRUE(classes.found() && classes->empty());
+            EXPECT_EQ(hr, HrClassNotRegistered);
+            continue;
+        }
+        EXPECT_TRUE(path.failed());
+        EXPECT_NE(path.problem().find(spoiled->Report()), std::string::npos) << path.problem();
+        EXPECT_TRUE(classes.failed());
+        EXPECT_NE(classes.problem().find(spoiled->Report()), std::string::npos)
+            << classes.problem();
+        EXPECT_EQ(hr, HrFail) << HResultText(hr);
+        EXPECT_TRUE(spoiled->Untouched());
     }
 }
 

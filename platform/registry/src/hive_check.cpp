@@ -1,4 +1,5 @@
-// Whether a hive's file can be used, in words that name the file.
+// Whether a hive's file can be used, and what is wrong with it, in words that name the file.
+#include <array>
 #include <string>
 
 #include "hive_db.h"
@@ -20,6 +21,15 @@ std::string describe(int rc) {
     return (rc & 0xff) == SQLITE_NOTADB ? "the file is not a registry store" : sqlite3_errstr(rc);
 }
 
+std::string problemText(const std::string& file, int rc, bool write, const std::string& detail) {
+    const std::string named = "The registry store file \"" + file + "\"";
+    if (isDamage(rc)) {
+        return named + " is damaged (" + detail +
+               "). Nothing has been written to it; restore it from a backup or move it aside.";
+    }
+    return named + (write ? " cannot be written (" : " cannot be read (") + detail + ").";
+}
+
 // SQLite's own check of every page: a file damaged past its first page reads well until a
 // lookup reaches the damage. Empty when it finds nothing wrong.
 std::string quickCheck(HiveDb& db, int* rc) {
@@ -33,7 +43,42 @@ std::string quickCheck(HiveDb& db, int* rc) {
     return answer == "ok" ? std::string() : answer;
 }
 
+// The words of this thread's last failure on each hive: every thread has its own connections,
+// so a failure is always its own.
+struct LastFailure {
+    bool set = false;
+    std::string file;
+    int rc = SQLITE_OK;
+    bool write = false;
+};
+
+LastFailure& lastFailure(Hive hive) {
+    thread_local std::array<LastFailure, 2> failures;
+    return failures[hive == Hive::LocalMachine ? 0 : 1];
+}
+
 }  // namespace
+
+namespace detail {
+
+std::string ProblemText(const std::string& file, int rc, bool write) {
+    return problemText(file, rc, write, describe(rc));
+}
+
+void RememberFailure(Hive hive, const std::string& file, int rc, bool write) {
+    LastFailure& last = lastFailure(hive);
+    last.set = true;
+    last.file = file;
+    last.rc = rc;
+    last.write = write;
+}
+
+}  // namespace detail
+
+std::string LastProblem(Hive hive) {
+    const LastFailure& last = lastFailure(hive);
+    return last.set ? detail::ProblemText(last.file, last.rc, last.write) : std::string();
+}
 
 Status CheckHive(Hive hive, std::string* problem) {
     HiveDb db(hive, false);
@@ -49,11 +94,7 @@ Status CheckHive(Hive hive, std::string* problem) {
         return Status::Ok;
     }
     if (problem != nullptr) {
-        *problem = "The registry store file \"" + db.file() + "\"" +
-                   (isDamage(rc) ? " is damaged (" + detail +
-                                       "). Nothing has been written to it; restore it from a "
-                                       "backup or move it aside."
-                                 : " cannot be read (" + detail + ").");
+        *problem = problemText(db.file(), rc, false, detail);
     }
     return Status::Failed;
 }

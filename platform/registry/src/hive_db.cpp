@@ -105,7 +105,7 @@ Status HiveDb::FromSqlite(int rc) {
     }
 }
 
-HiveDb::HiveDb(Hive hive, bool write) : write_(write) {
+HiveDb::HiveDb(Hive hive, bool write) : hive_(hive), write_(write) {
     const std::string folder = registryFolder();
     file_ = folder + hiveFile(hive);
     connection_ = BatchConnection(file_);
@@ -118,6 +118,9 @@ HiveDb::HiveDb(Hive hive, bool write) : write_(write) {
         connection_ = ThreadConnection(folder, file_, write, &status_, &failure_);
     }
     if (connection_ == nullptr) {
+        if (status_ != Status::Ok) {
+            RememberFailure(hive_, file_, failure_, write_);
+        }
         return;
     }
     ++connection_->users;
@@ -125,6 +128,9 @@ HiveDb::HiveDb(Hive hive, bool write) : write_(write) {
     if (write) {
         status_ = connection_->EnsureSchema();
         failure_ = status_ == Status::Ok ? SQLITE_OK : connection_->failure();
+        if (status_ != Status::Ok) {
+            RememberFailure(hive_, file_, failure_, write_);
+        }
         return;
     }
     switch (connection_->Look()) {
@@ -137,6 +143,7 @@ HiveDb::HiveDb(Hive hive, bool write) : write_(write) {
         case HiveConnection::Contents::Unread:
             status_ = Status::Failed;
             failure_ = connection_->failure();
+            RememberFailure(hive_, file_, failure_, write_);
             break;
     }
 }
@@ -182,6 +189,7 @@ Status HiveDb::FindKey(std::string_view folded, std::string* stored) {
 
 Status HiveDb::Fail(int rc) {
     failure_ = rc;
+    RememberFailure(hive_, file_, rc, write_);
     const Status s = FromSqlite(rc);
     // A read that SQLite refuses is a store failure, not a refusal to write.
     return s == Status::AccessDenied && !write_ ? Status::Failed : s;

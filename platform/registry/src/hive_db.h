@@ -20,6 +20,12 @@ std::string JoinPath(std::string_view parent, std::string_view child);
 // The hive's file name in the registry folder, with a leading '/'.
 const char* hiveFile(Hive hive);
 
+// What is wrong with a hive's file, for the user: SQLite's code `rc` of a failed read or write
+// of `file`, in words that name the file.
+std::string ProblemText(const std::string& file, int rc, bool write);
+// Keeps the failure as this thread's last one on the hive, for LastProblem.
+void RememberFailure(Hive hive, const std::string& file, int rc, bool write);
+
 // Lower-case ASCII folding: keys and value names compare without regard to case.
 std::string Fold(std::string_view s);
 
@@ -59,6 +65,7 @@ class HiveDb {
     Status Fail(int rc);
 
   private:
+    Hive hive_;
     Status status_ = Status::Ok;
     int failure_ = SQLITE_OK;
     std::string file_;

@@ -36,18 +36,31 @@ Status ReadValue(Hive hive, std::string_view subKey, std::string_view name, Valu
     return Status::Ok;
 }
 
-std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name) {
+ReadResult<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name) {
     Value v;
-    if (ReadValue(hive, subKey, name, &v) != Status::Ok) {
-        return std::nullopt;
+    const Status status = ReadValue(hive, subKey, name, &v);
+    switch (status) {
+        case Status::Ok:
+            return v;
+        case Status::NotFound:
+            return ReadResult<Value>::Missing();
+        case Status::InvalidArgument:
+            return ReadResult<Value>::Failure(status, "The registry key \"" + std::string(subKey) +
+                                                          "\" is not a valid key path.");
+        default:
+            break;
     }
-    return v;
+    std::string problem = LastProblem(hive);
+    if (problem.empty()) {
+        problem = std::string("The registry store cannot be read (") + StatusText(status) + ").";
+    }
+    return ReadResult<Value>::Failure(status, problem);
 }
 
-std::optional<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name) {
-    auto v = ReadValue(hive, subKey, name);
-    if (!v) {
-        return std::nullopt;
+ReadResult<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name) {
+    ReadResult<Value> v = ReadValue(hive, subKey, name);
+    if (!v.found()) {
+        return v.As<std::string>();
     }
     std::string text(v->data.begin(), v->data.end());
     if (auto nul = text.find('\0'); nul != std::string::npos) {

@@ -55,7 +55,7 @@ TEST_F(RegistryStore, ValuesKeepTheirTypeAndExactBytes) {
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(size, c.data.size());
         auto v = ReadValue(Hive::LocalMachine, "software\\test", c.label);
-        ASSERT_TRUE(v.has_value());
+        ASSERT_TRUE(v.found());
         EXPECT_EQ(v->data, c.data);
     }
     std::uint32_t size = 0;
@@ -103,7 +103,7 @@ TEST_F(RegistryStore, KeysAreCaseInsensitiveAndCasePreserving) {
 
 TEST_F(RegistryStore, HivesAreSeparate) {
     ASSERT_EQ(WriteDword(Hive::CurrentUser, "Software\\X", "n", 7), Status::Ok);
-    EXPECT_FALSE(ReadValue(Hive::LocalMachine, "Software\\X", "n").has_value());
+    EXPECT_TRUE(ReadValue(Hive::LocalMachine, "Software\\X", "n").missing());
     Key key;
     EXPECT_EQ(OpenKey(Hive::LocalMachine, "Software\\X", &key), Status::NotFound);
 }
@@ -127,7 +127,7 @@ TEST_F(RegistryStore, DeletingKeysAndValues) {
     EXPECT_EQ(DeleteValue(child, "v"), Status::NotFound);
     ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\P\\C", "v", "x"), Status::Ok);
     EXPECT_EQ(DeleteTree(root, "software\\p"), Status::Ok);
-    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\P\\C", "v").has_value());
+    EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\P\\C", "v").missing());
     const std::uint8_t b = 1;
     EXPECT_EQ(SetValue(child, "v", REG_BINARY, &b, 1), Status::KeyDeleted);
     Key again;
@@ -145,7 +145,7 @@ TEST_F(RegistryStore, ClosedKeyIsRefused) {
 }
 
 TEST_F(RegistryStore, NothingStoredYetReadsAsMissing) {
-    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").has_value());
+    EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").missing());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"))
         << "a read must not create the hive";
 }
@@ -180,7 +180,7 @@ TEST_F(RegistryStore, ThreadsReadAndWriteAtOnce) {
                 }
                 auto v = ReadValue(Hive::CurrentUser, "Software\\Threads", name);
                 std::uint32_t n = 0;
-                if (!v || v->data.size() != 4 ||
+                if (!v.found() || v->data.size() != 4 ||
                     (std::memcpy(&n, v->data.data(), 4), n) != static_cast<std::uint32_t>(i)) {
                     ++failures;
                 }
@@ -210,7 +210,7 @@ TEST_F(RegistryStore, AWriteInsideAReadBatchEndsItAndIsSeen) {
     sqlite3_close(other);
     {
         ReadBatch onMissingHive(Hive::LocalMachine);
-        EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Batch", "v").has_value());
+        EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\Batch", "v").missing());
         EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"));
     }
 }
@@ -247,7 +247,7 @@ TEST_F(RegistryStore, AWriteOfWhatTheValueHoldsAlreadyLeavesTheFileAlone) {
                   Status::Ok);
         EXPECT_EQ(vpx::registry::testing::ChangeCounter(file) != before, c.writes);
         auto v = ReadValue(Hive::LocalMachine, "Software\\Varuno Plexim\\Statewright", c.name);
-        ASSERT_TRUE(v.has_value());
+        ASSERT_TRUE(v.found());
         EXPECT_EQ(v->type, c.type);
         EXPECT_EQ(v->data, c.data);
     }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "vpx/registry/testing/as_user.h"
 #include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 using namespace vpx::registry;
 namespace fs = std::filesystem;
@@ -25,16 +27,8 @@ namespace {
 
 constexpr const char* kKey = "Software\\Varuno Plexim\\Statewright";
 
-// A raw connection that keeps the hive locked while it lives.
-struct LockHolder {
-    sqlite3* db = nullptr;
-    ~LockHolder() {
-        if (db != nullptr) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        }
-    }
-};
+// Another process's lock on the hive, while a case needs one.
+using LockHolder = std::optional<vpx::registry::testing::HiveLock>;
 
 void Damage(const fs::path& file, LockHolder&) {
     vpx::registry::testing::DamageHive(file);
@@ -50,8 +44,7 @@ void MakeForeign(const fs::path& file, LockHolder&) {
 }
 
 void Lock(const fs::path& file, LockHolder& holder) {
-    sqlite3_open(file.c_str(), &holder.db);
-    sqlite3_exec(holder.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    holder.emplace(file);
 }
 
 void MakeUnreadable(const fs::path& file, LockHolder&) {
@@ -114,8 +107,15 @@ const StoreCase kStoreCases[] = {
 
 class StoreFailures : public vpx::registry::testing::RegistryFolderTest {
   protected:
-    void SetUp() override { ::setenv("VPX_REGISTRY_BUSY_TIMEOUT_MS", "100", 1); }
-    void TearDown() override { ::unsetenv("VPX_REGISTRY_BUSY_TIMEOUT_MS"); }
+    // A new hive holding "User DSN", spoiled by `fault` while the result lives.
+    vpx::registry::testing::SpoiledHive SpoiledWithDsn(vpx::registry::testing::HiveFault fault) {
+        const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
+        fs::remove_all(file);
+        EXPECT_EQ(WriteString(Hive::LocalMachine, kKey, "User DSN", "cfg"), Status::Ok);
+        return vpx::registry::testing::SpoiledHive(file, fault);
+    }
+
+    vpx::registry::testing::ScopedBusyTimeout busyWait_;
 };
 
 }  // namespace
@@ -197,4 +197,64 @@ TEST_F(StoreFailures, AHealthyOrMissingStorePassesTheCheck) {
         << "the check creates nothing";
     ASSERT_EQ(WriteDword(Hive::CurrentUser, "Software\\X", "n", 1), Status::Ok);
     EXPECT_EQ(CheckHive(Hive::CurrentUser, &problem), Status::Ok);
+}
+
+// The whole-value reads keep a failure apart from a missing value, with words that name the
+// file.
+TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
+    using vpx::registry::testing::HiveFault;
+    const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
+    for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
+        SCOPED_TRACE(vpx::registry::testing::HiveFaultName(fault));
+        const vpx::registry::testing::SpoiledHive spoiled = SpoiledWithDsn(fault);
+        const ReadResult<std::string> text = ReadString(Hive::LocalMachine, kKey, "User DSN");
+        const ReadResult<Value> value = ReadValue(Hive::LocalMachine, kKey, "Other");
+        for (Status status : {text.status(), value.status()}) {
+            EXPECT_EQ(status, Status::Failed);
+        }
+        EXPECT_TRUE(text.failed() && !text.missing() && !text.found());
+        EXPECT_NE(text.problem().find(spoiled.Report()), std::string::npos) << text.problem();
+        EXPECT_NE(value.problem().find(spoiled.Report()), std::string::npos) << value.problem();
+        EXPECT_TRUE(spoiled.Untouched());
+    }
+    fs::remove_all(file);
+    ASSERT_EQ(WriteString(Hive::LocalMachine, kKey, "User DSN", "cfg"), Status::Ok);
+    const ReadResult<std::string> missing = ReadString(Hive::LocalMachine, kKey, "Other");
+    EXPECT_TRUE(missing.missing());
+    EXPECT_EQ(missing.problem(), "");
+    EXPECT_EQ(missing.value(), "");
+    EXPECT_EQ(ReadString(Hive::LocalMachine, kKey, "User DSN"), "cfg");
+    EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\\\Empty part", "v").failed())
+        << "a path that is no key path is no missing value either";
+}
+
+// After a failed call the thread can say what went wrong without looking at the file again; a
+// store that is only missing has no problem to tell.
+TEST_F(StoreFailures, TheLastProblemOfAThreadNamesTheFileOfItsFailedCall) {
+    using vpx::registry::testing::HiveFault;
+    for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
+        SCOPED_TRACE(vpx::registry::testing::HiveFaultName(fault));
+        const vpx::registry::testing::SpoiledHive spoiled = SpoiledWithDsn(fault);
+        std::string afterRead;
+        std::string afterWrite;
+        std::string unrelated;
+        std::thread([&] {
+            Key key;
+            EXPECT_EQ(OpenKey(Hive::LocalMachine, kKey, &key), Status::Failed);
+            afterRead = LastProblem(Hive::LocalMachine);
+            unrelated = LastProblem(Hive::CurrentUser);
+            EXPECT_EQ(CreateKey(Hive::LocalMachine, "Software\\New", &key), Status::Failed);
+            afterWrite = LastProblem(Hive::LocalMachine);
+        }).join();
+        EXPECT_NE(afterRead.find(spoiled.Report()), std::string::npos) << afterRead;
+        EXPECT_NE(afterWrite.find(spoiled.Report()), std::string::npos) << afterWrite;
+        EXPECT_EQ(unrelated, "") << "each hive has its own";
+    }
+    std::string problem = "not set";
+    std::thread([&] {
+        Key key;
+        EXPECT_EQ(OpenKey(Hive::CurrentUser, kKey, &key), Status::NotFound);
+        problem = LastProblem(Hive::CurrentUser);
+    }).join();
+    EXPECT_EQ(problem, "");
 }

@@ -26,7 +26,6 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/show.h"
-#include "vpx/odbc/error.h"
 #include "vpx/document/messages.h"
 #include "vpx/editor/item_clipboard.h"
 #include "vpx/registry.h"
@@ -124,7 +123,10 @@ bool CStatewrightApp::InitInstance() {
     clipboard_ = std::make_unique<DesktopClipboard>();
     editor::InstallClipboard(clipboard_.get());
 
-    recentFiles_.Load();
+    std::string unreadList;
+    if (recentFiles_.Load(&unreadList) != registry::Status::Ok) {
+        document::Show(unreadList, ui::Icon::Error);
+    }
     docManager_ = std::make_unique<StatewrightDocManager>();
     new wxDocTemplate(docManager_.get(), wxString::FromUTF8(DocTemplateField(3).data()), "*.sdg",
                       wxEmptyString, "sdg", "Drafton", "Drafton View", CLASSINFO(WxStatewrightDoc),
@@ -159,15 +161,8 @@ bool CStatewrightApp::InitInstance() {
 }
 
 bool CStatewrightApp::OnExceptionInMainLoop() {
-    try {
-        throw;
-    } catch (const odbc::DbError& error) {
-        document::AbandonConfigTransaction();
-        document::ShowDbError(error);
-        return true;
-    } catch (...) {
-        return wxApp::OnExceptionInMainLoop();
-    }
+    // A database or registry failure a handler left is shown, and the designer goes on.
+    return document::ShowFailureLeftByHandler() || wxApp::OnExceptionInMainLoop();
 }
 
 int CStatewrightApp::OnRun() {

@@ -37,6 +37,8 @@ class StartupEnvironment {
     // A registry store that cannot be read (a damaged file, say), in words that name the file;
     // nullopt when the store can be read. Asked before anything is read from it.
     virtual std::optional<std::string> RegistryProblem() { return std::nullopt; }
+    // Every call may throw registry::StoreError when the store cannot be read: the check then
+    // fails with the store's words.
     virtual std::string ConfigDsn() = 0;
     // Opens the start-up connection; nullopt when it opened, else the error text.
     virtual std::optional<std::string> OpenStartupConnection() = 0;
