@@ -280,7 +280,8 @@ TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
 // for the report.
 TEST_F(HalvernTest, AStoreThatCannotBeUsedIsReportedAfterOneWait) {
     namespace hives = vpx::registry::testing;
-    constexpr int kWaitMs = 800;
+    // Long enough that a busy machine's delays stay well apart from a second wait.
+    constexpr int kWaitMs = 1500;
     const hives::ScopedBusyTimeout busyWait(kWaitMs);
     for (const hives::HiveFault fault : hives::kHiveFaults) {
         for (const Operation& op : StoreOperations()) {
@@ -299,7 +300,7 @@ TEST_F(HalvernTest, AStoreThatCannotBeUsedIsReportedAfterOneWait) {
             EXPECT_EQ(out.find(spoiled.Report()), out.rfind(spoiled.Report())) << "once: " << out;
             EXPECT_TRUE(spoiled.Untouched());
             if (fault == hives::HiveFault::Busy) {
-                EXPECT_LT(took, std::chrono::milliseconds(kWaitMs * 7 / 4))
+                EXPECT_LT(took, std::chrono::milliseconds(kWaitMs * 3 / 2))
                     << "one wait of " << kWaitMs << " ms, not two";
             }
         }
