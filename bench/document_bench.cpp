@@ -3,8 +3,10 @@
 // files' streams with libgsf directly. Opening is what the user waits for: the file read and the
 // diagram model rebuilt from its items. Prints the ratios of the median rates.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <gsf/gsf.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -210,20 +212,28 @@ void BM_GsfRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The same streams written to a temporary file that is renamed over the old one, as a save does.
+// The same streams written to a temporary file that is flushed to disk and renamed over the old
+// one, the folder flushed after, as a save does.
 void BM_GsfWrite(benchmark::State& state) {
     const Tree tree = ReadFileTree(DocumentPath(static_cast<int>(state.range(0))));
     const std::string path = (g_folder / "raw.sdg").string();
     const std::string temp = path + ".tmp";
     for (auto _ : state) {
-        GsfOutput* output = gsf_output_stdio_new(temp.c_str(), nullptr);
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        GsfOutput* output = gsf_output_stdio_new_FILE(temp.c_str(), file, TRUE);
         GsfOutfile* root = gsf_outfile_msole_new(output);
         WriteTree(root, tree);
         // Closing the compound file closes the file it writes to as well.
         gsf_output_close(GSF_OUTPUT(root));
         g_object_unref(root);
         g_object_unref(output);
+        std::fflush(file);
+        ::fsync(::fileno(file));
+        std::fclose(file);
         std::filesystem::rename(temp, path);
+        const int folder = ::open(g_folder.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(folder);
+        ::close(folder);
     }
     state.SetItemsProcessed(state.iterations());
 }

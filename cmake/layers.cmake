@@ -39,7 +39,7 @@ function(vpx_check_layers)
     math(EXPR index "${index} + 1")
   endforeach()
 
-  foreach(folder IN ITEMS platform/registry platform/odbc platform/ui platform/ole shared)
+  foreach(folder IN ITEMS platform/registry platform/files platform/odbc platform/ui platform/ole shared)
     get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       vpx_direct_links(${target} links)

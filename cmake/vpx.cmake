@@ -5,7 +5,8 @@ include(GoogleTest)
 # vpx_test(<name> LABEL <unit|db|gui|java> SOURCES ... LIBS ...)
 # One test binary; every test case in it becomes a ctest test carrying the label.
 function(vpx_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # SERIAL: the tests run alone (they stop a server every other test shares).
+  cmake_parse_arguments(T "SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -18,6 +19,9 @@ function(vpx_test name)
   if(T_LABEL STREQUAL "gui")
     # GUI tests share one X display and its keyboard focus: one at a time.
     set(extra RESOURCE_LOCK x_display_focus)
+  endif()
+  if(T_SERIAL)
+    list(APPEND extra RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -1,7 +1,8 @@
 // The designer document's "Contents" stream from any bytes, beside the item storages of a
 // document saved with the real control modules. A stream that does not read throws
-// DocumentFormatError and leaves no items; one that reads is stored again and that copy reads
-// back as the same items.
+// DocumentFormatError and leaves no items; one that reads holds every box within
+// kBoxCoordinateLimit and every link and centre within kCoordinateLimit, and is stored again and
+// that copy reads back as the same items.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "document_sample.h"
 #include "fuzz_check.h"
+#include "vpx/shared/link_rect.h"
 
 using vpx::fuzz::Check;
 namespace document = vpx::document;
@@ -26,6 +28,15 @@ std::vector<ItemFacts> FactsOf(const document::CStatewrightDoc& doc) {
                            item->m_rect.right, item->m_rect.bottom, item->m_bSelfLoop);
     }
     return facts;
+}
+
+bool WithinLimits(const document::CStatewrightCntrItem& item) {
+    const ole::Rect& r = item.m_rect;
+    const std::int32_t limit = item.IsLink() ? vpx::kCoordinateLimit : vpx::kBoxCoordinateLimit;
+    return vpx::RectWithin({r.left, r.top, r.right, r.bottom}, limit) &&
+           vpx::PointWithin({item.m_ptStartCentre.x, item.m_ptStartCentre.y},
+                            vpx::kCoordinateLimit) &&
+           vpx::PointWithin({item.m_ptEndCentre.x, item.m_ptEndCentre.y}, vpx::kCoordinateLimit);
 }
 
 ole::MemoryStorage& Root() {
@@ -48,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const document::DocumentFormatError&) {
             Check(doc.Items().empty(), "a refused document keeps items");
             return 0;
+        }
+        for (const auto& item : doc.Items()) {
+            Check(WithinLimits(*item), "a loaded item lies beyond the coordinate limits");
         }
         first = FactsOf(doc);
         ole::MemoryStorage copy;

@@ -1,6 +1,6 @@
 // The link control's saved state from any bytes: a truncated stream, an unknown version, a
-// segment count the stream cannot hold or a bad flag throws StorageError; the control loading it
-// answers HrFail and keeps its state. A state that loads can be drawn and hit-tested, and is
+// segment count the stream cannot hold, a point beyond kCoordinateLimit or a bad flag throws
+// StorageError; the control loading it answers HrFail and keeps its state. A state that loads can be drawn and hit-tested, and is
 // saved by the control (always as 3.1, through the connector it builds from the state) and loads
 // back the same.
 #include <cstdint>
@@ -31,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(control.state() == LinkState{}, "a failed load changed the control's state");
         Check(control.ownList() == nullptr, "a failed load gave the control a connector");
         return 0;
+    }
+    for (const LinkSegmentRecord& s : state->segments) {
+        Check(vpx::RectWithin({s.x1, s.y1, s.x2, s.y2}, vpx::kCoordinateLimit),
+              "a loaded segment lies beyond the coordinate limit");
     }
     Check(loaded == ole::HrOk, "the control refused a state that loads");
     Check(control.state() == *state, "the control loaded a different state");

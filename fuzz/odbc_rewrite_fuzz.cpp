@@ -1,9 +1,12 @@
 // The dialect bridge's statement rewriter over any SQL-like text, in each of the modes that
 // rewrite ("Oracle", "SQL Server", "Access") and as written. The first byte picks the mode,
 // whether the engine reads '\' as an escape and whether primary keys are known; the second the
-// number and kinds of bound values; the rest is the statement. Nothing reads past the text, a
-// statement always gives at least one step, the values bound stay those given (or are written
-// in as literals, leaving fewer), and literals masked and unmasked give the text back.
+// number and kinds of bound values; the rest is the statement. Nothing reads past the text; a
+// statement gives at least one step, or is refused with a reason (an account statement); the
+// values bound stay those given (or are written in as literals, leaving fewer; a statement of
+// the bridge's own binds what its markers ask); and literals masked and unmasked give the text
+// back.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +51,12 @@ std::vector<std::string> KeyOf(std::string_view table) {
     return {std::string(table) + "_ID"};
 }
 
+// The '?' markers of a statement, outside its literals.
+std::size_t Markers(const std::string& sql) {
+    const std::string text = detail::MaskLiterals(sql).text;
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,14 +77,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(detail::UnmaskLiterals(masked.text, masked.literals) == sql,
           "masking and unmasking literals changes the statement");
 
-    const std::vector<bridge::Statement> steps = bridge::Rewrite(dialect, sql, params, session);
+    std::vector<bridge::Statement> steps;
+    try {
+        steps = bridge::Rewrite(dialect, sql, params, session);
+    } catch (const DbError& error) {
+        // An account statement whose name could change it, or that lacks a value, is refused.
+        Check(dialect != Dialect::PassThrough, "a statement to run as written was refused");
+        Check(!error.text().empty(), "a refusal without a reason");
+        return 0;
+    }
     Check(!steps.empty(), "a statement was rewritten to nothing");
     if (dialect == Dialect::PassThrough) {
         Check(steps.size() == 1 && steps[0].sql == sql && steps[0].params == params,
               "a statement to run as written was changed");
     }
     for (const bridge::Statement& step : steps) {
-        Check(step.params.size() <= params.size(), "a step binds values that were not given");
+        // A step binds at most the values given, except a statement of the bridge's own (the
+        // default database of a login), which binds exactly as many values as it has markers.
+        Check(step.params.size() <= params.size() || step.params.size() == Markers(step.sql),
+              "a step binds values that were not given");
         bridge::UndoOf(step);
     }
     return 0;

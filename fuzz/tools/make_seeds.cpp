@@ -145,12 +145,18 @@ void LinkSeeds(const fs::path& folder) {
                       {250, 280, 300, 280, vpx::kHorizontal, 1}};
     LinkState far = route;
     far.transitionValue = std::string(300, '9');  // a 16-bit string length
-    // The middle segment, beside which the value is drawn, at the edge of the coordinate range.
-    far.segments[1] = {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, vpx::kVertical, 0};
+    // The middle segment, beside which the value is drawn, at the edge of the coordinates a
+    // state may hold, and once beyond it.
+    const std::int32_t limit = vpx::kCoordinateLimit;
+    far.segments[1] = {limit, -limit, limit, -limit, vpx::kVertical, 0};
+    LinkState beyond = route;
+    beyond.segments[1] = {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1,
+                          vpx::kVertical, 0};
     WriteBytes(folder / "empty.bin", SaveLinkState({}));
     const Bytes bytes = SaveLinkState(route);
     WriteBytes(folder / "route.bin", bytes);
     WriteBytes(folder / "far_and_long.bin", SaveLinkState(far));
+    WriteBytes(folder / "beyond_the_limit.bin", SaveLinkState(beyond));
 
     // Offsets in route.bin: version 0, value 4 (3 bytes), sides 7 and 11, count 15, segments 19.
     Bytes v30(bytes.begin(), bytes.begin() + 7);
@@ -258,6 +264,18 @@ void RewriteSeeds(const fs::path& folder) {
         write(1, s.bindsDataSource ? 3 | (1 << 2) | (1 << 4) | (1 << 6) : 0, s.sql);
         write(2, 0, s.sql);
     }
+    // Statements far longer than any written by hand (the set-up program writes the account
+    // password into some), so that fuzzing reaches every rule with long texts and long spacing.
+    const std::string x(100000, 'x');
+    const std::string blanks(100000, ' ');
+    write(1, 0, "EXEC sp_addlogin 'bob', '" + x + "'");
+    write(0, 0, "create user bob identified by \"" + x + "\"");
+    write(0, 0, "grant connect" + blanks + "to bob");
+    write(0 | 8, 0, "alter table t add foreign key (a) references" + blanks + "t2");
+    write(0, 0, "select to_date(" + x + ", 'mm') from dual");
+    write(1, 0, "create table t (a int" + blanks + "identity)" + blanks + "on primary");
+    write(1, 0, "insert into t values ('8:05" + blanks + "PM')");
+    write(2, 0, "update t set t.a = '" + x + "'" + blanks + "where t.b = 1");
 }
 
 // Connection strings as the programs build them, cut into the fields of

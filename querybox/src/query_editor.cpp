@@ -25,8 +25,7 @@ bool HasPlaceholder(const std::string& resultMessage) {
 // The records of the result columns of `sql`, in order, with no choices made.
 bool ListColumns(const std::string& sql, IndexInfoList& list) {
     try {
-        odbc::Connection db;
-        db.open(AppConnectionString());
+        odbc::Connection db = OpenAppDatabase();
         odbc::ResultSet set = db.query(sql, {}, odbc::Rewrite::AsWritten);
         IndexInfoList fresh;
         for (int i = 0; i < set.columnCount(); ++i) {
@@ -75,20 +74,45 @@ void QueryEditor::Open() {
     run.SavedResFormat = resultMsg;
 }
 
+namespace {
+
+// "The <field> field can hold at most <max> bytes, but <whose> <size>. Please shorten it."
+std::string TooLong(const std::string& field, std::size_t max, const std::string& whose,
+                    std::size_t size) {
+    return "The " + field + " field can hold at most " + std::to_string(max) + " bytes, but " +
+           whose + " " + std::to_string(size) + ". Please shorten it.";
+}
+
+}  // namespace
+
 std::optional<std::string> LengthProblem(const std::string& statement, const std::string& navMsg,
                                          const std::string& resultMsg) {
     struct Limit {
         const char* field;
         const std::string& text;
         std::size_t max;
+        std::string stored;
+        std::size_t storedMax;
     };
-    for (const Limit& limit : {Limit{"Database Query", statement, MaxStatementLength},
-                               Limit{"Navigation Message", navMsg, MaxNavMsgLength},
-                               Limit{"Result Message", resultMsg, MaxResultMsgLength}}) {
+    const Limit limits[] = {
+        {"Database Query", statement, MaxStatementLength, BuildQueryForDBText(statement),
+         MaxStoredStatementLength},
+        {"Navigation Message", navMsg, MaxNavMsgLength, DoubleSingleQuotes(navMsg),
+         MaxStoredNavMsgLength},
+        {"Result Message", resultMsg, MaxResultMsgLength, DoubleSingleQuotes(resultMsg),
+         MaxStoredResultMsgLength},
+    };
+    for (const Limit& limit : limits) {
         if (limit.text.size() > limit.max) {
-            return "The " + std::string(limit.field) + " field can hold at most " +
-                   std::to_string(limit.max) + " characters, but it has " +
-                   std::to_string(limit.text.size()) + ". Please shorten it.";
+            return TooLong(limit.field, limit.max, "it has", limit.text.size());
+        }
+        // What the compiler writes is the stored form, which may be longer than the typed text.
+        if (limit.stored.size() > limit.storedMax) {
+            return "The " + std::string(limit.field) + " field takes " +
+                   std::to_string(limit.stored.size()) +
+                   " bytes as stored in the database, with its single quotes doubled, but the "
+                   "database can hold at most " +
+                   std::to_string(limit.storedMax) + ". Please shorten it.";
         }
     }
     return std::nullopt;
@@ -306,6 +330,11 @@ bool SessionVariables::Ok() {
                 Show("Unique Identifier field can only contain alpha-numeric characters.");
                 return false;
             }
+        }
+        if (row.uniqueId.size() > MaxUniqueIdLength) {
+            Show(TooLong("Unique ID", MaxUniqueIdLength, "row " + std::to_string(i + 1) + " has",
+                         row.uniqueId.size()));
+            return false;
         }
     }
     std::size_t i = 0;

@@ -152,6 +152,12 @@ bool RunSelect(odbc::Connection& db, const IndexInfoList* list, int storeColumnF
 
 }  // namespace
 
+odbc::Connection OpenAppDatabase() {
+    odbc::Connection db;
+    db.open(AppConnectionString(), odbc::DataSourceAnswerWait(QueryAppDsn));
+    return db;
+}
+
 std::string FirstWord(const std::string& statement) {
     const std::size_t space = statement.find(' ');
     return space == std::string::npos ? std::string() : statement.substr(0, space);
@@ -174,14 +180,14 @@ void TestExecuteQuery() {
     }
     odbc::Connection db;
     try {
-        db.open(AppConnectionString());
-    } catch (const odbc::DbError&) {
-        Show("Unable to connect to the VPX database.", ui::Icon::Error);
+        db = OpenAppDatabase();
+    } catch (const odbc::DbError& error) {
+        Show("Unable to connect to the VPX database.\n" + error.text(), ui::Icon::Error);
         run.RunSucceeded = 0;
         return;
     }
     try {
-        if (!db.beginTrans()) {
+        if (!db.beginTrans(odbc::Isolation::SingleStatement)) {
             // Without a transaction the test could change the application's data for good.
             Show(
                 "The data source cannot run the query inside a transaction, so the query was "
@@ -225,9 +231,9 @@ bool RunQuery(const IndexInfoList* list, int storeColumnFlag, QueryUi& ui) {
     CountPlaceholders();
     odbc::Connection db;
     try {
-        db.open(AppConnectionString());
-    } catch (const odbc::DbError&) {
-        Show("Not opened", ui::Icon::Error);
+        db = OpenAppDatabase();
+    } catch (const odbc::DbError& error) {
+        Show("Not opened\n" + error.text(), ui::Icon::Error);
         return false;
     }
     try {

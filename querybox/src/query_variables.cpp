@@ -82,13 +82,12 @@ std::string BuildQueryForDBText(const std::string& queryForControl) {
     return s;
 }
 
-std::string ReadDesignerDsn() {
-    std::string dsn = registry::ReadString(registry::Hive::LocalMachine, config::DesignerKey,
-                                           config::UserDsnValue)
-                          .value_or("");
+registry::ReadResult<std::string> ReadDesignerDsn() {
+    auto dsn = registry::ReadString(registry::Hive::LocalMachine, config::DesignerKey,
+                                    config::UserDsnValue);
     // The value is read into a buffer of 100 bytes, terminator included.
-    if (dsn.size() > 99) {
-        dsn.resize(99);
+    if (dsn.found() && dsn->size() > 99) {
+        return dsn->substr(0, 99);
     }
     return dsn;
 }

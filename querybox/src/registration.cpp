@@ -1,6 +1,7 @@
 #include "vpx/querybox/registration.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "vpx/ole/control_factory.h"
@@ -32,8 +33,9 @@ bool Write(const std::string& key, const char* name, const std::string& value) {
 
 bool DeleteTree(const std::string& parent, const std::string& name) {
     reg::Key key;
-    if (reg::OpenKey(reg::Hive::LocalMachine, parent, &key) != reg::Status::Ok) {
-        return true;  // nothing there
+    const reg::Status opened = reg::OpenKey(reg::Hive::LocalMachine, parent, &key);
+    if (opened != reg::Status::Ok) {
+        return opened == reg::Status::NotFound;  // nothing there; a failing store is no success
     }
     const reg::Status status = reg::DeleteTree(key, name);
     reg::CloseKey(&key);
@@ -61,22 +63,20 @@ bool RegisterTypeLib(const std::string& modulePath) {
     return ok;
 }
 
-bool RegisterClass(const ClassEntry& entry, const std::string& modulePath) {
-    const ole::Guid clsid = *ole::Guid::Parse(entry.clsid);
-    if (ole::Failed(ole::RegisterControlClass(clsid, entry.name, modulePath))) {
-        return false;
+// The class's keys beside its name and module path: its program id, its threading model, and
+// for the control its status bits, type library, version and "Control" mark.
+ole::ClassDetails Details(const ClassEntry& entry) {
+    ole::ClassDetails details{entry.progId, {{"InprocServer32", "ThreadingModel", "Apartment"}}};
+    if (std::string_view(entry.clsid) == QueryBoxClassIdText) {
+        const ole::ClassValue control[] = {
+            {"MiscStatus", "", "131473"},  // 0x20191
+            {"TypeLib", "", TypeLibIdText},
+            {"Version", "", "1.0"},
+            {"Control", "", ""},
+        };
+        details.values.insert(details.values.end(), std::begin(control), std::end(control));
     }
-    const std::string classKey = ole::ClassKeyPath(clsid);
-    const std::string progKey = std::string(kClasses) + "\\" + entry.progId;
-    bool ok = Write(classKey + "\\ProgID", "", entry.progId) && Write(progKey, "", entry.name) &&
-              Write(progKey + "\\CLSID", "", entry.clsid) &&
-              Write(classKey + "\\InprocServer32", "ThreadingModel", "Apartment");
-    if (ok && std::string_view(entry.clsid) == QueryBoxClassIdText) {
-        ok = Write(classKey + "\\MiscStatus", "", "131473") &&  // 0x20191
-             Write(classKey + "\\TypeLib", "", TypeLibIdText) &&
-             Write(classKey + "\\Version", "", "1.0") && Write(classKey + "\\Control", "", "");
-    }
-    return ok;
+    return details;
 }
 
 }  // namespace
@@ -85,8 +85,10 @@ ole::HResult RegisterInquiret(const std::string& modulePath) {
     if (!RegisterTypeLib(modulePath)) {
         return SelfRegTypeLibError;
     }
+    // Each class's keys all or none, as the control factory records a class.
     for (const ClassEntry& entry : kEntries) {
-        if (!RegisterClass(entry, modulePath)) {
+        if (ole::Failed(ole::RegisterControlClass(*ole::Guid::Parse(entry.clsid), entry.name,
+                                                  modulePath, Details(entry)))) {
             return SelfRegClassError;
         }
     }
@@ -103,8 +105,8 @@ ole::HResult UnregisterInquiret() {
         }
     }
     for (const ClassEntry& entry : kEntries) {
-        if (ole::Failed(ole::UnregisterControlClass(*ole::Guid::Parse(entry.clsid))) ||
-            !DeleteTree(kClasses, entry.progId)) {
+        if (ole::Failed(
+                ole::UnregisterControlClass(*ole::Guid::Parse(entry.clsid), entry.progId))) {
             return SelfRegClassError;
         }
     }

@@ -63,9 +63,10 @@ class DataSources {
         std::ostringstream sections;
         for (const auto& [name, dialect] :
              {std::pair{"qb_sqlserver", Dialect::SqlServer}, std::pair{"qb_oracle", Dialect::Oracle}}) {
+            // A Timeout of a few seconds: how long a test run waits for a server that stopped.
             sections << "\n[" << name << "]\n"
                      << SectionOf(ini, TestDb::Dsn(dialect)) << "DATABASE=" << account_.name()
-                     << "\n";
+                     << "\nTimeout=4000\n";
         }
         sections << "\n[qb_access]\nDriver=SQLite3\n"
                  << "Database=" << accessFile_ << "\nTimeout=10000\n";

@@ -11,6 +11,7 @@
 
 #include "scripted_ui.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/querybox/query_editor.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/ui/message.h"
 
@@ -21,6 +22,25 @@ enum class Engine { Access, SqlServer, Oracle };
 inline const auto AllEngines = ::testing::Values(Engine::Access, Engine::SqlServer, Engine::Oracle);
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+
+// A Query Editor opened on these texts, over a column list of its own.
+struct OpenedEditor {
+    OpenedEditor(const std::string& statement, const std::string& navMsg,
+                 const std::string& resultMsg) {
+        editor.list = &list;
+        editor.listChanged = &changed;
+        editor.statement = statement;
+        editor.navMsg = navMsg;
+        editor.resultMsg = resultMsg;
+        editor.Open();
+    }
+    OpenedEditor(const OpenedEditor&) = delete;
+    OpenedEditor& operator=(const OpenedEditor&) = delete;
+
+    IndexInfoList list;
+    std::int32_t changed = 0;
+    QueryEditor editor;
+};
 
 class AppDbTest : public ::testing::TestWithParam<Engine> {
   protected:

@@ -38,6 +38,26 @@ TEST(DisplayText, AChangedTextKeepsTheEncodingItWasGivenIn) {
     EXPECT_EQ(EncodeLike("\xC3\xA9", "plain"), "\xC3\xA9");
 }
 
+// "Message Length" of a result page: what the author judges an SMS by, so characters, whatever
+// the encoding of the page.
+TEST(DisplayText, CountsTheCharactersTheTextShowsAs) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t characters;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"UTF-8", "Caf\xC3\xA9 Fish & Chips n ", 20},
+        {"Latin-1", "Caf\xE9 Fish & Chips n ", 20},
+        {"three- and four-byte characters", "\xE2\x82\xAC\xF0\x9F\x98\x80!", 3},
+        {"not UTF-8: a byte a character", "a\xE2\x82", 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharacterCount(c.bytes), c.characters) << c.what;
+    }
+}
+
 TEST(DisplayText, BoxDrawsALatin1LabelAndStatement) {
     CInquiretCtrl box{std::make_shared<testing::ScriptedQueryUi>()};
     box.m_strLabel = "Caf\xE9";

@@ -323,13 +323,13 @@ TEST_F(InquiretCtrlTest, TextsLongerThanTheDatabaseHoldsAreRefusedWhole) {
     };
     const Case cases[] = {
         {"statement", "&", "Nav", longQuery,
-         "The Database Query field can hold at most 4000 characters, but it has 4139. Please "
+         "The Database Query field can hold at most 4000 bytes, but it has 4139. Please "
          "shorten it."},
         {"navigation message", "&", std::string(146, 'n'), "select A from T",
-         "The Navigation Message field can hold at most 145 characters, but it has 146. Please "
+         "The Navigation Message field can hold at most 145 bytes, but it has 146. Please "
          "shorten it."},
         {"result message", std::string(1012, 'r'), "Nav", "select A from T",
-         "The Result Message field can hold at most 1000 characters, but it has 1012. Please "
+         "The Result Message field can hold at most 1000 bytes, but it has 1012. Please "
          "shorten it."},
     };
     for (const Case& c : cases) {
@@ -377,7 +377,7 @@ TEST_F(InquiretCtrlTest, LoadedStateWithATooLongTextIsNotTested) {
     box.DoVerb(ole::VerbPrimary, &rerun, {});
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"The Database Query field can hold at most 4000 "
-                                       "characters, but it has 4139. Please shorten it."});
+                                       "bytes, but it has 4139. Please shorten it."});
     EXPECT_TRUE(ui->substitutionPrompts.empty());
 }
 

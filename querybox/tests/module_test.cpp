@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 #include "vpx/registry/testing/temp_dir.h"
 
 namespace vpx::ole {
@@ -35,7 +38,7 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
     const std::string command = std::string(VPX_REGSVR) + " " + INQUIRET_MODULE;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto path = RegisteredModulePath(kQueryBox);
-    ASSERT_TRUE(path);
+    ASSERT_TRUE(path.found());
     EXPECT_TRUE(std::filesystem::equivalent(*path, INQUIRET_MODULE)) << *path;
     EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, ClassKeyPath(kQueryBox), ""),
               "Inquiret Control");
@@ -69,7 +72,8 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
         EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, v.key, v.name), v.text)
             << v.key << " " << v.name;
     }
-    EXPECT_TRUE(registry::ReadString(registry::Hive::LocalMachine, typeLib + "\\409\\linux", ""))
+    EXPECT_TRUE(
+        registry::ReadString(registry::Hive::LocalMachine, typeLib + "\\409\\linux", "").found())
         << "the locale 0x409";
 
     HResult pageHr = HrOk;
@@ -121,11 +125,56 @@ TEST(InquiretModule, RegistersAndRoundTripsAQueryBoxThroughItsStorage) {
 
     const std::string unregister = std::string(VPX_REGSVR) + " -u " + INQUIRET_MODULE;
     ASSERT_EQ(std::system(unregister.c_str()), 0);
-    EXPECT_FALSE(RegisteredModulePath(kQueryBox));
-    EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine,
-                                      "Software\\Classes\\INQUIRET.InquiretCtrl.1\\CLSID", ""));
+    EXPECT_TRUE(RegisteredModulePath(kQueryBox).missing());
+    EXPECT_TRUE(registry::ReadString(registry::Hive::LocalMachine,
+                                     "Software\\Classes\\INQUIRET.InquiretCtrl.1\\CLSID", "")
+                    .missing());
     for (const std::string& key : {typeLib, dispatch, events}) {
-        EXPECT_FALSE(registry::ReadString(registry::Hive::LocalMachine, key, "")) << key;
+        EXPECT_TRUE(registry::ReadString(registry::Hive::LocalMachine, key, "").missing()) << key;
+    }
+}
+
+TEST(InquiretModule, UnregisteringFromAStoreThatCannotBeReadFailsAndLeavesItAlone) {
+    registry::testing::ScopedRegistryFolder folder;
+    ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
+    const std::filesystem::path hive = registry::testing::LocalMachineFile(folder.path());
+    const std::string garbage = registry::testing::DamageHive(hive);
+    EXPECT_TRUE(Failed(UnregisterServer(INQUIRET_MODULE)));
+    EXPECT_EQ(registry::testing::FileBytes(hive), garbage);
+}
+
+// A store that refuses one of the control's writes after its class key was written: none of
+// the control's keys stays behind, its program id's included, whether it was registered before
+// or not.
+TEST(InquiretModule, RegistrationWritesAllOfTheControlsKeysOrNone) {
+    const std::string progKey = "Software\\Classes\\INQUIRET.InquiretCtrl.1";
+    const registry::testing::RefusedWrite refusals[] = {
+        {"its program id", "reg_keys WHEN NEW.folded LIKE '%\\{7f13710b-%\\progid'",
+         ClassKeyPath(kQueryBox) + "\\ProgID", nullptr},
+        {"its program id's class id", "reg_keys WHEN NEW.folded LIKE '%.inquiretctrl.1\\clsid'",
+         progKey + "\\CLSID", nullptr},
+        {"its status bits", "reg_keys WHEN NEW.folded LIKE '%\\miscstatus'",
+         ClassKeyPath(kQueryBox) + "\\MiscStatus", nullptr},
+        {"its threading model", "reg_values WHEN NEW.folded = 'threadingmodel'",
+         ClassKeyPath(kQueryBox) + "\\InprocServer32", "ThreadingModel"},
+    };
+    for (const registry::testing::RefusedWrite& r : refusals) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(std::string(r.label) + (before ? ", registered before" : ", new"));
+            registry::testing::ScopedRegistryFolder folder;
+            if (before) {
+                ASSERT_EQ(RegisterServer(INQUIRET_MODULE), HrOk);
+            }
+            ASSERT_TRUE(registry::testing::ArmRefusal(
+                registry::testing::LocalMachineFile(folder.path()), r, before));
+            EXPECT_EQ(RegisterServer(INQUIRET_MODULE), static_cast<HResult>(0x80040201U));
+            for (const std::string& gone : {ClassKeyPath(kQueryBox), progKey}) {
+                registry::Key key;
+                EXPECT_EQ(registry::OpenKey(registry::Hive::LocalMachine, gone, &key),
+                          registry::Status::NotFound)
+                    << gone;
+            }
+        }
     }
 }
 

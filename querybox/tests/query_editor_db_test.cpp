@@ -2,7 +2,9 @@
 // back test execution, Store Column Values and what the control keeps when the editor closes.
 #include "app_db_fixture.h"
 #include "vpx/querybox/inquiret_ctrl.h"
+#include "vpx/querybox/query_editor.h"
 #include "vpx/querybox/query_run.h"
+#include "vpx/querybox/query_variables.h"
 #include "vpx/querybox/run_state.h"
 
 namespace vpx::querybox::testing {
@@ -208,6 +210,55 @@ TEST_P(EditorDb, TestQueryRefusesAStatementThatIsNoQuery) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{InvalidStatementKindMessage});
     EXPECT_EQ(Scalar("select count(*) from ITEMS"), "3") << "the table is still there";
     EXPECT_EQ(box.m_bTested, 0);
+}
+
+// The limits are those of what the compiler writes: texts whose stored forms are exactly as
+// long as the compiled columns run and fit them on every engine; one byte more is refused before
+// anything runs, counted in bytes.
+TEST_P(EditorDb, TextsAtTheStoredLimitsRunAndFitTheCompiledColumns) {
+    // 660 quoted values: 2,678 bytes as typed, 3,998 stored with every quote doubled.
+    std::string values = "'a'";
+    for (int i = 1; i < 660; ++i) {
+        values += ",'a'";
+    }
+    const std::string statement = "select NAME from ITEMS where NAME in (" + values + "  )";
+    const std::string navMsg = std::string(118, 'n') + std::string(21, '\'');
+    const std::string resultMsg = "& " + std::string(499, '\'');
+    const std::string uniqueId(MaxUniqueIdLength, 'u');
+    ASSERT_EQ(BuildQueryForDBText(statement).size(), MaxStoredStatementLength);
+    ASSERT_EQ(DoubleSingleQuotes(navMsg).size(), MaxStoredNavMsgLength);
+    ASSERT_EQ(DoubleSingleQuotes(resultMsg).size(), MaxStoredResultMsgLength);
+
+    OpenedEditor opened(statement, navMsg, resultMsg);
+    QueryEditor& editor = opened.editor;
+    editor.Run(ui);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(editor.runSucceeded, 1);
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"No information found." + navMsg});
+
+    // The compiled columns, as wide as the configuration database's.
+    odbc::Connection db = Connect();
+    db.execute(
+        "CREATE TABLE COMPILED (QUERY_TEXT VARCHAR(4000), MESSAGE VARCHAR(160), "
+        "RESULT_FORMAT VARCHAR(1000), UNIQUE_ID VARCHAR(50))",
+        {}, odbc::Rewrite::AsWritten);
+    db.execute("INSERT INTO COMPILED VALUES (?, ?, ?, ?)",
+               {BuildQueryForDBText(statement), DoubleSingleQuotes(navMsg),
+                DoubleSingleQuotes(resultMsg), uniqueId},
+               odbc::Rewrite::AsWritten);
+    EXPECT_EQ(Scalar("select QUERY_TEXT from COMPILED"), BuildQueryForDBText(statement));
+
+    // A blank of the statement becomes a two-byte character: 4,000 characters, 4,001 bytes.
+    ui.pages.clear();
+    editor.statement = "select NAME from ITEMS where NAME in (" + values + " \xC3\xA9)";
+    editor.Run(ui);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "The Database Query field takes 4001 bytes as stored in the database, with its "
+                  "single quotes doubled, but the database can hold at most 4000. Please shorten "
+                  "it."});
+    EXPECT_TRUE(ui.pages.empty());
+    EXPECT_TRUE(ui.substitutionPrompts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorDb, AllEngines, EngineName);

@@ -166,6 +166,11 @@ class QueryEditorGuiTest : public ::testing::Test {
     std::optional<std::string> editor;
 };
 
+TEST_F(QueryEditorGuiTest, OpeningTheEditorRaisesNoToolkitAssertion) {
+    x::Screenshot("querybox-editor-opened", *editor);
+    EXPECT_FALSE(Printed("assertion")) << x::ReadFile(out);
+}
+
 TEST_F(QueryEditorGuiTest, RunShowsTheResultAndTheBoxKeepsTheTestedStatement) {
     EXPECT_EQ(TransientFor(*editor), std::stoul(*frame)) << "the editor belongs to the host";
     // The statement has the focus; Tab goes on to the result and navigation messages.
@@ -283,7 +288,7 @@ TEST_F(OwnDocumentGuiTest, TooLongStatementIsRefusedWithItsLength) {
     x::Screenshot("querybox-too-long-editor", *editor);
     x::Keys(*editor, "Tab Tab Return");  // to the navigation message, then Run
     ASSERT_TRUE(messages.WaitForLine(
-        "The Database Query field can hold at most 4000 characters, but it has 4139.", 15s))
+        "The Database Query field can hold at most 4000 bytes, but it has 4139.", 15s))
         << messages.Text();
     const auto refusal = x::WaitForWindow(host->pid(), "^Inquiret$", 15s);
     ASSERT_TRUE(refusal);

@@ -29,6 +29,18 @@ TEST_F(QueryEditorTest, RunRefusesBeforeAnyPromptWithTheReason) {
         "select A from T where B = &b and C = '" + std::string(4100, 'x') + "'";
     const std::string kLongNav(146, 'n');
     const std::string kLongResult = "Found & " + std::string(1004, 'r');
+    // Fits as typed (3,994 bytes), not as stored: every quote doubled makes 5,972 bytes.
+    std::string kQuotedList = "select NAME from ITEMS where NAME in ('a'";
+    for (int i = 1; i < 989; ++i) {
+        kQuotedList += ",'a'";
+    }
+    kQuotedList += ")";
+    const std::string kQuotedNav = std::string(119, 'n') + std::string(21, '\'');
+    const std::string kQuotedResult = "&" + std::string(500, '\'');
+    std::string kWideResult = "&";  // 500 characters of two bytes each
+    for (int i = 0; i < 500; ++i) {
+        kWideResult += "\xC3\xA9";
+    }
     struct Case {
         const char* what;
         const char* statement;
@@ -67,14 +79,27 @@ TEST_F(QueryEditorTest, RunRefusesBeforeAnyPromptWithTheReason) {
          "Please specify result text along with a placeholder (&) for at least one of the "
          "columns being returned by this query in the Result Message field."},
         {"statement too long", kLongStatement.c_str(), "Nav", "&", 0, 0,
-         "The Database Query field can hold at most 4000 characters, but it has 4139. Please "
+         "The Database Query field can hold at most 4000 bytes, but it has 4139. Please "
          "shorten it."},
         {"navigation message too long", "select A from T", kLongNav.c_str(), "&", 0, 0,
-         "The Navigation Message field can hold at most 145 characters, but it has 146. Please "
+         "The Navigation Message field can hold at most 145 bytes, but it has 146. Please "
          "shorten it."},
         {"result message too long", "select A from T", "Nav", kLongResult.c_str(), 0, 0,
-         "The Result Message field can hold at most 1000 characters, but it has 1012. Please "
+         "The Result Message field can hold at most 1000 bytes, but it has 1012. Please "
          "shorten it."},
+        {"result message of fewer characters than bytes", "select A from T", "Nav",
+         kWideResult.c_str(), 0, 0,
+         "The Result Message field can hold at most 1000 bytes, but it has 1001. Please "
+         "shorten it."},
+        {"statement too long as stored", kQuotedList.c_str(), "Nav", "&", 0, 0,
+         "The Database Query field takes 5972 bytes as stored in the database, with its single "
+         "quotes doubled, but the database can hold at most 4000. Please shorten it."},
+        {"navigation message too long as stored", "select A from T", kQuotedNav.c_str(), "&", 0, 0,
+         "The Navigation Message field takes 161 bytes as stored in the database, with its "
+         "single quotes doubled, but the database can hold at most 160. Please shorten it."},
+        {"result message too long as stored", "select A from T", "Nav", kQuotedResult.c_str(), 0, 0,
+         "The Result Message field takes 1001 bytes as stored in the database, with its single "
+         "quotes doubled, but the database can hold at most 1000. Please shorten it."},
     };
     for (const Case& c : cases) {
         ui::ScriptedMessages messages;
@@ -181,6 +206,11 @@ TEST_F(SessionVariablesTest, OkChecksEveryRowBeforeChangingAnyRecord) {
         {"empty", "", "", "Please assign a unique ID to all the columns that are being stored."},
         {"hyphen on an unstored row", "name", "a-b",
          "Unique Identifier field can only contain alpha-numeric characters."},
+        {"identifier longer than its column", "a12345678901234567890123456789012345678901234567890",
+         "", "The Unique ID field can hold at most 50 bytes, but row 1 has 51. Please shorten it."},
+        {"long identifier on an unstored row", "name",
+         "b12345678901234567890123456789012345678901234567890123456789",
+         "The Unique ID field can hold at most 50 bytes, but row 3 has 60. Please shorten it."},
     };
     for (const Case& c : cases) {
         IndexInfoList records = list;
@@ -207,9 +237,9 @@ TEST_F(SessionVariablesTest, OkStoresTheChoicesAndMarksTheListChanged) {
                   std::vector<std::string>{"Please select at least one database column to store."});
     }
     dialog.Click(0, SessionVariables::StoreColumn);
-    dialog.EndEdit(0, "Phones");
+    dialog.EndEdit(0, "Phones" + std::string(44, 'x'));  // 50 bytes: as wide as the column
     ASSERT_TRUE(dialog.Ok());
-    EXPECT_EQ(list.front(), (IndexInfo{"NAME", "0", "Phones", 0, 1}));
+    EXPECT_EQ(list.front(), (IndexInfo{"NAME", "0", "Phones" + std::string(44, 'x'), 0, 1}));
     EXPECT_EQ(*std::next(list.begin()), (IndexInfo{"PRICE", "1", "", 0, 0}));
     EXPECT_EQ(changed, 1);
 }

@@ -1,8 +1,17 @@
 // Test runs against the real engines: the rolled-back test execution, the result pages, the
 // placeholder rules, stored-but-not-sent columns and the identity lookup.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "app_db_fixture.h"
+#include "vpx/querybox/display_text.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/run_state.h"
+#include "vpx/registry/testing/hive_file.h"
+#include "vpx/registry/testing/spoiled_hive.h"
+#include "vpx/shared/config_registry.h"
 
 namespace vpx::querybox::testing {
 namespace {
@@ -136,7 +145,10 @@ TEST_P(RunDb, TestExecutionIsRolledBackAndReportsTheDatabaseError) {
     PrepareRun("select NAME from ITEMS", "", "");
     TestExecuteQuery();
     EXPECT_EQ(QueryRunState.RunSucceeded, 0);
-    EXPECT_EQ(messages.texts().back(), "Unable to connect to the VPX database.");
+    const std::string connectFailure = "Unable to connect to the VPX database.\n";
+    EXPECT_EQ(messages.texts().back().substr(0, connectFailure.size()), connectFailure);
+    EXPECT_NE(messages.texts().back().find("Data source name not found"), std::string::npos)
+        << "the driver's text follows: " << messages.texts().back();
 }
 
 TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
@@ -167,6 +179,62 @@ TEST_P(RunDb, IdentityVariablesAreLookedUpByPhoneNumber) {
                                         "database."}));
 }
 
+TEST_P(RunDb, TheIdentityLookupReportsARegistryStoreThatCannotBeRead) {
+    const std::filesystem::path hive = registry::testing::LocalMachineFile(registryFolder.path());
+    const std::string garbage = registry::testing::DamageHive(hive);
+    QueryRunState.WorkingQuery = "select NAME from ITEMS where NOTE = &&FirstName&&";
+    ui.substitutionValues = {{"0123"}};
+    PromptForVariables(ui);
+    EXPECT_EQ(QueryRunState.VariablesReady, 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find(registry::testing::DamagedReport(hive)), std::string::npos)
+        << messages.texts()[0];
+    EXPECT_EQ(registry::testing::FileBytes(hive), garbage);
+}
+
+// The settings the lookup reads, in a registry folder of the case's own: a spoiled store is
+// named with its file and nothing is looked up; a data source name that is really not
+// recorded goes on to the driver, whose message says so.
+TEST_P(RunDb, TheIdentityLookupTellsAStoreThatCannotBeReadFromADataSourceNotRecorded) {
+    using registry::testing::HiveFault;
+    registry::testing::ScopedBusyTimeout busyWait;
+    const std::string dsn = QueryAppDsn;
+    for (const std::optional<HiveFault> fault :
+         {std::optional<HiveFault>(), std::optional(HiveFault::Damaged),
+          std::optional(HiveFault::Busy), std::optional(HiveFault::Unopenable)}) {
+        SCOPED_TRACE(fault ? registry::testing::HiveFaultName(*fault) : "User DSN not recorded");
+        registry::testing::ScopedRegistryFolder folder;
+        for (const auto& [name, value] :
+             {std::pair{config::UserDsnValue, dsn},
+              std::pair{config::AccountNameValue, QueryAppUser},
+              std::pair{config::AccountPasswordValue, QueryAppPassword}}) {
+            if (fault || name != std::string(config::UserDsnValue)) {
+                ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, config::DesignerKey,
+                                                name, value),
+                          registry::Status::Ok);
+            }
+        }
+        std::optional<registry::testing::SpoiledHive> spoiled;
+        if (fault) {
+            spoiled.emplace(registry::testing::LocalMachineFile(folder.path()), *fault);
+        }
+        ui::ScriptedMessages shownHere;
+        QueryRunState.WorkingQuery = "select NAME from ITEMS where NOTE = &&FirstName&&";
+        ui.substitutionValues = {{"0123"}};
+        PromptForVariables(ui);
+        EXPECT_EQ(QueryRunState.VariablesReady, 0);
+        ASSERT_EQ(shownHere.texts().size(), 1u);
+        const std::string shown = shownHere.texts()[0];
+        if (fault) {
+            EXPECT_NE(shown.find(spoiled->Report()), std::string::npos) << shown;
+            EXPECT_TRUE(spoiled->Untouched());
+        } else {
+            // The driver's own words, whatever it makes of an empty data source name.
+            EXPECT_EQ(shown.find("registry store"), std::string::npos) << shown;
+        }
+    }
+}
+
 TEST_P(RunDb, InsertedValuesNeverFormPlaceholdersOrEscapes) {
     odbc::Connection db = Connect();
     db.execute("INSERT INTO ITEMS VALUES (4, ?, 5, ?)", {std::string("a\\"), std::string("b")},
@@ -183,6 +251,27 @@ TEST_P(RunDb, InsertedValuesNeverFormPlaceholdersOrEscapes) {
     ASSERT_TRUE(RunQuery(nullptr, 0, ui));
     EXPECT_EQ(ui.pages, std::vector<std::string>{"&[a\\] b & Nav "})
         << "the message's own escapes still show as &";
+}
+
+// "Message Length" shows the characters of the page, in whichever encoding the author's texts
+// and the engine's values come.
+TEST_P(RunDb, MessageLengthCountsThePagesCharacters) {
+    struct Case {
+        const char* what;
+        std::string format;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"UTF-8", "Caf\xC3\xA9 &", "Caf\xC3\xA9 Fish & Chips n "},
+        {"Latin-1", "Caf\xE9 &", "Caf\xE9 Fish & Chips n "},
+    };
+    for (const Case& c : cases) {
+        ui.pages.clear();
+        PrepareRun("select NAME from ITEMS where ID = 2", c.format, "n");
+        ASSERT_TRUE(RunQuery(nullptr, 0, ui)) << c.what;
+        ASSERT_EQ(ui.pages, std::vector<std::string>{c.page}) << c.what;
+        EXPECT_EQ(CharacterCount(ui.pages[0]), 20U) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunDb, AllEngines, EngineName);

@@ -2,8 +2,14 @@
 // and how Continue fills the values in.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "scripted_ui.h"
 #include "vpx/querybox/query_variables.h"
+#include "vpx/registry/testing/spoiled_hive.h"
+#include "vpx/registry/testing/temp_dir.h"
+#include "vpx/shared/config_registry.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::querybox {
@@ -193,6 +199,54 @@ TEST(PromptForVariables, NoAmpersandOpensNoDialogAndCancelStopsTheRun) {
     EXPECT_EQ(QueryRunState.ExecutedQuery, QueryRunState.WorkingQuery);
     EXPECT_EQ(QueryRunState.SubstitutionVarCount, 1);
     testing::ResetModuleState();
+}
+
+}  // namespace
+}  // namespace vpx::querybox
+
+namespace vpx::querybox {
+namespace {
+
+// The recorded configuration data source as the identity lookup reads it: cut to what a
+// 100-byte buffer holds, missing when not recorded, and a store that cannot be read is a
+// failure that names its file, never a name that is not recorded.
+TEST(ReadDesignerDsn, TellsAStoreThatCannotBeReadFromANameNotRecorded) {
+    using registry::testing::HiveFault;
+    registry::testing::ScopedBusyTimeout busyWait;
+    struct Case {
+        const char* label;
+        std::optional<std::string> recorded;  // none: no "User DSN" value
+        std::optional<HiveFault> fault;
+        registry::Status status;
+        std::string dsn;
+    };
+    const Case cases[] = {
+        {"recorded", "VPXConfig", std::nullopt, registry::Status::Ok, "VPXConfig"},
+        {"longer than the buffer", std::string(120, 'd'), std::nullopt, registry::Status::Ok,
+         std::string(99, 'd')},
+        {"not recorded", std::nullopt, std::nullopt, registry::Status::NotFound, ""},
+        {"damaged", "VPXConfig", HiveFault::Damaged, registry::Status::Failed, ""},
+        {"busy", "VPXConfig", HiveFault::Busy, registry::Status::Failed, ""},
+        {"cannot be opened", "VPXConfig", HiveFault::Unopenable, registry::Status::Failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        registry::testing::ScopedRegistryFolder folder;
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, config::DesignerKey,
+                                        c.recorded ? config::UserDsnValue : "Other",
+                                        c.recorded.value_or("x")),
+                  registry::Status::Ok);
+        std::optional<registry::testing::SpoiledHive> spoiled;
+        if (c.fault) {
+            spoiled.emplace(registry::testing::LocalMachineFile(folder.path()), *c.fault);
+        }
+        const registry::ReadResult<std::string> dsn = ReadDesignerDsn();
+        EXPECT_EQ(dsn.status(), c.status);
+        EXPECT_EQ(dsn.value(), c.dsn);
+        if (spoiled) {
+            EXPECT_NE(dsn.problem().find(spoiled->Report()), std::string::npos) << dsn.problem();
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A small host window for the GUI test: it hosts one Query Box created from its class id (or
 // loaded from the document given on the command line), hands it the application's data source,
 // paints it, runs its primary verb on a double click, asks for its property pages on Ctrl+P
-// and saves the document on Ctrl+S. Its window is the parent of the control's dialogs.
+// and saves the document on Ctrl+S. Its window is the parent of the control's dialogs. A toolkit
+// assertion is printed on standard output, as the designer reports it, for the test to see.
 //
 // Usage: querybox_host <document> <dsn> <user>, the password in QUERYBOX_HOST_PASSWORD (so
 // that it never shows in the process list).
@@ -120,6 +121,8 @@ std::string Password() {
 class HostApp : public wxApp {
   public:
     bool OnInit() override {
+        // A release build turns assertions off at start; the test wants to see them.
+        wxSetDefaultAssertHandler();
         if (argc != 4) {
             std::cerr << "usage: querybox_host <document> <dsn> <user>" << std::endl;
             return false;
@@ -139,6 +142,13 @@ class HostApp : public wxApp {
                   {argv[2].utf8_string(), argv[3].utf8_string(), Password()});
         (new HostFrame(document, std::move(control)))->Show();
         return true;
+    }
+
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override {
+        std::cout << "assertion " << wxString(cond).utf8_string() << " failed in "
+                  << wxString(func).utf8_string() << " (" << wxString(file).utf8_string() << ":"
+                  << line << "): " << wxString(msg).utf8_string() << std::endl;
     }
 };
 

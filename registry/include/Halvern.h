@@ -2,8 +2,12 @@
 // calls the process-wide instance through its native methods; native callers may use CHalvern
 // directly.
 //
-// Every string that a getter returns was allocated with malloc and belongs to the caller, who
-// releases it with free(); a null pointer means the allocation failed.
+// A string that a getter returns is the caller's, allocated with malloc, who releases it with
+// free(); except an empty string, which is always the library's own and is never freed (the
+// result after a key failure is one). A null pointer means the allocation failed.
+//
+// A registry store that cannot be read (damaged, locked past the wait, unreadable) is reported on
+// standard output with its file; the call then fails as a key failure does.
 #pragma once
 
 #define HALVERN_API __attribute__((visibility("default")))

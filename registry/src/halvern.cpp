@@ -8,6 +8,7 @@
 #include <string>
 
 #include "halvern_paths.h"
+#include "halvern_results.h"
 #include "vpx/registry.h"
 
 using vpx::registry::Disposition;
@@ -34,32 +35,38 @@ std::shared_mutex& keyLock() {
     return m;
 }
 
-char* heapCopy(const char* s) {
-    const std::size_t n = std::strlen(s) + 1;
-    auto* p = static_cast<char*>(std::malloc(n));
-    if (p != nullptr) {
-        std::memcpy(p, s, n);
-    }
-    return p;
-}
-
 const char* orEmpty(const char* s) {
     return s != nullptr ? s : "";
+}
+
+// A store that cannot be used is reported, with its file, on standard output: the server's
+// log then says why every value reads as its default. The words are those of the failed call
+// itself: looking at the file again would wait out a busy store a second time.
+void reportStore(Hive hive, Status status) {
+    if (status != Status::Failed) {
+        return;
+    }
+    const std::string problem = vpx::registry::LastProblem(hive);
+    if (!problem.empty()) {
+        std::printf("%s\n", problem.c_str());
+        std::fflush(stdout);
+    }
 }
 
 // Opens (creating when missing) the key of one operation.
 bool openSection(const std::string& base, Hive hive, const char* section, Key* key, bool* created) {
     const std::optional<std::string> path = halvern::KeyPath(base, orEmpty(section));
+    if (!path) {
+        return false;
+    }
     Disposition d{};
-    if (!path || vpx::registry::CreateKey(hive, *path, key, &d) != Status::Ok) {
+    const Status status = vpx::registry::CreateKey(hive, *path, key, &d);
+    if (status != Status::Ok) {
+        reportStore(hive, status);
         return false;
     }
     *created = d == Disposition::CreatedNewKey;
     return true;
-}
-
-std::string currentPath(const std::string& base, const char* section) {
-    return halvern::KeyPath(base, orEmpty(section)).value_or(base);
 }
 
 void writeDword(const Key& key, const char* value, int data) {
@@ -75,69 +82,99 @@ void writeSz(const Key& key, const char* value, const char* data) {
                             static_cast<std::uint32_t>(std::strlen(text)));
 }
 
-std::uint32_t storedSize(const Key& key, const char* value, std::uint32_t* type) {
+std::uint32_t storedSize(const Key& key, const char* value) {
     std::uint32_t size = 0;
-    if (vpx::registry::QueryValue(key, orEmpty(value), type, nullptr, &size) != Status::Ok) {
+    if (vpx::registry::QueryValue(key, orEmpty(value), nullptr, nullptr, &size) != Status::Ok) {
         return 0;  // a missing value counts as empty
     }
     return size;
 }
 
+// The stored integer: REG_DWORD data of 4 bytes; any other type or length is not an integer,
+// and the default stands.
+int storedInt(const vpx::registry::Value& stored, int def) {
+    int result = def;
+    if (stored.type == vpx::registry::REG_DWORD && stored.data.size() == 4) {
+        std::memcpy(&result, stored.data.data(), 4);
+    }
+    return result;
+}
+
+// The value as it is stored when it is there and not empty: the usual case, in one read.
+// NotFound sends the caller down the way that writes the default.
+Status readStored(Hive hive, const std::string& base, const char* section, const char* value,
+                  vpx::registry::Value* stored) {
+    const std::optional<std::string> path = halvern::KeyPath(base, orEmpty(section));
+    if (!path) {
+        return Status::InvalidArgument;
+    }
+    const Status status = vpx::registry::ReadValue(hive, *path, orEmpty(value), stored);
+    if (status == Status::Ok && stored->data.empty()) {
+        return Status::NotFound;
+    }
+    reportStore(hive, status);
+    return status;
+}
+
 int readInt(const std::string& base, Hive hive, const char* section, const char* value, int def) {
+    vpx::registry::Value stored;
+    const Status fast = readStored(hive, base, section, value, &stored);
+    if (fast == Status::Ok) {
+        return storedInt(stored, def);
+    }
+    if (fast != Status::NotFound) {
+        return 0;  // the key cannot be opened
+    }
     vpx::registry::ReadBatch batch(hive);
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
         return 0;
     }
-    int result = def;
-    if (created) {
+    if (created || storedSize(key, value) == 0) {
         writeDword(key, value, def);
-        return result;
+        return def;
     }
-    std::uint32_t type = vpx::registry::REG_NONE;
-    const std::uint32_t size = storedSize(key, value, &type);
-    if (size == 0) {
-        writeDword(key, value, def);
-    } else if (type == vpx::registry::REG_DWORD && size == 4) {
-        std::uint8_t bytes[4];
-        std::uint32_t n = 4;
-        if (vpx::registry::QueryValue(key, orEmpty(value), nullptr, bytes, &n) == Status::Ok) {
-            std::memcpy(&result, bytes, 4);
-        }
-    }
-    // Any other stored type or length is not an integer: the default stands.
-    return result;
+    // Written by another process since the first look.
+    return vpx::registry::ReadValue(hive, key.path, orEmpty(value), &stored) == Status::Ok
+               ? storedInt(stored, def)
+               : def;
 }
 
 char* readString(const std::string& base, Hive hive, const char* section, const char* value,
                  const char* def) {
+    vpx::registry::Value stored;
+    const Status fast = readStored(hive, base, section, value, &stored);
+    if (fast == Status::Ok) {
+        return halvern::ResultString(reinterpret_cast<const char*>(stored.data.data()),
+                                     stored.data.size());
+    }
+    if (fast != Status::NotFound) {
+        return halvern::LibraryEmptyString();  // the key cannot be opened
+    }
     vpx::registry::ReadBatch batch(hive);
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
-        return heapCopy("");
+        return halvern::LibraryEmptyString();
     }
+    const char* text = orEmpty(def);
     if (created) {
         writeSz(key, value, def);
-        return heapCopy(orEmpty(def));
+        return halvern::ResultString(text, std::strlen(text));
     }
-    std::uint32_t size = storedSize(key, value, nullptr);
+    std::uint32_t size = storedSize(key, value);
     if (size == 0) {
         writeSz(key, value, def);
-        size = static_cast<std::uint32_t>(std::strlen(orEmpty(def)));
+        size = static_cast<std::uint32_t>(std::strlen(text));
     }
-    auto* buffer = static_cast<char*>(std::calloc(size + 1, 1));
-    if (buffer == nullptr) {
-        return nullptr;
-    }
+    std::string buffer(size, '\0');
     std::uint32_t n = size;
     if (vpx::registry::QueryValue(key, orEmpty(value), nullptr,
-                                  reinterpret_cast<std::uint8_t*>(buffer), &n) != Status::Ok) {
+                                  reinterpret_cast<std::uint8_t*>(buffer.data()), &n) != Status::Ok) {
         n = 0;
     }
-    buffer[n] = '\0';
-    return buffer;
+    return halvern::ResultString(buffer.data(), n);
 }
 
 bool writeInt(const std::string& base, Hive hive, const char* what, const char* section,
@@ -145,8 +182,9 @@ bool writeInt(const std::string& base, Hive hive, const char* what, const char* 
     Key key;
     bool created = false;
     if (!openSection(base, hive, section, &key, &created)) {
-        std::printf("%s failed for %s value %d  \n", what, currentPath(base, section).c_str(),
-                    data);
+        std::printf("%s failed for %s value %d  \n", what,
+                    halvern::JoinKeyPath(base, orEmpty(section)).c_str(), data);
+        std::fflush(stdout);
         return false;
     }
     writeDword(key, value, data);
@@ -234,5 +272,5 @@ void CHalvern::WriteLocalMachineStringValue(char* section, char* value, char* da
 }
 
 char* CHalvern::getVersion() {
-    return heapCopy(kVersion);
+    return halvern::ResultString(kVersion, sizeof kVersion - 1);
 }

@@ -2,13 +2,13 @@
 #include <jni.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
 
 #include "Halvern.h"
+#include "halvern_results.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ jstring getString(JNIEnv* env, jstring section, jstring key, jstring def, jdoubl
     const auto n = size > 0 ? static_cast<unsigned long>(size) : 0UL;
     char* text = (instance()->*getter)(s.get(), k.get(), d.get(), n);
     jstring result = text != nullptr ? env->NewStringUTF(text) : nullptr;
-    std::free(text);
+    halvern::ReleaseResult(text);
     return result;
 }
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <malloc.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +18,9 @@
 
 #include "halvern_paths.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 using vpx::registry::Hive;
 
@@ -59,7 +65,7 @@ TEST_F(HalvernTest, IntegerReadWritesTheDefaultOnceThenReturnsTheStoredValue) {
         EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 5), 5);
         auto stored = vpx::registry::ReadValue(
             root.hive, "Software\\Varuno Plexim\\Application Manager", "Port");
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.found());
         EXPECT_EQ(stored->type, vpx::registry::REG_DWORD);
         EXPECT_EQ(stored->data.size(), 4u);
         EXPECT_EQ((halvern_.*root.getInt)(s("Application Manager"), s("Port"), 9), 5);
@@ -86,7 +92,7 @@ TEST_F(HalvernTest, StringReadWithDefault) {
         HeapString first((halvern_.*root.getString)(s("Sec"), s("Name"), s("dflt"), 0));
         EXPECT_STREQ(first.get(), "dflt");
         auto stored = vpx::registry::ReadValue(root.hive, "Software\\Varuno Plexim\\Sec", "Name");
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.found());
         EXPECT_EQ(stored->type, vpx::registry::REG_SZ);
         EXPECT_EQ(stored->data.size(), 4u) << "stored without the terminating NUL";
         HeapString again((halvern_.*root.getString)(s("Sec"), s("Name"), s("other"), 0));
@@ -141,16 +147,164 @@ TEST_F(HalvernTest, WritersAndTheBaseKey) {
     EXPECT_STREQ(v.get(), "three");
 }
 
-TEST_F(HalvernTest, KeyFailureGivesFreeableEmptyStringAndReportsIntegerWrites) {
+TEST_F(HalvernTest, KeyFailureGivesTheLibrarysEmptyStringAndReportsIntegerWrites) {
     setenv("VPX_REGISTRY_DIR", "/proc/no-registry-here", 1);
-    HeapString v(halvern_.GetINIValue(s("K"), s("v"), s("d"), 0));
-    ASSERT_NE(v.get(), nullptr);
-    EXPECT_STREQ(v.get(), "");
+    char* v = halvern_.GetINIValue(s("K"), s("v"), s("d"), 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(v, "");
+    EXPECT_EQ(halvern_.GetLocalMachineStringValue(s("K"), s("w"), s("d"), 0), v)
+        << "one empty string, the library's: the caller frees none of them";
     EXPECT_EQ(halvern_.GetProfileIntA(s("K"), s("v"), 8), 0);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(halvern_.WriteProfileInt(s("K"), s("v"), 12));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "WriteProfileInt failed for Software\\Varuno Plexim\\K value 12  \n");
+}
+
+// A caller that frees every result but the empty ones, as the library asks, leaks nothing.
+TEST_F(HalvernTest, ACallerThatKeepsToTheContractLeaksNothing) {
+    ASSERT_EQ(vpx::registry::WriteString(Hive::CurrentUser, "Software\\Varuno Plexim\\L", "v",
+                                         "stored"),
+              vpx::registry::Status::Ok);
+    const auto asContract = [](char* result) {
+        if (result != nullptr && *result != '\0') {
+            std::free(result);
+        }
+    };
+    const auto round = [&] {
+        asContract(halvern_.GetINIValue(s("L"), s("v"), s("d"), 0));
+        asContract(halvern_.GetINIValue(s("L"), s("empty"), s(""), 0));
+        asContract(halvern_.GetINIValue(std::string(1100, 'x').data(), s("v"), s("d"), 0));
+        asContract(CHalvern::getVersion());
+    };
+    round();  // the store's connection and statements are made once
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 2000; ++i) {
+        round();
+    }
+    EXPECT_LT(mallinfo2().uordblks - before, 4096u);
+    EXPECT_EQ(halvern_.GetINIValue(s("L"), s("new"), s(""), 0),
+              halvern_.GetINIValue(std::string(1100, 'x').data(), s("v"), s("d"), 0))
+        << "an empty value and a key failure give the same string, the library's";
+}
+
+TEST_F(HalvernTest, ARefusedOverLongPathIsNamedWithItsBaseKeyAndSection) {
+    struct LongPath {
+        const char* label;
+        std::size_t base;     // characters of the name under "Software\"
+        std::size_t section;  // characters of the section
+    };
+    const LongPath cases[] = {
+        {"long section", 10, 1100},
+        {"long base key", 1010, 20},
+        {"base key at the key's limit", 1100, 5},
+    };
+    for (const LongPath& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name(c.base, 'b');
+        const std::string section = "S" + std::string(c.section - 1, 's');
+        halvern_.SetRegistryKey(const_cast<char*>(name.c_str()));
+        // The base key keeps at most 1023 characters.
+        const std::string base = ("Software\\" + name).substr(0, CHalvern::kKeySize - 1);
+        for (const Root& root : kRoots) {
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE((halvern_.*root.writeInt)(const_cast<char*>(section.c_str()), s("v"), 3));
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find(" failed for " + base + "\\" + section + " value 3  \n"),
+                      std::string::npos)
+                << root.label;
+        }
+    }
+}
+
+namespace {
+
+// Every operation, with what it gives back when the store cannot be used.
+struct Operation {
+    const char* label;
+    Hive hive;
+    std::function<void(CHalvern&)> call;
+};
+
+std::vector<Operation> StoreOperations() {
+    return {
+        {"GetINIValue", Hive::CurrentUser,
+         [](CHalvern& h) { EXPECT_STREQ(h.GetINIValue(s("S"), s("v"), s("d"), 0), ""); }},
+        {"GetLocalMachineStringValue", Hive::LocalMachine,
+         [](CHalvern& h) {
+             EXPECT_STREQ(h.GetLocalMachineStringValue(s("S"), s("v"), s("d"), 0), "");
+         }},
+        {"GetProfileIntA", Hive::CurrentUser,
+         [](CHalvern& h) { EXPECT_EQ(h.GetProfileIntA(s("S"), s("n"), 5), 0); }},
+        {"GetLocalMachineInt", Hive::LocalMachine,
+         [](CHalvern& h) { EXPECT_EQ(h.GetLocalMachineInt(s("S"), s("n"), 5), 0); }},
+        {"WriteINIValue", Hive::CurrentUser,
+         [](CHalvern& h) { h.WriteINIValue(s("S"), s("v"), s("x")); }},
+        {"WriteLocalMachineStringValue", Hive::LocalMachine,
+         [](CHalvern& h) { h.WriteLocalMachineStringValue(s("S"), s("v"), s("x")); }},
+        {"WriteProfileInt", Hive::CurrentUser,
+         [](CHalvern& h) { EXPECT_FALSE(h.WriteProfileInt(s("S"), s("n"), 1)); }},
+        {"WriteLocalMachineInt", Hive::LocalMachine,
+         [](CHalvern& h) { EXPECT_FALSE(h.WriteLocalMachineInt(s("S"), s("n"), 1)); }},
+    };
+}
+
+std::filesystem::path HiveFileOf(Hive hive, const std::filesystem::path& folder) {
+    namespace hives = vpx::registry::testing;
+    return hive == Hive::CurrentUser ? hives::CurrentUserFile(folder)
+                                     : hives::LocalMachineFile(folder);
+}
+
+}  // namespace
+
+// Each operation on a damaged store reports the file on standard output and writes nothing.
+TEST_F(HalvernTest, ADamagedStoreIsReportedWithItsFileAndLeftAlone) {
+    namespace hives = vpx::registry::testing;
+    hives::DamageHive(hives::CurrentUserFile(dir_));
+    const std::string garbage = hives::DamageHive(hives::LocalMachineFile(dir_));
+    for (const Operation& op : StoreOperations()) {
+        SCOPED_TRACE(op.label);
+        const std::filesystem::path file = HiveFileOf(op.hive, dir_);
+        testing::internal::CaptureStdout();
+        op.call(halvern_);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("The registry store file " + hives::DamagedReport(file)),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(hives::FileBytes(file), garbage);
+    }
+}
+
+// Each operation on a store that cannot be used reports the file once, in the words of the
+// failed call: a store that another process keeps locked is waited for once, not a second time
+// for the report.
+TEST_F(HalvernTest, AStoreThatCannotBeUsedIsReportedAfterOneWait) {
+    namespace hives = vpx::registry::testing;
+    // Long enough that a busy machine's delays stay well apart from a second wait.
+    constexpr int kWaitMs = 1500;
+    const hives::ScopedBusyTimeout busyWait(kWaitMs);
+    for (const hives::HiveFault fault : hives::kHiveFaults) {
+        for (const Operation& op : StoreOperations()) {
+            SCOPED_TRACE(std::string(hives::HiveFaultName(fault)) + ", " + op.label);
+            const hives::ScopedRegistryFolder folder;
+            ASSERT_EQ(
+                vpx::registry::WriteString(op.hive, "Software\\Varuno Plexim\\S", "v", "kept"),
+                vpx::registry::Status::Ok);
+            const hives::SpoiledHive spoiled(HiveFileOf(op.hive, folder.path()), fault);
+            testing::internal::CaptureStdout();
+            const auto start = std::chrono::steady_clock::now();
+            op.call(halvern_);
+            const auto took = std::chrono::steady_clock::now() - start;
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find(spoiled.Report()), std::string::npos) << out;
+            EXPECT_EQ(out.find(spoiled.Report()), out.rfind(spoiled.Report())) << "once: " << out;
+            EXPECT_TRUE(spoiled.Untouched());
+            if (fault == hives::HiveFault::Busy) {
+                EXPECT_LT(took, std::chrono::milliseconds(kWaitMs * 3 / 2))
+                    << "one wait of " << kWaitMs << " ms, not two";
+            }
+        }
+    }
 }
 
 TEST_F(HalvernTest, ThreadsReadWhileTheBaseKeyChanges) {

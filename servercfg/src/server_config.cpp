@@ -18,11 +18,13 @@ std::string ShownFolder(const std::filesystem::path& folder) {
 }
 
 // Writes one file and reports a failure under the program's title. `shownName` is the name
-// the messages give the file; the message then names the folder where it was looked for.
+// the messages give the file; the message then names the folder where it was looked for and
+// what kept the file from being written.
 bool WriteAndReport(const std::filesystem::path& folder, const char* file, const std::string& bytes,
                     const char* shownName) {
     const char* problem = nullptr;
-    switch (WriteConfigFile(folder / file, bytes)) {
+    std::string reason;
+    switch (WriteConfigFile(folder / file, bytes, &reason)) {
         case WriteOutcome::Written:
             return true;
         case WriteOutcome::OpenFailed:
@@ -32,9 +34,9 @@ bool WriteAndReport(const std::filesystem::path& folder, const char* file, const
             problem = " could not be written. Please rectify the problem.";
             break;
     }
-    ui::ShowMessage(
-        std::string("The File ") + shownName + problem + "\n\nFolder: " + ShownFolder(folder),
-        kProgramTitle);
+    ui::ShowMessage(std::string("The File ") + shownName + problem +
+                        "\n\nFolder: " + ShownFolder(folder) + "\n" + reason,
+                    kProgramTitle);
     return false;
 }
 
@@ -42,12 +44,24 @@ bool WriteAndReport(const std::filesystem::path& folder, const char* file, const
 
 ServerConfig::ServerConfig(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::string ServerConfig::ReadText(const char* file) const {
-    const auto bytes = ReadConfigFile(folder_ / file);
-    return bytes ? std::string(TextBeforeZero(*bytes)) : std::string();
+std::optional<std::string> ServerConfig::ReadText(const char* file) {
+    const ConfigFileBytes read = ReadConfigFile(folder_ / file);
+    if (read.outcome == ReadOutcome::TooLarge && refused_.insert(file).second) {
+        ui::ShowMessage(std::string("The File ") + file +
+                            " is too large to be a configuration file (more than " +
+                            std::to_string(kMaxConfigFileBytes / (1024 * 1024)) +
+                            " MB). It is left as it is. Please rectify the problem.\n\nFolder: " +
+                            ShownFolder(folder_),
+                        kProgramTitle);
+    }
+    if (read.outcome != ReadOutcome::Read) {
+        return std::nullopt;
+    }
+    return std::string(TextBeforeZero(read.bytes));
 }
 
 void ServerConfig::LoadAllConfig() {
+    refused_.clear();
     LoadAppManConfig(pages_.appMan);
     LoadGsmConfig(pages_.gsm);
     LoadTraceConfig(pages_.trace);
@@ -55,26 +69,34 @@ void ServerConfig::LoadAllConfig() {
 }
 
 bool ServerConfig::SaveAllConfig() {
-    const bool appMan = SaveAppManConfig(pages_.appMan);
-    const bool gsm = SaveGsmConfig(pages_.gsm);
-    const bool trace = SaveTraceConfig(pages_.trace);
+    // A refused file was never read, so nothing the pages hold may replace it.
+    const bool appMan = Refused(kAppManFile) || SaveAppManConfig(pages_.appMan);
+    const bool gsm = Refused(kGsmFile) || SaveGsmConfig(pages_.gsm);
+    const bool trace = Refused(kTraceFile) || SaveTraceConfig(pages_.trace);
     return appMan && gsm && trace;
 }
 
-void ServerConfig::LoadAppManConfig(AppManSettings& page) const {
-    page = ParseAppManText(ReadText(kAppManFile));
+void ServerConfig::LoadAppManConfig(AppManSettings& page) {
+    if (const auto text = ReadText(kAppManFile)) {
+        page = ParseAppManText(*text);
+    }
 }
 
-void ServerConfig::LoadGsmConfig(GsmSettings& page) const {
-    page = ParseGsmText(ReadText(kGsmFile));
+void ServerConfig::LoadGsmConfig(GsmSettings& page) {
+    if (const auto text = ReadText(kGsmFile)) {
+        page = ParseGsmText(*text);
+    }
 }
 
-void ServerConfig::LoadTraceConfig(TraceSettings& page) const {
-    page = ParseTraceText(ReadText(kTraceFile));
+void ServerConfig::LoadTraceConfig(TraceSettings& page) {
+    if (const auto text = ReadText(kTraceFile)) {
+        page = ParseTraceText(*text);
+    }
 }
 
-void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) const {
-    page = ParseSmsPushText(ReadText(kAppManFile));
+void ServerConfig::LoadSmsPushConfig(SmsPushSettings& page) {
+    const auto text = ReadText(kAppManFile);
+    page = text ? ParseSmsPushText(*text) : SmsPushSettings::Defaults();
 }
 
 bool ServerConfig::SaveAppManConfig(const AppManSettings& page) const {

@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "vpx/files/testing/file_contents.h"
 #include "vpx/registry/testing/as_user.h"
 #include "vpx/registry/testing/temp_dir.h"
 
@@ -20,17 +19,10 @@ using vpx::registry::testing::kUnprivilegedId;
 namespace {
 
 void Put(const fs::path& file, const std::string& bytes, uid_t owner, mode_t mode) {
-    std::ofstream(file, std::ios::binary) << bytes;
-    ASSERT_EQ(::chown(file.c_str(), owner, owner), 0);
-    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    EXPECT_TRUE(vpx::files::testing::PutFile(file, bytes, mode, owner, owner)) << file;
 }
 
-std::string Get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vpx::files::testing::ReadWholeFile;
 
 struct SaveCase {
     const char* label;
@@ -91,7 +83,7 @@ TEST(ConfigFileSave, FileModesOwnersAndLinksAreKept) {
             [&] { return static_cast<int>(WriteConfigFile(file, "new")); });
         EXPECT_EQ(outcome, static_cast<int>(c.outcome));
         EXPECT_EQ(fs::is_symlink(file), wasLink);
-        EXPECT_EQ(Get(file), c.contentAfter);
+        EXPECT_EQ(ReadWholeFile(file), c.contentAfter);
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.ownerAfter);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "vpx/registry/testing/temp_dir.h"
+#include "vpx/servercfg/config_file.h"
 #include "vpx/ui/testing/x_driver.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using vpx::ui::testing::Click;
 using vpx::ui::testing::Keys;
 using vpx::ui::testing::ReadFile;
 using vpx::ui::testing::Type;
@@ -65,6 +67,18 @@ class TunewellGui : public testing::Test {
     void Screenshot(const std::string& window, const std::string& name) {
         const fs::path png = vpx::ui::testing::Screenshot(name, window);
         EXPECT_TRUE(fs::exists(png)) << png;
+    }
+
+    // Waits until the program's one window is another than `gone` (a message box once the sheet
+    // has closed, or the sheet once a message box has) and returns it; "" when none came.
+    std::string OnlyWindowBut(const std::string& gone) const {
+        std::string next;
+        WaitFor([&] {
+            const auto windows = Windows();
+            next = windows.size() == 1 && windows.front() != gone ? windows.front() : "";
+            return !next.empty();
+        });
+        return next;
     }
 
     // Waits for the program to end and returns its exit status.
@@ -126,8 +140,8 @@ TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
     Put("GsmService.cfg", kGsm);
     Start();
     Type(sheet_, "42");  // the session timeout, selected when the sheet opens
-    Keys(sheet_, "ctrl+Next ctrl+Next");
-    Keys(sheet_, "space");  // tracing on
+    Click(sheet_, 346, 25);  // the VPX Tracing tab
+    Click(sheet_, 30, 120);  // its switch, on
     Screenshot(sheet_, "tunewell-before-cancel");
     Keys(sheet_, "Escape");
 
@@ -166,7 +180,8 @@ TEST_F(TunewellGui, APollIntervalAbove90000KeepsTheUserOnTheSmsPushPage) {
     EXPECT_EQ(WaitForExit(), 0);
     const std::string appMan = ReadFile(cfg() / "Appman.cfg");
     EXPECT_NE(appMan.find("\r\nPUSHPOLLINTERVAL = 90000\r\n"), std::string::npos) << appMan;
-    // Missing files were read as defaults and are written whole.
+    // Missing files left their pages empty; the writers give an empty port and rate their own
+    // defaults.
     EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"),
               "SERIALPORT = com1\r\nBAUDRATE = 9600\r\nSMSCADDRESS\r\n");
     EXPECT_EQ(ReadFile(cfg() / "Trace.cfg"), "TRACING = false\r\n");
@@ -192,26 +207,56 @@ TEST_F(TunewellGui, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
     Keys(sheet_, "Return");
 
     // The sheet has closed; the message box is the program's one window.
-    std::string box;
-    ASSERT_TRUE(WaitFor([&] {
-        const auto windows = Windows();
-        box = windows.size() == 1 && windows.front() != sheet_ ? windows.front() : "";
-        return !box.empty();
-    })) << "no message box";
-    // The message names the folder, found from the program's folder ("../working/cfg").
+    const std::string box = OnlyWindowBut(sheet_);
+    ASSERT_FALSE(box.empty()) << "no message box";
+    // The message names the folder, found from the program's folder ("../working/cfg"), and
+    // why the file was not written.
     EXPECT_EQ(ReadFile(messageLog()),
-              "Tunewell\tnone\tok\tThe File Trace.cfg could not be written. Please rectify the "
+              "Tunewell\tnone\tok\tThe File Trace.cfg could not be opened. Please rectify the "
               "problem.\\n\\nFolder: " +
-                  cfg().string() + "/\n");
+                  cfg().string() +
+                  "/\\nCannot write \"../working/cfg/Trace.cfg\": it is a folder, not a regular "
+                  "file; nothing was changed.\n");
     Screenshot("root", "tunewell-write-failed");
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1);
     EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), kGsm);
+    // Appman.cfg was missing: its page was empty, the push page took its defaults.
     EXPECT_EQ(ReadFile(cfg() / "Appman.cfg"),
-              "SESSIONTIMEOUT = 300\r\nMAXSESSIONS = 10\r\nRELOAD = true\r\nRELOADPERIOD = 120\r\n"
-              "EMULATOR = true\r\nSESSIONTERMINATIONMESSAGE = true\r\nSMSPUSH = false\r\n"
+              "SESSIONTIMEOUT\r\nMAXSESSIONS\r\nRELOAD = false\r\nRELOADPERIOD\r\n"
+              "EMULATOR = false\r\nSESSIONTERMINATIONMESSAGE = false\r\nSMSPUSH = false\r\n"
               "PUSHPOLLINTERVAL = 2\r\nPUSHEXPIRYTIME = 8\r\nSTOREPUSHEDMESSAGES = false\r\n"
               "PULLFACTOR = 5\r\n");
     EXPECT_TRUE(fs::is_directory(cfg() / "Trace.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cfg()), fs::directory_iterator()), 3);
+}
+
+TEST_F(TunewellGui, AFileTooLargeToBeAConfigurationFileIsNamedAndLeftAsItIs) {
+    const std::string huge =
+        "SESSIONTIMEOUT = " + std::string(vpx::servercfg::kMaxConfigFileBytes + 1 - 17, '9');
+    Put("Appman.cfg", huge);
+    Put("GsmService.cfg", kGsm);
+    Start();  // the message comes before the sheet
+    const std::string box = sheet_;
+    EXPECT_EQ(ReadFile(messageLog()),
+              "Tunewell\tnone\tok\tThe File Appman.cfg is too large to be a configuration file "
+              "(more than 4 MB). It is left as it is. Please rectify the problem.\\n\\nFolder: " +
+                  cfg().string() + "/\n");
+    Screenshot("root", "tunewell-file-too-large");
+    Keys(box, "Return");
+    sheet_ = OnlyWindowBut(box);
+    ASSERT_FALSE(sheet_.empty()) << "no sheet after the message";
+
+    // The page of Appman.cfg is shown greyed: it takes no changes; the other pages do.
+    Screenshot(sheet_, "tunewell-file-too-large-page");
+    Click(sheet_, 346, 25);  // the VPX Tracing tab
+    Click(sheet_, 30, 120);  // its switch, on
+    Screenshot(sheet_, "tunewell-file-too-large-tracing");
+    Keys(sheet_, "Return");
+
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_TRUE(ReadFile(cfg() / "Appman.cfg") == huge) << "Appman.cfg was changed";
+    EXPECT_EQ(ReadFile(cfg() / "GsmService.cfg"), kGsm);
+    EXPECT_EQ(ReadFile(cfg() / "Trace.cfg"), "TRACING = true\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(cfg()), fs::directory_iterator()), 3);
 }

@@ -2,22 +2,31 @@
 
 #include <cctype>
 
-#include "vpx/registry.h"
 #include "vpx/setup/texts.h"
 
 namespace vpx::setup {
 namespace {
 
-std::string Setting(const char* name, const char* fallback) {
+registry::ReadResult<std::string> Setting(const char* name, const char* fallback) {
     auto value = registry::ReadString(registry::Hive::LocalMachine, DesignerKey, name);
-    return value && !value->empty() ? *value : std::string(fallback);
+    if (value.failed()) {
+        return value;
+    }
+    return value.found() && !value->empty() ? *value : std::string(fallback);
 }
 
 }  // namespace
 
-Account ReadAccountSettings() {
-    return {Setting(AccountNameValue, DefaultAccountName),
-            Setting(AccountPasswordValue, DefaultAccountPassword)};
+registry::ReadResult<Account> ReadAccountSettings() {
+    const auto name = Setting(AccountNameValue, DefaultAccountName);
+    if (name.failed()) {
+        return name.As<Account>();
+    }
+    const auto password = Setting(AccountPasswordValue, DefaultAccountPassword);
+    if (password.failed()) {
+        return password.As<Account>();
+    }
+    return Account{*name, *password};
 }
 
 bool IsPlainAccountWord(std::string_view word) {

@@ -7,19 +7,35 @@
 
 namespace vpx::setup {
 
-DbManager::DbManager(SetupView& view, Account account)
-    : view_(view), account_(std::move(account)) {}
+DbManager::DbManager(SetupView& view, const registry::ReadResult<Account>& account)
+    : view_(view), account_(account.value()), accountProblem_(account.problem()) {}
 
 bool DbManager::Initialise() {
+    // A store that cannot be read would read as "nothing recorded", and the user would record
+    // a configuration over the one it holds, or create an account the others do not log in as.
+    std::string problem = accountProblem_;
+    if (problem.empty()) {
+        registry::CheckHive(registry::Hive::LocalMachine, &problem);  // "" when it can be read
+    }
+    if (!problem.empty()) {
+        ui::ShowMessage(problem, Caption, ui::Icon::Error);
+        return false;
+    }
     for (;;) {
         std::optional<EngineChoice> choice = view_.RunEngineDialog();
         if (!choice) {
             return false;
         }
         engine_ = choice->engine;
-        if (engine_ == Engine::Access && ReadDatabaseServer() != EngineAccess) {
-            CreateAccessDsn();
-            continue;
+        if (engine_ == Engine::Access) {
+            const std::optional<std::string> recorded = ReadRecordedEngine();
+            if (!recorded) {
+                return false;
+            }
+            if (*recorded != EngineAccess) {
+                CreateAccessDsn();
+                continue;
+            }
         }
         SetUpFieldsFor(engine_, choice->alreadyExists, true);
         return true;

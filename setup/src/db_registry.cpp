@@ -1,8 +1,7 @@
 #include "vpx/setup/db_registry.h"
 
-#include <array>
-
 #include "vpx/setup/texts.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::setup {
 namespace {
@@ -13,21 +12,20 @@ using registry::Status;
 
 constexpr std::uint32_t UserDsnSize = 100;
 constexpr std::uint32_t DatabaseServerSize = 20;
+constexpr std::size_t ReadBufferSize = 2048;
 
-std::string ReadDesignerValue(const char* name) {
-    Key key;
-    if (registry::OpenKey(Hive::LocalMachine, DesignerKey, &key) != Status::Ok) {
-        return "";
+// A string value of the designer's key as a 2048-byte buffer takes it: up to its first NUL, and
+// empty when the value is longer than the buffer holds with a terminator.
+registry::ReadResult<std::string> ReadDesignerValue(const char* name) {
+    const registry::ReadResult<registry::Value> value =
+        registry::ReadValue(Hive::LocalMachine, DesignerKey, name);
+    if (!value.found()) {
+        return value.As<std::string>();
     }
-    std::array<std::uint8_t, 2048> buffer{};
-    std::uint32_t size = buffer.size() - 1;
-    std::uint32_t type = 0;
-    Status status = registry::QueryValue(key, name, &type, buffer.data(), &size);
-    registry::CloseKey(&key);
-    if (status != Status::Ok) {
-        return "";
+    if (value->data.size() > ReadBufferSize - 1) {
+        return std::string();
     }
-    std::string text(reinterpret_cast<const char*>(buffer.data()), size);
+    std::string text(value->data.begin(), value->data.end());
     return text.substr(0, text.find('\0'));
 }
 
@@ -53,12 +51,21 @@ std::string PaddedValue(std::string_view text, std::size_t size) {
     return bytes;
 }
 
-std::string ReadDatabaseServer() {
+registry::ReadResult<std::string> ReadDatabaseServer() {
     return ReadDesignerValue(DatabaseServerValue);
 }
 
-std::string ReadUserDsn() {
+registry::ReadResult<std::string> ReadUserDsn() {
     return ReadDesignerValue(UserDsnValue);
+}
+
+std::optional<std::string> ReadRecordedEngine() {
+    const registry::ReadResult<std::string> recorded = ReadDatabaseServer();
+    if (recorded.failed()) {
+        ui::ShowMessage(recorded.problem(), Caption, ui::Icon::Error);
+        return std::nullopt;
+    }
+    return recorded.value();
 }
 
 Status WriteDatabaseRegistry(std::string_view dsn, std::string_view engine) {

@@ -19,7 +19,8 @@ void DbManager::OnCreateDatabase() {
         Show(msg::SpecifyUser);
         return;
     }
-    if (RefuseWhileRecorded(ReadDatabaseServer())) {
+    const std::optional<std::string> recorded = ReadRecordedEngine();
+    if (!recorded || RefuseWhileRecorded(*recorded)) {
         return;
     }
     if (engine_ == Engine::Access) {
@@ -93,7 +94,12 @@ void DbManager::OnRemoveDatabase() {
             return;
         }
     }
-    if (!RemoveSelected(ReadDatabaseServer())) {
+    const std::optional<std::string> recorded = ReadRecordedEngine();
+    if (!recorded) {
+        connection_.close();
+        return;
+    }
+    if (!RemoveSelected(*recorded)) {
         return;
     }
     registry::Status status = WriteDatabaseRegistry("", "");

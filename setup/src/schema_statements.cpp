@@ -76,6 +76,7 @@ const std::vector<SchemaStatement>& OracleSchemaStatements() {
         {Sequence("seq_user_id"), false},
         {Sequence("sms_out_seq"), true},
         {Sequence("seq_message_id"), true},
+        {OracleStoredColumnsIndex, false},
         {ReloadRowInsert, false},
     };
     return statements;
@@ -137,6 +138,7 @@ const std::vector<SchemaStatement>& SqlServerSchemaStatements() {
          "SMS_Application",
          false},
         {"ALTER TABLE SMS_PUSH ADD PRIMARY KEY (MESSAGE_ID)", true},
+        {SqlServerStoredColumnsIndex, false},
         {ReloadRowInsert, false},
     };
     return statements;

@@ -96,7 +96,7 @@ TEST_F(AccessDsn, StartUpRegistersTheServerFileAndRemoveUnregistersIt) {
     // The designer's way in: the recorded data source with the account.
     odbc::Connection connection;
     connection.open(
-        odbc::MakeConnectionString(ReadUserDsn(), "tamberlinroute", "hexrawlob538tqjmfud"));
+        odbc::MakeConnectionString(ReadUserDsn().value(), "tamberlinroute", "hexrawlob538tqjmfud"));
     for (const std::string& table : ConfigurationTables()) {
         auto rows = connection.query("select count(*) from " + table);
         ASSERT_TRUE(rows.next()) << table;
@@ -112,8 +112,8 @@ TEST_F(AccessDsn, StartUpRegistersTheServerFileAndRemoveUnregistersIt) {
     EXPECT_FALSE(DataSourceInFile(AccessDsnName));
     EXPECT_FALSE(odbc::SystemDataSourceExists(AccessDsnName));
     EXPECT_TRUE(DataSourceInFile(odbc::testing::TestDb::Dsn(odbc::Dialect::Access)));
-    EXPECT_EQ(ReadDatabaseServer(), "");
-    EXPECT_EQ(ReadUserDsn(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
+    EXPECT_EQ(ReadUserDsn().value(), "");
     EXPECT_TRUE(std::filesystem::exists(dataFile_));
     // A data source that is already gone counts as removed.
     EXPECT_EQ(manager_->RemoveAccessDsn(), 1);
@@ -140,7 +140,7 @@ TEST_F(AccessDsn, AnInstallerFailureIsReportedAndNothingIsRecorded) {
     ASSERT_EQ(messages.texts(), std::vector<std::string>{msg::GenerateFailed});
     EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Warning);
     EXPECT_FALSE(DataSourceInFile(AccessDsnName));
-    EXPECT_EQ(ReadDatabaseServer(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
 }
 
 TEST_F(AccessDsn, ARegistryThatCannotBeWrittenIsReportedInsteadOfSuccess) {
@@ -169,7 +169,7 @@ TEST_F(AccessDsn, APathWithALineBreakIsRefusedAndAddsNoAttribute) {
     EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Warning);
     EXPECT_FALSE(DataSourceInFile(AccessDsnName));
     EXPECT_EQ(Attribute("LoadExt"), "");
-    EXPECT_EQ(ReadDatabaseServer(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
 }
 
 TEST_F(AccessDsn, CancellingOrChoosingNothingRegistersNothing) {

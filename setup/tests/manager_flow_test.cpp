@@ -1,7 +1,12 @@
 // The main dialog's rules that stop before any database work.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "scripted_view.h"
+#include "vpx/registry/testing/hive_file.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/db_manager.h"
 #include "vpx/setup/db_registry.h"
@@ -21,6 +26,7 @@ class ManagerFlow : public ::testing::Test {
         ASSERT_EQ(WriteDatabaseRegistry("SomeDsn", engine), vpx::registry::Status::Ok);
     }
 
+    vpx::registry::testing::ScopedBusyTimeout busyWait_;
     vpx::registry::testing::ScopedRegistryFolder registry_;
     tests::ScriptedView view_;
     DbManager manager_{view_, Account{"tamberlinroute", "hexrawlob538tqjmfud"}};
@@ -32,6 +38,23 @@ TEST_F(ManagerFlow, CancellingTheEngineDialogAtStartUpEndsTheProgram) {
     view_.engineAnswers = {std::nullopt};
     EXPECT_FALSE(manager_.Initialise());
     EXPECT_TRUE(view_.setups.empty());
+}
+
+TEST_F(ManagerFlow, ADamagedRegistryStoreIsReportedAndTheProgramEndsWithoutWritingIt) {
+    Record("Oracle");
+    const std::filesystem::path hive = vpx::registry::testing::LocalMachineFile(registry_.path());
+    const std::string garbage = vpx::registry::testing::DamageHive(hive);
+    ScriptedMessages messages;
+    view_.engineAnswers = {EngineChoice{Engine::Oracle, false}};
+    EXPECT_FALSE(manager_.Initialise());
+    EXPECT_EQ(view_.engineDialogs, 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find(vpx::registry::testing::DamagedReport(hive)),
+              std::string::npos)
+        << messages.shown()[0].text;
+    EXPECT_EQ(messages.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(messages.shown()[0].caption, Caption);
+    EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
 }
 
 TEST_F(ManagerFlow, StartUpSetsTheFieldsUpForTheChosenEngine) {
@@ -71,7 +94,7 @@ TEST_F(ManagerFlow, AccessWithNothingRecordedAsksForTheFileThenForTheEngineAgain
     EXPECT_EQ(view_.installDirDialogs, 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{msg::SelectDataMdb});
     EXPECT_EQ(messages.shown()[0].caption, ProgramTitle);
-    EXPECT_EQ(ReadDatabaseServer(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
 }
 
 TEST_F(ManagerFlow, BackCancelledKeepsTheEngineAndForgetsAlreadyExists) {
@@ -164,4 +187,68 @@ TEST_F(ManagerFlow, BackToAccessShowsItsDataSourceAndLeavesTheDemoTick) {
     EXPECT_FALSE(view_.setups[1].demoEnabled);
     EXPECT_TRUE(view_.setups[1].removeEnabled);
     EXPECT_EQ(manager_.engine(), Engine::Access);
+}
+
+// What is recorded decides Create and Remove: a store that cannot be read is said with its file
+// (the program's caption, error icon), never taken for nothing recorded, and nothing is asked
+// or written after it.
+TEST_F(ManagerFlow, CreateAndRemoveTellAStoreThatCannotBeReadFromNothingRecorded) {
+    using vpx::registry::testing::HiveFault;
+    struct Operation {
+        const char* label;
+        void (DbManager::*run)();
+        std::vector<std::string> before;  // shown before the record is read
+    };
+    const Operation operations[] = {
+        {"Create", &DbManager::OnCreateDatabase, {}},
+        {"Remove", &DbManager::OnRemoveDatabase, {msg::ConfirmRemove}},
+    };
+    const std::filesystem::path hive = vpx::registry::testing::LocalMachineFile(registry_.path());
+    for (const Operation& op : operations) {
+        for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
+            SCOPED_TRACE(std::string(op.label) + ", " +
+                         vpx::registry::testing::HiveFaultName(fault));
+            std::filesystem::remove_all(hive);
+            Record("");
+            const vpx::registry::testing::SpoiledHive spoiled(hive, fault);
+            view_.fields = {"VPXConfigAccessDb", "", ""};
+            view_.installDirDialogs = 0;
+            manager_.SetEngine(Engine::Access);
+            ScriptedMessages messages;
+            (manager_.*op.run)();
+            ASSERT_EQ(messages.shown().size(), op.before.size() + 1);
+            for (std::size_t i = 0; i < op.before.size(); ++i) {
+                EXPECT_EQ(messages.texts()[i], op.before[i]);
+            }
+            const vpx::ui::ShownMessage& shown = messages.shown().back();
+            EXPECT_NE(shown.text.find(spoiled.Report()), std::string::npos) << shown.text;
+            EXPECT_EQ(shown.icon, Icon::Error);
+            EXPECT_EQ(shown.caption, Caption);
+            EXPECT_EQ(view_.installDirDialogs, 0) << "no data source is made";
+            EXPECT_TRUE(spoiled.Untouched());
+        }
+    }
+}
+
+// The account Schemion creates is the one the others log in as: settings that cannot be read
+// end the program at start with the store's words, before any engine is asked for.
+TEST_F(ManagerFlow, AccountSettingsThatCannotBeReadEndTheProgramAtStart) {
+    using vpx::registry::testing::HiveFault;
+    const std::filesystem::path hive = vpx::registry::testing::LocalMachineFile(registry_.path());
+    for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
+        SCOPED_TRACE(vpx::registry::testing::HiveFaultName(fault));
+        std::filesystem::remove_all(hive);
+        Record("");
+        const vpx::registry::testing::SpoiledHive spoiled(hive, fault);
+        tests::ScriptedView view;
+        view.engineAnswers = {EngineChoice{Engine::Oracle, false}};
+        ScriptedMessages messages;
+        DbManager manager(view);
+        EXPECT_FALSE(manager.Initialise());
+        EXPECT_EQ(view.engineDialogs, 0);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_NE(messages.shown()[0].text.find(spoiled.Report()), std::string::npos)
+            << messages.shown()[0].text;
+        EXPECT_TRUE(spoiled.Untouched());
+    }
 }

@@ -91,6 +91,26 @@ TEST_F(ProgressDialog, CancelAndEscapeOnlyNoteTheWish) {
     EXPECT_TRUE(owner_->IsEnabled());
 }
 
+// Every percentage the display can show is drawn whole. The text keeps one size that holds the
+// widest of them: a size that followed each new text would be laid out only after the step has
+// painted it, cut to the room of the text before.
+TEST_F(ProgressDialog, EveryPercentageFitsTheRoomOfItsText) {
+    auto* dialog = new CGenerationProgressDlg();
+    ASSERT_TRUE(dialog->Create(owner_));
+    auto* percent = static_cast<wxStaticText*>(dialog->FindWindow(1004));
+    const wxSize room = percent->GetSize();
+    dialog->SetStep(1);
+    for (int step = 1; step <= 100; ++step) {
+        dialog->StepIt();
+        const wxString text = percent->GetLabel();
+        EXPECT_EQ(percent->GetSize().x, room.x) << text;
+        EXPECT_GE(room.x, percent->GetTextExtent(text).x) << text;
+        EXPECT_LE(percent->GetPosition().x + room.x, dialog->GetClientSize().x)
+            << text << " lies inside the display";
+    }
+    dialog->Destroy();
+}
+
 TEST_F(ProgressDialog, AnOwnerDisabledBeforeStaysDisabled) {
     owner_->Disable();
     auto* dialog = new CGenerationProgressDlg();

@@ -64,8 +64,8 @@ TEST_P(Schema, CreateRecordsTheEngineAndRemoveEmptiesTheRecord) {
         EXPECT_EQ(messages.texts(),
                   (std::vector<std::string>{msg::ConfirmRemove, msg::RemovedSuccessfully}));
     }
-    EXPECT_EQ(ReadDatabaseServer(), "");
-    EXPECT_EQ(ReadUserDsn(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
+    EXPECT_EQ(ReadUserDsn().value(), "");
     EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, ServerKey, ReloadValue), "Y");
     EXPECT_TRUE(Tables().empty());
     EXPECT_FALSE(AccountExists());
@@ -175,8 +175,8 @@ TEST_P(Schema, RemovingTwiceSucceedsAndEmptiesTheRecord) {
     EXPECT_TRUE(messages.texts().empty()) << ::testing::PrintToString(messages.texts());
     manager_->connection().close();
     if (GetParam() == Engine::Oracle) {
-        EXPECT_EQ(ReadDatabaseServer(), "");
-        EXPECT_EQ(ReadUserDsn(), "");
+        EXPECT_EQ(ReadDatabaseServer().value(), "");
+        EXPECT_EQ(ReadUserDsn().value(), "");
     }
     EXPECT_FALSE(AccountExists());
     EXPECT_TRUE(Tables().empty());
@@ -191,7 +191,7 @@ TEST_P(Schema, RemoveFinishesAfterTheDatabaseWasAlreadyGone) {
     manager_->OnRemoveDatabase();
     EXPECT_EQ(messages.texts().back(), msg::RemovedSuccessfully);
     EXPECT_FALSE(AccountExists());
-    EXPECT_EQ(ReadDatabaseServer(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
 }
 
 TEST_P(Schema, DemonstrationApplicationRows) {
@@ -284,7 +284,7 @@ TEST_P(Schema, RegisteringRefusesADataSourceOfAnotherKind) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, DsnNotConsistent);
     EXPECT_EQ(messages.shown()[0].caption, ProgramTitle);
-    EXPECT_EQ(ReadDatabaseServer(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
 }
 
 TEST_P(Schema, AWrongAdministratorPasswordIsReportedAndNothingIsMade) {
@@ -298,7 +298,7 @@ TEST_P(Schema, AWrongAdministratorPasswordIsReportedAndNothingIsMade) {
         EXPECT_NE(messages.shown()[0].text.find("Login failed"), std::string::npos)
             << messages.shown()[0].text;
     }
-    EXPECT_EQ(ReadDatabaseServer(), "");
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
     EXPECT_FALSE(AccountExists());
 }
 

@@ -55,8 +55,8 @@ TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
         EXPECT_FALSE(manager_->connection().isOpen());
         EXPECT_FALSE(AccountExists());
         EXPECT_TRUE(Tables().empty());
-        EXPECT_EQ(ReadDatabaseServer(), "");
-        EXPECT_EQ(ReadUserDsn(), "");
+        EXPECT_EQ(ReadDatabaseServer().value(), "");
+        EXPECT_EQ(ReadUserDsn().value(), "");
         EXPECT_EQ(registry::ReadString(registry::Hive::LocalMachine, ServerKey, UsersValue), "Y");
         if (HasFailure()) {
             break;
@@ -64,7 +64,7 @@ TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
     }
     EXPECT_TRUE(created);
     // Every account, schema and demonstration statement was among the failures tried.
-    const size_t statements = GetParam() == Engine::Oracle ? 2 + 30 + 19 : 3 + 23 + 13;
+    const size_t statements = GetParam() == Engine::Oracle ? 2 + 31 + 19 : 3 + 24 + 13;
     EXPECT_GE(static_cast<size_t>(failures), statements);
     EXPECT_EQ(ReadDatabaseServer(), engineName());
     EXPECT_TRUE(CanLogIn());

@@ -30,7 +30,7 @@ namespace {
 
 std::string Bytes(const char* key, const char* name) {
     auto value = registry::ReadValue(registry::Hive::LocalMachine, key, name);
-    return value ? std::string(value->data.begin(), value->data.end()) : "<missing>";
+    return value.found() ? std::string(value->data.begin(), value->data.end()) : "<missing>";
 }
 
 std::string Padded(const std::string& text, size_t size) {

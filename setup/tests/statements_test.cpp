@@ -17,20 +17,24 @@ int Advances(const std::vector<SchemaStatement>& statements) {
 
 TEST(SchemaStatements, RunInTheirOrderWithTheBarAdvancedAfterTheMarkedOnes) {
     const auto& oracle = OracleSchemaStatements();
-    ASSERT_EQ(oracle.size(), 30u);
+    ASSERT_EQ(oracle.size(), 31u);
     EXPECT_EQ(Advances(oracle), 24);
     EXPECT_EQ(oracle[0].sql.rfind("create table App_User (", 0), 0u);
     EXPECT_EQ(oracle[11].sql, "ALTER TABLE sms_out ADD (PRIMARY KEY (message_id))");
     EXPECT_EQ(oracle[24].sql,
               " Create  sequence Seq_db_id start with 1 increment by 1 minvalue 1 nocycle nocache");
     EXPECT_FALSE(oracle[26].advance);
+    EXPECT_EQ(oracle[29].sql, OracleStoredColumnsIndex);
+    EXPECT_FALSE(oracle[29].advance);
     EXPECT_EQ(oracle.back().sql, "insert into app_reload values ('','','','')");
 
     const auto& sqlServer = SqlServerSchemaStatements();
-    ASSERT_EQ(sqlServer.size(), 23u);
+    ASSERT_EQ(sqlServer.size(), 24u);
     EXPECT_EQ(Advances(sqlServer), 17);
     EXPECT_EQ(sqlServer[0].sql.rfind("create table SMS_App_DataBase (", 0), 0u);
     EXPECT_EQ(sqlServer[13].sql, "ALTER TABLE sms_out ADD PRIMARY KEY (message_id)");
+    EXPECT_EQ(sqlServer[22].sql, SqlServerStoredColumnsIndex);
+    EXPECT_FALSE(sqlServer[22].advance);
     EXPECT_EQ(sqlServer.back().sql, "insert into app_reload values ('','','','')");
 }
 

@@ -52,7 +52,11 @@ void CDbTypeDlg::OnEngine(Engine engine) {
 }
 
 void CDbTypeDlg::OnOk(wxCommandEvent&) {
-    if (const char* conflict = EngineChoiceConflict(engine_, ReadDatabaseServer())) {
+    const std::optional<std::string> recorded = ReadRecordedEngine();
+    if (!recorded) {
+        return;  // the store's failure was shown; the choice waits
+    }
+    if (const char* conflict = EngineChoiceConflict(engine_, *recorded)) {
         ui::ShowMessage(conflict, Caption, ui::Icon::Information);
         return;
     }

@@ -42,8 +42,11 @@ bool CGenerationProgressDlg::Create(wxWindow* parent) {
     top->Add(new wxStaticText(this, 1005, ""), 0, wxEXPAND | wxALL, 8);
     gauge_ = new wxGauge(this, 1003, 100, wxDefaultPosition, wxSize(320, -1));
     top->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
-    percent_ = new wxStaticText(this, 1004, ProgressBar::InitialText());
-    top->Add(percent_, 0, wxALL, 8);
+    // The percentage keeps the room of the whole line: a text that sized itself to each new
+    // percentage would be painted by the step before it is laid out, cut to the old room.
+    percent_ = new wxStaticText(this, 1004, ProgressBar::InitialText(), wxDefaultPosition,
+                                wxDefaultSize, wxST_NO_AUTORESIZE);
+    top->Add(percent_, 0, wxEXPAND | wxALL, 8);
     // Not wxID_CANCEL: the main dialog's Escape looks its own Cancel up among its children.
     top->Add(new wxButton(this, CancelId, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(top);

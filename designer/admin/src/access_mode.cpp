@@ -1,5 +1,6 @@
 #include "vpx/admin/access_mode.h"
 
+#include "vpx/compiler/compiled_rows.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
@@ -8,8 +9,7 @@
 namespace vpx::admin {
 namespace {
 
-constexpr const char* ModeUpdate =
-    "update SMS_Application set Access_Mode = ? where App_KeyWord = ?";
+constexpr const char* ModeUpdate = "update SMS_Application set Access_Mode = ? where App_id = ?";
 constexpr const char* EnabledAnonymousQuery =
     "select APP_NAME from sms_application where ACCESS_MODE = 1 and APP_STATUS = 'e' and app_id "
     "in (select app_id from state_transition)";
@@ -81,12 +81,10 @@ ModeLists AccessModeSession::Fill() {
     return lists;
 }
 
-bool AccessModeSession::IsAppFreeOfIdentityVariables(const std::string& keyword) {
+bool AccessModeSession::IsAppFreeOfIdentityVariables(std::int64_t appId) {
     try {
-        odbc::ResultSet rows = db().query(
-            "select Query from States where Contents_Type = 0 and App_id in (select App_id from "
-            "SMS_Application where App_KeyWord = ?)",
-            {keyword});
+        odbc::ResultSet rows =
+            db().query("select Query from States where Contents_Type = 0 and App_id = ?", {appId});
         while (rows.next()) {
             if (!IsQueryFreeOfIdentityVariables(rows.textOrEmpty(0))) {
                 return false;
@@ -101,13 +99,25 @@ bool AccessModeSession::IsAppFreeOfIdentityVariables(const std::string& keyword)
 bool AccessModeSession::SetMode(const std::vector<AppRow>& rows, int mode,
                                 std::vector<std::string>* refused) {
     for (const AppRow& row : rows) {
-        if (refused != nullptr && !IsAppFreeOfIdentityVariables(row.keyword)) {
+        // By its id: another application may hold the same name or keyword in another letter
+        // case.
+        std::optional<std::int64_t> id;
+        try {
+            id = compiler::ApplicationIdOn(db(), row.name);
+        } catch (const odbc::DbError& error) {
+            ChangeFailed(error);
+            return false;
+        }
+        if (!id) {
+            continue;  // deleted since the list was filled
+        }
+        if (refused != nullptr && !IsAppFreeOfIdentityVariables(*id)) {
             refused->push_back(row.name);
             continue;
         }
         try {
-            db().execute(ModeUpdate, {std::int64_t{mode}, row.keyword});
-            NotifyAccessModeChange(row.name);
+            db().execute(ModeUpdate, {std::int64_t{mode}, *id});
+            NotifyAccessModeChange(*id);
             CountDbOperation();
         } catch (const odbc::DbError& error) {
             ChangeFailed(error);
@@ -168,11 +178,11 @@ bool AccessModeSession::AllToAnonymous(const std::vector<AppRow>& registeredList
     return ToAnonymous(registeredList);
 }
 
-void AccessModeSession::NotifyAccessModeChange(const std::string& name) {
+void AccessModeSession::NotifyAccessModeChange(std::int64_t appId) {
     bool enabled = false;
     try {
         odbc::ResultSet rows =
-            db().query("select App_Status from SMS_Application where App_name = ?", {name});
+            db().query("select App_Status from SMS_Application where App_id = ?", {appId});
         enabled = rows.next() && rows.textOrEmpty(0) == "e";
     } catch (const odbc::DbError& error) {
         ReadFailed(error);
@@ -186,14 +196,20 @@ void AccessModeSession::UpdateReloadAccessMode(const std::string& value) {
     if (value != Changed) {
         return;
     }
-    try {
-        db().execute("update app_reload set access_mode = 'changed'");
-    } catch (const odbc::DbError& error) {
-        ReadFailed(error);
-        return;
-    }
+    // Written just before the transaction commits: the reload row is the last lock it takes, as
+    // a compile's is, so that a compile holding an application's row never waits for this
+    // dialog's reload row while the dialog waits for that application's row.
+    reloadMarkPending_ = true;
     // A failed commit of the batch is the caller's change failure.
     CountDbOperation();
+}
+
+void AccessModeSession::CommitWithReloadMark(odbc::Connection& connection) {
+    if (reloadMarkPending_) {
+        connection.execute("update app_reload set access_mode = 'changed'");
+        reloadMarkPending_ = false;
+    }
+    connection.commitTrans();
 }
 
 void AccessModeSession::CountDbOperation() {
@@ -203,22 +219,25 @@ void AccessModeSession::CountDbOperation() {
     odbc::Connection& connection = db();
     if (AskCommitBatch()) {
         if (connection.inTransaction()) {
-            connection.commitTrans();
+            CommitWithReloadMark(connection);
         }
     } else {
         connection.rollback();
     }
+    reloadMarkPending_ = false;
     connection.beginTrans();
 }
 
 void AccessModeSession::ReadFailed(const odbc::DbError& error) {
     ui::ShowMessage(error.text(), StatewrightCaption);
     RollBackAndClose(db());
+    reloadMarkPending_ = false;
 }
 
 void AccessModeSession::ChangeFailed(const odbc::DbError& error) {
     ui::ShowMessage(error.text(), DsnErrorCaption);
     RollBackAndClose(db());
+    reloadMarkPending_ = false;
 }
 
 void AccessModeSession::End(bool commit) {
@@ -226,7 +245,7 @@ void AccessModeSession::End(bool commit) {
     if (connection.isOpen() && connection.inTransaction()) {
         try {
             if (commit) {
-                connection.commitTrans();
+                CommitWithReloadMark(connection);
             } else {
                 connection.rollback();
             }
@@ -235,6 +254,7 @@ void AccessModeSession::End(bool commit) {
             RollBackAndClose(connection);
         }
     }
+    reloadMarkPending_ = false;
     document::ReleaseConfigDatabase();
     AccessModeDatabase() = nullptr;
 }

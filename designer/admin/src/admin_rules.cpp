@@ -7,6 +7,8 @@
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
+#include "vpx/document/show.h"
+#include "vpx/registry.h"
 #include "vpx/ui/message.h"
 #include "vpx/shared/text_case.h"
 #include "vpx/shared/captions.h"
@@ -36,6 +38,9 @@ bool OpenAdminConnection(odbc::Connection& connection) {
     } catch (const odbc::DbError& error) {
         ui::ShowMessage(ConnectionFailureMessage(error), StatewrightCaption, ui::Icon::Information);
         connection.close();
+        return false;
+    } catch (const registry::StoreError& error) {
+        document::ShowStoreError(error);
         return false;
     }
 }

@@ -94,6 +94,15 @@ void AppDeletion::Failed(const odbc::DbError& error) {
     }
 }
 
+bool AppDeletion::RollBack() {
+    try {
+        document::ConfigDatabase()->rollback();
+    } catch (const odbc::DbError& error) {
+        Failed(error);
+    }
+    return false;
+}
+
 bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
     odbc::Connection* db = document::OpenConfigDatabase();
     if (db == nullptr) {
@@ -112,28 +121,28 @@ bool AppDeletion::Delete(const std::optional<std::string>& selectedName) {
     const std::string& name = *selectedName;
     try {
         if (!db->beginTrans()) {
-            return false;
+            return false;  // a live connection without transactions deletes nothing, silently
         }
-    } catch (const odbc::DbError&) {
-        return false;  // a refused transaction deletes nothing and says nothing
+    } catch (const odbc::DbError& error) {
+        // A dead connection (the server went away): shown and closed, so the next Delete
+        // connects afresh instead of failing on the same connection again.
+        Failed(error);
+        return false;
     }
     std::optional<std::string> path = ui_.AskDocumentFile();
     if (!path) {
-        db->rollback();
-        return false;
+        return RollBack();
     }
     if (ExtensionOf(*path) != "sdg") {
         ui::ShowMessage(NotStatewrightFileMessage, StatewrightCaption);
-        db->rollback();
-        return false;
+        return RollBack();
     }
     std::optional<std::string> stored = ui_.OpenedAppName(*path);
     if (!stored || *stored != name) {
         if (stored) {
             ui::ShowMessage(NotOriginalFileMessage, StatewrightCaption);
         }
-        db->rollback();
-        return false;
+        return RollBack();
     }
     std::string status;
     if (!DeleteRows(name, &status)) {
@@ -151,6 +160,7 @@ bool AppDeletion::DeleteRows(const std::string& name, std::string* status) {
     try {
         if (std::optional<NamedApp> app = FindApp(db, name)) {
             const odbc::Params byId{app->appId};
+            compiler::LockApplicationRow(db, app->appId);
             if (kind_ == DeleteKind::Compiled) {
                 *status = app->status;
                 // The stored columns go with the states they belong to, so that a later

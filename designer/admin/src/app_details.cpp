@@ -10,9 +10,11 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
+#include "vpx/document/registration.h"
 #include "vpx/document/show.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/connection_string.h"
+#include "vpx/odbc/retry.h"
 #include "vpx/shared/captions.h"
 #include "vpx/shared/text_case.h"
 #include "vpx/ui/message.h"
@@ -28,6 +30,30 @@ bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
+// What the uniqueness check of mode compares: the edited name and / or keyword against every
+// application but the edited one.
+document::NameCheck CheckOf(std::string_view mode, const AppDetails& details) {
+    document::NameCheck check;
+    if (mode == CheckBoth || mode == CheckAppName) {
+        check.name = details.name;
+    }
+    if (mode == CheckBoth || mode == CheckAppKeyWord) {
+        check.keyword = details.keyword;
+    }
+    check.ownDbId = EditAppDbId;
+    return check;
+}
+
+// Shows why the edit cannot take the name or keyword; false for no clash.
+bool ShowClash(document::NameClash clash) {
+    if (clash == document::NameClash::None) {
+        return false;
+    }
+    ui::ShowMessage(clash == document::NameClash::Name ? NameExistsMessage : KeywordExistsMessage,
+                    StatewrightCaption, ui::Icon::Information);
+    return true;
+}
+
 }  // namespace
 
 std::optional<AppDetails> ReadAppForEdit(odbc::Connection& connection, const std::string& name) {
@@ -39,7 +65,12 @@ std::optional<AppDetails> ReadAppForEdit(odbc::Connection& connection, const std
                 "select App_name, App_Db_Id, App_KeyWord, App_Synopsis from SMS_Application "
                 "where App_name = ?",
                 {name});
-            if (!app.next()) {
+            // Exactly that name: another application may hold it in another letter case.
+            bool found = false;
+            while (!found && app.next()) {
+                found = app.textOrEmpty(0) == name;
+            }
+            if (!found) {
                 connection.close();
                 return std::nullopt;  // gone since the list was filled
             }
@@ -144,37 +175,19 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
         connection.close();
         return false;
     }
-    std::vector<AppRow> rows;
+    // Compared as the engine's columns compare, so that no twin differing only in letter case
+    // can be made; the edited application's own row is no clash. Told at once; the update checks
+    // again where it writes.
+    document::NameClash clash = document::NameClash::None;
     try {
-        rows = ReadAppRows(connection,
-                           "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application");
+        clash = document::FindNameClash(connection, CheckOf(mode, details));
     } catch (const odbc::DbError& error) {
         document::Show(error.text());
         connection.close();
         return false;
     }
     connection.close();
-    const bool names = mode == CheckBoth || mode == CheckAppName;
-    const bool keywords = mode == CheckBoth || mode == CheckAppKeyWord;
-    // Compared as the engine's columns compare, so that no twin differing only in letter case
-    // can be made; the edited application's own row is no clash.
-    const bool ignoreCase = document::IsSqlServerOrAccess();
-    for (const AppRow& row : rows) {
-        if (row.name == EditAppOriginalValues.name) {
-            continue;
-        }
-        const bool sameName = names && document::SameOnEngine(row.name, details.name, ignoreCase);
-        const bool sameKeyword =
-            keywords && document::SameOnEngine(row.keyword, details.keyword, ignoreCase);
-        const char* clash = sameName      ? NameExistsMessage
-                            : sameKeyword ? KeywordExistsMessage
-                                          : nullptr;
-        if (clash != nullptr) {
-            ui::ShowMessage(clash, StatewrightCaption, ui::Icon::Information);
-            return false;
-        }
-    }
-    return true;
+    return !ShowClash(clash);
 }
 
 bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited) {
@@ -194,17 +207,37 @@ bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& detai
         connection.close();
         return false;
     }
+    // The check of the others' names and keywords first, serializable: another designer's write
+    // of the same name or keyword is seen or waited for, and his check makes this write wait
+    // (the engine's unique keys, where it has them, then never refuse it).
+    const std::optional<std::string_view> mode = UniquenessMode(EditAppOriginalValues, details);
+    document::NameClash clash = document::NameClash::None;
     try {
         const std::int64_t key = EditAppDbId;
-        connection.beginTrans();
-        connection.execute(
-            "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
-            "where App_Db_Id = ?",
-            {details.keyword, details.synopsis, details.name, key});
-        connection.execute(
-            "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, APP_DB_PASSWORD = ? "
-            "where App_Db_Id = ?",
-            {details.user, details.dsn, details.password, key});
+        const bool open = odbc::BeginRetrying(
+            connection,
+            [&] {
+                clash = mode ? document::FindNameClash(connection, CheckOf(*mode, details))
+                             : document::NameClash::None;
+                if (clash != document::NameClash::None) {
+                    return false;
+                }
+                connection.execute(
+                    "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
+                    "where App_Db_Id = ?",
+                    {details.keyword, details.synopsis, details.name, key});
+                connection.execute(
+                    "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, "
+                    "APP_DB_PASSWORD = ? where App_Db_Id = ?",
+                    {details.user, details.dsn, details.password, key});
+                return true;
+            },
+            odbc::Isolation::Serializable);
+        if (!open) {
+            ShowClash(clash);
+            connection.close();
+            return false;
+        }
     } catch (const odbc::DbError& error) {
         document::Show(error.text());
         RollBackAndClose(connection);

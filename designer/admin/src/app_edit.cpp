@@ -1,8 +1,6 @@
 #include "vpx/admin/app_edit.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "vpx/admin/admin_rules.h"
 #include "vpx/compiler/reload_signal.h"
@@ -76,23 +74,6 @@ bool AppDetailsEdit::OpenDocument() {
     return true;
 }
 
-namespace {
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<long>(bytes.size()));
-}
-
-}  // namespace
-
 bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen) {
     if (!documentOpen && !OpenDocument()) {
         return false;
@@ -102,21 +83,27 @@ bool AppDetailsEdit::RenameAppInFile(const AppDetails& edited, bool documentOpen
         files_.CloseAppFile();
         return false;
     }
-    // File and rows agree after any failure: the rows are updated in a transaction, the file is
-    // saved, then the transaction is committed; a failed commit puts the file's old bytes back.
+    // File and rows agree after a failure, and after a kill at any point but one: the rows are
+    // updated in the open transaction, the file's new contents are written beside it and
+    // flushed, the transaction is committed, and only then do the new contents replace the file
+    // (a rename; a kill between the commit and it leaves the rows renamed and the file not). A
+    // failed commit drops the new contents and leaves the file untouched.
     bool done = false;
     if (BeginAppDetailsUpdate(database_, edited) && StepsWithRows(edited)) {
-        const std::optional<std::string> oldBytes = ReadWholeFile(openedPath_);
         document::CurrentAppName = edited.name;
-        document::SaveWithoutRegistration = 1;
-        const bool saved = oldBytes && document::CurrentDocument->OnSaveDocument(openedPath_);
-        document::SaveWithoutRegistration = 0;
-        if (!saved) {
+        std::optional<files::FileReplacement> file =
+            document::CurrentDocument->PrepareSave(openedPath_);
+        if (!file) {
             RollBackAndClose(database_);
         } else if (CommitAppDetailsUpdate(database_)) {
-            done = true;
-        } else {
-            WriteWholeFile(openedPath_, *oldBytes);
+            document::SaveWithoutRegistration = 1;
+            done = document::CurrentDocument->FinishSave(*file, openedPath_);
+            document::SaveWithoutRegistration = 0;
+            if (!done) {
+                // The file did not take the new contents after the rows had: the rows get their
+                // opening values back, so that file and rows still agree.
+                UpdateAppDetails(database_, EditAppOriginalValues);
+            }
         }
         if (!done) {
             document::CurrentAppName = EditAppOriginalValues.name;

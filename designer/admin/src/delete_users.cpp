@@ -5,12 +5,17 @@
 #include "vpx/admin/setup_check.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
-#include "vpx/odbc/connection.h"
 #include "vpx/document/messages.h"
-#include "vpx/ui/message.h"
+#include "vpx/odbc/connection.h"
 #include "vpx/shared/captions.h"
+#include "vpx/shared/display_text.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::admin {
+
+std::string UserNotDeletedMessage(const std::string& firstName, const std::string& lastName) {
+    return FillText(UserNotDeletedFormat, {DisplayText(firstName), DisplayText(lastName)});
+}
 
 UserList DeleteUsers::Load() {
     UserList list;
@@ -45,16 +50,16 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
         return outcome;
     }
     const std::string question =
-        selected.size() == 1
-            ? FillText(DeleteOneUserFormat, {selected[0].firstName, selected[0].lastName})
-            : std::string(DeleteSelectedUsersQuestion);
+        selected.size() == 1 ? FillText(DeleteOneUserFormat, {DisplayText(selected[0].firstName),
+                                                              DisplayText(selected[0].lastName)})
+                             : std::string(DeleteSelectedUsersQuestion);
     if (ui::ShowMessage(question, StatewrightCaption, ui::Icon::Question,
                         ui::Buttons::YesNo) != ui::Answer::Yes) {
         return outcome;
     }
     outcome.confirmed = true;
     for (const UserRow& user : selected) {
-        if (!DeleteOne(user.mobileNo)) {
+        if (!DeleteOne(user)) {
             break;
         }
         ++outcome.removed;
@@ -63,8 +68,10 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
     return outcome;
 }
 
-bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
-    // The user and his provisioning rows go together or not at all.
+bool DeleteUsers::DeleteOne(const UserRow& user) {
+    // The user and his provisioning rows go together or not at all. His number is matched by the
+    // bytes the list read, whatever they show as.
+    const std::string& mobileNo = user.mobileNo;
     bool userRow = false;
     try {
         odbc::Transaction transaction(database_);
@@ -73,8 +80,15 @@ bool DeleteUsers::DeleteOne(const std::string& mobileNo) {
             "APP_USER where App_User_Mobile_No = ?)",
             {mobileNo});
         userRow = true;
-        database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
+        const long deleted =
+            database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
         userRow = false;
+        if (deleted == 0) {
+            transaction.rollback();
+            ui::ShowMessage(UserNotDeletedMessage(user.firstName, user.lastName),
+                            StatewrightCaption, ui::Icon::Information);
+            return false;
+        }
         compiler::SignalInTransaction(database_, compiler::FromDeleteUser, "");
         transaction.commit();
     } catch (const odbc::DbError& error) {

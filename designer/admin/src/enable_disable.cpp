@@ -1,5 +1,6 @@
 #include "vpx/admin/enable_disable.h"
 
+#include "vpx/compiler/compiled_rows.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
@@ -99,8 +100,13 @@ bool EnableDisableSession::SetSelected(const std::vector<AppRow>& rows, char sta
             if (connection == nullptr) {
                 return false;
             }
-            connection->execute("update sms_application set App_Status = ? where App_name = ?",
-                                {std::string(1, status), row.name});
+            // By its id: another application may hold the same name in another letter case.
+            const std::optional<std::int64_t> id = compiler::ApplicationIdOn(*connection, row.name);
+            if (!id) {
+                continue;  // deleted since the list was filled
+            }
+            connection->execute("update sms_application set App_Status = ? where App_id = ?",
+                                {std::string(1, status), *id});
             CountDbOperation();
         } catch (const odbc::DbError& error) {
             SharedFailed(error, DsnErrorCaption);

@@ -8,6 +8,7 @@
 #include "vpx/admin/admin_rules.h"
 #include "vpx/admin/setup_check.h"
 #include "vpx/admin/user_messages.h"
+#include "vpx/compiler/compiled_rows.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
@@ -53,7 +54,16 @@ std::optional<std::int32_t> ReadId(odbc::Connection& connection, std::string_vie
 
 constexpr const char* UserIdByMobileNo =
     "select APP_USER_ID from APP_USER where APP_USER_MOBILE_NO = ?";
-constexpr const char* AppIdByName = "select APP_ID from SMS_APPLICATION where APP_NAME = ?";
+
+// The id of the application of exactly that name: another application may hold the same name
+// in another letter case, and the engine's comparison would find both.
+std::optional<std::int32_t> AppIdByName(odbc::Connection& connection, const std::string& name) {
+    const std::optional<std::int64_t> id = compiler::ApplicationIdOn(connection, name);
+    if (!id) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*id);
+}
 
 std::vector<AppRow> ReadApps(odbc::ResultSet& rows) {
     std::vector<AppRow> apps;
@@ -160,11 +170,12 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
     }
     try {
         odbc::Transaction transaction(database_);
-        database_.execute(
-            "delete from SMS_APPLICATION_APP_USER where App_id in (select App_id from "
-            "SMS_APPLICATION where APP_NAME = ?) and App_User_Id in (select App_User_Id from "
-            "APP_USER where APP_USER_MOBILE_NO = ?)",
-            {*appName, mobileNo});
+        if (std::optional<std::int32_t> appId = AppIdByName(database_, *appName)) {
+            database_.execute(
+                "delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id in (select "
+                "App_User_Id from APP_USER where APP_USER_MOBILE_NO = ?)",
+                {std::int64_t{*appId}, mobileNo});
+        }
         transaction.commit();
     } catch (const odbc::DbError& error) {
         document::ShowDbError(error);
@@ -191,7 +202,7 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
     std::optional<std::int32_t> appId;
     try {
         userId = ReadId(database_, UserIdByMobileNo, *mobileNo);
-        appId = ReadId(database_, AppIdByName, *appName);
+        appId = AppIdByName(database_, *appName);
     } catch (const odbc::DbError& error) {
         document::ShowDbError(error);
         database_.close();
@@ -212,6 +223,19 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
             "update SMS_APPLICATION_APP_USER set App_Default = 'n' where App_id <> ? and "
             "App_User_Id = ?",
             ids);
+        // Another designer may have revoked the chosen application since the list was filled:
+        // then the user would be left without a default, so nothing changes.
+        odbc::ResultSet chosen = database_.query(
+            "select count(*) from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
+            ids);
+        const bool stillProvisioned = chosen.next() && chosen.integer(0).value_or(0) > 0;
+        chosen.close();
+        if (!stillProvisioned) {
+            transaction.rollback();
+            database_.close();
+            document::Notice(NoLongerProvisionedMessage, MakeDefaultCaption);
+            return false;
+        }
         transaction.commit();
     } catch (const odbc::DbError& error) {
         document::ShowDbError(error);
@@ -256,7 +280,7 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
         odbc::Transaction transaction(connection);
         std::optional<std::int32_t> userId =
             ReadId(connection, UserIdByMobileNo, ProvisionUserMobileNo);
-        std::optional<std::int32_t> appId = ReadId(connection, AppIdByName, *appName);
+        std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
         // The user's first application becomes his default, whatever a list on screen shows.
         bool first = true;
         if (userId) {

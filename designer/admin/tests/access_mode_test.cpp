@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config_rows.h"
+#include "second_designer.h"
 #include "vpx/document/config_db.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
@@ -81,6 +82,68 @@ TEST_P(AccessModeDialog, IdentityVariablesKeepAnApplicationRegistered) {
     EXPECT_EQ(AccessMode("Quiz"), 1);
     EXPECT_EQ(AccessMode("Bank"), 0);
     EXPECT_EQ(Reload("access_mode"), "") << "disabled applications do not mark the reload row";
+}
+
+// Applications made before names were checked as the engine compares them may differ only in
+// letter case, name and keyword ("Twin"/"twin" and "TWIN"/"TWIN"; the "Oracle" schema refuses
+// them, and other names stand in). Each is switched, and tested for identity variables, as itself.
+TEST_P(AccessModeDialog, TwinsAreSwitchedAndTestedEachAsItself) {
+    const bool twins = engine() != document::EngineOracle;
+    const AppRow twin{"Twin", "twin", ""};
+    const AppRow other = twins ? AppRow{"TWIN", "TWIN", ""} : AppRow{"Other", "other", ""};
+    AddApp({.id = 1, .name = twin.name, .keyword = twin.keyword, .status = 'd'});
+    AddApp({.id = 2,
+            .name = other.name,
+            .keyword = other.keyword,
+            .status = 'd',
+            .query = "select bal from acct where name = '&&lastname&&'"});
+    const auto modes = [&] { return FlagsById("Access_Mode", {1, 2}); };
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.ToAnonymous({twin}));
+    EXPECT_TRUE(messages.shown().empty()) << "the other's query is not this one's: "
+                                          << ::testing::PrintToString(messages.texts());
+    session.Ok();
+    EXPECT_EQ(modes(), "10");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.ToAnonymous({other}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{IdentityRefusalMessage({other.name})});
+    EXPECT_TRUE(session.ToRegistered({twin}));
+    session.Ok();
+    EXPECT_EQ(modes(), "00");
+}
+
+// Another designer compiles B: his transaction takes B's row, then the reload row. The dialog has
+// switched the enabled A (which marks the reload row) and now switches B: it waits for the
+// compile, never the compile for it, and both are committed.
+TEST_P(AccessModeDialog, SwitchingWhileAnotherDesignerCompilesWaitsForHim) {
+    AddApp({.id = 1, .name = "A", .keyword = "a", .status = 'e', .accessMode = 0});
+    AddApp({.id = 2, .name = "B", .keyword = "b", .status = 'e', .accessMode = 0});
+    Connect().execute("update app_reload set reload = 'none', access_mode = 'none'");
+    document::testing::SecondDesigner compile([] {
+        try {
+            odbc::Connection db;
+            db.open(document::ConfigConnectionString());
+            odbc::Transaction transaction(db);
+            db.execute("update SMS_Application set Compiled = 'y' where App_id = 2");
+            db.execute("update app_reload set reload = 'true'");
+            transaction.commit();
+            return 0;
+        } catch (const odbc::DbError& error) {
+            std::fprintf(stderr, "the compile: %s\n", error.text().c_str());
+            return 1;
+        }
+    });
+    ASSERT_TRUE(session.Start());
+    ASSERT_TRUE(session.ToAnonymous({Row("A")}));
+    compile.GoBefore(1, "SQLExecDirect");
+    EXPECT_TRUE(session.ToAnonymous({Row("B")}));
+    session.Ok();
+    EXPECT_EQ(compile.Finish(), 0) << "the compile was committed";
+    EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(AccessMode("A"), 1);
+    EXPECT_EQ(AccessMode("B"), 1);
+    EXPECT_EQ(Reload("reload"), "true");
+    EXPECT_EQ(Reload("access_mode"), "changed");
 }
 
 TEST_P(AccessModeDialog, EnabledSwitchMarksTheReloadRowOnlyWhenCommitted) {

@@ -2,9 +2,6 @@
 // opened from the Application menu and committed with OK.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sstream>
-
 #include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/ui/testing/x_driver.h"
@@ -56,21 +53,6 @@ class AdminDialogsGui : public DesignerGuiTest {
         }
         return out;
     }
-
-    // The window's width and height.
-    static std::pair<int, int> Size(const std::string& window) {
-        std::istringstream shell(
-            gui::Shell("timeout -k 1 10 xdotool getwindowgeometry --shell " + gui::Quote(window)));
-        int width = 0, height = 0;
-        for (std::string line; std::getline(shell, line);) {
-            if (line.rfind("WIDTH=", 0) == 0) {
-                width = std::atoi(line.c_str() + 6);
-            } else if (line.rfind("HEIGHT=", 0) == 0) {
-                height = std::atoi(line.c_str() + 7);
-            }
-        }
-        return {width, height};
-    }
 };
 
 TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
@@ -95,8 +77,10 @@ TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
     EXPECT_EQ(Query("select App_Status from SMS_Application order by App_id"), "d;d;")
         << "nothing is committed before OK";
 
-    auto [width, height] = Size(*dialog);
-    ASSERT_GT(width, 0);
+    const std::optional<gui::Geometry> size = gui::WindowGeometry(*dialog);
+    ASSERT_TRUE(size.has_value());
+    const int width = size->width;
+    const int height = size->height;
     gui::Click(*dialog, width / 2 - 46, height - 27);  // OK, left of Cancel under the lists
     EXPECT_TRUE(
         gui::WaitForNoWindow(program->pid(), "^Enable or Disable Compiled Applications$", 10s))
@@ -127,8 +111,10 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
 
     // Into the blank part of the registered list, then back to "<<-- Anonymous User Mode", the
     // control before it in Tab order.
-    auto [width, height] = Size(*dialog);
-    ASSERT_GT(width, 0);
+    const std::optional<gui::Geometry> size = gui::WindowGeometry(*dialog);
+    ASSERT_TRUE(size.has_value());
+    const int width = size->width;
+    const int height = size->height;
     gui::Click(*dialog, width - 100, height - 100);
     gui::Keys(*dialog, "shift+Tab space");
     gui::MessageLog log(dir_ / "messages.log");
@@ -174,8 +160,10 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
     auto dialog =
         gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
     ASSERT_TRUE(dialog.has_value());
-    auto [width, height] = Size(*dialog);
-    ASSERT_GT(width, 0);
+    const std::optional<gui::Geometry> size = gui::WindowGeometry(*dialog);
+    ASSERT_TRUE(size.has_value());
+    const int width = size->width;
+    const int height = size->height;
 
     // The one enabled "all" button is the control before the registered list in Tab order:
     // News goes to anonymous and back, each move two counted statements, until the reload mark
@@ -186,10 +174,11 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         gui::Keys(*dialog, "shift+Tab space");
     }
     ASSERT_TRUE(log.WaitForLine("Maximum database operation limit", 10s).has_value()) << log.Text();
-    // A reader holds the database file: the commit the user asks for cannot be made.
+    // Another program reading the database file (as the server does, in a transaction begun by
+    // statement) holds it: the commit the user asks for cannot be made.
     vpx::odbc::Connection reader;
     reader.open(vpx::document::ConfigConnectionString());
-    reader.beginTrans();
+    reader.execute("begin", {}, vpx::odbc::Rewrite::AsWritten);
     EXPECT_EQ(Query("select count(*) from SMS_Application"), "2;");
     {
         vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application");
@@ -198,7 +187,7 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
     gui::Keys("Return");
     auto error = log.WaitForLine("DSN Error", 30s);
     ASSERT_TRUE(error.has_value()) << log.Text();
-    reader.rollback();
+    reader.execute("rollback", {}, vpx::odbc::Rewrite::AsWritten);
     reader.close();
     gui::Screenshot("admin-access-mode-commit-failed");
     EXPECT_TRUE(program->Running()) << "the error did not end the designer";

@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "vpx/admin/access_mode.h"
-#include "vpx/odbc/error.h"
+#include "vpx/admin/setup_check.h"
 #include "vpx/document/app_fields.h"
+#include "vpx/document/config_db.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/error.h"
+#include "vpx/registry.h"
+#include "vpx/registry/testing/spoiled_hive.h"
+#include "vpx/registry/testing/temp_dir.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin {
@@ -83,6 +92,44 @@ TEST(AdminRules, RefusalNamesEachApplicationTwiceWithoutTrailingComma) {
               "variables \"&&firstname&&\" or \"&&lastname&&\" or both and therefore these "
               "applications cannot be provisioned to anonymous users. Please edit the "
               "application(s) \"Quiz\", \"Bank\" to remove identity variables and try again.");
+}
+
+// The checks every administration dialog makes first: a registry store that cannot be read is
+// said with its file, never taken for a configuration that is not set up; nothing recorded
+// still says so.
+TEST(AdminRules, TheFirstChecksTellAStoreThatCannotBeReadFromNothingRecorded) {
+    using registry::testing::HiveFault;
+    registry::testing::ScopedBusyTimeout busyWait;
+    for (const std::optional<HiveFault> fault :
+         {std::optional<HiveFault>(), std::optional(HiveFault::Damaged),
+          std::optional(HiveFault::Busy), std::optional(HiveFault::Unopenable)}) {
+        SCOPED_TRACE(fault ? registry::testing::HiveFaultName(*fault) : "nothing recorded");
+        registry::testing::ScopedRegistryFolder folder;
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                        document::DatabaseServerValue, "Access"),
+                  registry::Status::Ok);
+        std::optional<registry::testing::SpoiledHive> spoiled;
+        if (fault) {
+            spoiled.emplace(registry::testing::LocalMachineFile(folder.path()), *fault);
+        }
+        ui::ScriptedMessages messages;
+        EXPECT_FALSE(SchemionSetUp());
+        odbc::Connection connection;
+        EXPECT_FALSE(OpenAdminConnection(connection));
+        ASSERT_EQ(messages.shown().size(), 2U);
+        if (!fault) {
+            EXPECT_EQ(messages.texts()[0], NotSetUpMessage);
+            EXPECT_EQ(messages.texts()[1].find("registry store"), std::string::npos)
+                << "the driver's words: " << messages.texts()[1];
+            continue;
+        }
+        for (const ui::ShownMessage& shown : messages.shown()) {
+            EXPECT_NE(shown.text.find(spoiled->Report()), std::string::npos) << shown.text;
+            EXPECT_EQ(shown.caption, "VPX Statewright");
+            EXPECT_EQ(shown.icon, ui::Icon::Error);
+        }
+        EXPECT_TRUE(spoiled->Untouched());
+    }
 }
 
 }  // namespace

@@ -272,6 +272,76 @@ TEST_P(AppDeletionTest, DatabaseErrorKeepsTheRowsAndTheFile) {
     EXPECT_EQ(Reload("reload"), "");
 }
 
+// A connection that died under the shared one (the server restarted) refuses the transaction
+// with an error: its text is shown and the connection closed, so that the next Delete connects
+// afresh and works. The same holds for a roll-back that fails on the way out.
+TEST_P(AppDeletionTest, ADeadConnectionIsShownAndTheNextDeleteConnectsAfresh) {
+    struct Failing : ScriptedFiles {
+        std::optional<std::string> AskDocumentFile() override {
+            if (failRollBack) {
+                odbc::fault::FailAt(1, "SQLEndTran");
+                return std::nullopt;  // cancelled: the transaction is rolled back
+            }
+            return ScriptedFiles::AskDocumentFile();
+        }
+        bool failRollBack = false;
+    };
+    const struct {
+        const char* what;
+        DeleteKind kind;
+        const char* name;
+        int id;
+        bool failRollBack;  // else the transaction's begin fails
+        const char* failure;
+        ui::Icon icon;
+    } cases[] = {
+        {"begin, compiled", DeleteKind::Compiled, "Quiz", 1, false,
+         "Injected failure in SQLSetConnectAttr", ui::Icon::None},
+        {"begin, uncompiled", DeleteKind::Uncompiled, "Draft", 3, false,
+         "Injected failure in SQLSetConnectAttr", ui::Icon::Information},
+        {"roll-back, compiled", DeleteKind::Compiled, "Bank", 2, true,
+         "Injected failure in SQLEndTran", ui::Icon::None},
+    };
+    // On the file engine a transaction begins on the engine at its first statement, after the
+    // file is picked; a cancelled pick then has nothing to roll back there.
+    const bool beginsAtFirstStatement = engine() == document::EngineAccess;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.failRollBack && beginsAtFirstStatement) {
+            continue;
+        }
+        Failing files;
+        files.failRollBack = c.failRollBack;
+        files.path = Document(c.name, std::string(c.name) + ".sdg");
+        ASSERT_NE(document::OpenConfigDatabase(), nullptr);
+        {
+            odbc::fault::Scope scope;
+            if (!c.failRollBack) {
+                odbc::fault::FailAt(1, "SQLSetConnectAttr");
+            }
+            ui::ScriptedMessages script({ui::Answer::Yes});
+            EXPECT_FALSE(AppDeletion(c.kind, files).Delete(std::string(c.name)));
+            EXPECT_TRUE(odbc::fault::Fired());
+            ASSERT_EQ(script.shown().size(), 2U) << ::testing::PrintToString(script.texts());
+            EXPECT_EQ(script.shown()[1].text, c.failure) << "the driver's text is shown";
+            EXPECT_EQ(script.shown()[1].icon, c.icon);
+            EXPECT_EQ(script.shown()[1].caption, "VPX Statewright");
+            const int pickedBeforeTheBegin = beginsAtFirstStatement ? 1 : 0;
+            EXPECT_EQ(files.asked, pickedBeforeTheBegin);
+            ASSERT_TRUE(document::ConfigDatabase());
+            EXPECT_FALSE(document::ConfigDatabase()->isOpen()) << "the next use connects afresh";
+        }
+        ExpectAppKept(c.id);
+        files.failRollBack = false;
+        ui::ScriptedMessages script({ui::Answer::Yes});
+        files.asked = 0;
+        EXPECT_TRUE(AppDeletion(c.kind, files).Delete(std::string(c.name)));
+        EXPECT_EQ(files.asked, 1);
+        EXPECT_EQ(Rows("SMS_Application", c.id), 0);
+        EXPECT_EQ(script.texts().back(), RemovedMessage(c.name));
+    }
+}
+
 TEST_P(AppDeletionTest, NothingSelectedAsksForASelection) {
     EXPECT_FALSE(AppDeletion(DeleteKind::Compiled, ui).Delete(std::nullopt));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{NoSelectionToDeleteMessage});

@@ -3,6 +3,7 @@
 // uncompiling that a data-source change brings.
 #include <gtest/gtest.h>
 
+#include "second_designer.h"
 #include "users_db_fixture.h"
 #include "vpx/admin/app_details.h"
 #include "vpx/admin/app_edit.h"
@@ -176,6 +177,74 @@ TEST_P(EditAppDb, UniquenessComparesAsTheEngineAndOnlyWhatItIsAskedFor) {
         EXPECT_EQ(UniquenessMode(NameAndKeyword("A", "k"), NameAndKeyword(c.name, c.keyword)),
                   c.mode)
             << c.name << " " << c.keyword;
+    }
+}
+
+// Two designers give two applications one keyword at once: one edits Weather, the other Traffic,
+// each after his dialog's check passed. The second writes before the first's transaction, or
+// between the first's check in that transaction and his write. One keyword is changed; the
+// other designer is told it is taken, and his rows stay as they were.
+TEST_P(EditAppDb, KeywordRaceHasOneWinnerAndTheOtherIsTold) {
+    const auto keywordOf = [&](const std::string& name) {
+        odbc::Connection db = Connect();
+        odbc::ResultSet rows =
+            db.query("select App_name, App_KeyWord from SMS_Application where App_name = ?",
+                     {name});
+        return rows.next() ? rows.textOrEmpty(1) : std::string("<none>");
+    };
+    // A keyword change as the dialog's OK writes it, its calls counted: the check, then the
+    // updates of the application row and of its data-source row.
+    AppDetails edited = EditAppOriginalValues;
+    edited.keyword = "counting";
+    odbc::fault::Scope faults;
+    odbc::fault::FailAt(1'000'000, "SQLExecDirect");
+    ASSERT_TRUE(UpdateAppDetails(*db_, edited));
+    const long write = odbc::fault::CallCount() - 1;
+    odbc::fault::Clear();
+    EditAppOriginalValues = edited;
+
+    struct Case {
+        const char* name;
+        long secondStartsBefore;
+    };
+    for (const Case& c : {Case{"before the transaction", 1}, Case{"before the write", write}}) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"Weather", "Traffic"}) {
+            Connect().execute("update SMS_Application set App_KeyWord = ? where App_name = ?",
+                              {std::string("k") + name, std::string(name)});
+        }
+        std::optional<AppDetails> weather = ReadAppForEdit(*db_, "Weather");
+        ASSERT_TRUE(weather);
+        EditAppOriginalValues = *weather;
+        edited = *weather;
+        edited.keyword = "samekw";
+        const std::size_t seen = messages.shown().size();
+        ASSERT_TRUE(CheckAppNameKeywordUnique(CheckAppKeyWord, edited));
+        document::testing::SecondDesigner second([&] {
+            odbc::Connection db;
+            std::optional<AppDetails> traffic = ReadAppForEdit(db, "Traffic");
+            if (!traffic) {
+                return 3;
+            }
+            EditAppOriginalValues = *traffic;
+            traffic->keyword = "samekw";
+            if (!CheckAppNameKeywordUnique(CheckAppKeyWord, *traffic)) {
+                return 4;
+            }
+            if (UpdateAppDetails(db, *traffic)) {
+                return 0;
+            }
+            return Shown().back() == KeywordExistsMessage ? 1 : 2;
+        });
+        second.GoBefore(c.secondStartsBefore, "SQLExecDirect");
+        const bool first = UpdateAppDetails(*db_, edited);
+        const int secondOutcome = second.Finish();
+        odbc::fault::Clear();
+        document::testing::ExpectOneWinner(first, secondOutcome, messages, seen,
+                                           KeywordExistsMessage);
+        EXPECT_EQ(keywordOf("Weather"), first ? "samekw" : "kWeather");
+        EXPECT_EQ(keywordOf("Traffic"), first ? "kTraffic" : "samekw");
+        EXPECT_FALSE(db_->isOpen());
     }
 }
 

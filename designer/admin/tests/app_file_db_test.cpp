@@ -2,6 +2,14 @@
 // user picks (only when it is the application's own), and a new data source marks every Query
 // Box untested and uncompiles an application that has Query Boxes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <thread>
 
 #include "control_call.h"
 #include "users_db_fixture.h"
@@ -11,6 +19,7 @@
 #include "vpx/document/cntr_item.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/files/fault.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/odbc/testing.h"
 
@@ -110,6 +119,15 @@ class AppFileDb : public UsersDbTest {
         return edit.Apply(edited);
     }
 
+    // The file writer's temporaries beside the documents.
+    int Temporaries() const {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(files.path())) {
+            count += entry.path().filename().string().find(".vpx-save-") != std::string::npos;
+        }
+        return count;
+    }
+
     std::int64_t appId_ = 0;
     HeadlessFiles files_;
 };
@@ -144,6 +162,7 @@ TEST_P(AppFileDb, FailureAtAnyCallOfARenameLeavesFileAndRowsAgreeing) {
         odbc::fault::Clear();
         const std::string file = Stored(path);
         const std::string row = NameOfEditedRow();
+        ASSERT_EQ(Temporaries(), 0) << "a failed commit drops the new file";
         if (outcome == EditOutcome::Refused) {
             ASSERT_TRUE(fired);
             ASSERT_EQ(file + "/" + row, "Weather tested/Weather") << "as before";
@@ -158,6 +177,45 @@ TEST_P(AppFileDb, FailureAtAnyCallOfARenameLeavesFileAndRowsAgreeing) {
                           {std::int64_t{EditAppDbId}});
     }
     EXPECT_GT(failures, 5);
+    EXPECT_EQ(document::CurrentDocument, nullptr);
+}
+
+TEST_P(AppFileDb, FailureAtAnyFileCallOfARenameIsReportedAndLeavesFileAndRowsAgreeing) {
+    AppDetails edited = EditAppOriginalValues;
+    edited.name = "Climate";
+    files::fault::Scope faults;
+    std::set<std::string> failedCalls;
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE("file call " + std::to_string(nth));
+        const std::string path = WriteDocument("Weather", 1);
+        files_.pick = path;
+        const std::size_t shown = Shown().size();
+        files::fault::FailAt(nth);
+        const EditOutcome outcome = Apply(edited);
+        const bool fired = files::fault::Fired();
+        const std::string call = files::fault::FiredCall();
+        files::fault::Clear();
+        ASSERT_EQ(Temporaries(), 0);
+        if (outcome == EditOutcome::Refused) {
+            ASSERT_TRUE(fired);
+            failedCalls.insert(call);
+            // The rename, the one call after the commit, has the rows put back as they were.
+            ASSERT_EQ(Stored(path) + "/" + NameOfEditedRow(), "Weather tested/Weather") << call;
+            ASSERT_EQ(Shown().size(), shown + 1);
+            EXPECT_EQ(Shown().back().rfind("Failed to save document.\nCannot write \"" + path, 0),
+                      0u)
+                << Shown().back();
+            continue;
+        }
+        ASSERT_EQ(Stored(path) + "/" + NameOfEditedRow(), "Climate tested/Climate");
+        if (!fired) {
+            break;
+        }
+        Connect().execute("update SMS_Application set App_name = 'Weather' where App_Db_Id = ?",
+                          {std::int64_t{EditAppDbId}});
+    }
+    EXPECT_EQ(failedCalls,
+              (std::set<std::string>{"open", "mkstemp", "write", "fchmod", "fsync", "rename"}));
     EXPECT_EQ(document::CurrentDocument, nullptr);
 }
 
@@ -309,6 +367,119 @@ TEST_P(DataSourceFileDb, FailureAtAnyCallOfADataSourceChangeLeavesAllAsBeforeOrA
         }
         EXPECT_TRUE(finished) << "done once no call fails";
         EXPECT_GT(failures, 5);
+    }
+}
+
+// Holds what another designer's edit needs to finish: on "Access" a read of the database file
+// (the edit's commit waits for the busy timeout), on the servers the edited application's row
+// (the edit's first read of it waits for the lock).
+class LockHolder {
+  public:
+    LockHolder(odbc::Connection connection, bool access, std::int64_t dbId)
+        : db_(std::move(connection)), access_(access) {
+        if (access) {
+            // Another program reading the file, as the server does: its read lock stands until
+            // its own transaction ends, begun by statement.
+            db_.execute("begin", {}, odbc::Rewrite::AsWritten);
+            reading_.emplace(db_.query("select count(*) from SMS_Application"));
+            EXPECT_TRUE(reading_->next());
+        } else {
+            db_.beginTrans();
+            db_.execute(
+                "update SMS_Application set App_Synopsis = App_Synopsis where App_Db_Id = ?",
+                {dbId});
+        }
+    }
+    ~LockHolder() {
+        reading_.reset();
+        if (access_) {
+            db_.execute("rollback", {}, odbc::Rewrite::AsWritten);
+        } else {
+            db_.rollback();
+        }
+    }
+
+  private:
+    odbc::Connection db_;
+    bool access_;
+    std::optional<odbc::ResultSet> reading_;
+};
+
+TEST_P(DataSourceFileDb, KilledWhileTheCommitWaitsLeavesFileAndRowsAgreeing) {
+    struct Case {
+        const char* name;
+        AppDetails edited;
+        bool asked;  // the data-source question comes first
+        std::string after;
+    };
+    AppDetails renamed = EditAppOriginalValues;
+    renamed.name = "Climate";
+    const AppDetails rows = WithNewDataSource();
+    const Case cases[] = {
+        {"rename", renamed, false, "Climate tested"},
+        {"data-source change", rows, true, "Weather untested"},
+    };
+    const std::string before = "Weather tested / " + Rows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(UpdateAppDetails(*db_, EditAppOriginalValues));
+        const std::string path = WriteDocument("Weather", 1);
+        files_.pick = path;
+        ASSERT_EQ(Stored(path) + " / " + Rows(), before);
+        if (c.asked) {
+            messages.Push(ui::Answer::Yes);
+        }
+        // The edit runs in a child of its own, on its own connection, once told to go.
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(go[1]);
+            char byte = 0;
+            if (::read(go[0], &byte, 1) != 1) {
+                ::_exit(2);
+            }
+            odbc::Connection own;
+            AppDetailsEdit edit(own, files_);
+            ::_exit(edit.Apply(c.edited) == EditOutcome::Refused ? 1 : 0);
+        }
+        ::close(go[0]);
+        {
+            LockHolder holder(Connect(), engine() == document::EngineAccess, EditAppDbId);
+            ASSERT_EQ(::write(go[1], "g", 1), 1);
+            ::close(go[1]);
+            // Killed once it waits: on "Access" its new file stands flushed beside the document
+            // and the commit is next; on the servers its first statement on the application's row
+            // is blocked.
+            bool waits = false;
+            for (int i = 0; i < 200 && !waits; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                waits = engine() == document::EngineAccess
+                            ? Temporaries() == 1
+                            : Count(
+                                  "select count(*) from information_schema.processlist "
+                                  "where id <> connection_id() "
+                                  "and info like ?",
+                                  {std::string("%SMS_Application%")}) > 0;
+            }
+            EXPECT_TRUE(waits) << "the edit never came to wait";
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "the edit ended before it was killed";
+        }
+        EXPECT_EQ(Stored(path) + " / " + Rows(), before) << "file and rows as before";
+
+        // The same edit again goes through, and its save removes what the killed one left.
+        if (c.asked) {
+            messages.Push(ui::Answer::Yes);
+        }
+        EXPECT_NE(Apply(c.edited), EditOutcome::Refused);
+        EXPECT_EQ(Stored(path), c.after);
+        EXPECT_EQ(NameOfEditedRow(), c.edited.name);
+        EXPECT_EQ(Temporaries(), 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/odbc/fault.h"
+#include "vpx/shared/display_text.h"
 
 namespace vpx::admin::testing {
 namespace {
@@ -180,6 +181,76 @@ TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
         db_->close();
     }
     EXPECT_GT(failures, 3);
+}
+
+// A user whose name and number were written as Latin-1 bytes that are not UTF-8: listed with
+// what the engine gives back, named in the question as the Query Box shows such text (Latin-1),
+// and deleted by the exact bytes listed.
+TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
+    const std::string first = "\x42\x61\x64\xC3\x28\x78";  // "Bad", a broken sequence, "(x"
+    const std::string mobile = "\x34\x34\x37\x39\xFF\x30\x31";
+    Provision(news_, AddUserRowAsLatin1(first, "Bytes", mobile), "n");
+    DeleteUsers dialog(*db_);
+    UserList list = dialog.Load();
+    auto row = std::ranges::find(list.rows, "Bytes", &UserRow::lastName);
+    ASSERT_NE(row, list.rows.end());
+    EXPECT_EQ(DisplayText(row->firstName), "Bad\xC3\x83(x");
+    EXPECT_EQ(DisplayText(row->mobileNo),
+              "4479\xC3\xBF\x30\x31");
+    if (engine() == document::EngineAccess) {
+        EXPECT_EQ(*row, (UserRow{first, "Bytes", mobile})) << "the file's bytes as they are";
+    }
+
+    DeleteOutcome outcome = dialog.Delete({*row});
+    EXPECT_EQ(outcome.removed, 1u);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "This will permanently remove the user 'Bad\xC3\x83(x Bytes' from "
+                           "Varuno Plexim database. Do you want to proceed?"}));
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 4) << "only he is gone";
+    EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 3)
+        << "with his provisioning row";
+    EXPECT_EQ(UsersReload(), "edited");
+}
+
+// A user whose row is no longer there (another designer deleted him, or his number does not match
+// as listed) is not reported deleted: the failure is shown and his row stays in the list.
+TEST_P(DeleteUsersDb, ADeleteThatRemovesNoRowIsShownAsAFailure) {
+    DeleteUsers dialog(*db_);
+    ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+    Connect().execute(
+        "delete from SMS_APPLICATION_APP_USER where App_User_Id in (select "
+        "App_User_Id from APP_USER where APP_USER_MOBILE_NO = '4402')");
+    Connect().execute("delete from APP_USER where APP_USER_MOBILE_NO = '4402'");
+    DeleteOutcome outcome = dialog.Delete({{"Bob", "Stone", "4402"}, {"Ann", "Lee", "4401"}});
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.removed, 0u) << "the loop stops at the user who was not there";
+    ASSERT_EQ(ShownFull().size(), 2u) << ::testing::PrintToString(ShownFull());
+    EXPECT_EQ(ShownFull()[1],
+              "VPX Statewright|information|" + UserNotDeletedMessage("Bob", "Stone"));
+    EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
+    EXPECT_TRUE(db_->isOpen()) << "no database error: the connection stays";
+}
+
+// The server's file held by another writer: the failure says the file is in use, with no
+// placeholder for a name it does not know.
+TEST_P(DeleteUsersDb, ALockedAccessFileIsReportedInUse) {
+    if (engine() != document::EngineAccess) {
+        GTEST_SKIP() << "only a file can be held";
+    }
+    DeleteUsers dialog(*db_);
+    ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+    odbc::Connection holder = Connect();
+    holder.beginTrans();
+    holder.execute("update App_Reload set Users = 'held'");
+    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}});
+    holder.rollback();
+    EXPECT_EQ(outcome.removed, 0u);
+    ASSERT_GE(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text, "Could not use the database file; file already in use.");
+    for (const std::string& text : Shown()) {
+        EXPECT_EQ(text.find("(unknown)"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
 }
 
 TEST_P(DeleteUsersDb, FailedListStatementGivesAnEmptyListAndClosesTheConnection) {

@@ -1,15 +1,18 @@
 // Several designers on one configuration database at once, on every engine: four processes
 // compile applications of their own again and again, one runs the administration sessions and
-// one reads the compiled tables as the server does. Bounded in rounds and time. At the end each
-// application's rows are those of its last successful compile, no reader ever saw a compile
-// half written, no database call waited longer than the engine's lock timeout, and every failure
-// was shown to the process it happened in. The time of whole operations is reported as well.
+// one reads the compiled tables as the server does. The number of compiling designers is
+// VPX_SOAK_DESIGNERS, else 4. Bounded in rounds and time. At the end each application's rows are
+// those of its last successful compile, no reader ever saw a compile half written, no database
+// call waited longer than the engine's lock timeout, every compile, administration session and
+// read succeeded (none is refused for another's work), and every failure was shown to the
+// process it happened in. The time of whole operations is reported as well.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -37,7 +40,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCompilers = 4;
+// The number of compiling designers: VPX_SOAK_DESIGNERS, else 4.
+int Designers() {
+    const char* text = std::getenv("VPX_SOAK_DESIGNERS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 4;
+}
 constexpr int kFirstAppId = 31;
 constexpr int kRounds = 30;
 constexpr auto kBudget = std::chrono::seconds(60);  // for the compilers' rounds
@@ -286,11 +294,12 @@ Report RunAdmin(const std::string& stopFile) {
 }
 
 // Reads every compiled application as the server does on a reload: its states and transitions
-// in one transaction. A compile is seen whole or not at all.
+// in one transaction that reads one snapshot (on MariaDB, whose sessions read committed rows
+// statement by statement, asked for as repeatable read). A compile is seen whole or not at all.
 Report RunReader(const std::string& stopFile, const std::string& connectionString) {
     Report report;
     while (!Stopped(stopFile)) {
-        for (int i = 0; i < kCompilers; ++i) {
+        for (int i = 0; i < Designers(); ++i) {
             std::vector<std::string> states;
             std::vector<std::string> transitions;
             bool read = true;
@@ -298,6 +307,11 @@ Report RunReader(const std::string& stopFile, const std::string& connectionStrin
                            try {
                                odbc::Connection db;
                                db.open(connectionString);
+                               if (db.dialect() != odbc::Dialect::Access) {
+                                   db.execute(
+                                       "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ",
+                                       {}, odbc::Rewrite::AsWritten);
+                               }
                                db.beginTrans();
                                states = Rows(db, kStatesSql, kFirstAppId + i);
                                transitions = Rows(db, kTransitionsSql, kFirstAppId + i);
@@ -385,14 +399,14 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        for (int i = 0; i < kCompilers; ++i) {
+        for (int i = 0; i < Designers(); ++i) {
             AddApp({.id = kFirstAppId + i,
                     .name = AppName(i),
                     .keyword = "soak" + std::to_string(i),
                     .compiled = false});
         }
-        AddApp({.id = 41, .name = "AdminOne", .keyword = "adminone"});
-        AddApp({.id = 42, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
+        AddApp({.id = 21, .name = "AdminOne", .keyword = "adminone"});
+        AddApp({.id = 22, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
     }
     void TearDown() override {
         document::ReleaseConfigDatabase();
@@ -411,7 +425,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     std::filesystem::remove(stopFile);
     const std::string connectionString = document::ConfigConnectionString();
     std::vector<Child> compilers;
-    for (int i = 0; i < kCompilers; ++i) {
+    for (int i = 0; i < Designers(); ++i) {
         compilers.push_back(Start([i] { return RunCompiler(i); }));
     }
     const Child admin = Start([&] { return RunAdmin(stopFile); });
@@ -436,12 +450,13 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
                 ::testing::PrintToString(read).c_str());
 
     odbc::Connection db = Connect();
-    for (int i = 0; i < kCompilers; ++i) {
+    for (int i = 0; i < Designers(); ++i) {
         std::map<std::string, long>& c = compiled[i];
         SCOPED_TRACE(AppName(i) + ": " + ::testing::PrintToString(c));
         EXPECT_EQ(c["exit"], 0);
         EXPECT_EQ(c["exception"], 0);
         EXPECT_EQ(c["unreported"], 0) << "a failed compile was not shown";
+        EXPECT_EQ(c["failed"], 0) << "a compile failed for another designer's work";
         EXPECT_LE(c["longest_call_ms"], LockTimeoutMs() + kSlackMs);
         const int last = static_cast<int>(c["last"]);
         const std::vector<std::string> none;
@@ -459,6 +474,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         EXPECT_EQ(administered.at("exit"), 0);
         EXPECT_EQ(administered.count("exception"), 0U);
         EXPECT_EQ(administered.count("unreported"), 0U) << "a failed session was not shown";
+        EXPECT_EQ(administered.count("failed"), 0U) << "a session failed for a designer's work";
         EXPECT_GT(administered.count("sessions") ? administered.at("sessions") : 0, 0);
         EXPECT_LE(administered.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
     }
@@ -466,6 +482,7 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         SCOPED_TRACE("reader: " + ::testing::PrintToString(read));
         EXPECT_EQ(read.at("exit"), 0);
         EXPECT_EQ(read.count("torn"), 0U) << "a compile was seen half written";
+        EXPECT_EQ(read.count("failed_reads"), 0U) << "a read failed for a designer's work";
         EXPECT_GT(read.count("reads") ? read.at("reads") : 0, 0);
         EXPECT_LE(read.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
     }

@@ -70,6 +70,27 @@ TEST_P(EnableDisable, SelectedChangesCommitAtOkThenSignalOnce) {
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
 }
 
+// Applications made before names were checked as the engine compares them may differ only in
+// letter case ("Twin" and "TWIN"; the "Oracle" schema refuses them, and another name stands in).
+// Each is enabled and disabled by its own name.
+TEST_P(EnableDisable, TwinsAreEnabledAndDisabledEachByItsOwnName) {
+    const bool twins = engine() != document::EngineOracle;
+    AddApp({.id = 6, .name = "Twin", .keyword = "twin", .status = 'd'});
+    AddApp({.id = 7, .name = twins ? "TWIN" : "Other", .keyword = twins ? "TWIN" : "other",
+            .status = 'd'});
+    const auto statuses = [&] { return FlagsById("App_Status", {6, 7}); };
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected(Rows({twins ? "TWIN" : "Other"})));
+    session.Ok();
+    EXPECT_EQ(statuses(), "de");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.EnableSelected(Rows({"Twin"})));
+    EXPECT_TRUE(session.DisableSelected(Rows({twins ? "TWIN" : "Other"})));
+    session.Ok();
+    EXPECT_EQ(statuses(), "ed");
+    EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+}
+
 TEST_P(EnableDisable, CancelUndoesEveryButtonAndSendsNoSignal) {
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(session.EnableSelected(Rows({"One"})));

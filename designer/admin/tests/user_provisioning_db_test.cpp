@@ -154,6 +154,57 @@ TEST_P(ProvisioningDb, MakeDefaultLeavesExactlyOneDefaultAndItsRowIsFound) {
     }
 }
 
+// Another designer revoked the chosen application after the user's list was filled: Make Default
+// changes nothing, says so, and the user keeps his default.
+TEST_P(ProvisioningDb, MakeDefaultOfARevokedApplicationKeepsTheDefaultAndSaysSo) {
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Provision(news, ann_, "y");
+    Provision(bank, ann_, "n");
+    UserProvisioning dialog(*db_);
+    ASSERT_EQ(Listed("4401"), (std::vector<std::string>{"Bank", "News"}));
+    Connect().execute("delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
+                      {bank, ann_});
+    EXPECT_FALSE(dialog.MakeDefault("4401", "Bank")) << "nothing changed";
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
+    EXPECT_EQ(ShownFull(), (std::vector<std::string>{std::string("Statewright|information|") +
+                                                     NoLongerProvisionedMessage}));
+    EXPECT_FALSE(db_->isOpen());
+}
+
+// Applications made before names were checked as the engine compares them may differ only in
+// letter case ("Twin" and "TWIN"; the "Oracle" schema refuses them, and two names stand in).
+// Each is granted, made default and revoked by its own name.
+TEST_P(ProvisioningDb, TwinsAreGrantedAndRevokedEachByItsOwnName) {
+    const std::string twin = "Twin";
+    const std::string other = sqlServerOrAccess() ? "TWIN" : "Other";
+    AddApplication(twin, "twin", true);
+    AddApplication(other, sqlServerOrAccess() ? "TWIN" : "other", true);
+    const auto flags = [&](const char* twinFlag, const char* otherFlag) {
+        std::vector<std::string> rows;
+        if (otherFlag != nullptr) {
+            rows.push_back(other + "=" + otherFlag);
+        }
+        if (twinFlag != nullptr) {
+            rows.push_back(twin + "=" + twinFlag);
+        }
+        std::ranges::sort(rows);
+        return rows;
+    };
+    EXPECT_EQ(GrantApplication(other), GrantResult::Granted);
+    EXPECT_EQ(Provisioned("4401"), flags(nullptr, "y"));
+    EXPECT_EQ(GrantApplication(twin), GrantResult::Granted) << "the other one is not his yet";
+    EXPECT_EQ(Provisioned("4401"), flags("n", "y"));
+    UserProvisioning dialog(*db_);
+    EXPECT_TRUE(dialog.MakeDefault("4401", twin));
+    EXPECT_EQ(Provisioned("4401"), flags("y", "n"));
+    EXPECT_EQ(dialog.Revoke(other, "4401"), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(Provisioned("4401"), flags("y", nullptr));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Are you sure you want to revoke '" + other +
+                                                 "'."}))
+        << "only the question of the revoke";
+}
+
 // A failure before the commit changes nothing and is reported as such; a failed reopen after
 // the commit leaves the change made and reported as made. Either failure is shown.
 TEST_P(ProvisioningDb, FailedMakeDefaultIsShownAndReportedAsTheDataStands) {

@@ -27,17 +27,30 @@ void UsersDbTest::TearDown() {
 
 std::int64_t UsersDbTest::AddUserRow(const std::string& first, const std::string& last,
                                      const std::string& mobile) {
+    return AddUserRowOn(check_, first, last, mobile);
+}
+
+std::int64_t UsersDbTest::AddUserRowAsLatin1(const std::string& first, const std::string& last,
+                                             const std::string& mobile) {
+    odbc::Connection latin1;
+    latin1.open(document::ConfigConnectionString() +
+                (engine() == document::EngineAccess ? "" : ";CHARSET=latin1"));
+    return AddUserRowOn(latin1, first, last, mobile);
+}
+
+std::int64_t UsersDbTest::AddUserRowOn(odbc::Connection& on, const std::string& first,
+                                       const std::string& last, const std::string& mobile) {
     const odbc::Params values{first, last, mobile};
     if (sqlServerOrAccess()) {
-        check_.execute(
+        on.execute(
             "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, App_User_Mobile_No) "
             "values (?,?,?)",
             values);
     } else {
-        check_.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
+        on.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
     }
     odbc::ResultSet rows =
-        check_.query("select APP_USER_ID from APP_USER where APP_USER_MOBILE_NO = ?", {mobile});
+        on.query("select APP_USER_ID from APP_USER where APP_USER_MOBILE_NO = ?", {mobile});
     EXPECT_TRUE(rows.next()) << mobile;
     return rows.integer(0).value_or(-1);
 }

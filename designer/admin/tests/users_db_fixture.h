@@ -25,6 +25,10 @@ class UsersDbTest : public document::testing::ConfigDbTest {
     // Inserts an APP_USER row the way the engine assigns its key; returns the key.
     std::int64_t AddUserRow(const std::string& first, const std::string& last,
                             const std::string& mobile);
+    // The same with the texts' bytes as a client writing Latin-1 sends them: the Access file
+    // keeps the bytes, MariaDB keeps the characters that they are in Latin-1.
+    std::int64_t AddUserRowAsLatin1(const std::string& first, const std::string& last,
+                                    const std::string& mobile);
     // Registers an application (and its data-source row); `compiled` gives it a transition.
     std::int64_t AddApplication(const std::string& name, const std::string& keyword, bool compiled,
                                 const std::optional<std::string>& synopsis = {});
@@ -53,6 +57,9 @@ class UsersDbTest : public document::testing::ConfigDbTest {
     std::unique_ptr<odbc::Connection> db_;  // stands for the shared administration connection
 
   private:
+    std::int64_t AddUserRowOn(odbc::Connection& on, const std::string& first,
+                              const std::string& last, const std::string& mobile);
+
     odbc::Connection check_;
 };
 

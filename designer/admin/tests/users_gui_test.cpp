@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "designer_gui_fixture.h"
 #include "vpx/odbc/connection.h"
@@ -16,20 +17,16 @@ namespace {
 
 class UsersGui : public DesignerGuiTest {
   protected:
-    // A message box of the program: its title is the main frame's as well.
-    static std::string MessageBox(gui::Program& program, const std::string& main) {
-        std::string box;
-        gui::WaitFor(
-            [&] {
-                for (const std::string& w : gui::Windows(program.pid(), "^VPX Statewright$")) {
-                    if (w != main) {
-                        box = w;
-                    }
-                }
-                return !box.empty();
-            },
-            10s);
-        return box;
+    // Runs the User menu's entry `key` and waits for the dialog `title`; nullopt when it does not
+    // open.
+    static std::optional<std::string> OpenFromUserMenu(gui::Program& program,
+                                                       const std::string& main,
+                                                       const std::string& key,
+                                                       const std::string& title) {
+        gui::Focus(main);
+        gui::Keys("alt+u");
+        gui::Keys(key);
+        return gui::WaitForWindow(program.pid(), "^" + title + "$", 10s);
     }
 
     static long Count(vpx::odbc::Connection& c, const std::string& sql) {
@@ -44,10 +41,7 @@ TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     auto main = ReadyMainWindow(*program);
     ASSERT_TRUE(main.has_value()) << "the main frame";
 
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("a");
-    auto dialog = gui::WaitForWindow(program->pid(), "^Add New User$", 10s);
+    auto dialog = OpenFromUserMenu(*program, *main, "a", "Add New User");
     ASSERT_TRUE(dialog.has_value()) << "User > Add New User opens the dialog";
     gui::Focus(*dialog);
     gui::Type("Ann");
@@ -100,10 +94,7 @@ TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     EXPECT_EQ(*refused,
               "VPX Statewright\tinformation\tok\tCannot add user 'Ann Lee' as User Mobile No is "
               "not unique.");
-    std::string notice = MessageBox(*program, *main);
-    ASSERT_FALSE(notice.empty()) << "the refusal's message box";
-    gui::Focus(notice);
-    gui::Keys("Return");
+    ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "the refusal's message box";
     ASSERT_TRUE(gui::WaitFor(
         [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 1; }, 10s));
     gui::Focus(*dialog);
@@ -142,10 +133,7 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
 
     // The users list shows the last user returned at the top, selected; Grant is after the two
     // lists in the tab order.
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("p");
-    auto provisioning = gui::WaitForWindow(program->pid(), "^User Application Provisioning$", 10s);
+    auto provisioning = OpenFromUserMenu(*program, *main, "p", "User Application Provisioning");
     ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
     gui::Focus(*provisioning);
     gui::Keys("Tab Tab space");
@@ -183,18 +171,12 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     gui::Keys("Escape");
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^User Application Provisioning$", 10s));
 
-    gui::Focus(*main);
-    gui::Keys("alt+u");
-    gui::Keys("d");
-    auto remove = gui::WaitForWindow(program->pid(), "^Delete Users$", 10s);
+    auto remove = OpenFromUserMenu(*program, *main, "d", "Delete Users");
     ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
     gui::Screenshot("delete-users");
     gui::Focus(*remove);
     gui::Keys("Tab space");  // Delete, with the top row selected
-    std::string question = MessageBox(*program, *main);
-    ASSERT_FALSE(question.empty()) << "Delete asks first";
-    gui::Focus(question);
-    gui::Keys("Return");  // Yes
+    ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "Delete asks first";  // Yes
     EXPECT_TRUE(gui::WaitFor(
         [&] {
             return Count(c, "select count(*) from APP_USER where APP_USER_MOBILE_NO = '4402'") == 0;
@@ -210,6 +192,66 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     EXPECT_EQ(log.Lines().back(),
               "VPX Statewright\tquestion\tyesno\tThis will permanently remove the user 'Bob "
               "Stone' from Varuno Plexim database. Do you want to proceed?");
+    gui::Focus(*remove);
+    gui::Keys("Escape");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));
+    gui::Focus(*main);
+    gui::Keys("alt+f");
+    gui::Keys("x");
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+}
+
+// A user whose stored name and number are not UTF-8 (written by a Latin-1 client) and one with a
+// 50-character first name: both show whole in Delete Users, and the first is deleted by his
+// exact bytes with his provisioning row.
+TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
+    Record();
+    const std::string first = "\x42\x61\x64\xC3\x28\x78";
+    const std::string mobile = "\x34\x34\x37\x39\xFF\x30\x31";
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    c.execute(
+        "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values ('u', "
+        "'AppDsn', 'p')");
+    c.execute(
+        "insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, APP_KEYWORD, APP_STATUS, "
+        "COMPILED, ACCESS_MODE) values ('News', 1, 'Headlines', 'news', 'e', 'y', 0)");
+    const std::string insert =
+        "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, App_User_Mobile_No) "
+        "values (?, ?, ?)";
+    c.execute(insert, {std::string(50, 'W'), std::string("Lee"), std::string("4401")});
+    c.execute(insert, {first, std::string("Bytes"), mobile});
+    c.execute(
+        "insert into SMS_APPLICATION_APP_USER select 1, APP_USER_ID, 'y' from APP_USER where "
+        "APP_USER_MOBILE_NO = ?",
+        {mobile});
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    auto remove = OpenFromUserMenu(*program, *main, "d", "Delete Users");
+    ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
+    std::this_thread::sleep_for(300ms);
+    gui::Screenshot("delete-users-latin1-and-long-name", *remove);
+    gui::Focus(*remove);
+    gui::Keys("Tab space");  // Delete, with the top row (the last user returned) selected
+    gui::MessageLog log(messageLog_);
+    auto asked = log.WaitForLine("permanently remove", 10s);
+    ASSERT_TRUE(asked.has_value()) << log.Text();
+    EXPECT_NE(asked->find("the user 'Bad\xC3\x83(x Bytes'"), std::string::npos)
+        << "named as the list shows him: " << *asked;
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
+    EXPECT_TRUE(gui::WaitFor(
+        [&] {
+            return Count(c, "select count(*) from APP_USER where App_User_Sur_Name = 'Bytes'") == 0;
+        },
+        10s))
+        << "he is deleted";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 0) << "with his row";
+    EXPECT_EQ(Count(c, "select count(*) from APP_USER"), 1);
+    c.close();
+    gui::Screenshot("delete-users-latin1-deleted", *remove);
+    EXPECT_EQ(log.Lines().size(), 1u) << "no failure: " << log.Text();
     gui::Focus(*remove);
     gui::Keys("Escape");
     ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));

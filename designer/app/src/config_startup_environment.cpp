@@ -7,6 +7,16 @@ namespace vpx::app {
 
 ConfigStartupEnvironment::ConfigStartupEnvironment() : lock_(DefaultInstanceLockPath()) {}
 
+std::optional<std::string> ConfigStartupEnvironment::RegistryProblem() {
+    for (registry::Hive hive : {registry::Hive::LocalMachine, registry::Hive::CurrentUser}) {
+        std::string problem;
+        if (registry::CheckHive(hive, &problem) != registry::Status::Ok) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string ConfigStartupEnvironment::ConfigDsn() {
     return document::GetConfigDsn();
 }

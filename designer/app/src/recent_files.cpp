@@ -17,18 +17,31 @@ std::string RecentFileListKey() {
     return "Software\\" + std::string(ProfileKey) + "\\statewright\\Recent File List";
 }
 
-void RecentFileList::Load() {
+registry::Status RecentFileList::Load(std::string* problem) {
     files_.clear();
+    unread_ = false;
     for (int n = 1; n <= RecentFileCount; ++n) {
         auto value =
             registry::ReadString(registry::Hive::CurrentUser, RecentFileListKey(), EntryName(n));
-        if (value && !value->empty()) {
+        if (value.failed()) {
+            files_.clear();
+            unread_ = true;
+            if (problem != nullptr) {
+                *problem = value.problem();
+            }
+            return value.status();
+        }
+        if (value.found() && !value->empty()) {
             files_.push_back(*value);
         }
     }
+    return registry::Status::Ok;
 }
 
 bool RecentFileList::Save() const {
+    if (unread_) {
+        return false;  // what it holds was never read: writing would lose it
+    }
     registry::Key key;
     if (registry::CreateKey(registry::Hive::CurrentUser, RecentFileListKey(), &key) !=
         registry::Status::Ok) {

@@ -1,8 +1,7 @@
 #include "vpx/app/shell_registration.h"
 
 #include "vpx/document/messages.h"
-
-#include <unistd.h>
+#include "vpx/files/file_replacement.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -32,28 +31,17 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-// Writes text to path through a temporary file in the same folder. Empty on success.
+// Writes text to path through the file writer, making its folder first. Empty on success.
 std::string WriteFileAtomically(const fs::path& path, std::string_view text) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
         return "cannot create " + path.parent_path().string() + ": " + ec.message();
     }
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(tmp, ec);
-            return "cannot write " + tmp.string();
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return "cannot replace " + path.string() + ": " + ec.message();
+    try {
+        files::ReplaceFile(path, text);
+    } catch (const files::FileError& error) {
+        return error.what();
     }
     return {};
 }

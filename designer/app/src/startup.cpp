@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "vpx/document/messages.h"
+#include "vpx/registry.h"
 #include "vpx/shared/captions.h"
 
 namespace vpx::app {
@@ -16,6 +17,11 @@ Outcome Fail(StartupStep step, std::string_view message, ui::Icon icon = ui::Ico
 }
 
 Outcome ReadDsn(StartupEnvironment& env) {
+    // A store that cannot be read would read as empty and send the user to record the
+    // configuration again, over the one it holds.
+    if (std::optional<std::string> problem = env.RegistryProblem()) {
+        return Fail(StartupStep::ReadConfigDsn, *problem, ui::Icon::Error);
+    }
     if (env.ConfigDsn().empty()) {
         return Fail(StartupStep::ReadConfigDsn, MsgNoConfigDsn, ui::Icon::Information);
     }
@@ -37,11 +43,13 @@ Outcome Probe(StartupEnvironment& env) {
 }
 
 Outcome Lock(StartupEnvironment& env) {
-    if (!env.LockInstance(InstanceLockWait)) {
-        return Fail(StartupStep::InstanceLock,
-                    env.HandOffToRunningDesigner() ? std::string_view() : MsgAlreadyRunning);
+    if (env.LockInstance(InstanceLockWait)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (env.HandOffToRunningDesigner()) {
+        return StartupFailure{StartupStep::InstanceLock, {}, ui::Icon::None, true};
+    }
+    return Fail(StartupStep::InstanceLock, MsgAlreadyRunning);
 }
 
 Outcome InitOle(StartupEnvironment& env) {
@@ -64,6 +72,16 @@ constexpr std::array<Check, 5> Checks{{
     {StartupStep::InstanceLock, Lock, true},
     {StartupStep::InitializeOle, InitOle, true},
 }};
+
+// A check's outcome; a registry store that cannot be read fails the check with its words, never
+// as a value that is not recorded.
+Outcome RunCheck(const Check& check, StartupEnvironment& env) {
+    try {
+        return check.run(env);
+    } catch (const registry::StoreError& error) {
+        return Fail(check.step, error.what(), ui::Icon::Error);
+    }
+}
 
 }  // namespace
 
@@ -97,7 +115,7 @@ const char* StartupStepName(StartupStep step) {
 std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env) {
     bool connectionOpen = false;
     for (const Check& check : Checks) {
-        if (Outcome failure = check.run(env)) {
+        if (Outcome failure = RunCheck(check, env)) {
             if (!failure->message.empty()) {
                 ui::ShowMessage(failure->message, StatewrightCaption, failure->icon);
             }

@@ -3,6 +3,8 @@
 // "ArrowType" value the link control reads.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <thread>
 #include <utility>
 
 #include "designer_gui_fixture.h"
@@ -99,6 +101,48 @@ class DiagramCommandsGui : public DesignerGuiTest {
     }
 
     std::vector<std::string> Messages() const { return gui::MessageLog(messageLog_).Lines(); }
+
+    // Prints the diagram with Ctrl+P to the print dialog's file printer, ends the program and
+    // returns the one-page file it wrote; empty when that failed. The dialog's screenshots are
+    // named after `shots`.
+    std::filesystem::path PrintToFile(const std::string& shots) {
+        Menu("ctrl+p");
+        auto dialog = gui::WaitForWindow(program_->pid(), "^Print$", 15s);
+        EXPECT_TRUE(dialog.has_value()) << "Ctrl+P opens the print dialog";
+        if (!dialog) {
+            return {};
+        }
+        gui::Screenshot(shots + "-print-dialog");
+        gui::Focus(*dialog);
+        gui::Click(*dialog, 80, 85);  // the one printer here: "Print to File"
+        gui::Screenshot(shots + "-print-dialog-file");
+        gui::Keys("alt+p");  // "Print"
+        const std::filesystem::path pdf = dir_ / "home" / "output.pdf";
+        EXPECT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(pdf); }, 15s));
+        EXPECT_TRUE(gui::WaitForNoWindow(program_->pid(), "^Print$", 10s));
+        Exit();
+        // The file is whole once the program has ended.
+        const std::string info = gui::Shell("pdfinfo " + gui::Quote(pdf.string()));
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        return std::filesystem::exists(pdf) ? pdf : std::filesystem::path();
+    }
+
+    // The printed page as the picture <artifacts>/<name>.png at `dpi`; empty when none was made.
+    std::filesystem::path PageToPicture(const std::filesystem::path& pdf, const std::string& name,
+                                        int dpi) {
+        const std::filesystem::path picture = dir_ / name;
+        gui::Shell("pdftoppm -png -r " + std::to_string(dpi) + " -singlefile " +
+                   gui::Quote(pdf.string()) + " " + gui::Quote(picture.string()));
+        const std::filesystem::path made = picture.string() + ".png";
+        EXPECT_TRUE(std::filesystem::exists(made)) << "pdftoppm made no picture";
+        if (!std::filesystem::exists(made)) {
+            return {};
+        }
+        const std::filesystem::path kept =
+            std::filesystem::path(VPX_ARTIFACTS_DIR) / (name + ".png");
+        std::filesystem::copy_file(made, kept, std::filesystem::copy_options::overwrite_existing);
+        return kept;
+    }
 
     std::unique_ptr<gui::Program> program_;
     std::string main_;
@@ -270,7 +314,7 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
 std::pair<std::uint32_t, std::string> ArrowType() {
     auto value = vpx::registry::ReadValue(vpx::registry::Hive::LocalMachine,
                                           vpx::document::DesignerRegistryKey, "ArrowType");
-    if (!value) {
+    if (!value.found()) {
         return {0, "<missing>"};
     }
     return {value->type, std::string(value->data.begin(), value->data.end())};
@@ -293,33 +337,153 @@ TEST_F(DiagramCommandsGui, PrintsBoxesLinkAndSelfLoopToAFileAndPaintingSetsTheAr
     EXPECT_EQ(ArrowType().first, vpx::registry::REG_EXPAND_SZ);
     gui::Screenshot("commands-print-diagram");
 
-    Menu("ctrl+p");
-    auto dialog = gui::WaitForWindow(program_->pid(), "^Print$", 15s);
-    ASSERT_TRUE(dialog.has_value()) << "Ctrl+P opens the print dialog";
-    gui::Screenshot("commands-print-dialog");
-    gui::Focus(*dialog);
-    gui::Click(*dialog, 80, 85);  // the one printer here: "Print to File"
-    gui::Screenshot("commands-print-dialog-file");
-    gui::Keys("alt+p");  // "Print"
-    const std::filesystem::path pdf = dir_ / "home" / "output.pdf";
-    EXPECT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(pdf); }, 15s));
-    ASSERT_TRUE(gui::WaitForNoWindow(program_->pid(), "^Print$", 10s));
-    Exit();
-    // The file is whole once the program has ended.
-    const std::string info = gui::Shell("pdfinfo " + gui::Quote(pdf.string()));
-    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
-    const std::filesystem::path picture = dir_ / "printed";
-    gui::Shell("pdftoppm -png -r 40 -singlefile " + gui::Quote(pdf.string()) + " " +
-               gui::Quote(picture.string()));
-    ASSERT_TRUE(std::filesystem::exists(picture.string() + ".png")) << "pdftoppm made no picture";
-    std::filesystem::copy_file(picture.string() + ".png",
-                               std::filesystem::path(VPX_ARTIFACTS_DIR) / "commands-printed.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path pdf = PrintToFile("commands");
+    ASSERT_FALSE(pdf.empty());
+    const std::filesystem::path picture = PageToPicture(pdf, "commands-printed", 40);
+    ASSERT_FALSE(picture.empty());
     // Share of pixels darker than white: boxes, link and loop leave ink; a blank page none.
-    const std::string ink = gui::Shell("convert " + gui::Quote(picture.string() + ".png") +
+    const std::string ink = gui::Shell("convert " + gui::Quote(picture.string()) +
                                        " -colorspace gray -threshold 90% -negate -format "
                                        "'%[fx:mean]' info:");
     EXPECT_GT(std::stod(ink.empty() ? "0" : ink), 0.001) << "the printed page is blank";
+}
+
+}  // namespace
+
+namespace {
+
+// A box's label longer than a box of the smallest size is wide, as the compile messages name it.
+constexpr const char* kLongLabel = "Lookup Application Names Here";
+
+class BoxLabelsGui : public DiagramCommandsGui {
+  protected:
+    // A Query Box centred on (x, y), placed with the tool of the Tools menu.
+    void QueryBoxAt(int x, int y) {
+        Menu("alt+t");
+        gui::Keys("q");
+        gui::Click(main_, x, y);
+    }
+
+    // Gives the box centred on (x, y) the label through its Properties dialog (the last entry
+    // of its context menu).
+    void LabelBox(int x, int y, const std::string& label) {
+        gui::RightClick(main_, x, y);
+        std::this_thread::sleep_for(500ms);
+        gui::Keys("Up Return");
+        auto dialog = gui::WaitForWindow(program_->pid(), "^Properties$", 10s);
+        ASSERT_TRUE(dialog.has_value()) << "the context menu opens the Properties dialog";
+        gui::Focus(*dialog);
+        gui::Keys("ctrl+a");
+        gui::Type(label);
+        gui::Keys("Tab Tab Tab Return");  // past keyword and comment to OK
+        ASSERT_TRUE(gui::WaitForNoWindow(program_->pid(), "^Properties$", 10s));
+    }
+
+    // Message Boxes centred on (250, 250), labelled "Message_Box_1", and (450, 250), and a
+    // Query Box centred on (650, 250), both labelled kLongLabel; nothing selected.
+    void PlaceLabelledBoxes() {
+        ASSERT_EQ(vpx::ole::RegisterServer(INQUIRET_MODULE), vpx::ole::HrOk);
+        ASSERT_FALSE(StartWithNewApplication("Labels").empty());
+        MessageBoxAt(250, 250);
+        MessageBoxAt(450, 250);
+        QueryBoxAt(650, 250);
+        LabelBox(450, 250, kLongLabel);
+        LabelBox(650, 250, kLongLabel);
+        gui::Click(main_, 900, 600);  // no tracker over the boxes
+        std::this_thread::sleep_for(500ms);
+    }
+
+    // The runs of rows of `picture` inside rect (x, y, width, height) that hold dark pixels:
+    // the lines of text drawn there.
+    static int TextLines(const std::filesystem::path& picture, int x, int y, int width,
+                         int height) {
+        // One pixel per row: its mean after dark pixels became white and all others black.
+        const std::string rows = gui::Shell(
+            "convert " + gui::Quote(picture.string()) + " -crop " + std::to_string(width) + "x" +
+            std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+            " +repage -colorspace gray -threshold 50% -negate -scale 1x" + std::to_string(height) +
+            "! -format '%[fx:mean>0]\\n' +repage -crop 1x1 info:");
+        int lines = 0;
+        char before = '0';
+        for (char c : rows) {
+            if (c == '1' && before != '1') {
+                ++lines;
+            }
+            if (c == '0' || c == '1') {
+                before = c;
+            }
+        }
+        return lines;
+    }
+};
+
+// Boxes of the smallest size (100 x 100, placed by a click): a label wider than the box is
+// shown whole, on two lines, in both kinds of box; the default label stays on one.
+TEST_F(BoxLabelsGui, ALabelWiderThanTheBoxIsShownWholeOnTheScreen) {
+    PlaceLabelledBoxes();
+    const std::filesystem::path shot = gui::Screenshot("labels-on-screen");
+    // Each box spans its click point +-50 on the screen; its text area lies 5 inside its edge.
+    for (int x : {250, 450, 650}) {
+        const int expected = x == 250 ? 1 : 2;
+        EXPECT_EQ(TextLines(shot, x - 44, 206, 88, 88), expected) << "box at x " << x;
+    }
+    Exit();
+}
+
+struct PrintedWord {
+    std::string text;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+};
+
+// The words of a PDF page with their boxes, in the order the page draws them.
+std::vector<PrintedWord> PrintedWords(const std::filesystem::path& pdf) {
+    const std::string xhtml = gui::Shell("pdftotext -bbox " + gui::Quote(pdf.string()) + " -");
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" )re"
+        R"re(yMax="[-0-9.]+">([^<]*)</word>)re");
+    std::vector<PrintedWord> words;
+    for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back(
+            {m[4].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str())});
+    }
+    return words;
+}
+
+// The printed labels are the screen's: the same sans font scaled with the page, each label whole
+// inside its box (the long ones on two lines), none cut.
+TEST_F(BoxLabelsGui, PrintedLabelsAreTheScreensScaledWithThePage) {
+    PlaceLabelledBoxes();
+    gui::Screenshot("labels-before-printing");
+    const std::filesystem::path pdf = PrintToFile("labels");
+    ASSERT_FALSE(pdf.empty());
+    PageToPicture(pdf, "labels-printed", 100);
+
+    const std::string fonts = gui::Shell("pdffonts " + gui::Quote(pdf.string()));
+    EXPECT_EQ(fonts.find("Serif"), std::string::npos) << "the screen's sans font only:\n" << fonts;
+
+    const std::vector<PrintedWord> words = PrintedWords(pdf);
+    std::vector<std::string> texts;
+    for (const PrintedWord& w : words) {
+        texts.push_back(w.text);
+    }
+    ASSERT_EQ(texts, (std::vector<std::string>{"Message_Box_1:", "Lookup", "Application", "Names",
+                                               "Here:", "Lookup", "Application", "Names", "Here:"}))
+        << "every label whole, none cut";
+    // The boxes' text areas start 200 diagram pixels apart: the page's scale.
+    const double scale = (words[5].left - words[1].left) / 200.0;
+    ASSERT_GT(scale, 0.0);
+    EXPECT_LE((words[0].right - words[0].left) / scale, 90.5) << "Message_Box_1: fits its box";
+    for (std::size_t first : {1u, 5u}) {
+        EXPECT_DOUBLE_EQ(words[first].top, words[first + 1].top) << "Lookup Application";
+        EXPECT_DOUBLE_EQ(words[first + 2].top, words[first + 3].top) << "Names Here:";
+        EXPECT_GT(words[first + 2].top, words[first].top) << "on the second line";
+        EXPECT_LE((words[first + 1].right - words[first].left) / scale, 90.5)
+            << "the first line fits its box";
+    }
 }
 
 }  // namespace

@@ -60,6 +60,36 @@ class DesignerGuiTest : public PrivateConfigDatabase {
     std::filesystem::path messageLog_;
 };
 
+// The program's message box showing now (its caption is the main window's as well), waiting up
+// to ten seconds; "" when none shows.
+inline std::string MessageBoxOf(vpx::ui::testing::Program& program, const std::string& main) {
+    namespace gui = vpx::ui::testing;
+    using namespace std::chrono_literals;
+    std::string box;
+    gui::WaitFor(
+        [&] {
+            for (const std::string& w : gui::Windows(program.pid(), "^VPX Statewright$")) {
+                if (w != main) {
+                    box = w;
+                }
+            }
+            return !box.empty();
+        },
+        10s);
+    return box;
+}
+
+// Presses Return in the program's message box; false when none showed.
+inline bool AnswerMessageBox(vpx::ui::testing::Program& program, const std::string& main) {
+    const std::string box = MessageBoxOf(program, main);
+    if (box.empty()) {
+        return false;
+    }
+    vpx::ui::testing::Focus(box);
+    vpx::ui::testing::Keys("Return");
+    return true;
+}
+
 // A new application through both dialogs; the frame then carries its name.
 inline std::optional<std::string> NewApplication(vpx::ui::testing::Program& program,
                                                  const std::string& main, const std::string& dsn,

@@ -3,9 +3,11 @@
 // document, the drawing tool across documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "designer_gui_fixture.h"
+#include "vpx/app/instance_lock.h"
 #include "vpx/app/recent_files.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
@@ -162,6 +164,22 @@ class DesignerWork : public DesignerGuiTest {
         gui::Click(main, x, y);
     }
 
+    // A Message Box placed centred on (250, 250), and the document saved with it.
+    void PlaceBoxAndSave(const std::string& main, const std::filesystem::path& file) {
+        PlaceBox(main, 250, 250);
+        gui::Keys(main, "ctrl+s");
+        ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s))
+            << "the placed box is saved";
+    }
+
+    // Whether the in-place editor, white over the box's colour, covers (x, y) of the window.
+    static bool EditorShownAt(const std::string& window, int x, int y) {
+        const std::filesystem::path shot = gui::Screenshot("work-editor-probe", window);
+        return gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[pixel:p{" +
+                          std::to_string(x) + "," + std::to_string(y) + "}]' info:") ==
+               "srgb(255,255,255)";
+    }
+
     // The messages whose text holds `part`.
     std::size_t MessagesHolding(const std::string& part) const {
         std::size_t n = 0;
@@ -179,9 +197,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Notes");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
     // Typed in place, saved while the editor is still open.
     gui::Click(main, 250, 250, 2);
@@ -208,14 +224,40 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     EXPECT_EQ(MessagesHolding("is empty"), 0u);
 }
 
+// Escape closes the box's editor as clicking away does: the typed text stays, the document is
+// modified, and later typing no longer reaches the box.
+TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
+    const std::filesystem::path file = RegisteredDocument("Escape");
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Escape");
+    ASSERT_FALSE(main.empty());
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
+
+    // Once more when a busy display took the two clicks for single ones.
+    for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
+        gui::Click(main, 250, 250, 2);
+        gui::WaitFor([&] { return EditorShownAt(main, 250, 285); }, 3s);
+    }
+    ASSERT_TRUE(EditorShownAt(main, 250, 285)) << "a double click opens the box's editor";
+    gui::Type("Kept");
+    gui::Keys("Escape");
+    EXPECT_TRUE(gui::WaitFor([&] { return !EditorShownAt(main, 250, 285); }, 5s))
+        << "Escape closes the editor";
+    gui::Type("lost");
+    gui::Screenshot("work-escape-kept-text");
+    Menu(main, "f", "c");
+    Answer(*program, "Save changes to Escape.sdg?", "Return", false);
+    EXPECT_TRUE(
+        gui::WaitFor([&] { return BoxTexts(file) == std::vector<std::string>{"Kept"}; }, 10s))
+        << "saved: " << (BoxTexts(file).empty() ? "no box" : BoxTexts(file).front());
+}
+
 TEST_F(DesignerWork, UndoStaysLiveAfterSave) {
     const std::filesystem::path file = RegisteredDocument("Undo");
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Undo");
     ASSERT_FALSE(main.empty());
-    PlaceBox(main, 250, 250);
-    gui::Keys(main, "ctrl+s");  // rebuilds the menus with the recent-file list
-    ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));  // the save rebuilds the menus
 
     Menu(main, "e", "u");  // the placement is undone
     gui::Keys(main, "Escape ctrl+s");
@@ -249,7 +291,30 @@ TEST_F(DesignerWork, UndoOfADragThatPagedTheViewPutsTheBoxBackOnItsLink) {
         << "the link meets the box again";
 }
 
-TEST_F(DesignerWork, AMaximisedCompilePaneComesBackAtTheBottomWithTheDiagram) {
+// Where the docked compile pane's toggle button stands in the 960 x 720 main window, left of
+// its close button at the right end of the pane's caption; and in the floating pane's frame,
+// from that frame's right edge.
+constexpr int DockedToggleX = 935;
+constexpr int DockedToggleY = 516;
+constexpr int FloatingToggleFromRight = 28;
+constexpr int FloatingToggleY = 11;
+
+// Whether the toggle's glyph (dark lines on the light caption) is drawn around (x, y) of the
+// window's picture.
+bool ToggleDrawnAt(const std::filesystem::path& shot, int x, int y) {
+    const std::string darkest =
+        gui::Shell("convert " + gui::Quote(shot.string()) + " -crop 9x9+" + std::to_string(x - 4) +
+                   "+" + std::to_string(y - 4) + " -format '%[fx:minima.intensity]' info:");
+    return !darkest.empty() && std::stod(darkest) < 0.35;
+}
+
+int PictureWidth(const std::filesystem::path& shot) {
+    const std::string width =
+        gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%w' info:");
+    return width.empty() ? 0 : std::stoi(width);
+}
+
+TEST_F(DesignerWork, TheCompilePanesToggleFloatsItAndDocksItAgain) {
     const std::filesystem::path file = RegisteredDocument("Pane");
     auto program = Start({file.string()});
     const std::string main = Open(*program, "Pane");
@@ -257,17 +322,40 @@ TEST_F(DesignerWork, AMaximisedCompilePaneComesBackAtTheBottomWithTheDiagram) {
     PlaceBox(main, 200, 150);
     gui::Keys(main, "ctrl+s");
     ASSERT_TRUE(gui::WaitFor([&] { return Items(file).size() == 1; }, 10s));
-    Menu(main, "t", "c");  // the empty box: the pane shows why
-    std::this_thread::sleep_for(500ms);
-    // The maximise button on the pane's caption, at the bottom right of the 960 x 720 frame.
-    gui::Click(main, 960 - 26, 720 - 203);
-    std::this_thread::sleep_for(500ms);
-    gui::Screenshot("work-pane-maximised");
+    const std::string floatingTitle = "^Compile \\.\\.\\.$";
+    auto dockedToggleShown = [&](const std::string& name) {
+        return ToggleDrawnAt(gui::Screenshot(name, main), DockedToggleX, DockedToggleY);
+    };
 
-    Menu(main, "t", "c");
-    std::this_thread::sleep_for(500ms);
-    gui::Screenshot("work-pane-shown-again");
-    PlaceBox(main, 500, 150);  // on the diagram, which is back
+    Menu(main, "t", "c");  // the empty box: the pane shows why
+    ASSERT_TRUE(gui::WaitFor([&] { return dockedToggleShown("work-pane-docked"); }, 10s))
+        << "the docked pane's caption carries the toggle button";
+    gui::Click(main, DockedToggleX, DockedToggleY);
+    auto floating = gui::WaitForWindow(program->pid(), floatingTitle, 10s);
+    ASSERT_TRUE(floating.has_value()) << "the toggle floats the pane in a frame of its own";
+    EXPECT_TRUE(gui::WaitFor([&] { return !dockedToggleShown("work-pane-floated"); }, 10s))
+        << "the diagram takes the bottom of the frame";
+
+    // The floating pane's caption has the toggle too: it docks the pane again.
+    const std::filesystem::path shot = gui::Screenshot("work-pane-floating", *floating);
+    const int toggleX = PictureWidth(shot) - FloatingToggleFromRight;
+    ASSERT_TRUE(ToggleDrawnAt(shot, toggleX, FloatingToggleY))
+        << "the floating caption carries the toggle button";
+    gui::Click(*floating, toggleX, FloatingToggleY);
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), floatingTitle, 10s));
+    EXPECT_TRUE(gui::WaitFor([&] { return dockedToggleShown("work-pane-docked-again"); }, 10s))
+        << "the pane is docked at the bottom again";
+
+    // A double-click on either caption toggles the same way.
+    gui::Click(main, DockedToggleX - 400, DockedToggleY, 2);
+    floating = gui::WaitForWindow(program->pid(), floatingTitle, 10s);
+    ASSERT_TRUE(floating.has_value()) << "a double-click on the docked caption floats the pane";
+    gui::Click(*floating, 40, FloatingToggleY, 2);
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), floatingTitle, 10s))
+        << "a double-click on the floating caption docks it";
+    EXPECT_TRUE(gui::WaitFor([&] { return dockedToggleShown("work-pane-double-clicked"); }, 10s));
+
+    PlaceBox(main, 500, 150);  // on the diagram, whole above the docked pane
     gui::Keys(main, "ctrl+s");
     EXPECT_TRUE(gui::WaitFor([&] { return Items(file).size() == 2; }, 10s))
         << "the second box reached the diagram: " << Items(file).size();
@@ -353,6 +441,33 @@ TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     EXPECT_TRUE(BoxTexts(next).empty());
 }
 
+// A designer started for a file while another runs hands the file over and ends: its exit status
+// tells a launcher whether the running designer took the file.
+TEST_F(DesignerWork, TheSecondDesignersExitStatusTellsWhetherTheHandOverSucceeded) {
+    const std::filesystem::path file = RegisteredDocument("Handed");
+    {
+        // The lock is held, but no designer listens: the hand-over fails.
+        vpx::app::InstanceLock held(vpx::app::DefaultInstanceLockPath());
+        ASSERT_TRUE(held.Acquire(0ms));
+        auto refused = Start({file.string()});
+        Answer(*refused,
+               "An instance of Statewright is already running.Unable to run another instance.",
+               "Return", false);
+        const std::optional<int> status = refused->WaitForExit(10s);
+        ASSERT_TRUE(status.has_value()) << "the designer ends after its message";
+        EXPECT_NE(*status, 0) << "a failed hand-over is a failure";
+    }
+
+    auto running = Start();
+    ASSERT_TRUE(ReadyMainWindow(*running).has_value());
+    auto second = Start({file.string()});
+    EXPECT_EQ(second->WaitForExit(15s), 0) << "the hand-over succeeded";
+    EXPECT_TRUE(
+        gui::WaitForWindow(running->pid(), "^VPX Statewright - Handed", 10s).has_value())
+        << "the running designer opened the file";
+    EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u) << gui::MessageLog(messageLog_).Text();
+}
+
 // A document handed over from the desktop while another is open is refused, and the open
 // diagram keeps its model: it still compiles with its initial state.
 TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
@@ -364,7 +479,7 @@ TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
     ASSERT_FALSE(main.empty());
 
     auto second = Start({other.string()});
-    EXPECT_TRUE(second->WaitForExit(15s).has_value()) << "the second designer hands over and ends";
+    EXPECT_EQ(second->WaitForExit(15s), 0) << "the second designer hands over and ends";
     Answer(*program, "Only one application can be opened at one time.", "Return");
     EXPECT_TRUE(gui::WindowName(main).starts_with("VPX Statewright - Kept"));
 
@@ -378,3 +493,73 @@ TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
 }
 
 }  // namespace
+
+// Each dialog the no-document menus open, and both new-application dialogs: it fits the screen and
+// opens over the main window, wholly inside it.
+TEST_F(DesignerWork, EveryDialogFitsTheScreenAndOpensOverTheMainWindow) {
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value());
+    const std::optional<gui::Geometry> frame = gui::WindowGeometry(*main);
+    ASSERT_TRUE(frame.has_value());
+    const gui::Geometry screen = gui::ScreenGeometry();
+    ASSERT_GT(screen.width, 0);
+    auto inside = [](const gui::Geometry& inner, const gui::Geometry& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y &&
+               inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    auto check = [&](const std::string& dialog, const std::string& title) {
+        std::this_thread::sleep_for(300ms);  // shown and laid out
+        const std::optional<gui::Geometry> at = gui::WindowGeometry(dialog);
+        ASSERT_TRUE(at.has_value()) << title;
+        std::string shot = "dialog-" + title;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        gui::Screenshot(shot);
+        EXPECT_TRUE(inside(*at, screen)) << title << " fits the screen: " << at->x << "," << at->y
+                                         << " " << at->width << "x" << at->height;
+        EXPECT_TRUE(inside(*at, *frame)) << title << " opens over the main window: " << at->x << ","
+                                         << at->y << " " << at->width << "x" << at->height;
+    };
+    struct Case {
+        std::vector<std::string> keys;  // from the main window
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"alt+a", "e"}, "Enable or Disable Compiled Applications"},
+        {{"alt+a", "s"}, "Manage Access Mode of Compiled Applications"},
+        {{"alt+a", "Down Down Right Return"}, "Edit Compiled Applications"},
+        {{"alt+a", "Down Down Right Down Return"}, "Edit Uncompiled Applications"},
+        {{"alt+a", "Down Down Down Right Return"}, "Delete Compiled Applications"},
+        {{"alt+a", "Down Down Down Right Down Return"}, "Delete Uncompiled Applications"},
+        {{"alt+u", "a"}, "Add New User"},
+        {{"alt+u", "p"}, "User Application Provisioning"},
+        {{"alt+u", "d"}, "Delete Users"},
+        {{"alt+h", "a"}, "About Statewright"},
+    };
+    for (const Case& c : cases) {
+        gui::Focus(*main);
+        for (const std::string& keys : c.keys) {
+            gui::Keys(keys);
+        }
+        auto dialog = gui::WaitForWindow(program->pid(), "^" + c.title + "$", 10s);
+        ASSERT_TRUE(dialog.has_value()) << c.title << " opens";
+        check(*dialog, c.title);
+        gui::Keys(*dialog, "Escape");
+        ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^" + c.title + "$", 10s)) << c.title;
+    }
+
+    gui::Keys(*main, "ctrl+n");
+    auto database = gui::WaitForWindow(program->pid(), "^Application Database Details$", 10s);
+    ASSERT_TRUE(database.has_value());
+    check(*database, "Application Database Details");
+    gui::Focus(*database);
+    gui::Type(Dsn);
+    gui::Keys("Tab");
+    gui::Type("appuser");
+    gui::Keys("Return");
+    auto details = gui::WaitForWindow(program->pid(), "^Application Details$", 10s);
+    ASSERT_TRUE(details.has_value());
+    check(*details, "Application Details");
+    EXPECT_EQ(gui::MessageLog(messageLog_).Text(), "");
+}

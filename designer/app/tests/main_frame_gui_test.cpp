@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@ namespace {
 void Pump() {
     for (int i = 0; i < 20; ++i) {
         wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessPendingEvents();  // what the windows asked to run after their event
         wxTheApp->ProcessIdle();  // windows destroyed meanwhile go now
         wxMilliSleep(20);
     }
@@ -150,20 +152,37 @@ TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     EXPECT_FALSE(frame_->aui().GetPane("CompileOutput").IsOk());
 }
 
-// The gripper's toggle stands in place of a maximise button: a double-click floats the pane.
-TEST_F(MainFrameWindows, DoubleClickOnTheCompilePanesGripperFloatsIt) {
+// The caption's toggle (the maximise button's face) floats the docked pane and docks the floating
+// one at the bottom again, never maximising it; a double-click on the gripper floats it too.
+TEST_F(MainFrameWindows, CompilePanesToggleAndGripperFloatAndDockIt) {
     frame_->AppendCompileOutput("Compiling\r\n");
     frame_->ShowCompileOutput();
     Pump();
     CCompileOutputDlg* pane = frame_->compileOutputDialog();
     ASSERT_NE(pane, nullptr);
-    EXPECT_FALSE(frame_->aui().GetPane(pane).HasMaximizeButton());
+    ASSERT_TRUE(frame_->aui().GetPane(pane).HasMaximizeButton()) << "the toggle is drawn";
+    auto pressToggle = [&] {
+        wxAuiManagerEvent toggle(wxEVT_AUI_PANE_MAXIMIZE);
+        toggle.SetManager(&frame_->aui());
+        toggle.SetPane(&frame_->aui().GetPane(pane));
+        frame_->GetEventHandler()->ProcessEvent(toggle);
+        EXPECT_TRUE(toggle.GetVeto()) << "the pane is never maximised";
+        Pump();
+    };
+    pressToggle();
+    EXPECT_TRUE(frame_->aui().GetPane(pane).IsFloating()) << "the toggle floats the docked pane";
+    pressToggle();
+    const wxAuiPaneInfo& docked = frame_->aui().GetPane(pane);
+    EXPECT_FALSE(docked.IsFloating()) << "the toggle docks the floating pane";
+    EXPECT_EQ(docked.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_FALSE(docked.IsMaximized());
+    EXPECT_TRUE(frame_->aui().GetPane("Workspace").IsShown()) << "the middle stays visible";
+
     const wxRect window = pane->GetRect();
     const wxPoint gripper(window.x + window.width / 2, window.y - 5);
     ASSERT_TRUE(frame_->OnCompilePaneGripper(gripper));
     EXPECT_FALSE(frame_->OnCompilePaneGripper(wxPoint(window.x + 5, window.y + 5)))
         << "the pane's own window is no gripper";
-
     wxMouseEvent click(wxEVT_LEFT_DCLICK);
     click.SetPosition(gripper);
     click.SetEventObject(frame_);
@@ -171,6 +190,16 @@ TEST_F(MainFrameWindows, DoubleClickOnTheCompilePanesGripperFloatsIt) {
     Pump();
     EXPECT_TRUE(frame_->aui().GetPane(pane).IsFloating()) << "the docked pane floats";
     EXPECT_FALSE(frame_->OnCompilePaneGripper(gripper)) << "a floating pane has no gripper";
+
+    // The floating caption's close button hides the pane until the next show.
+    wxWindow* floating = frame_->aui().GetPane(pane).frame;
+    ASSERT_NE(floating, nullptr);
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetPane(&dynamic_cast<wxAuiFloatingFrame*>(floating)->GetAuiManager().GetPane(pane));
+    floating->GetEventHandler()->ProcessEvent(close);
+    Pump();
+    EXPECT_FALSE(frame_->aui().GetPane(pane).IsShown());
+    EXPECT_EQ(frame_->compileOutputDialog(), pane) << "the hidden pane stays referenced";
     frame_->CloseCompileOutput();
     Pump();
 }
@@ -215,7 +244,9 @@ TEST_F(MainFrameWindows, BitmapDialogsLoadPictureFilesAndRefuseMissingOrDamagedO
 TEST_F(MainFrameWindows, InsertObjectCommandListsTheRegisteredClassesAndMakesTheChosenBox) {
     ASSERT_EQ(vpx::ole::RegisterServer(MESSAGE_BOX_MODULE), vpx::ole::HrOk);
     ASSERT_EQ(vpx::ole::RegisterServer(LINK_MODULE), vpx::ole::HrOk);
-    const auto classes = vpx::ole::RegisteredControlClasses();
+    const auto registered = vpx::ole::RegisteredControlClasses();
+    ASSERT_TRUE(registered.found()) << registered.problem();
+    const std::vector<vpx::ole::RegisteredClass>& classes = *registered;
     ASSERT_EQ(classes.size(), 2u);
     vpx::ui::ScriptedMessages messages;
 
@@ -309,22 +340,59 @@ TEST_F(MainFrameWindows, ConnectorHintShowsItsWholeTextApartFromItsControls) {
     Pump();
 }
 
-TEST_F(MainFrameWindows, ListColumnsHoldTheirLongestEntryAndKeepTheirGivenWidth) {
-    auto* list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxSize(500, 200),
-                                wxLC_REPORT);
-    list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
-    list->AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
-    list->AppendColumn("Mobile No", wxLIST_FORMAT_LEFT, 100);
-    const wxString name = "Balance enquiries by SMS";
-    const wxString number = "447973123123456789";
-    const long row = list->InsertItem(0, name);
-    list->SetItem(row, 1, "b");
-    list->SetItem(row, 2, number);
-    vpx::admin::FitListColumns(*list);
-    EXPECT_GE(list->GetColumnWidth(0), list->GetTextExtent(name).x) << "the whole name";
-    EXPECT_GE(list->GetColumnWidth(1), 70) << "never below the given width";
-    EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Keyword").x) << "the whole header";
-    EXPECT_GE(list->GetColumnWidth(2), list->GetTextExtent(number).x) << "the whole number";
+// An administration list: a long entry widens its column only into the room the list has left,
+// so every column stays in view; the cut row shows its whole texts as a tooltip; texts that are
+// not UTF-8 show as Latin-1 and the row keeps their bytes.
+TEST_F(MainFrameWindows, AdminListsKeepEveryColumnInViewAndShowCutTextsWhole) {
+    auto* list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxSize(420, 200), wxLC_REPORT);
+    const std::array<vpx::admin::ListColumn, 3> columns{
+        {{"First Name", 150}, {"Last Name", 150}, {"Mobile No", 100}}};
+    vpx::admin::AddListColumns(*list, columns);
+    const std::string longName(50, 'W');
+    const vpx::admin::UserRow bytes{"\x42\x61\x64\xC3\x28\x78", "Bytes",
+                                    "\x34\x34\x37\x39\xFF\x30\x31"};
+    vpx::admin::InsertUserRow(*list, 0, bytes);
+    vpx::admin::InsertUserRow(*list, 0, {longName, "Lee", "447973123123"});
+    list->SendSizeEvent();  // the header and the rows' window take their places
+    vpx::admin::FitListColumns(*list, columns);
+    Pump();
+
+    int total = 0;
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_GE(list->GetColumnWidth(column), columns[column].width) << "the given width";
+        total += list->GetColumnWidth(column);
+    }
+    EXPECT_LE(total, list->GetClientSize().x) << "Last Name and Mobile No stay in view";
+    EXPECT_GT(list->GetColumnWidth(0), 150) << "the long name takes the room left";
+
+    EXPECT_EQ(list->GetItemText(1, 0).utf8_string(), "Bad\xC3\x83(x") << "shown as Latin-1";
+    EXPECT_EQ(list->GetItemText(1, 2).utf8_string(),
+              "4479\xC3\xBF\x30\x31");
+    EXPECT_EQ(vpx::admin::StoredUserRow(*list, 1), bytes) << "the row keeps the stored bytes";
+    EXPECT_EQ(vpx::admin::StoredUserRow(*list, 0).firstName, longName);
+
+    // The rows' own window carries the tooltip of the row under the mouse.
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetChildren()) {
+        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y) {
+            rows = child;
+        }
+    }
+    ASSERT_NE(rows, nullptr);
+    wxRect cut;
+    ASSERT_TRUE(list->GetItemRect(0, cut));
+    auto hover = [&](const wxRect& item) {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(rows->ScreenToClient(list->ClientToScreen(item.GetPosition())) +
+                         wxPoint(5, item.height / 2));
+        move.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(move);
+        return rows->GetToolTipText().utf8_string();
+    };
+    EXPECT_EQ(hover(cut), "First Name: " + longName + "\nLast Name: Lee\nMobile No: 447973123123");
+    wxRect whole;
+    ASSERT_TRUE(list->GetItemRect(1, whole));
+    EXPECT_EQ(hover(whole), "") << "a row shown whole needs no tooltip";
     list->Destroy();
 }
 

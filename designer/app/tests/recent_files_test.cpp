@@ -2,6 +2,7 @@
 
 #include "vpx/registry.h"
 #include "vpx/registry/testing/registry_folder_test.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 using namespace vpx::app;
 
@@ -42,6 +43,36 @@ TEST_F(RecentFiles, SurvivesTheProgramInTheUserProfile) {
     third.Load();
     EXPECT_EQ(third.files(), std::vector<std::string>{"/d/one.sdg"})
         << "a shorter list leaves no stale entries behind";
+}
+
+// A list that cannot be read is said with the store's words and is never written over: a store
+// that was only busy still holds the list afterwards.
+TEST(RecentFilesOnAStoreThatCannotBeRead, LoadSaysWhyAndSaveLeavesTheStoredList) {
+    namespace hives = vpx::registry::testing;
+    const hives::ScopedBusyTimeout busyWait;
+    for (hives::HiveFault fault : hives::kHiveFaults) {
+        SCOPED_TRACE(hives::HiveFaultName(fault));
+        const hives::ScopedRegistryFolder folder;
+        RecentFileList stored;
+        stored.Add("/d/one.sdg");
+        stored.Add("/d/two.sdg");
+        ASSERT_TRUE(stored.Save());
+        RecentFileList list;
+        std::string problem;
+        {
+            const hives::SpoiledHive spoiled(hives::CurrentUserFile(folder.path()), fault);
+            EXPECT_EQ(list.Load(&problem), vpx::registry::Status::Failed);
+            EXPECT_NE(problem.find(spoiled.Report()), std::string::npos) << problem;
+            EXPECT_TRUE(list.files().empty());
+        }
+        if (fault == hives::HiveFault::Busy) {
+            list.Add("/d/three.sdg");
+            EXPECT_FALSE(list.Save());
+            RecentFileList again;
+            EXPECT_EQ(again.Load(), vpx::registry::Status::Ok);
+            EXPECT_EQ(again.files(), stored.files());
+        }
+    }
 }
 
 }  // namespace

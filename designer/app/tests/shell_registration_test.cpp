@@ -66,6 +66,22 @@ TEST_F(ShellRegistration, WrittenAgainAtEveryStart) {
     }
 }
 
+TEST_F(ShellRegistration, AnEntryThatIsALinkStaysOneAndKeepsItsFilesMode) {
+    ASSERT_TRUE(RegisterDocumentType(dir_, "/a/statewright").ok);
+    auto files = ShellRegistrationPaths(dir_);
+    // The user keeps the entry elsewhere (a dotfiles folder) and links it in.
+    const fs::path kept = dir_ / "dotfiles" / "statewright.desktop";
+    fs::create_directories(kept.parent_path());
+    fs::rename(files.desktopEntry, kept);
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(kept, files.desktopEntry);
+
+    ASSERT_TRUE(RegisterDocumentType(dir_, "/b/statewright").ok);
+    EXPECT_TRUE(fs::is_symlink(files.desktopEntry));
+    EXPECT_NE(Slurp(kept).find("Exec=\"/b/statewright\" %f"), std::string::npos);
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ShellRegistration, ProgramPathIsQuotedForTheExecKey) {
     const std::string entry = DesktopEntry("/home/a b/$x\"q/statewright");
     // Exec quoting escapes " and $ with a backslash, which the desktop-entry string escape doubles.

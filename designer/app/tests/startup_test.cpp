@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vpx/registry.h"
+
 using namespace vpx::app;
 using vpx::ui::Icon;
 
@@ -18,14 +20,28 @@ struct ScriptedEnvironment : StartupEnvironment {
     bool lockFree = true;
     bool oleOk = true;
     std::optional<bool> handOff;  // unset: the base's answer
+    std::optional<std::string> registryProblem;
+    // The store fails while this call reads it (after the start-up check passed).
+    std::string storeFailsIn;
     std::vector<std::string> calls;
 
+    void ReadStore(const char* call) {
+        calls.push_back(call);
+        if (storeFailsIn == call) {
+            throw vpx::registry::StoreError(vpx::registry::Status::Failed, BusyStore);
+        }
+    }
+    static constexpr const char* BusyStore =
+        "The registry store file \"/r/local_machine.sqlite\" cannot be read (database is locked).";
+
+    std::optional<std::string> RegistryProblem() override { return registryProblem; }
+
     std::string ConfigDsn() override {
-        calls.push_back("dsn");
+        ReadStore("dsn");
         return dsn;
     }
     std::optional<std::string> OpenStartupConnection() override {
-        calls.push_back("open");
+        ReadStore("open");
         return connectError;
     }
     std::optional<std::string> ProbeApplications() override {
@@ -66,6 +82,23 @@ const std::vector<std::string> UpToOpen{"dsn", "open", "close"};
 const std::vector<std::string> AllChecks{"dsn", "open", "probe", "lock 1000", "ole", "close"};
 
 const StartupCase Cases[] = {
+    {"RegistryStoreCannotBeRead",
+     [](ScriptedEnvironment& e) {
+         e.registryProblem = "The registry store file \"/r/local_machine.sqlite\" is damaged";
+     },
+     StartupStep::ReadConfigDsn,
+     "The registry store file \"/r/local_machine.sqlite\" is damaged",
+     Icon::Error,
+     {}},
+    // A read that fails is no data source missing, nor a database to set up again.
+    {"RegistryStoreFailsReadingTheDataSource",
+     [](ScriptedEnvironment& e) { e.storeFailsIn = "dsn"; },
+     StartupStep::ReadConfigDsn,
+     ScriptedEnvironment::BusyStore,
+     Icon::Error,
+     {"dsn"}},
+    {"RegistryStoreFailsReadingTheAccount", [](ScriptedEnvironment& e) { e.storeFailsIn = "open"; },
+     StartupStep::Connect, ScriptedEnvironment::BusyStore, Icon::Error, UpToOpen},
     {"NoDataSourceRecorded",
      [](ScriptedEnvironment& e) { e.dsn.clear(); },
      StartupStep::ReadConfigDsn,
@@ -141,6 +174,7 @@ TEST_P(StartupCases, ShowsItsMessageClosesTheConnectionAndEnds) {
 
     ASSERT_TRUE(failure.has_value()) << "start-up should end at " << StartupStepName(c.step);
     EXPECT_EQ(StartupStepName(failure->step), std::string(StartupStepName(c.step)));
+    EXPECT_FALSE(failure->handedOver) << "the program ends with a failure";
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, c.message);
     EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
@@ -152,7 +186,8 @@ TEST_P(StartupCases, ShowsItsMessageClosesTheConnectionAndEnds) {
 INSTANTIATE_TEST_SUITE_P(Startup, StartupCases, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A designer started for a file while another runs hands the file over and ends quietly.
+// A designer started for a file while another runs hands the file over and ends quietly, as
+// having done its work.
 TEST(Startup, AHandedOffDocumentEndsTheSecondDesignerWithoutAMessage) {
     ScriptedEnvironment env;
     env.lockFree = false;
@@ -161,6 +196,7 @@ TEST(Startup, AHandedOffDocumentEndsTheSecondDesignerWithoutAMessage) {
     std::optional<StartupFailure> failure = RunStartupChecks(env);
     ASSERT_TRUE(failure.has_value()) << "the second designer still ends";
     EXPECT_EQ(failure->step, StartupStep::InstanceLock);
+    EXPECT_TRUE(failure->handedOver) << "its work is done: it ends successfully";
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(env.calls,
               (std::vector<std::string>{"dsn", "open", "probe", "lock 1000", "hand off", "close"}));

@@ -3,7 +3,8 @@
 // HKEY_LOCAL_MACHINE "Software\Varuno Plexim\Statewright" in the registry store.
 //
 //   vpx-record-config <data source name> <Oracle|SQL Server|Access>
-//   vpx-record-config --show      prints the recorded data source name (empty when none)
+//   vpx-record-config --show      prints the recorded data source name (empty when none; a
+//                                 store that cannot be read is said on standard error, status 1)
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,7 +16,12 @@ namespace reg = vpx::registry;
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--show") {
-        std::printf("%s\n", vpx::document::GetConfigDsn().c_str());
+        try {
+            std::printf("%s\n", vpx::document::GetConfigDsn().c_str());
+        } catch (const reg::StoreError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
         return 0;
     }
     if (argc != 3) {

@@ -26,6 +26,10 @@ std::optional<std::int64_t> ApplicationIdOn(odbc::Connection& db, const std::str
     return std::nullopt;
 }
 
+void LockApplicationRow(odbc::Connection& db, std::int64_t appId) {
+    db.execute("update SMS_APPLICATION set APP_STATUS = APP_STATUS where APP_ID = ?", {appId});
+}
+
 void DeleteCompiledRowsOf(odbc::Connection& db, std::int64_t appId) {
     for (const char* table : {"STATES", "STATE_TRANSITION", "Stored_Columns"}) {
         db.execute(std::string("delete from ") + table + " where App_id = ?", {appId});

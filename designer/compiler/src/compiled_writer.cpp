@@ -8,6 +8,7 @@
 #include "vpx/editor/diagram_node.h"
 #include "vpx/hosting/invoke_by_name.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/odbc/retry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/cntr_item.h"
 #include "vpx/document/config_db.h"
@@ -165,31 +166,39 @@ bool AllDetailsComplete() {
     return true;
 }
 
-// The whole replacement inside one transaction on db; false after a failure, shown with the
-// message of the step that failed (the driver's own text where the step has none). The caller's
-// close of db rolls back whatever a failure left open.
+// The whole replacement inside one transaction on db, run again whole when the engine refused
+// it for another designer's work; false after a failure, shown once with the message of the
+// step that failed (the driver's own text where the step has none). The caller's close of db
+// rolls back whatever a failure left open.
 bool ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
                  const TransitionCheckNode* list, int& appId) {
-    const char* step = RecordSetErrorMessage;
+    const char* step = nullptr;
+    bool registered = true;
     try {
-        odbc::Transaction transaction(db);
-        const std::optional<std::int64_t> id = ApplicationIdOn(db, document::CurrentAppName);
-        if (!id) {
+        const bool committed = odbc::RunTransaction(db, [&] {
+            step = RecordSetErrorMessage;
+            const std::optional<std::int64_t> id = ApplicationIdOn(db, document::CurrentAppName);
+            registered = id.has_value();
+            if (!registered) {
+                return false;
+            }
+            appId = static_cast<int>(*id);
+            step = ExecuteErrorMessage;
+            LockApplicationRow(db, *id);
+            DeleteCompiledRowsOf(db, *id);
+            step = nullptr;
+            WriteStoredColumns(db, doc, answers, *id);
+            step = DuplicateTransitionMessage;
+            WriteStateTransitions(db, list, *id);
+            step = nullptr;
+            WriteStates(db, *id, answers);
+            SignalCompiledApplication(db, *id);
+            return true;
+        });
+        if (!committed && !registered) {
             document::Show(NotRegisteredMessage);
-            return false;
         }
-        appId = static_cast<int>(*id);
-        step = ExecuteErrorMessage;
-        DeleteCompiledRowsOf(db, *id);
-        step = nullptr;
-        WriteStoredColumns(db, doc, answers, *id);
-        step = DuplicateTransitionMessage;
-        WriteStateTransitions(db, list, *id);
-        step = nullptr;
-        WriteStates(db, *id, answers);
-        SignalCompiledApplication(db, *id);
-        transaction.commit();
-        return true;
+        return committed;
     } catch (const odbc::DbError& error) {
         if (step != nullptr) {
             document::Show(step);

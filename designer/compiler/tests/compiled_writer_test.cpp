@@ -264,6 +264,38 @@ TEST_P(CompiledWriter, FailureAtAnyCallLeavesEveryTableAsBeforeOrAsAfter) {
     EXPECT_GT(failures, 20);
 }
 
+// The engine refuses a statement of the compile, or its commit, for another designer's work (a
+// deadlock whose victim it chose, a busy file): the compile is run again whole, invisibly, and
+// its rows are those of one compile.
+TEST_P(CompiledWriter, ACompileRefusedForAnotherDesignersWorkIsRunAgainWhole) {
+    auto compileVersion = [&](bool edited) {
+        menu->text = edited ? "4 forecast, 2 quit" : "1 forecast, 2 quit";
+        answers.keywords[find->item] = edited ? "lookup" : "find";
+        SetStatusAndReload('e', "false");
+        return CompileCommand().back();
+    };
+    ASSERT_EQ(compileVersion(true), DoneLine);
+    const std::vector<std::string> after = Snapshot();
+    odbc::fault::Scope scope;
+    for (const char* call : {"SQLExecute", "SQLEndTran"}) {
+        for (long nth = 1;; ++nth) {
+            SCOPED_TRACE(std::string(call) + " " + std::to_string(nth));
+            ASSERT_EQ(compileVersion(false), DoneLine);
+            odbc::fault::FailWith(nth, call, "40001", 1213,
+                                  "Deadlock found when trying to get lock");
+            EXPECT_EQ(compileVersion(true), DoneLine);
+            const bool fired = odbc::fault::Fired();
+            odbc::fault::Clear();
+            EXPECT_EQ(Snapshot(), after);
+            EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+            if (!fired || nth > 20) {
+                EXPECT_GT(nth, 1) << "the compile makes such a call";
+                break;
+            }
+        }
+    }
+}
+
 TEST_P(CompiledWriter, RefusedRowOrUnregisteredApplicationChangesNothing) {
     ASSERT_EQ(Compile(), 1);
     SetStatusAndReload('e', "false");

@@ -61,6 +61,18 @@ long ConfigRowsTest::AccessMode(const std::string& appName) const {
     return rows.next() ? static_cast<long>(rows.integer(0).value_or(-1)) : -1;
 }
 
+std::string ConfigRowsTest::FlagsById(const std::string& column,
+                                      std::initializer_list<int> appIds) const {
+    odbc::Connection db = Connect();
+    std::string out;
+    for (int id : appIds) {
+        odbc::ResultSet rows = db.query("select " + column + " from SMS_Application where App_id = ?",
+                                        {std::int64_t{id}});
+        out += rows.next() ? rows.textOrEmpty(0).substr(0, 1) : "?";
+    }
+    return out;
+}
+
 std::string ConfigRowsTest::Reload(const std::string& column) const {
     odbc::Connection db = Connect();
     odbc::ResultSet rows = db.query("select " + column + " from App_Reload");

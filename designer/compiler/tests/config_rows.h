@@ -2,6 +2,7 @@
 // ConfigDbTest fixture, and readers of what the tests check.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "config_db_fixture.h"
@@ -25,6 +26,9 @@ class ConfigRowsTest : public document::testing::ConfigDbTest {
     long Count(const std::string& table, int appId) const;
     std::string Status(const std::string& appName) const;
     long AccessMode(const std::string& appName) const;
+    // The first character of column in the SMS_Application rows of these ids, one after another
+    // ("?" for a missing row): for applications whose names differ only in letter case.
+    std::string FlagsById(const std::string& column, std::initializer_list<int> appIds) const;
     // The APP_RELOAD column as committed (read on a connection of the test's own).
     std::string Reload(const std::string& column) const;
 };

@@ -6,7 +6,8 @@
 namespace vpx::document {
 
 ItemPoint CentreOf(const ole::Rect& rect) {
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    // A document's rectangles are read as they are stored: the sums must not overflow.
+    return {Mid(rect.left, rect.right), Mid(rect.top, rect.bottom)};
 }
 
 CStatewrightCntrItem::CStatewrightCntrItem(CStatewrightDoc& document, std::uint32_t itemNumber)

@@ -1,6 +1,5 @@
 #include "vpx/document/config_db.h"
 
-#include <array>
 #include <cstring>
 
 #include "vpx/odbc/connection.h"
@@ -8,6 +7,7 @@
 #include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/messages.h"
+#include "vpx/document/show.h"
 #include "vpx/ui/message.h"
 #include "vpx/shared/text_case.h"
 
@@ -17,22 +17,18 @@ namespace {
 constexpr std::uint32_t ValueBufferSize = 100;
 
 // A string value of the designer's key as a 100-byte buffer holds it; empty when the key or
-// value is missing or the value does not fit.
+// value is missing or the value does not fit. A store that cannot be read throws StoreError.
 std::string ReadDesignerValue(const char* name) {
-    registry::Key key;
-    if (registry::OpenKey(registry::Hive::LocalMachine, DesignerRegistryKey, &key) !=
-        registry::Status::Ok) {
+    const registry::ReadResult<registry::Value> value =
+        registry::ReadValue(registry::Hive::LocalMachine, DesignerRegistryKey, name);
+    if (value.failed()) {
+        throw registry::StoreError(value.status(), value.problem());
+    }
+    if (!value.found() || value->data.size() > ValueBufferSize) {
         return {};
     }
-    std::array<std::uint8_t, ValueBufferSize> buffer{};
-    std::uint32_t size = ValueBufferSize;
-    registry::Status status = registry::QueryValue(key, name, nullptr, buffer.data(), &size);
-    registry::CloseKey(&key);
-    if (status != registry::Status::Ok) {
-        return {};
-    }
-    const char* text = reinterpret_cast<const char*>(buffer.data());
-    return std::string(text, strnlen(text, size));
+    const char* text = reinterpret_cast<const char*>(value->data.data());
+    return std::string(text, strnlen(text, value->data.size()));
 }
 
 std::string SettingOr(const char* name, const char* fallback) {
@@ -91,8 +87,18 @@ void ReleaseConfigDatabase() {
     }
 }
 
+void ShowStoreError(const registry::StoreError& error) {
+    ui::ShowMessage(error.what(), StatewrightCaption, ui::Icon::Error);
+}
+
 odbc::Connection* OpenConfigDatabase() {
-    std::string connect = ConfigConnectionString();
+    std::string connect;
+    try {
+        connect = ConfigConnectionString();
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
+        return nullptr;
+    }
     if (configDatabase && configDatabase->isOpen()) {
         return configDatabase.get();
     }
@@ -117,6 +123,21 @@ void AbandonConfigTransaction() {
     }
 }
 
+bool ShowFailureLeftByHandler() {
+    try {
+        throw;
+    } catch (const odbc::DbError& error) {
+        AbandonConfigTransaction();
+        ShowDbError(error);
+    } catch (const registry::StoreError& error) {
+        AbandonConfigTransaction();
+        ShowStoreError(error);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 bool SameOnEngine(std::string_view a, std::string_view b, bool ignoreCase) {
     return ignoreCase ? EqualIgnoringCase(a, b) : a == b;
 }
@@ -127,6 +148,9 @@ Registration CheckApplicationInDb() {
         connection.open(ConfigConnectionString());
     } catch (const odbc::DbError& error) {
         ui::ShowMessage(error.text(), StatewrightCaption);
+        return Registration::Unknown;
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
         return Registration::Unknown;
     }
     try {

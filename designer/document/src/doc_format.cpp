@@ -9,6 +9,7 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
 #include "vpx/document/messages.h"
+#include "vpx/shared/link_rect.h"
 
 namespace vpx::document {
 namespace {
@@ -95,6 +96,23 @@ void ReadClassTag(ContentsReader& in, bool first) {
 
 bool IsVersion30(float version) {
     return version == 3.0F;
+}
+
+// A place beyond the diagram's coordinates would overflow the sums that draw, route and track the
+// item: such a file is refused as a damaged one.
+void CheckItemPlace(const CStatewrightCntrItem& item) {
+    const ole::Rect& r = item.m_rect;
+    const std::int32_t limit = item.IsLink() ? kCoordinateLimit : kBoxCoordinateLimit;
+    if (!RectWithin({r.left, r.top, r.right, r.bottom}, limit)) {
+        throw DocumentFormatError("the rectangle of item " + std::to_string(item.ItemNumber()) +
+                                  " is out of range");
+    }
+    for (const ItemPoint& centre : {item.m_ptStartCentre, item.m_ptEndCentre}) {
+        if (!PointWithin({centre.x, centre.y}, kCoordinateLimit)) {
+            throw DocumentFormatError("a box centre of link " +
+                                      std::to_string(item.ItemNumber()) + " is out of range");
+        }
+    }
 }
 
 }  // namespace
@@ -223,18 +241,33 @@ void CStatewrightDoc::LoadContents(const ole::Bytes& contents, const ole::Storag
             item->m_ptStartCentre = ReadPoint(in);
             item->m_ptEndCentre = ReadPoint(in);
         }
+        CheckItemPlace(*item);
         item->m_bSelfLoop = loopText == SelfLoopText ? 1 : 0;
         nextItemNumber_ = std::max(nextItemNumber_, number + 1);
         items_.push_back(std::move(item));
     }
 }
 
-void CStatewrightDoc::WriteFile(const std::string& path) {
+files::FileReplacement CStatewrightDoc::PrepareFile(const std::string& path) {
     bool wasModified = IsModified();
     try {
         ole::MemoryStorage root;
         Store(root);
-        ole::WriteCompoundFile(path, root);
+        files::FileReplacement file(path);
+        ole::WriteCompoundFile(file, root);
+        file.Prepare();
+        return file;
+    } catch (...) {
+        SetModifiedFlag(wasModified);
+        throw;
+    }
+}
+
+void CStatewrightDoc::WriteFile(const std::string& path) {
+    bool wasModified = IsModified();
+    files::FileReplacement file = PrepareFile(path);
+    try {
+        file.Install();
     } catch (...) {
         SetModifiedFlag(wasModified);
         throw;

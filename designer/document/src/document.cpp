@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "vpx/odbc/connection.h"
+#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/document/registration.h"
+#include "vpx/document/show.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::document {
@@ -69,7 +71,15 @@ bool ConfigDatabaseReachable() {
             text.find("ORA-12545") != std::string::npos ? OpenServerNotInitialisedMessage : text,
             StatewrightCaption, ui::Icon::Information);
         return false;
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
+        return false;
     }
+}
+
+void ShowSaveFailure(const std::exception& error) {
+    ui::ShowMessage(std::string(FailedToSaveMessage) + "\n" + error.what(), StatewrightCaption,
+                    ui::Icon::Warning);
 }
 
 }  // namespace
@@ -114,6 +124,7 @@ bool CStatewrightDoc::OnNewDocument() {
     SetTitle(CurrentAppName);
     CurrentDocument = this;
     CopyDbDetails(*this, *details);
+    registrationPending_ = true;
     for (DesignView* view : views_) {
         view->ReleaseDiagramModel();
     }
@@ -179,12 +190,18 @@ bool CStatewrightDoc::OnOpenDocument(const std::string& path) {
     if (lookup == AppLookup::NotFound) {
         // The registration happens at the next save.
         SetModifiedFlag(true);
+        registrationPending_ = true;
     }
     CurrentDocument = this;
     return true;
 }
 
 bool CStatewrightDoc::RegisterIfNeeded() {
+    if (registrationPending_) {
+        // A row of this name is another designer's application, not this one.
+        registrationPending_ = !RegisterApplicationInDb(*this, GetConfigDsn());
+        return !registrationPending_;
+    }
     switch (CheckApplicationInDb()) {
         case Registration::Registered:
             return true;
@@ -197,12 +214,26 @@ bool CStatewrightDoc::RegisterIfNeeded() {
 }
 
 bool CStatewrightDoc::OnSaveDocument(const std::string& path) {
+    std::optional<files::FileReplacement> file = PrepareSave(path);
+    return file && FinishSave(*file, path);
+}
+
+std::optional<files::FileReplacement> CStatewrightDoc::PrepareSave(const std::string& path) {
     EndInPlaceEdit();
     try {
-        WriteFile(path);
+        return PrepareFile(path);
     } catch (const std::exception& error) {
-        ui::ShowMessage(std::string(FailedToSaveMessage) + "\n" + error.what(), StatewrightCaption,
-                        ui::Icon::Warning);
+        ShowSaveFailure(error);
+        SetModifiedFlag(true);
+        return std::nullopt;
+    }
+}
+
+bool CStatewrightDoc::FinishSave(files::FileReplacement& file, const std::string& path) {
+    try {
+        file.Install();
+    } catch (const std::exception& error) {
+        ShowSaveFailure(error);
         SetModifiedFlag(true);
         return false;
     }
@@ -299,6 +330,7 @@ bool CStatewrightDoc::OnFileSaveAs() {
         DocumentOpenMode = savedMode;
         return false;
     }
+    registrationPending_ = true;
     bool registered = RegisterIfNeeded();
     SetPathName(*path);
     if (DocumentUi* ui = GetDocumentUi()) {
@@ -310,8 +342,7 @@ bool CStatewrightDoc::OnFileSaveAs() {
     try {
         WriteFile(*path);
     } catch (const std::exception& error) {
-        ui::ShowMessage(std::string(FailedToSaveMessage) + "\n" + error.what(), StatewrightCaption,
-                        ui::Icon::Warning);
+        ShowSaveFailure(error);
         SetModifiedFlag(true);
         return false;
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 
 #include "control_call.h"
 #include "vpx/document/document.h"
@@ -9,6 +10,13 @@
 #include "vpx/ui/message.h"
 
 namespace vpx::document {
+
+std::string NextBoxLabel(std::int32_t& counter, const char* format) {
+    counter = counter == std::numeric_limits<std::int32_t>::max() ? 1 : counter + 1;
+    std::array<char, 64> label{};
+    std::snprintf(label.data(), label.size(), format, counter);
+    return label.data();
+}
 
 CStatewrightCntrItem& CStatewrightDoc::NewItem() {
     items_.push_back(std::make_unique<CStatewrightCntrItem>(*this, nextItemNumber_++));
@@ -43,12 +51,9 @@ CStatewrightCntrItem* CStatewrightDoc::CreateBoxItem(const ole::Guid& clsid, std
         return nullptr;
     }
     if (counter != nullptr) {
-        ++*counter;
-        std::array<char, 64> label{};
-        std::snprintf(label.data(), label.size(), labelFormat, *counter);
-        std::array<ole::Variant, 1> args{ole::Variant::String(label.data())};
+        item.m_strLabel = NextBoxLabel(*counter, labelFormat);
+        std::array<ole::Variant, 1> args{ole::Variant::String(item.m_strLabel)};
         CallControlMethod(*item.GetControl(), "UpdateLabel", DesignResultVariant(*this), args);
-        item.m_strLabel = label.data();
     }
     item.InvalidateItem();
     return &item;

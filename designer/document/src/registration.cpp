@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "vpx/odbc/connection.h"
+#include "vpx/odbc/retry.h"
+#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
@@ -19,7 +21,17 @@ void ShowDbError(const odbc::DbError& error) {
 namespace {
 
 constexpr const char* ApplicationsQuery =
-    "select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application";
+    "select APP_NAME,APP_KEYWORD,APP_DB_ID from sms_application";
+
+// Shows why the name or keyword cannot be taken; false for no clash.
+bool ShowClash(NameClash clash) {
+    if (clash == NameClash::None) {
+        return false;
+    }
+    ui::ShowMessage(clash == NameClash::Name ? NameInUseMessage : KeywordInUseMessage,
+                    StatewrightCaption, ui::Icon::Information);
+    return true;
+}
 
 std::int64_t ReadKey(odbc::ResultSet rows) {
     if (!rows.next() || rows.isNull(0)) {
@@ -90,18 +102,9 @@ bool CheckNewAppNameKeyword(std::string_view dsn, std::string_view name, std::st
         return false;
     }
     try {
-        // No second row that the engine would take for the same name or keyword.
-        const bool ignoreCase = IsSqlServerOrAccess();
-        odbc::ResultSet rows = connection.query(ApplicationsQuery);
-        while (rows.next()) {
-            if (SameOnEngine(rows.textOrEmpty("APP_NAME"), name, ignoreCase)) {
-                ui::ShowMessage(NameInUseMessage, StatewrightCaption, ui::Icon::Information);
-                return false;
-            }
-            if (SameOnEngine(rows.textOrEmpty("APP_KEYWORD"), keyword, ignoreCase)) {
-                ui::ShowMessage(KeywordInUseMessage, StatewrightCaption, ui::Icon::Information);
-                return false;
-            }
+        // Told at once; the registration checks again where it writes.
+        if (ShowClash(FindNameClash(connection, {std::string(name), std::string(keyword), {}}))) {
+            return false;
         }
     } catch (const odbc::DbError& error) {
         ShowDbError(error);
@@ -129,17 +132,49 @@ bool RegisterApplicationInDb(CStatewrightDoc& document, std::string_view dsn) {
         return false;
     }
     bool identityKeys = IsSqlServerOrAccess();
+    NameClash clash = NameClash::None;
     try {
-        // Both rows or neither, on every engine.
-        odbc::Transaction transaction(connection);
-        std::int64_t dbKey = InsertDataSourceRow(connection, identityKeys);
-        InsertApplicationRow(connection, identityKeys, dbKey);
-        transaction.commit();
+        // Both rows or neither, on every engine, and only while no other application holds the
+        // name or the keyword.
+        const bool written = odbc::RunTransaction(
+            connection,
+            [&] {
+                clash = FindNameClash(connection, {CurrentAppName, CurrentAppKeyword, {}});
+                if (clash != NameClash::None) {
+                    return false;
+                }
+                std::int64_t dbKey = InsertDataSourceRow(connection, identityKeys);
+                InsertApplicationRow(connection, identityKeys, dbKey);
+                return true;
+            },
+            odbc::Isolation::Serializable);
+        if (!written) {
+            ShowClash(clash);
+            return false;
+        }
     } catch (const odbc::DbError& error) {
         ShowDbError(error);
         return false;
     }
     return true;
+}
+
+NameClash FindNameClash(odbc::Connection& connection, const NameCheck& check) {
+    const bool ignoreCase = IsSqlServerOrAccess();
+    odbc::ResultSet rows = connection.query(ApplicationsQuery);
+    while (rows.next()) {
+        if (check.ownDbId && rows.integer("APP_DB_ID") == check.ownDbId) {
+            continue;
+        }
+        if (check.name && SameOnEngine(rows.textOrEmpty("APP_NAME"), *check.name, ignoreCase)) {
+            return NameClash::Name;
+        }
+        if (check.keyword &&
+            SameOnEngine(rows.textOrEmpty("APP_KEYWORD"), *check.keyword, ignoreCase)) {
+            return NameClash::Keyword;
+        }
+    }
+    return NameClash::None;
 }
 
 AppLookup LookupApplicationDbDetails(CStatewrightDoc& document, std::string_view name) {
@@ -148,6 +183,9 @@ AppLookup LookupApplicationDbDetails(CStatewrightDoc& document, std::string_view
         connection.open(ConfigConnectionString());
     } catch (const odbc::DbError& error) {
         ShowDbError(error);
+        return AppLookup::Failed;
+    } catch (const registry::StoreError& error) {
+        ShowStoreError(error);
         return AppLookup::Failed;
     }
     try {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "control_call.h"
 #include "document_fixture.h"
 #include "vpx/document/app_state.h"
@@ -127,6 +130,16 @@ TEST_F(ContainerItem, StoringMovesTheViewToScrollPositionZeroFirst) {
 TEST(ItemCentre, HalvesTruncateTowardZero) {
     EXPECT_EQ(CentreOf({0, 0, 101, 51}), (ItemPoint{50, 25}));
     EXPECT_EQ(CentreOf({-101, -51, 0, 0}), (ItemPoint{-50, -25}));
+}
+
+TEST(ItemCentre, RectanglesAtTheLimitsOfTheCoordinatesHaveTheirTrueCentre) {
+    // Rectangles as a document may hold them: the sum of two edges does not fit 32 bits.
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(CentreOf({max - 100, max - 60, max, max}), (ItemPoint{max - 50, max - 30}));
+    EXPECT_EQ(CentreOf({min, min, min + 101, min + 61}), (ItemPoint{min + 51, min + 31}))
+        << "halves truncate toward zero";
+    EXPECT_EQ(CentreOf({min, min, max, max}), (ItemPoint{0, 0}));
 }
 
 }  // namespace

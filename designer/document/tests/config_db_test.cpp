@@ -3,10 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "document_fixture.h"
-#include "vpx/odbc/connection.h"
-#include "vpx/registry.h"
 #include "vpx/document/app_state.h"
+#include "vpx/document/registration.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/error.h"
+#include "vpx/registry.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 namespace vpx::document {
 namespace {
@@ -97,6 +106,89 @@ TEST(ConfigDatabase, UnreachableDatabaseCountsAsUnknownNotUnregistered) {
     EXPECT_FALSE(IsApplicationInDb());
     EXPECT_EQ(messages.shown().size(), 2U);
     CurrentAppName.clear();
+}
+
+// A registry store that cannot be read is never a value not recorded: every reader throws the
+// store's words (the program shows them), and the calls that report their own failures show
+// them and give up as after a database error.
+TEST(ConfigRegistry, AStoreThatCannotBeReadIsNeverAValueNotRecorded) {
+    using registry::testing::HiveFault;
+    registry::testing::ScopedBusyTimeout busyWait;
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"GetConfigDsn", [] { GetConfigDsn(); }},
+        {"GetDatabaseServerName", [] { GetDatabaseServerName(); }},
+        {"ConfigAccountName", [] { ConfigAccountName(); }},
+        {"ConfigAccountPassword", [] { ConfigAccountPassword(); }},
+        {"ConfigConnectionString", [] { ConfigConnectionString(); }},
+        {"IsSqlServerOrAccess", [] { IsSqlServerOrAccess(); }},
+        {"BeginTransForEngine",
+         [] {
+             odbc::Connection closed;
+             BeginTransForEngine(closed);
+         }},
+    };
+    for (HiveFault fault : registry::testing::kHiveFaults) {
+        SCOPED_TRACE(registry::testing::HiveFaultName(fault));
+        RegistryFolder folder;
+        Write(UserDsnValue, "NoSuchDataSourceForShellTests");
+        Write(DatabaseServerValue, "Access");
+        const registry::testing::SpoiledHive spoiled(
+            registry::testing::LocalMachineFile(folder.path()), fault);
+        for (const auto& [name, read] : readers) {
+            try {
+                read();
+                ADD_FAILURE() << name << " read a store that cannot be read";
+            } catch (const registry::StoreError& error) {
+                EXPECT_NE(std::string(error.what()).find(spoiled.Report()), std::string::npos)
+                    << name << ": " << error.what();
+            }
+        }
+        ui::ScriptedMessages messages;
+        ReleaseConfigDatabase();
+        EXPECT_EQ(OpenConfigDatabase(), nullptr);
+        CurrentAppName = "Weather";
+        EXPECT_EQ(CheckApplicationInDb(), Registration::Unknown);
+        CStatewrightDoc document;
+        EXPECT_EQ(LookupApplicationDbDetails(document, "Weather"), AppLookup::Failed);
+        CurrentAppName.clear();
+        ASSERT_EQ(messages.shown().size(), 3U);
+        for (const ui::ShownMessage& shown : messages.shown()) {
+            EXPECT_NE(shown.text.find(spoiled.Report()), std::string::npos) << shown.text;
+            EXPECT_EQ(shown.caption, "VPX Statewright");
+            EXPECT_EQ(shown.icon, ui::Icon::Error);
+        }
+        EXPECT_TRUE(spoiled.Untouched());
+    }
+}
+
+// What the program does with a failure a handler left: a database error or a registry store
+// that cannot be read is shown and what the shared connection began is rolled back; anything
+// else is not its to show.
+TEST(ConfigDatabase, ADatabaseOrStoreFailureLeftByAHandlerIsShown) {
+    RegistryFolder folder;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { throw registry::StoreError(registry::Status::Failed, "The registry store file"); },
+         "The registry store file"},
+        {[] { throw odbc::DbError("HY000", 0, "driver text"); }, "driver text"},
+        {[] { throw std::logic_error("other"); }, nullptr},
+    };
+    for (const auto& [fail, shownText] : cases) {
+        ui::ScriptedMessages messages;
+        ConfigDatabase() = std::make_unique<odbc::Connection>();
+        bool shown = false;
+        try {
+            fail();
+        } catch (...) {
+            shown = ShowFailureLeftByHandler();
+        }
+        EXPECT_EQ(shown, shownText != nullptr);
+        if (shownText != nullptr) {
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{shownText});
+        } else {
+            EXPECT_TRUE(messages.texts().empty());
+        }
+        ReleaseConfigDatabase();
+    }
 }
 
 }  // namespace

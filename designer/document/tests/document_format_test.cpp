@@ -205,6 +205,8 @@ void Put32(Bytes& bytes, std::size_t at, std::uint32_t v) {
 constexpr std::size_t kCountAt = 4 + 4 + 8 + 4 + 4;
 constexpr std::size_t kFirstTagAt = kCountAt + 4;
 constexpr std::size_t kFirstMarkerAt = kFirstTagAt + 2 + 2 + 2 + 20;
+// The first item's rectangle, after its client item data and "Simple".
+constexpr std::size_t kFirstRectAt = kFirstMarkerAt + 18 + 7;
 
 TEST_F(DocumentFormat, DamagedFilesAreRefusedWithoutItems) {
     const Damage damages[] = {
@@ -228,6 +230,20 @@ TEST_F(DocumentFormat, DamagedFilesAreRefusedWithoutItems) {
         {"stream far longer than its items",
          [](auto&, Bytes& b) { b.resize(b.size() + (1U << 20), 0xAB); },
          "the \"Contents\" stream is larger than its items can fill"},
+        // A box's rectangle may lie only so far out that the paths around it stay in range.
+        {"box right beyond the limit",
+         [](auto&, Bytes& b) { Put32(b, kFirstRectAt + 8, kBoxCoordinateLimit + 1); },
+         "the rectangle of item 1 is out of range"},
+        {"box top at the lowest LONG",
+         [](auto&, Bytes& b) { Put32(b, kFirstRectAt + 4, 0x80000000U); },
+         "the rectangle of item 1 is out of range"},
+        // The link's centres are the last four LONGs of the stream.
+        {"start centre beyond the limit",
+         [](auto&, Bytes& b) { Put32(b, b.size() - 16, kCoordinateLimit + 1); },
+         "a box centre of link 3 is out of range"},
+        {"end centre at the lowest LONG",
+         [](auto&, Bytes& b) { Put32(b, b.size() - 4, 0x80000000U); },
+         "a box centre of link 3 is out of range"},
         {"missing embedding", [](ole::MemoryStorage& root, Bytes&) { root.Remove("Embedding 2"); },
          "the file has no storage for item 2"},
         {"unknown control class",

@@ -5,9 +5,10 @@
 #include <fstream>
 
 #include "document_fixture.h"
-#include "vpx/ole/control_factory.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
+#include "vpx/ole/control_factory.h"
+#include "vpx/registry/testing/spoiled_hive.h"
 
 namespace vpx::document {
 namespace {
@@ -65,6 +66,31 @@ TEST_F(DocumentLifecycle, NoSecondDocumentWhileANewOneIsOpen) {
     EXPECT_EQ(CurrentDocument, &current);
     EXPECT_TRUE(ui.toolbar.empty()) << "the open document's toolbar stays";
     EXPECT_EQ(ui.closed, 0);
+}
+
+// Opening asks the registry where the configuration database is: a store that cannot be read
+// stops the open with its words, before any dialog would define the application anew.
+TEST_F(DocumentLifecycle, AStoreThatCannotBeReadStopsTheOpenWithItsWords) {
+    registry::testing::ScopedBusyTimeout busyWait;
+    for (registry::testing::HiveFault fault : registry::testing::kHiveFaults) {
+        SCOPED_TRACE(registry::testing::HiveFaultName(fault));
+        testing::RegistryFolder folder;
+        testing::RegisterFakeControls();
+        const std::string path = WriteWeather();  // the controls' modules are known from here on
+        const registry::testing::SpoiledHive spoiled(
+            registry::testing::LocalMachineFile(folder.path()), fault);
+        ui::ScriptedMessages shown;
+        {
+            CStatewrightDoc doc;
+            EXPECT_FALSE(doc.OnOpenDocument(path));
+            doc.OnCloseDocument();
+        }
+        ASSERT_EQ(shown.texts().size(), 1U) << ::testing::PrintToString(shown.texts());
+        EXPECT_NE(shown.texts()[0].find(spoiled.Report()), std::string::npos) << shown.texts()[0];
+        EXPECT_TRUE(ui.registeringOpenedApp.empty()) << "no details dialog ran";
+        EXPECT_EQ(CurrentDocument, nullptr);
+        EXPECT_TRUE(spoiled.Untouched());
+    }
 }
 
 TEST_F(DocumentLifecycle, FilesThatAreNotDesignerDocumentsAreRefused) {

@@ -10,9 +10,11 @@
 
 #include "config_db_fixture.h"
 #include "control_call.h"
+#include "second_designer.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/document/messages.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/registry.h"
 
@@ -286,6 +288,88 @@ TEST_P(AppRegistration, FailedCheckDoesNotRegisterAgain) {
     EXPECT_TRUE(doc.IsModified()) << "a save that could not be checked stays unsaved";
     EXPECT_EQ(CountApplications("Weather"), 1);
     EXPECT_EQ(CountDataSourceRows(), 1);
+}
+
+// Two designers give their new applications one keyword at once. Each passed the details
+// dialog's check; the second registers before the first's check, or between the first's check
+// and its write. One application is registered; the other designer is told the keyword is taken
+// and nothing of his is written.
+TEST_P(AppRegistration, KeywordRaceHasOneWinnerAndTheOtherIsTold) {
+    CStatewrightDoc doc;
+    CurrentAppName = "Weather";
+    CurrentAppKeyword = "weather";
+    AppDbDsn = "WeatherDsn";
+    // The application row's insert is the last statement of a registration.
+    const long write = ExecCalls([&] { ASSERT_TRUE(RegisterApplicationInDb(doc, GetConfigDsn())); });
+    struct Case {
+        const char* name;
+        long secondStartsBefore;
+    };
+    const Case cases[] = {{"before the check", 1}, {"between the check and the write", write}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect().execute("delete from SMS_Application where App_KeyWord = 'samekw'");
+        const std::string other = std::string("Other") + (c.secondStartsBefore == 1 ? "1" : "2");
+        const std::string third = std::string("Third") + (c.secondStartsBefore == 1 ? "1" : "2");
+        const std::size_t seen = messages.shown().size();
+        ASSERT_TRUE(CheckNewApplication(other, "samekw", ""));
+        testing::SecondDesigner second([&] {
+            if (!CheckNewApplication(third, "samekw", "")) {
+                return 3;
+            }
+            AppDbDsn = third;
+            if (RegisterApplicationInDb(doc, GetConfigDsn())) {
+                return 0;
+            }
+            return messages.texts().back() == KeywordInUseMessage ? 1 : 2;
+        });
+        AppDbDsn = other;
+        second.GoBefore(c.secondStartsBefore, "SQLExecDirect");
+        const bool first = RegisterApplicationInDb(doc, GetConfigDsn());
+        const int secondOutcome = second.Finish();
+        odbc::fault::Clear();
+        testing::ExpectOneWinner(first, secondOutcome, messages, seen, KeywordInUseMessage);
+        odbc::Connection db = Connect();
+        odbc::ResultSet rows = db.query(
+            "select a.App_name, d.App_DSN from SMS_Application a, SMS_App_DataBase d where "
+            "a.App_Db_Id = d.App_Db_Id and a.App_KeyWord = 'samekw'");
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.textOrEmpty(0), first ? other : third);
+        EXPECT_EQ(rows.textOrEmpty(1), rows.textOrEmpty(0)) << "with its own data-source row";
+        EXPECT_FALSE(rows.next()) << "one application holds the keyword";
+    }
+    EXPECT_EQ(CountDataSourceRows(), 3) << "the losers wrote no data-source row";
+}
+
+// Two designers define a new application of one name, and the other registers his first. This
+// designer's save does not take that application for his own: he is told the name is taken, and
+// his document stays unsaved, to be saved under another name.
+TEST_P(AppRegistration, NameThatAnotherDesignerRegisteredMeanwhileIsRefusedAtTheSave) {
+    CStatewrightDoc doc;
+    Define("Weather", "weather", true, {"WeatherDsn", "", ""});
+    ASSERT_TRUE(doc.OnNewDocument());
+    {
+        CStatewrightDoc others;
+        CurrentAppKeyword = "forecast";
+        AppDbDsn = "OtherDsn";
+        ASSERT_TRUE(RegisterApplicationInDb(others, GetConfigDsn()));
+        CurrentAppKeyword = "weather";
+        AppDbDsn = "WeatherDsn";
+    }
+    EXPECT_FALSE(doc.OnSaveDocument(files.File("weather.sdg")));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{NameInUseMessage});
+    EXPECT_TRUE(doc.IsModified());
+    std::optional<AppRow> row = ReadApp("Weather");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->keyword, "forecast") << "the other designer's application, untouched";
+    EXPECT_EQ(CountApplications("Weather"), 1);
+
+    // Saved as an application of its own, it is registered.
+    Define("Rain", "rain", false, {"RainDsn", "", ""});
+    ui.savePaths.push_back(files.File("rain.sdg"));
+    EXPECT_TRUE(doc.OnFileSaveAs()) << ::testing::PrintToString(messages.texts());
+    EXPECT_EQ(CountApplications("Rain"), 1);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_P(AppRegistration, RenamedApplicationSavesWithoutRegistration) {

@@ -1,7 +1,6 @@
 // Copy and Paste of state boxes through the designer's clipboard. A copied box travels as its
 // control's saved storage, so the pasted box is a true copy with its own label and no keyword.
 #include <array>
-#include <cstdio>
 
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/editor/editor_dialogs.h"
@@ -16,12 +15,6 @@ namespace {
 
 // Where a pasted box lands before SetBoxRect's minimum size is applied.
 constexpr LinkRect PastedBoxRect{5, 5, 25, 40};
-
-std::string NextLabel(const char* format, std::int32_t counter) {
-    std::array<char, 64> label{};
-    std::snprintf(label.data(), label.size(), format, counter);
-    return label.data();
-}
 
 }  // namespace
 
@@ -74,8 +67,7 @@ void DiagramEditor::FinishPastedBox(CStatewrightCntrItem& item) {
         Call(item, "SetStatus", untested);
     }
     std::int32_t& counter = query ? document_->m_nQueryBoxCount : document_->m_nMessageBoxCount;
-    ++counter;
-    item.m_strLabel = NextLabel(query ? "Query_Box_%d" : "Message_Box_%d", counter);
+    item.m_strLabel = document::NextBoxLabel(counter, query ? "Query_Box_%d" : "Message_Box_%d");
     std::array<ole::Variant, 1> label{ole::Variant::String(item.m_strLabel)};
     Call(item, "UpdateLabel", label);
     std::array<ole::Variant, 1> keyword{ole::Variant::String("")};

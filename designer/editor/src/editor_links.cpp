@@ -103,10 +103,7 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
         link->m_ptStartCentre = document::CentreOf(m_pLinkStartBox->m_rect);
         link->m_ptEndCentre = document::CentreOf(m_pLinkEndBox->m_rect);
         ItemRoutedLink routed(*link);
-        links::BuildDefaultRoute(routed);
-        if (auto rect = links::GetRouteEndsRect(*link->m_pSegmentList)) {
-            link->m_rect = ToItemRect(*rect);
-        }
+        BuildNewLinkRoute(routed);
         routed.SetStartSide(kSideBottom);
         routed.SetEndSide(kSideBottom);
         CallWithPointer(*link, "SetParent", m_pLinkStartBox);
@@ -118,6 +115,15 @@ CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {
     }
     AppendCreateRecord(*link);
     return link;
+}
+
+void DiagramEditor::BuildNewLinkRoute(links::RoutedLink& link) {
+    links::BuildDefaultRoute(link);
+    // For route D this is the rectangle of its two end segments; a route that goes around a box
+    // needs all of its segments inside its rectangle for the crossings search.
+    if (!link.Path().Empty()) {
+        link.SetRect(links::GetRouteBoundingRect(link.Path()));
+    }
 }
 
 void DiagramEditor::PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box) {
@@ -148,15 +154,28 @@ std::optional<std::size_t> DiagramEditor::SegmentHandleAt(CStatewrightCntrItem& 
 
 void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t index,
                                     std::int32_t coordinate) {
-    SnapshotLinkRoute(link);
+    // The dragged segment stays within the boxes' limit, so whatever the repair adds beside it
+    // stays within the links' own.
+    const auto& segments = link.m_pSegmentList->Segments();
+    const bool level = index < segments.size() && segments[index]->IsHorizontal();
+    const auto [low, high] =
+        StoredSpan(level ? ScrollAxis::Vertical : ScrollAxis::Horizontal, kBoxCoordinateLimit);
+    coordinate = std::clamp(coordinate, low, high);
+    RouteSnapshot before = LinkRouteSnapshot(link);
+    ItemRoutedLink routed(link);
+    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
+    if (result.refused) {
+        // Nothing changed: an entry would only push a real one out of the history.
+        window_->Invalidate();
+        return;
+    }
+    m_pUndoStore->AddDraggedRoute(std::move(before));
     UndoRecord record;
     record.item = &link;
     record.action = UndoActionMove;
     record.clsid = link.ClassId();
     record.scrollH = m_nScrollPosH;
     record.scrollV = m_nScrollPosV;
-    ItemRoutedLink routed(link);
-    const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
     AppendUndoRecord(record);
     links::ReportDragResult(result);
     SetupTracker(link, nullptr);
@@ -242,14 +261,27 @@ CStatewrightCntrItem* DiagramEditor::HitTestLink(LinkPoint p, CStatewrightCntrIt
 
 namespace {
 
+// The value is written only when it differs from what the store holds: every paint records the
+// kind of each link it draws, and a synced write per link would make painting crawl. Whoever
+// reads the value sees the same either way.
 void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
+    registry::Value stored;
+    const registry::Status read = registry::ReadValue(
+        registry::Hive::LocalMachine, config::DesignerKey, ArrowTypeValue, &stored);
+    if (read == registry::Status::Ok && stored.type == registry::REG_EXPAND_SZ &&
+        std::equal(stored.data.begin(), stored.data.end(), data, data + size)) {
+        return;
+    }
+    if (read != registry::Status::Ok && read != registry::Status::NotFound) {
+        ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);  // nor can it be written
+        return;
+    }
     registry::Key key;
     if (registry::CreateKey(registry::Hive::LocalMachine, config::DesignerKey, &key) !=
         registry::Status::Ok) {
         ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);
         return;
     }
-    registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, nullptr, 0);
     if (registry::SetValue(key, ArrowTypeValue, registry::REG_EXPAND_SZ, data, size) !=
         registry::Status::Ok) {
         ui::ShowMessage(ArrowTypeNotSetMessage, StatewrightCaption);

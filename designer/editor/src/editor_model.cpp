@@ -133,10 +133,7 @@ void DiagramEditor::ReattachLinkControl(CStatewrightCntrItem& link) {
         return;
     }
     ItemRoutedLink routed(link);
-    links::BuildDefaultRoute(routed);
-    if (auto rect = links::GetRouteEndsRect(*link.m_pSegmentList)) {
-        link.m_rect = ToItemRect(*rect);
-    }
+    BuildNewLinkRoute(routed);
     CallWithPointer(link, "SetParent", m_pLinkStartBox);
     CallWithPointer(link, "AssignHeadBox", m_pLinkEndBox);
     document_->SetModifiedFlag();
@@ -207,10 +204,17 @@ void DiagramEditor::RebuildLink(CStatewrightCntrItem& link, const BoxLocator& bo
         if (Call(link, "ReturnEndPoint")) {
             routed.SetEndSide(m_varResult.i2());
         }
-        NormaliseStoredSides(routed);
+        if (link.m_bSelfLoop == 0) {
+            NormaliseStoredSides(routed);
+        }
     } else if (!path.Empty()) {
         links::ComputeStartSide(path.Segments().front().get(), routed);
         links::ComputeEndSide(path.Segments().back().get(), routed);
+    }
+    if (link.m_bSelfLoop != 0) {
+        // A self loop has no sides, whatever it was saved with.
+        routed.SetStartSide(0);
+        routed.SetEndSide(0);
     }
     CallWithPointer(link, "RefreshListElements", &path.Segments());
     Call(link, "DeleteList");

@@ -1,5 +1,6 @@
 // Mouse presses, drags and releases: placing boxes, selecting and moving them, the context
 // menus' flags, and the state commands.
+#include <algorithm>
 #include <array>
 
 #include "vpx/editor/diagram_editor.h"
@@ -11,7 +12,31 @@ namespace {
 
 constexpr std::int32_t Unset = 2147483647;
 
+// Brings the edges a and b into span: when move is set, first by moving both by the least that
+// it takes; then by cutting what still lies outside (a stretched edge, or an extent larger than
+// the span).
+void FitEdges(std::int32_t& a, std::int32_t& b, std::pair<std::int32_t, std::int32_t> span,
+              bool move) {
+    const auto [low, high] = span;
+    const std::int64_t least = std::min(a, b);
+    const std::int64_t most = std::max(a, b);
+    std::int64_t shift = 0;
+    if (move && least < low) {
+        shift = low - least;
+    } else if (move && most > high) {
+        shift = high - most;
+    }
+    a = static_cast<std::int32_t>(std::clamp<std::int64_t>(a + shift, low, high));
+    b = static_cast<std::int32_t>(std::clamp<std::int64_t>(b + shift, low, high));
+}
+
 }  // namespace
+
+ole::Rect DiagramEditor::KeptWithinBoxLimit(ole::Rect r, bool move) const {
+    FitEdges(r.left, r.right, StoredSpan(ScrollAxis::Horizontal, kBoxCoordinateLimit), move);
+    FitEdges(r.top, r.bottom, StoredSpan(ScrollAxis::Vertical, kBoxCoordinateLimit), move);
+    return r;
+}
 
 CStatewrightCntrItem* DiagramEditor::OnLButtonDown(LinkPoint p) {
     m_bButtonDown = 1;
@@ -64,8 +89,12 @@ void DiagramEditor::SelectOrDragAt(LinkPoint p, CStatewrightCntrItem** dragged) 
     *dragged = hit;
 }
 
-void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& newRect) {
+void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& dragged) {
     StopAutoScroll();
+    // A drag that keeps the box's size moves it; one that changes it stretches an edge.
+    const bool move = dragged.Width() == m_rectTrackStart.Width() &&
+                      dragged.Height() == m_rectTrackStart.Height();
+    const ole::Rect newRect = KeptWithinBoxLimit(dragged, move);
     if (newRect == m_rectTrackStart) {
         window_->Invalidate();
         return;

@@ -118,10 +118,21 @@ void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trac
     }
 }
 
+LinkPoint DiagramEditor::StoredOffset() const {
+    return {PixelsPerLine * (m_nScrollPosH / ScrollLine),
+            PixelsPerLine * (m_nScrollPosV / ScrollLine)};
+}
+
+std::pair<std::int32_t, std::int32_t> DiagramEditor::StoredSpan(ScrollAxis axis,
+                                                                std::int32_t limit) const {
+    const LinkPoint offset = StoredOffset();
+    const std::int32_t along = axis == ScrollAxis::Vertical ? offset.y : offset.x;
+    return {-limit - along, limit - along};
+}
+
 void DiagramEditor::ResetScrollOffset() {
-    const std::int32_t n = m_nScrollPosV / ScrollLine;
-    const std::int32_t m = m_nScrollPosH / ScrollLine;
-    MoveDiagram(PixelsPerLine * m, PixelsPerLine * n, false, false);
+    const LinkPoint offset = StoredOffset();
+    MoveDiagram(offset.x, offset.y, false, false);
     m_nScrollPosV = 0;
     m_nScrollPosH = 0;
     window_->SetScrollBar(ScrollAxis::Vertical, 0);

@@ -210,13 +210,13 @@ void DiagramEditor::SnapshotMovedBox() {
     m_bButtonDown = 0;
 }
 
-void DiagramEditor::SnapshotLinkRoute(CStatewrightCntrItem& link) {
+RouteSnapshot DiagramEditor::LinkRouteSnapshot(const CStatewrightCntrItem& link) {
     RouteSnapshot snap;
     snap.rect = link.m_rect;
     snap.segments = CopySegments(link.m_pSegmentList->Segments());
     snap.startSide = link.m_pSegmentList->startSide;
     snap.endSide = link.m_pSegmentList->endSide;
-    m_pUndoStore->AddDraggedRoute(std::move(snap));
+    return snap;
 }
 
 void DiagramEditor::RestoreLinkRoute(CStatewrightCntrItem& link) {

@@ -2,6 +2,8 @@
 // true copy made from the control's saved state, with its own label, no keyword and the fixed
 // paste rectangle; anything else on the clipboard is refused.
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "editor_fixture.h"
 #include "vpx/editor/item_clipboard.h"
@@ -42,6 +44,14 @@ class Clipboard : public EditorTest {
         return editor->PasteItem();
     }
 };
+
+TEST_F(Clipboard, APasteAfterACounterAtTheTypesEndIsNumberedOne) {
+    CStatewrightCntrItem* source = MessageBox({300, 200, 400, 300});
+    doc->m_nMessageBoxCount = std::numeric_limits<std::int32_t>::max();
+    CStatewrightCntrItem* pasted = CopyAndPaste(*source);
+    ASSERT_NE(pasted, nullptr) << (messages.texts().empty() ? "" : messages.texts()[0]);
+    EXPECT_EQ(pasted->m_strLabel, "Message_Box_1");
+}
 
 TEST_F(Clipboard, APastedMessageBoxIsACopyWithTheNextLabelNoKeywordAndThePasteRectangle) {
     CStatewrightCntrItem* source = MessageBox({300, 200, 400, 300});

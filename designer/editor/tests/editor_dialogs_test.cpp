@@ -117,7 +117,7 @@ TEST_F(EditorDialogs, TheConnectorHintStaysOffOnceSwitchedOffUntilTheValueGoes) 
     SuppressConnectorHint();
     EXPECT_TRUE(ConnectorHintSuppressed());
     auto value = registry::ReadValue(registry::Hive::LocalMachine, config::DesignerKey, PopupValue);
-    ASSERT_TRUE(value.has_value());
+    ASSERT_TRUE(value.found());
     EXPECT_EQ(value->type, registry::REG_SZ);
     EXPECT_EQ(value->data.size(), 200u);
     EXPECT_EQ(std::string(value->data.begin(), value->data.begin() + 6), std::string("false\0", 6));

@@ -1,5 +1,8 @@
 // Insert Object: a fresh state box of the chosen class; anything that cannot become a state box
 // is refused with the creation message and leaves no item behind.
+#include <cstdint>
+#include <limits>
+
 #include "editor_fixture.h"
 #include "vpx/document/control_ids.h"
 #include "vpx/ole/control_factory.h"
@@ -25,6 +28,16 @@ TEST_F(InsertObject, AMessageBoxIsANewStateBoxWithTheNextLabel) {
     EXPECT_NE(FindDiagramNode(box), nullptr) << "the new box is a node of the diagram";
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// A document may hold a box counter at the type's end; the next box starts again at 1 rather
+// than overflow.
+TEST_F(InsertObject, ACounterAtTheTypesEndStartsAgainAtOne) {
+    doc->m_nMessageBoxCount = std::numeric_limits<std::int32_t>::max();
+    document::CStatewrightCntrItem* box = editor->InsertObject(document::MessageBoxClassId);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_strLabel, "Message_Box_1");
+    EXPECT_EQ(doc->m_nMessageBoxCount, 1);
 }
 
 struct Refused {

@@ -32,6 +32,10 @@ bool operator==(const Seg& a, const Seg& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
+void PrintTo(const Seg& s, std::ostream* os) {
+    *os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ")";
+}
+
 TEST_F(LinkEditing, ANewLinkTakesTheDefaultRouteAndBindsItsControl) {
     CStatewrightCntrItem* a = MessageBox({100, 100, 200, 160});
     CStatewrightCntrItem* b = MessageBox({300, 250, 400, 310});
@@ -190,13 +194,56 @@ TEST_F(LinkEditing, TheArrowTypeValueHoldsTheKindDrawnLast) {
     };
     DiagramEditor::WriteArrowTypeSelf();
     auto value = read();
-    ASSERT_TRUE(value.has_value());
+    ASSERT_TRUE(value.found());
     EXPECT_EQ(value->type, registry::REG_EXPAND_SZ);
     EXPECT_EQ(value->data, (std::vector<std::uint8_t>{'S', 'e', 'l', 'f'}));
     DiagramEditor::WriteArrowTypeNormal();
     value = read();
-    ASSERT_TRUE(value.has_value());
+    ASSERT_TRUE(value.found());
     EXPECT_EQ(value->data, (std::vector<std::uint8_t>{0}));
+}
+
+TEST_F(LinkEditing, ANewLinkGoesAroundABoxThatRouteDWouldRunThrough) {
+    struct Case {
+        const char* label;
+        LinkRect start;
+        LinkRect end;
+        std::vector<Seg> path;
+        ole::Rect rect;
+    };
+    // Each pair of boxes far from the others; D would run through the end box (first) or the
+    // start box (second) along the end box's centre x.
+    const Case cases[] = {
+        {"end box below",
+         {100, 100, 200, 160},
+         {110, 300, 210, 360},
+         {{150, 160, 150, 230},
+          {150, 230, 90, 230},
+          {90, 380, 90, 230},
+          {90, 380, 160, 380},
+          {160, 380, 160, 360}},
+         {90, 160, 160, 380}},
+        {"end box above",
+         {600, 300, 700, 360},
+         {610, 100, 710, 160},
+         {{650, 360, 650, 380},
+          {650, 380, 580, 380},
+          {580, 230, 580, 380},
+          {580, 230, 660, 230},
+          {660, 230, 660, 160}},
+         {580, 160, 660, 380}},
+    };
+    for (const Case& c : cases) {
+        MessageBox(c.start);
+        MessageBox(c.end);
+        CStatewrightCntrItem* link =
+            DrawLink({c.start.left + 10, c.start.top + 10}, {c.end.left + 10, c.end.top + 10});
+        ASSERT_NE(link, nullptr) << c.label;
+        EXPECT_EQ(Path(*link), c.path) << c.label;
+        EXPECT_EQ(link->m_rect, c.rect) << c.label << ": the rectangle holds the whole path";
+        EXPECT_EQ(link->m_nStartSide, 1) << c.label;
+        EXPECT_EQ(link->m_nEndSide, 1) << c.label;
+    }
 }
 
 TEST_F(LinkEditing, ALinkMadeWhileAnUndoRunsAddsNoRecord) {
@@ -239,6 +286,46 @@ TEST_F(LinkEditing, DraggingTheMiddleSegmentAboveBothBoxesFlipsBothStubsAndUndoe
     editor->UndoLastAction();
     EXPECT_EQ(Path(*link), before);
     EXPECT_EQ(link->m_nStartSide, kSideBottom);
+}
+
+TEST_F(LinkEditing, ARefusedDragAddsNoUndoEntryAndLeavesTheDocumentUnmodified) {
+    // Boxes that touch: the default route (320,394)-(320,480), (320,480)-(250,480),
+    // (250,480)-(250,460). Its first segment dragged onto the x of the last would join nothing.
+    MessageBox({270, 340, 370, 394});
+    MessageBox({180, 400, 320, 460});
+    CStatewrightCntrItem* link = DrawLink({300, 360}, {200, 430});
+    ASSERT_NE(link, nullptr);
+    const auto routed = Path(*link);
+    ASSERT_EQ(routed.size(), 3u);
+    editor->DragLinkSegment(*link, 1, 500);
+    const auto dragged = Path(*link);
+    ASSERT_NE(dragged, routed) << "the level moved down";
+    const std::size_t records = editor->UndoHistory().size();
+    const ole::Rect rect = link->m_rect;
+    doc->SetModifiedFlag(false);
+
+    editor->DragLinkSegment(*link, 0, 250);
+    EXPECT_EQ(Path(*link), dragged) << "the refused drag keeps the path";
+    EXPECT_EQ(link->m_rect, rect);
+    EXPECT_EQ(editor->UndoHistory().size(), records) << "and adds no undo entry";
+    EXPECT_FALSE(doc->IsModified()) << "nor marks the document modified";
+
+    editor->UndoLastAction();
+    EXPECT_EQ(Path(*link), routed) << "undo takes back the drag before it";
+}
+
+TEST_F(LinkEditing, RefusedDragsDoNotPushRealDragsOutOfTheUndoHistory) {
+    MessageBox({270, 340, 370, 394});
+    MessageBox({180, 400, 320, 460});
+    CStatewrightCntrItem* link = DrawLink({300, 360}, {200, 430});
+    ASSERT_NE(link, nullptr);
+    const auto routed = Path(*link);
+    editor->DragLinkSegment(*link, 1, 500);
+    for (int i = 0; i < 10; ++i) {
+        editor->DragLinkSegment(*link, 0, 250);
+    }
+    editor->UndoLastAction();
+    EXPECT_EQ(Path(*link), routed) << "the real drag is still the newest entry";
 }
 
 TEST_F(LinkEditing, EverySegmentHandleIsTakenWhereItIsDrawn) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "editor_fixture.h"
 
 namespace vpx::editor::testing {
@@ -84,6 +86,21 @@ TEST_F(ModelRebuild, AVersion2LinkIsFoundByItsCornersAndGetsTheDefaultRoute) {
     EXPECT_EQ(a->m_successorBoxes, (std::vector<CStatewrightCntrItem*>{b}));
     EXPECT_EQ(b->m_enteringLinks, (std::vector<CStatewrightCntrItem*>{link}));
     EXPECT_FALSE(doc->IsModified()) << "the rebuild ends with the document unmodified";
+}
+
+TEST_F(ModelRebuild, AVersion2LinkGoesAroundABoxThatRouteDWouldRunThrough) {
+    Box(false, {100, 100, 200, 160});
+    Box(false, {110, 300, 210, 360});
+    CStatewrightCntrItem* link = Link("2", {150, 130, 160, 330});
+    Rebuild();
+    ASSERT_EQ(link->m_pSegmentList->Size(), 5u);
+    const auto& path = link->m_pSegmentList->Segments();
+    EXPECT_EQ(path[0]->First(), (LinkPoint{150, 160}));
+    EXPECT_EQ(path[2]->First(), (LinkPoint{90, 380})) << "round the end box's left side";
+    EXPECT_EQ(path[4]->Second(), (LinkPoint{160, 360}));
+    EXPECT_EQ(link->m_rect, (ole::Rect{90, 160, 160, 380}));
+    EXPECT_EQ(link->m_nStartSide, 1);
+    EXPECT_EQ(link->m_nEndSide, 1);
 }
 
 TEST_F(ModelRebuild, AVersion31LinkTakesItsPathAndSidesFromTheControl) {
@@ -181,6 +198,33 @@ TEST_F(ModelRebuild, AVersion2SelfLoopIsWiredToTheBoxUnderItsCornerWithoutRoutin
     EXPECT_TRUE(loop->m_pSegmentList->Empty());
     EXPECT_EQ(LinkCalls(*loop), "GetVerInfo");
     EXPECT_EQ(a->m_successorBoxes, (std::vector<CStatewrightCntrItem*>{a}));
+}
+
+TEST_F(ModelRebuild, AVersion31SelfLoopHasSideCodesZero) {
+    // As a self loop is saved, and as it was saved once it had been given the sides of a link.
+    const std::array<const char*, 2> stored{"0", "1"};
+    std::vector<CStatewrightCntrItem*> loops;
+    int32_t dx = 0;
+    for (const char* side : stored) {
+        Box(false, {100 + dx, 100, 200 + dx, 160});
+        CStatewrightCntrItem* loop = Link("3.1", {125 + dx, 50, 175 + dx, 100});
+        loop->m_bSelfLoop = 1;
+        Set(*loop, "startSide", side);
+        Set(*loop, "endSide", side);
+        loops.push_back(loop);
+        dx += 1000;
+    }
+    Rebuild();
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        const CStatewrightCntrItem& loop = *loops[k];
+        const std::string label = std::string("stored ") + stored[k];
+        EXPECT_NE(loop.m_pStartBox, nullptr) << label;
+        EXPECT_TRUE(loop.m_pSegmentList->Empty()) << label;
+        EXPECT_EQ(loop.m_nStartSide, 0) << label;
+        EXPECT_EQ(loop.m_nEndSide, 0) << label;
+        EXPECT_EQ(loop.m_pSegmentList->startSide, 0) << label << ": the list the control saves";
+        EXPECT_EQ(loop.m_pSegmentList->endSide, 0) << label;
+    }
 }
 
 TEST_F(ModelRebuild, ALinkWhoseEndsLieInNoBoxJoinsNothing) {

@@ -19,6 +19,20 @@ class RealLink : public EditorTest {
         EditorTest::SetUp();
         ASSERT_EQ(ole::RegisterServer(LINK_MODULE), ole::HrOk);
     }
+    // Closes the document and opens what root holds in a new document and view, with the model
+    // rebuilt.
+    void Reopen(const ole::MemoryStorage& root) {
+        doc->OnCloseDocument();
+        doc->RemoveView(view.get());
+        doc.reset();
+        ASSERT_TRUE(DiagramNodeList().empty());
+        doc = std::make_unique<document::CStatewrightDoc>();
+        editor = std::make_unique<DiagramEditor>(*doc, window);
+        view = std::make_unique<TestView>(*editor);
+        doc->AddView(view.get());
+        doc->Load(root);
+        editor->RebuildDiagramModel();
+    }
 };
 
 TEST_F(RealLink, ALinkIsHitOnItsPathAndSurvivesSaveAndOpen) {
@@ -47,16 +61,7 @@ TEST_F(RealLink, ALinkIsHitOnItsPathAndSurvivesSaveAndOpen) {
     }
 
     // The document is opened again: a new document, a new view, the model rebuilt.
-    doc->OnCloseDocument();
-    doc->RemoveView(view.get());
-    doc.reset();
-    ASSERT_TRUE(DiagramNodeList().empty());
-    doc = std::make_unique<document::CStatewrightDoc>();
-    editor = std::make_unique<DiagramEditor>(*doc, window);
-    view = std::make_unique<TestView>(*editor);
-    doc->AddView(view.get());
-    doc->Load(root);
-    editor->RebuildDiagramModel();
+    Reopen(root);
 
     ASSERT_EQ(doc->Items().size(), 3u);
     CStatewrightCntrItem* start = doc->Items()[0].get();
@@ -100,15 +105,7 @@ TEST_F(RealLink, ALinkOfAVersion2DocumentEndsWithItsArrowOnTheEndBox) {
     ASSERT_NE(embedding, nullptr);
     embedding->WriteStream("Contents", v2.Take());
 
-    doc->OnCloseDocument();
-    doc->RemoveView(view.get());
-    doc.reset();
-    doc = std::make_unique<document::CStatewrightDoc>();
-    editor = std::make_unique<DiagramEditor>(*doc, window);
-    view = std::make_unique<TestView>(*editor);
-    doc->AddView(view.get());
-    doc->Load(root);
-    editor->RebuildDiagramModel();
+    Reopen(root);
 
     ASSERT_EQ(doc->Items().size(), 3u);
     CStatewrightCntrItem* reread = doc->Items()[2].get();
@@ -117,6 +114,25 @@ TEST_F(RealLink, ALinkOfAVersion2DocumentEndsWithItsArrowOnTheEndBox) {
     ASSERT_FALSE(path.empty());
     const LinkPoint head = path.back()->Second();
     EXPECT_EQ(head, (LinkPoint{350, 310})) << "the head lies on the end box's bottom";
+}
+
+TEST_F(RealLink, ASelfLoopKeepsSideCodesZeroThroughSaveAndOpen) {
+    MessageBox({100, 100, 200, 160});
+    ASSERT_NE(DrawLink({150, 130}, {150, 130}, true), nullptr);
+    document::CurrentAppName = "Bank";
+    for (int opening = 1; opening <= 2; ++opening) {
+        ole::MemoryStorage root;
+        doc->Store(root);
+        Reopen(root);
+        ASSERT_EQ(doc->Items().size(), 2u);
+        const CStatewrightCntrItem& loop = *doc->Items()[1];
+        ASSERT_NE(loop.m_bSelfLoop, 0) << "opening " << opening;
+        EXPECT_EQ(loop.m_nStartSide, 0) << "opening " << opening;
+        EXPECT_EQ(loop.m_nEndSide, 0) << "opening " << opening;
+        EXPECT_EQ(loop.m_pSegmentList->startSide, 0) << "opening " << opening;
+        EXPECT_EQ(loop.m_pSegmentList->endSide, 0) << "opening " << opening;
+        EXPECT_TRUE(loop.m_pSegmentList->Empty()) << "opening " << opening;
+    }
 }
 
 }  // namespace

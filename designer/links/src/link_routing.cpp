@@ -42,10 +42,8 @@ void RouteLink(RoutedLink& link, Placement placement, const LinkRect* end, const
     const int32_t code = link.StartSide() * 10 + link.EndSide();
     if (IsValidRouteCode(code)) {
         if (end != nullptr && start != nullptr) {
-            const RouteId id = SelectRoute(code, placement, *end, *start);
-            // A route of the tables that would run through a box is replaced by a clear one.
-            const RoutePlan plan = ClearOfBoxes(PlanRoute(id, *end, *start), code, *end, *start);
-            BuildRouteSegments(link.Path(), plan, link.StartSide());
+            BuildRouteSegments(link.Path(), PlanLinkRoute(code, placement, *end, *start),
+                               link.StartSide());
         }
         if (code == 11) {
             listener.UpdateConnectorList(link);
@@ -78,8 +76,14 @@ void BuildDefaultRoute(RoutedLink& link) {
     if (link.StartBox() == nullptr || link.EndBox() == nullptr) {
         return;
     }
-    BuildRouteSegments(link.Path(), PlanRoute(RouteId::D, *link.EndBox(), *link.StartBox()),
-                       kSideBottom);
+    const LinkRect& end = *link.EndBox();
+    const LinkRect& start = *link.StartBox();
+    RoutePlan plan = PlanRoute(RouteId::D, end, start);
+    if (!RunsClearOfBoxes(plan, end, start)) {
+        // Where D would cross a box, the link starts out as its first re-route would leave it.
+        plan = PlanLinkRoute(11, ClassifyBoxPlacement(end, start), end, start);
+    }
+    BuildRouteSegments(link.Path(), plan, kSideBottom);
 }
 
 std::optional<LinkRect> GetRouteEndsRect(const LinkSegmentList& path) {

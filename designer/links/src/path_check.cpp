@@ -25,6 +25,19 @@ LinkPoint FreeStart(const SegmentPath& path) {
     return (a == next.First() || a == next.Second()) ? path.front().Second() : a;
 }
 
+// Describes the first segment of path for which test(first, second, box) holds, or nothing.
+std::optional<std::string> FirstSegmentThat(const SegmentPath& path, const LinkRect& box,
+                                            bool (*test)(LinkPoint, LinkPoint, const LinkRect&)) {
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const PathSegment& s = path[k];
+        if (test(s.First(), s.Second(), box)) {
+            return "segment " + std::to_string(k + 1) + " " + Point(s.First()) + "-" +
+                   Point(s.Second());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool OnBoxOutline(LinkPoint p, const LinkRect& b) {
@@ -91,14 +104,20 @@ bool SegmentRunsThroughBox(LinkPoint a, LinkPoint b, const LinkRect& box) {
 }
 
 std::optional<std::string> RunsThroughBox(const SegmentPath& path, const LinkRect& b) {
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const PathSegment& s = path[k];
-        if (SegmentRunsThroughBox(s.First(), s.Second(), b)) {
-            return "segment " + std::to_string(k + 1) + " " + Point(s.First()) + "-" +
-                   Point(s.Second());
-        }
+    return FirstSegmentThat(path, b, SegmentRunsThroughBox);
+}
+
+bool SegmentRunsAlongBox(LinkPoint a, LinkPoint b, const LinkRect& box) {
+    if (a.x == b.x) {
+        return (a.x == box.left || a.x == box.right) && std::min(a.y, b.y) < box.bottom &&
+               std::max(a.y, b.y) > box.top;
     }
-    return std::nullopt;
+    return (a.y == box.top || a.y == box.bottom) && std::min(a.x, b.x) < box.right &&
+           std::max(a.x, b.x) > box.left;
+}
+
+std::optional<std::string> RunsAlongBox(const SegmentPath& path, const LinkRect& b) {
+    return FirstSegmentThat(path, b, SegmentRunsAlongBox);
 }
 
 std::string Describe(const SegmentPath& path) {

@@ -1,7 +1,8 @@
 // A route of the tables that runs through one of its boxes is replaced by one between the same
 // two sides that keeps the clearance where it leaves and enters the boxes and runs through
-// neither. The replacement is searched over the few levels that the tables themselves use:
-// the clearance outside each box edge and the middle of a gap wide enough for it on both sides.
+// neither box nor along an edge of one. The replacement is searched over the few levels that the
+// tables themselves use: the clearance outside each box edge and the middle of a gap wide enough
+// for it on both sides.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -103,8 +104,10 @@ struct Search {
         for (int32_t k = 1; k <= n; ++k) {
             const LinkPoint a = plan.points[k - 1];
             const LinkPoint b = plan.points[k];
+            // A level on a box's edge would draw the link over the box's outline.
             if (a == b || (a.x != b.x && a.y != b.y) || SegmentRunsThroughBox(a, b, start) ||
-                SegmentRunsThroughBox(a, b, end)) {
+                SegmentRunsThroughBox(a, b, end) || SegmentRunsAlongBox(a, b, start) ||
+                SegmentRunsAlongBox(a, b, end)) {
                 return;
             }
             length += std::abs(int64_t{b.x} - a.x) + std::abs(int64_t{b.y} - a.y);
@@ -133,7 +136,9 @@ struct Search {
     }
 };
 
-bool RunsClear(const RoutePlan& plan, const LinkRect& end, const LinkRect& start) {
+}  // namespace
+
+bool RunsClearOfBoxes(const RoutePlan& plan, const LinkRect& end, const LinkRect& start) {
     for (int32_t k = 1; k < plan.count; ++k) {
         const LinkPoint a = plan.points[k - 1];
         const LinkPoint b = plan.points[k];
@@ -144,11 +149,9 @@ bool RunsClear(const RoutePlan& plan, const LinkRect& end, const LinkRect& start
     return true;
 }
 
-}  // namespace
-
 RoutePlan ClearOfBoxes(const RoutePlan& plan, int32_t code, const LinkRect& end,
                        const LinkRect& start) {
-    if (!IsValidRouteCode(code) || RunsClear(plan, end, start)) {
+    if (!IsValidRouteCode(code) || RunsClearOfBoxes(plan, end, start)) {
         return plan;
     }
     const int32_t startSide = code / 10;
@@ -168,6 +171,12 @@ RoutePlan ClearOfBoxes(const RoutePlan& plan, int32_t code, const LinkRect& end,
         search.TryAll(n);
     }
     return search.best.count > 0 ? search.best : plan;
+}
+
+RoutePlan PlanLinkRoute(int32_t code, Placement placement, const LinkRect& end,
+                        const LinkRect& start) {
+    return ClearOfBoxes(PlanRoute(SelectRoute(code, placement, end, start), end, start), code, end,
+                        start);
 }
 
 }  // namespace vpx::links

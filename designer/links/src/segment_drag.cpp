@@ -96,7 +96,7 @@ void StorePath(LinkSegmentList& list, const SegmentPath& path) {
 SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const LinkRect& endBox,
                               std::size_t index, int32_t coordinate) {
     if (index >= path.size()) {
-        return {std::move(path), std::nullopt, false};
+        return {std::move(path), std::nullopt, false, true};
     }
     const bool horizontal = path[index].IsHorizontal();
     const bool wasWhole = !CheckConnector(path, startBox, endBox).has_value();
@@ -112,7 +112,7 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
     if (wasWhole && CheckConnector(result.path, startBox, endBox).has_value()) {
         // Where the repair cannot keep a joined chain between the boxes (boxes that touch or
         // overlap beside each other), the drag is refused and the link keeps its path.
-        return {std::move(path), index, false};
+        return {std::move(path), index, false, true};
     }
     return result;
 }
@@ -138,10 +138,13 @@ LinkRect GrowRectForSegment(const LinkRect& rect, const PathSegment& segment) {
 SegmentDragResult DragLinkSegmentPath(RoutedLink& link, std::size_t index, int32_t coordinate) {
     SegmentPath before = PathOf(link.Path());
     if (link.StartBox() == nullptr || link.EndBox() == nullptr) {
-        return {std::move(before), std::nullopt, false};
+        return {std::move(before), std::nullopt, false, true};
     }
     SegmentDragResult result =
         DragSegment(std::move(before), *link.StartBox(), *link.EndBox(), index, coordinate);
+    if (result.refused) {
+        return result;
+    }
     StorePath(link.Path(), result.path);
     if (result.dragged) {
         link.SetRect(GrowRectForSegment(link.Rect(), result.path[*result.dragged]));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "vpx/links/segment_drag.h"
 
 using namespace vpx;
@@ -94,6 +96,75 @@ TEST(DefaultRoute, NewLinkGetsRouteDAndItsEndsRectangle) {
     BuildDefaultRoute(missing);
     EXPECT_EQ(missing.Path().Size(), 1u) << "a missing box leaves the old path";
     EXPECT_EQ(GetRouteEndsRect(LinkSegmentList{}), std::nullopt);
+}
+
+using Stored = std::vector<std::array<int32_t, 4>>;  // x1, y1, x2, y2 in stored order
+
+Stored StoredOf(const LinkSegmentList& path) {
+    Stored out;
+    for (const auto& s : path.Segments()) {
+        out.push_back({s->x1, s->y1, s->x2, s->y2});
+    }
+    return out;
+}
+
+struct DefaultCase {
+    const char* label;
+    LinkRect start;
+    LinkRect end;
+    Stored segments;
+};
+
+// Route D wherever it runs clear of both boxes; where it would run through one, the route that
+// the link's first re-route builds.
+TEST(DefaultRoute, IsRouteDUnlessItRunsThroughABox) {
+    const DefaultCase cases[] = {
+        {"end box right: D",
+         kStart,
+         kEnd,
+         {{150, 160, 150, 330}, {150, 330, 350, 330}, {350, 330, 350, 310}}},
+        // D would run down through the end box along x 150: the re-route's 11b goes around it.
+        {"end box below across the start box's centre: 11b",
+         kStart,
+         {110, 300, 210, 360},
+         {{150, 160, 150, 230},
+          {150, 230, 90, 230},
+          {90, 380, 90, 230},
+          {90, 380, 160, 380},
+          {160, 380, 160, 360}}},
+        // D would come up through the start box along x 160: 11a goes around it.
+        {"end box above across the start box's centre: 11a",
+         {100, 300, 200, 360},
+         {110, 100, 210, 160},
+         {{150, 360, 150, 380},
+          {150, 380, 80, 380},
+          {80, 230, 80, 380},
+          {80, 230, 160, 230},
+          {160, 230, 160, 160}}},
+        // A re-route would take 11a here, but D runs clear of both boxes and stays.
+        {"end box above, its centre beside the start box: D",
+         {100, 300, 200, 360},
+         {190, 100, 290, 160},
+         {{150, 360, 150, 380}, {150, 380, 240, 380}, {240, 380, 240, 160}}},
+    };
+    for (const DefaultCase& c : cases) {
+        BasicRoutedLink link(&c.start, &c.end, 1, 1);
+        BuildDefaultRoute(link);
+        EXPECT_EQ(StoredOf(link.Path()), c.segments) << c.label;
+        const auto& built = link.Path().Segments();
+        for (std::size_t k = 0; k < built.size(); ++k) {
+            EXPECT_EQ(built[k]->endFlag, (k == 0 || k + 1 == built.size()) ? 1 : 0)
+                << c.label << ", segment " << k + 1;
+            EXPECT_EQ(built[k]->orientation, k % 2 == 0 ? kVertical : kHorizontal)
+                << c.label << ", segment " << k + 1;
+        }
+        BasicRoutedLink readBack(&c.start, &c.end, 0, 0);
+        CopyRouteSegments(readBack.Path(), link.Path());
+        ComputeSides(readBack);
+        EXPECT_EQ(std::make_pair(readBack.StartSide(), readBack.EndSide()),
+                  std::make_pair(kSideBottom, kSideBottom))
+            << c.label << ": the path leaves and enters the bottoms";
+    }
 }
 
 TEST(RouteRectangles, BoundingRectangleOfEmptyPathIsTheSentinel) {

@@ -772,6 +772,8 @@ TEST_P(RouteClearOfBoxes, RunsBetweenTheSameSidesOutsideBothBoxes) {
     EXPECT_FALSE(RunsClearOf(asWritten, c.throughStart ? c.start : c.end)) << c.label;
     EXPECT_EQ(RunsThroughBox(path, c.start), std::nullopt) << Describe(path);
     EXPECT_EQ(RunsThroughBox(path, c.end), std::nullopt) << Describe(path);
+    EXPECT_EQ(RunsAlongBox(path, c.start), std::nullopt) << Describe(path);
+    EXPECT_EQ(RunsAlongBox(path, c.end), std::nullopt) << Describe(path);
     EXPECT_EQ(CheckConnector(path, c.start, c.end), std::nullopt) << Describe(path);
     EXPECT_TRUE(OnBoxSide(path.front().First(), c.start, c.code / 10)) << Describe(path);
     EXPECT_TRUE(OnBoxSide(path.back().Second(), c.end, c.code % 10)) << Describe(path);
@@ -793,6 +795,13 @@ const ThroughCase kCleared[] = {
     {"41a_EndBottomEqualsStartTop", 41, {-116, 266, -44, 457}, {218, 159, 361, 266}, true},
     {"42b_MidOfStartTopAndEndBottom", 42, {-256, -126, -102, -52}, {-62, 3, 35, 135}, false},
     {"44a_EndSpansStartCentre", 44, {381, -10, 450, 57}, {-265, 22, -87, 220}, false},
+    // The clearance left of the start box is the end box's right edge (x -40): a leg there
+    // would run along that edge for the end box's whole height.
+    {"31a_ClearanceLeftOfStartIsTheEndBoxsRightEdge",
+     31,
+     {-20, -170, 110, -120},
+     {-140, -80, -40, 20},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cleared, RouteClearOfBoxes, testing::ValuesIn(kCleared),

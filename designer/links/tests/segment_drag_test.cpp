@@ -49,6 +49,7 @@ TEST(SegmentDrag, MiddleOfDefaultRouteAboveBothBoxesFlipsBothStubs) {
                                V(350, 50, 350, 250, 1)};
     EXPECT_EQ(result.path, expected) << Describe(result.path);
     EXPECT_EQ(result.dragged, 1u);
+    EXPECT_FALSE(result.refused);
     EXPECT_EQ(SidesOf(result.path, kStart, kEndRightBelow), std::make_pair(kSideTop, kSideTop));
 }
 
@@ -188,6 +189,18 @@ TEST(SegmentDrag, DragThatWouldLeaveTheStartBoxFromInsideIsRefused) {
     const SegmentPath path{H(333, 498, 108, 498, 1), V(108, 498, 108, -67, 1)};
     const auto result = DragSegment(path, start, end, 0, 414);
     EXPECT_EQ(result.path, path) << Describe(result.path);
+    EXPECT_TRUE(result.refused);
+
+    // On the link the refused drag changes nothing: not its rectangle, nor its sides, even
+    // where they disagree with the path.
+    BasicRoutedLink link(&start, &end, kSideRight, kSideLeft);
+    StorePath(link.Path(), path);
+    link.SetRect({0, 0, 1, 1});
+    EXPECT_TRUE(DragLinkSegmentPath(link, 0, 414).refused);
+    EXPECT_EQ(PathOf(link.Path()), path);
+    EXPECT_EQ(link.Rect(), (LinkRect{0, 0, 1, 1}));
+    EXPECT_EQ(std::make_pair(link.StartSide(), link.EndSide()),
+              std::make_pair(kSideRight, kSideLeft));
 }
 
 TEST(SegmentDrag, NonAlternatingPathIsNotJoinedAndTheAuthorIsTold) {
@@ -208,6 +221,7 @@ TEST(SegmentDrag, IndexOutsideThePathLeavesItAlone) {
     const auto result = DragSegment(DefaultRoute(), kStart, kEndRightBelow, 3, 0);
     EXPECT_EQ(result.path, DefaultRoute());
     EXPECT_FALSE(result.dragged.has_value());
+    EXPECT_TRUE(result.refused) << "nothing was dragged";
 }
 
 TEST(SegmentDrag, LinkRectangleGrowsTowardTheDraggedSegment) {

@@ -148,9 +148,12 @@ std::string AccessText(const DbError& error, std::string_view context) {
     // SQLite's "database is locked" is the Access engine's file-in-use error.
     if (text.find("database is locked") != std::string::npos ||
         text.find("database is busy") != std::string::npos) {
+        // The file is named when the connection string at hand names it; a statement's error
+        // has no file to name.
         std::string file = FirstGroup(std::string(context), "(?:Database|DBQ)=\\{?([^;}]*)");
-        return "Could not use '" + (file.empty() ? std::string("(unknown)") : file) +
-               "'; file already in use.";
+        return "Could not use " +
+               (file.empty() ? std::string("the database file") : "'" + file + "'") +
+               "; file already in use.";
     }
     return {};
 }

@@ -49,8 +49,8 @@ bool IsMariaDb(const std::string& dbms) {
     return name.find("mariadb") != std::string::npos || name.find("mysql") != std::string::npos;
 }
 
-// Runs `sql`, ignoring a failure: used for session steps whose absence the engine reports
-// itself later (an account without a database of its own, a login without a default).
+// Runs `sql`, ignoring a failure: used for the session step whose absence the engine reports
+// itself later (a login whose default database is gone).
 void TryRun(ConnectionState& state, const std::string& sql, const Params& params = {}) {
     try {
         Run(state, sql, params);
@@ -67,6 +67,26 @@ std::string QuoteIdentifier(std::string_view name) {
         }
     }
     return out + "`";
+}
+
+// MariaDB's "Unknown database".
+constexpr long kUnknownDatabase = 1049;
+
+// An Oracle account is its own schema: the database of the same name. A session left in any
+// other database would read and write another account's tables, so a failure fails the open;
+// only an account with no database of its own (an administrator) keeps a session with no
+// current database, where the engine refuses unqualified names itself.
+void UseAccountSchema(ConnectionState& state) {
+    if (state.user.empty()) {
+        return;
+    }
+    try {
+        Run(state, "USE " + QuoteIdentifier(state.user));
+    } catch (const DbError& error) {
+        if (error.nativeCode() != kUnknownDatabase || QueryScalar(state, "SELECT DATABASE()")) {
+            throw;
+        }
+    }
 }
 
 // The default database that the bridge recorded for a SQL Server login (sp_addlogin).
@@ -88,10 +108,7 @@ void PrepareSession(ConnectionState& state) {
         state.dialect = ToUpper(mode).find("ORACLE") != std::string::npos ? Dialect::Oracle
                                                                           : Dialect::SqlServer;
         if (state.dialect == Dialect::Oracle) {
-            // An Oracle account is its own schema: the database of the same name.
-            if (!state.user.empty()) {
-                TryRun(state, "USE " + QuoteIdentifier(state.user));
-            }
+            UseAccountSchema(state);
         } else if (auto database = LoginDefaultDatabase(state)) {
             TryRun(state, "USE " + QuoteIdentifier(*database));
             state.reportedDatabase = *database;
@@ -99,8 +116,9 @@ void PrepareSession(ConnectionState& state) {
     } else if (ToLower(state.dbmsName).find("sqlite") != std::string::npos) {
         state.dialect = Dialect::Access;
         // The data source asks for foreign keys; a connection string may not, and the server's
-        // file relies on them. Its Timeout attribute decides how long a busy file is waited for.
-        TryRun(state, "PRAGMA foreign_keys = ON");
+        // file relies on them, so a session without them is not used. Its Timeout attribute
+        // decides how long a busy file is waited for.
+        Run(state, "PRAGMA foreign_keys = ON");
     } else {
         state.dialect = Dialect::PassThrough;
     }

@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "answer_wait.h"
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
 #include "lock_wait.h"
 #include "odbc_call.h"
 #include "state.h"
+#include "transactions.h"
 #include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection_string.h"
 
@@ -26,7 +28,13 @@ void ConnectionState::FreeHandles() {
     statements.clear();
     if (dbc != SQL_NULL_HANDLE) {
         if (open) {
-            if (inTransaction) {
+            if (inTransaction && statementTransactions) {
+                try {
+                    EndStatementTransaction(*this, false);
+                } catch (const DbError&) {
+                    // disconnecting rolls back what the statement could not
+                }
+            } else if (inTransaction) {
                 VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
             }
             VPX_ODBC(SQLDisconnect, dbc);
@@ -46,8 +54,14 @@ std::shared_ptr<Statement> ConnectionState::NewStatement(const std::string& sql)
     auto statement = std::make_shared<Statement>();
     statement->dialect = dialect;
     statement->sql = sql;
+    statement->owner = this;
     Check(VPX_ODBC(SQLAllocHandle, SQL_HANDLE_STMT, dbc, &statement->handle), "SQLAllocHandle",
           SQL_HANDLE_DBC, dbc);
+    if (queryTimeoutSeconds > 0) {
+        // A driver without query timeouts says so and runs the statement all the same.
+        VPX_ODBC(SQLSetStmtAttr, statement->handle, SQL_ATTR_QUERY_TIMEOUT,
+                 reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(queryTimeoutSeconds)), 0);
+    }
     std::erase_if(statements, [](const std::weak_ptr<Statement>& s) { return s.expired(); });
     statements.push_back(statement);
     return statement;
@@ -95,6 +109,10 @@ Connection::~Connection() {
 }
 
 void Connection::open(const std::string& connectionString) {
+    open(connectionString, std::chrono::seconds{0});
+}
+
+void Connection::open(const std::string& connectionString, std::chrono::seconds wait) {
     using namespace detail;
     close();
     auto state = std::make_unique<ConnectionState>();
@@ -107,7 +125,12 @@ void Connection::open(const std::string& connectionString) {
           SQL_HANDLE_ENV, state->env);
     const Dialect expected =
         bridge::DialectOfDataSource(ConnectionAttributeValue(connectionString, "DSN"));
-    std::string used = WithDriverLockWait(connectionString);
+    if (wait.count() > 0) {
+        // The standard login timeout, for the drivers that honour it.
+        VPX_ODBC(SQLSetConnectAttr, state->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                 reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(wait.count())), 0);
+    }
+    std::string used = WithDriverAnswerWait(WithDriverLockWait(connectionString), wait);
     SQLRETURN rc = DriverConnect(*state, used);
     if (!Succeeded(rc)) {
         DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
@@ -130,6 +153,12 @@ void Connection::open(const std::string& connectionString) {
     state->user = ConnectionAttributeValue(used, "UID");
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
+    PrepareTransactions(*state, connectionString);
+    // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
+    // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).
+    if (state->dialect == Dialect::PassThrough) {
+        state->queryTimeoutSeconds = static_cast<long>(wait.count());
+    }
     state_ = std::move(state);
 }
 
@@ -210,6 +239,7 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
     const std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         try {
+            detail::EnsureBegun(state);
             auto statement = detail::Run(state, steps[i].sql, steps[i].params);
             SQLLEN count = -1;
             if (detail::Succeeded(VPX_ODBC(SQLRowCount, statement->handle, &count))) {
@@ -231,6 +261,7 @@ PreparedStatement Connection::prepare(std::string_view sql) {
     }
     auto statement = state.NewStatement(steps[0].sql);
     try {
+        detail::EnsureBegun(state);
         detail::PrepareOn(*statement, steps[0].sql);
     } catch (const DbError& error) {
         throw bridge::MapError(state.dialect, error, sql);
@@ -256,18 +287,22 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
     detail::ConnectionState& state = RequireReady(state_);
     std::vector<bridge::Statement> steps = Plan(state, sql, params, rewrite);
     std::shared_ptr<detail::Statement> last;
+    std::size_t step = 0;
     try {
-        for (const bridge::Statement& step : steps) {
-            last = detail::Run(state, step.sql, step.params);
+        detail::EnsureBegun(state);
+        for (; step < steps.size(); ++step) {
+            last = detail::Run(state, steps[step].sql, steps[step].params);
         }
         detail::DescribeColumns(*last);
     } catch (const DbError& error) {
+        // As in execute: a statement of several steps is all or nothing.
+        TakeBack(state, steps, step);
         throw bridge::MapError(state.dialect, error, sql);
     }
     return ResultSet(std::move(last));
 }
 
-bool Connection::beginTrans() {
+bool Connection::beginTrans(Isolation isolation) {
     detail::ConnectionState& state = RequireReady(state_);
     if (state.inTransaction) {
         throw DbError("25000", 0, "A transaction is already open on this connection.");
@@ -278,9 +313,7 @@ bool Connection::beginTrans() {
     if (capable == SQL_TC_NONE) {
         return false;
     }
-    detail::Check(VPX_ODBC(SQLSetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT,
-                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-                  "SQLSetConnectAttr", SQL_HANDLE_DBC, state.dbc);
+    detail::StartTransaction(state, isolation);
     state.inTransaction = true;
     return true;
 }
@@ -288,12 +321,22 @@ bool Connection::beginTrans() {
 namespace {
 
 void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
+    if (state.statementTransactions) {
+        try {
+            detail::EndStatementTransaction(state, completion == SQL_COMMIT);
+        } catch (const DbError& error) {
+            throw bridge::MapError(state.dialect, error);
+        }
+        state.inTransaction = false;
+        return;
+    }
     SQLRETURN rc = VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, state.dbc, completion);
     if (!detail::Succeeded(rc)) {
         throw bridge::MapError(state.dialect,
                                detail::ErrorOf("SQLEndTran", SQL_HANDLE_DBC, state.dbc));
     }
     state.inTransaction = false;
+    detail::RestoreIsolation(state);
     state.autocommitPending = true;
     // The transaction has ended: a failure to turn autocommit back on must not report it as
     // failed. The next call on the connection tries again before it runs.
@@ -326,10 +369,17 @@ bool Connection::inTransaction() const {
 
 bool Connection::autocommit() const {
     detail::ConnectionState& state = RequireReady(state_);
+    if (state.statementTransactions) {
+        return !state.inTransaction;
+    }
     SQLULEN value = SQL_AUTOCOMMIT_ON;
     detail::Check(VPX_ODBC(SQLGetConnectAttr, state.dbc, SQL_ATTR_AUTOCOMMIT, &value, 0, nullptr),
                   "SQLGetConnectAttr", SQL_HANDLE_DBC, state.dbc);
     return value == SQL_AUTOCOMMIT_ON;
+}
+
+long Connection::lockWaitMilliseconds() const {
+    return detail::LockWaitMilliseconds(RequireOpen(state_));
 }
 
 std::string Connection::databaseName() const {
@@ -344,8 +394,8 @@ Dialect Connection::dialect() const {
     return RequireOpen(state_).dialect;
 }
 
-Transaction::Transaction(Connection& connection)
-    : connection_(connection), open_(connection.beginTrans()) {}
+Transaction::Transaction(Connection& connection, Isolation isolation)
+    : connection_(connection), open_(connection.beginTrans(isolation)) {}
 
 Transaction::~Transaction() {
     if (open_) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -13,7 +14,12 @@ namespace {
 struct Hook {
     std::mutex mutex;
     long failAt = 0;  // 0: not armed
+    long actAt = 0;   // 0: no action armed
+    std::function<void()> action;
     std::string function;
+    std::string sqlState = "HY000";  // the injected error
+    long nativeCode = -999;
+    std::string text;                // empty: "Injected failure in <function>"
     long count = 0;
     bool fired = false;
     long total = 0;
@@ -29,6 +35,7 @@ std::atomic<long> longestCallMs{0};
 // Set when the hook failed the last call of this thread, so the error reader reports the
 // injected failure instead of reading diagnostics that the driver never wrote.
 thread_local bool lastCallInjected = false;
+thread_local DbError lastInjected("HY000", -999, "");
 
 }  // namespace
 
@@ -38,6 +45,32 @@ void FailAt(long nth, std::string_view function) {
     Hook& hook = TheHook();
     std::lock_guard lock(hook.mutex);
     hook.failAt = nth;
+    hook.actAt = 0;
+    hook.action = nullptr;
+    hook.function = std::string(function);
+    hook.sqlState = "HY000";
+    hook.nativeCode = -999;
+    hook.text.clear();
+    hook.count = 0;
+    hook.fired = false;
+}
+
+void FailWith(long nth, std::string_view function, const std::string& sqlState, long nativeCode,
+              const std::string& text) {
+    FailAt(nth, function);
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    hook.sqlState = sqlState;
+    hook.nativeCode = nativeCode;
+    hook.text = text;
+}
+
+void RunBefore(long nth, std::string_view function, std::function<void()> action) {
+    Hook& hook = TheHook();
+    std::lock_guard lock(hook.mutex);
+    hook.failAt = 0;
+    hook.actAt = nth;
+    hook.action = std::move(action);
     hook.function = std::string(function);
     hook.count = 0;
     hook.fired = false;
@@ -83,18 +116,34 @@ void NoteCallTime(std::chrono::steady_clock::duration took) {
 
 bool Intercept(const char* function) {
     Hook& hook = TheHook();
-    std::lock_guard lock(hook.mutex);
-    lastCallInjected = false;
-    ++hook.total;
-    if (!hook.function.empty() && hook.function != function) {
-        return false;
+    std::function<void()> action;
+    {
+        std::lock_guard lock(hook.mutex);
+        lastCallInjected = false;
+        ++hook.total;
+        if (!hook.function.empty() && hook.function != function) {
+            return false;
+        }
+        ++hook.count;
+        if (hook.failAt > 0 && hook.count == hook.failAt) {
+            hook.failAt = 0;
+            hook.fired = true;
+            lastCallInjected = true;
+            lastInjected =
+                DbError(hook.sqlState, hook.nativeCode,
+                        hook.text.empty() ? std::string("Injected failure in ") + function
+                                          : hook.text);
+            return true;
+        }
+        if (hook.actAt > 0 && hook.count == hook.actAt) {
+            hook.actAt = 0;
+            hook.fired = true;
+            action = std::move(hook.action);
+            hook.action = nullptr;
+        }
     }
-    ++hook.count;
-    if (hook.failAt > 0 && hook.count == hook.failAt) {
-        hook.failAt = 0;
-        hook.fired = true;
-        lastCallInjected = true;
-        return true;
+    if (action) {
+        action();  // its own calls count on
     }
     return false;
 }
@@ -102,7 +151,7 @@ bool Intercept(const char* function) {
 DbError ErrorOf(const char* function, SQLSMALLINT handleType, SQLHANDLE handle) {
     if (lastCallInjected) {
         lastCallInjected = false;
-        return DbError("HY000", -999, std::string("Injected failure in ") + function);
+        return lastInjected;
     }
     std::string state;
     long native = 0;

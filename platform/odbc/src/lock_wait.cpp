@@ -9,6 +9,32 @@
 
 namespace vpx::odbc::detail {
 
+namespace {
+
+long MillisecondsOf(const std::string& configured) {
+    long milliseconds = 0;
+    const char* end = configured.data() + configured.size();
+    auto [stop, error] = std::from_chars(configured.data(), end, milliseconds);
+    if (error != std::errc() || stop != end || milliseconds < 0) {
+        return 0;
+    }
+    return milliseconds;
+}
+
+}  // namespace
+
+long DataSourceTimeoutMilliseconds(const std::string& dsn) {
+    return dsn.empty() ? 0 : MillisecondsOf(IniValue(DataSourceIni(dsn), dsn, "Timeout"));
+}
+
+long ConfiguredTimeoutMilliseconds(const std::string& connectionString) {
+    const std::string configured = ConnectionAttributeValue(connectionString, "Timeout");
+    if (!configured.empty()) {
+        return MillisecondsOf(configured);
+    }
+    return DataSourceTimeoutMilliseconds(ConnectionAttributeValue(connectionString, "DSN"));
+}
+
 std::string WithDriverLockWait(const std::string& connectionString) {
     const std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
     const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
@@ -17,14 +43,8 @@ std::string WithDriverLockWait(const std::string& connectionString) {
     if (!sqlite) {
         return connectionString;
     }
-    std::string configured = ConnectionAttributeValue(connectionString, "Timeout");
-    if (configured.empty() && !dsn.empty()) {
-        configured = IniValue(DataSourceIni(dsn), dsn, "Timeout");
-    }
-    long milliseconds = 0;
-    const char* end = configured.data() + configured.size();
-    auto [stop, error] = std::from_chars(configured.data(), end, milliseconds);
-    if (error != std::errc() || stop != end || milliseconds < 2) {
+    const long milliseconds = ConfiguredTimeoutMilliseconds(connectionString);
+    if (milliseconds < 2) {
         return connectionString;  // no wait of ours to share out
     }
     std::string out;

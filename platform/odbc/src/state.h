@@ -14,6 +14,8 @@
 
 namespace vpx::odbc::detail {
 
+struct ConnectionState;
+
 struct Column {
     std::string name;
     int sqlType = 0;
@@ -29,6 +31,9 @@ struct Statement {
     bool onRow = false;
     bool finished = false;  // read past the last row
     std::string sql;        // for error mapping
+    // The connection it runs on; valid while handle is (the connection frees its statements
+    // before it goes).
+    ConnectionState* owner = nullptr;
 
     ~Statement() { Free(); }
     void Free();
@@ -40,11 +45,23 @@ struct ConnectionState {
     bool open = false;
     bool inTransaction = false;
     bool autocommitPending = false;  // a transaction ended but autocommit is not yet back on
+    // SQLite: transactions are begun and ended by statement, the driver's autocommit staying
+    // on; begun once "BEGIN IMMEDIATE" (or "BEGIN" for a single statement) has run for the
+    // open transaction.
+    bool statementTransactions = false;
+    bool begun = false;
+    bool deferredBegin = false;
+    // The open transaction asked for serializable isolation; the session's level is set back
+    // when it ends.
+    bool serializable = false;
+    long configuredTimeoutMs = 0;  // the data source's Timeout, 0 when it gives none
+    mutable long lockWaitMs = -1;  // lockWaitMilliseconds(), once asked
     Dialect dialect = Dialect::PassThrough;
     bool backslashEscapes = true;  // MariaDB without NO_BACKSLASH_ESCAPES
     std::string dbmsName;
     std::string user;              // the login given in the connection string
     std::string reportedDatabase;  // the bridge's database name, when it decides it
+    long queryTimeoutSeconds = 0;  // given to each statement of a driver that takes it; 0: none
     std::vector<std::weak_ptr<Statement>> statements;
 
     ~ConnectionState();

@@ -4,6 +4,7 @@
 
 #include "odbc_call.h"
 #include "state.h"
+#include "transactions.h"
 
 namespace vpx::odbc::detail {
 namespace {
@@ -81,6 +82,9 @@ void PrepareOn(Statement& statement, const std::string& sql) {
 long ExecutePrepared(Statement& statement, const Params& params) {
     if (statement.handle == SQL_NULL_HANDLE) {
         throw DbError("08003", 0, "The connection is not open.");
+    }
+    if (statement.owner != nullptr) {
+        EnsureBegun(*statement.owner);
     }
     std::vector<BoundValue> values;
     BindAll(statement, params, values);

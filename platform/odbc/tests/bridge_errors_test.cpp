@@ -83,6 +83,9 @@ const ErrorCase kErrors[] = {
      "DRIVER=SQLite3;Database=/srv/vpx/data.mdb",
      "Could not use '/srv/vpx/data.mdb'; file "
      "already in use."},
+    {"AccessFileInUseUnderAStatement", Dialect::Access, 5, "database is locked (5)",
+     "delete from APP_USER where App_User_Mobile_No = ?",
+     "Could not use the database file; file already in use."},
     {"AccessOtherErrorKept", Dialect::Access, 19, "UNIQUE constraint failed: t.a", "", ""},
     {"PassThroughKept", Dialect::PassThrough, 1045, "Access denied", "", ""},
 };

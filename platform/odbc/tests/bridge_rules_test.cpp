@@ -72,6 +72,10 @@ const RuleCase kRules[] = {
      Dialect::Oracle,
      "grant connect, resource to scott",
      {"GRANT ALL PRIVILEGES ON `SCOTT`.* TO 'SCOTT'@'%'"}},
+    {"OracleGrantToAnAccountNamedLikeTheKeyword",
+     Dialect::Oracle,
+     "GRANT CONNECT TO to bob;",
+     {"GRANT ALL PRIVILEGES ON `BOB`.* TO 'BOB'@'%'"}},
     {"OracleObjectGrantUntouched",
      Dialect::Oracle,
      "grant select on t to scott",
@@ -156,6 +160,10 @@ const RuleCase kRules[] = {
      Dialect::SqlServer,
      "{call sp_droplogin('L1')}",
      {"DROP USER 'L1'@'%'", "DELETE FROM vpx_bridge.logins WHERE login = ?"}},
+    {"SqlServerOtherProcedureAsWritten",
+     Dialect::SqlServer,
+     "exec sp_addloginx 'L1'",
+     {"exec sp_addloginx 'L1'"}},
     {"SqlServerDropDatabaseAsWritten",
      Dialect::SqlServer,
      "drop database VarunoPlexim",
@@ -167,6 +175,14 @@ const RuleCase kRules[] = {
      "sms_application.app_id in (select state_transition.app_id from state_transition)",
      {"update sms_application set app_status = 'e' where sms_application.app_id in (select "
       "state_transition.app_id from state_transition)"}},
+    {"AccessQualifiersInAnyCaseWithoutWhere",
+     Dialect::Access,
+     "UPDATE t SET T.a = 1, t.b = 2;",
+     {"UPDATE t SET a = 1, b = 2;"}},
+    {"AccessQualifierOfALongerNameKept",
+     Dialect::Access,
+     "update t set xt.a = 1 where t.a = 2",
+     {"update t set xt.a = 1 where t.a = 2"}},
     {"AccessIdentity", Dialect::Access, "select @@identity", {"select last_insert_rowid()"}},
     // Marker bytes typed into a statement are text like any other.
     {"OracleMarkerBytesStayAsWritten",
@@ -223,6 +239,78 @@ TEST(BridgeBoundValuesTest, ParametersTravelWithTheRewrittenStatement) {
     ASSERT_EQ(statements.size(), 1u);
     EXPECT_EQ(statements[0].sql, "update t set a = ? where t.b = ?");
     EXPECT_EQ(statements[0].params, params);
+}
+
+// Statements of any length are matched: a password, a spacing or a value of 100,000 characters
+// is read like a short one (the set-up program writes the account password into such statements).
+TEST(BridgeLongStatementTest, EveryRuleReadsStatementsOfAnyLength) {
+    const std::string x(100000, 'x');
+    const std::string blanks(100000, ' ');
+    struct Case {
+        const char* what;
+        Dialect dialect;
+        std::string sql;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a long login password",
+         Dialect::SqlServer,
+         "EXEC sp_addlogin 'bob', '" + x + "'",
+         {"CREATE USER 'bob'@'%' IDENTIFIED BY '" + x + "'",
+          "GRANT SELECT ON vpx_bridge.logins TO 'bob'@'%'"}},
+        {"a long named login password",
+         Dialect::SqlServer,
+         "exec sp_addlogin @loginame = 'bob', @passwd =" + blanks + "'" + x + "'" + blanks + ";",
+         {"CREATE USER 'bob'@'%' IDENTIFIED BY '" + x + "'",
+          "GRANT SELECT ON vpx_bridge.logins TO 'bob'@'%'"}},
+        {"a long quoted user password",
+         Dialect::Oracle,
+         "create user bob identified by \"" + x + "\"",
+         {"CREATE USER 'BOB'@'%' IDENTIFIED BY '" + x + "'",
+          "CREATE DATABASE IF NOT EXISTS `BOB`"}},
+        {"a long spacing in a grant",
+         Dialect::Oracle,
+         "grant connect" + blanks + "to bob",
+         {"GRANT ALL PRIVILEGES ON `BOB`.* TO 'BOB'@'%'"}},
+        {"a long spacing in a drop",
+         Dialect::Oracle,
+         "drop user bob" + blanks + "cascade" + blanks,
+         {"DROP USER 'BOB'@'%'", "DROP DATABASE IF EXISTS `BOB`"}},
+        {"a long date value",
+         Dialect::Oracle,
+         "select to_date(" + x + ", 'mm') from dual",
+         {"select STR_TO_DATE(" + x + ", '%m') from dual"}},
+        {"a long spacing in a foreign key",
+         Dialect::Oracle,
+         "alter table t add foreign key (a) references" + blanks + "SMS_Application",
+         {"alter table t add foreign key (a) references" + blanks + "SMS_Application (App_id)"}},
+        {"a long spacing before a table",
+         Dialect::SqlServer,
+         blanks + "create table t (a int" + blanks + "identity, m money)" + blanks + "on primary",
+         {blanks + "create table t (a INT AUTO_INCREMENT UNIQUE, m DECIMAL(19,4))"}},
+        {"a long spacing in a time literal",
+         Dialect::SqlServer,
+         "insert into t values ('8:05" + blanks + "PM')",
+         {"insert into t values ('1900-01-01 20:05:00')"}},
+        {"a long value in a qualified update",
+         Dialect::Access,
+         "update t set t.a = '" + x + "'" + blanks + "where t.b = 1",
+         {"update t set a = '" + x + "'" + blanks + "where t.b = 1"}},
+    };
+    Session session;
+    session.primaryKey = PrimaryKeyOf;
+    for (const Case& c : cases) {
+        std::vector<std::string> actual;
+        for (const Statement& statement : Rewrite(c.dialect, c.sql, {}, session)) {
+            actual.push_back(statement.sql);
+        }
+        // Only the start of each statement is printed: the rest is the long text.
+        std::string shown;
+        for (const std::string& statement : actual) {
+            shown += "\n  " + statement.substr(0, 100);
+        }
+        EXPECT_TRUE(actual == c.expected) << c.what << ", gave:" << shown;
+    }
 }
 
 TEST(BridgeUndoTest, AccountStepsAreTakenBackAndOthersLeftAlone) {

@@ -5,11 +5,9 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -139,11 +137,6 @@ void WriteDirectory(GsfOutfile* dir, const Storage& source, const std::string& p
     }
 }
 
-std::string TemporaryPathFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-}
-
 }  // namespace
 
 std::unique_ptr<MemoryStorage> ReadCompoundFile(const std::string& path) {
@@ -177,40 +170,39 @@ std::unique_ptr<MemoryStorage> ReadCompoundFile(const std::string& path) {
     return storage;
 }
 
-void WriteCompoundFile(const std::string& path, const Storage& root) {
-    const std::string temp = TemporaryPathFor(path);
-    try {
-        GErrorHolder error;
-        GRef<GsfOutput> output(gsf_output_stdio_new(temp.c_str(), error.out()));
-        if (!output) {
-            throw StorageError("cannot write compound file \"" + path + "\": " + error.text());
-        }
-        {
-            GRef<GsfOutfile> outfile(gsf_outfile_msole_new(output.get()));
-            if (!outfile) {
-                throw StorageError("cannot write compound file \"" + path + "\"");
-            }
-            WriteDirectory(outfile.get(), root, path);
-            if (!gsf_output_close(GSF_OUTPUT(outfile.get()))) {
-                throw StorageError("cannot write compound file \"" + path +
-                                   "\": closing the file failed");
-            }
-        }
-        if (!gsf_output_is_closed(output.get()) && !gsf_output_close(output.get())) {
-            throw StorageError("cannot write compound file \"" + path +
-                               "\": writing the file failed");
-        }
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw;
+void WriteCompoundFile(files::FileReplacement& out, const Storage& root) {
+    const std::string path = out.Target().string();
+    const auto fail = [&](const std::string& why) {
+        out.CheckStream();  // a failed write says why itself
+        throw StorageError("cannot write compound file \"" + path + "\": " + why);
+    };
+    // libgsf writes into the replacement's own stream, so no temporary file of its own is made.
+    GRef<GsfOutput> output(gsf_output_stdio_new_FILE(path.c_str(), out.Stream(), TRUE));
+    if (!output) {
+        fail("the output cannot be opened");
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw StorageError("cannot write compound file \"" + path + "\": " + ec.message());
+    {
+        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(output.get()));
+        if (!outfile) {
+            fail("the compound file cannot be started");
+        }
+        WriteDirectory(outfile.get(), root, path);
+        if (!gsf_output_close(GSF_OUTPUT(outfile.get()))) {
+            fail("closing the file failed");
+        }
+    }
+    if (!gsf_output_is_closed(output.get()) && !gsf_output_close(output.get())) {
+        fail("writing the file failed");
+    }
+}
+
+void WriteCompoundFile(const std::string& path, const Storage& root) {
+    try {
+        files::FileReplacement out(path);
+        WriteCompoundFile(out, root);
+        out.Install();
+    } catch (const files::FileError& error) {
+        throw StorageError(error.what());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "vpx/registry.h"
 
@@ -68,13 +69,13 @@ ModulePathCache& modulePaths() {
 
 // The registered path through the cache. A class not registered is not kept: it may be
 // registered later.
-std::optional<std::string> CachedModulePath(const Guid& clsid) {
+reg::ReadResult<std::string> CachedModulePath(const Guid& clsid) {
     const std::string key = reg::registryFolder() + '\n' + clsid.ToString();
     if (auto cached = modulePaths().Find(key)) {
-        return cached;
+        return *cached;
     }
     auto path = RegisteredModulePath(clsid);
-    if (path) {
+    if (path.found()) {
         modulePaths().Put(key, *path);
     }
     return path;
@@ -102,8 +103,51 @@ std::string AbsoluteModulePath(const std::string& path) {
     return ec ? path : absolute.string();
 }
 
-HResult FromStatus(reg::Status status) {
-    return status == reg::Status::Ok ? HrOk : HrFail;
+constexpr const char* kClassesKey = "Software\\Classes";
+
+std::string ProgIdKeyPath(std::string_view progId) {
+    return std::string(kClassesKey) + "\\" + std::string(progId);
+}
+
+// Deletes parent\name with everything below it: true when it is gone afterwards or was never
+// there, false when the store cannot be read or written.
+bool RemoveTree(const std::string& parent, std::string_view name) {
+    reg::Key key;
+    const reg::Status opened = reg::OpenKey(reg::Hive::LocalMachine, parent, &key);
+    if (opened != reg::Status::Ok) {
+        return opened == reg::Status::NotFound;
+    }
+    const reg::Status status = reg::DeleteTree(key, name);
+    reg::CloseKey(&key);
+    return status == reg::Status::Ok || status == reg::Status::NotFound;
+}
+
+// A value that a registration writes: its full key path, name and text.
+struct RegistryText {
+    std::string key;
+    std::string name;
+    std::string text;
+};
+
+// Every value a registration writes, in order.
+std::vector<RegistryText> RegistrationValues(const Guid& clsid, std::string_view className,
+                                             std::string_view modulePath,
+                                             const ClassDetails& details) {
+    const std::string key = ClassKeyPath(clsid);
+    std::vector<RegistryText> values{
+        {key, "", std::string(className)},
+        {key + "\\" + kServerSubKey, "", std::string(modulePath)},
+    };
+    if (!details.progId.empty()) {
+        const std::string progKey = ProgIdKeyPath(details.progId);
+        values.push_back({key + "\\ProgID", "", details.progId});
+        values.push_back({progKey, "", std::string(className)});
+        values.push_back({progKey + "\\CLSID", "", clsid.ToString()});
+    }
+    for (const ClassValue& v : details.values) {
+        values.push_back({v.subKey.empty() ? key : key + "\\" + v.subKey, v.name, v.text});
+    }
+    return values;
 }
 
 }  // namespace
@@ -113,53 +157,59 @@ std::string ClassKeyPath(const Guid& clsid) {
 }
 
 HResult RegisterControlClass(const Guid& clsid, std::string_view className,
-                             std::string_view modulePath) {
+                             std::string_view modulePath, const ClassDetails& details) {
     modulePaths().Clear();
-    const std::string key = ClassKeyPath(clsid);
-    if (Failed(FromStatus(reg::WriteString(reg::Hive::LocalMachine, key, "", className)))) {
-        return HrFail;
+    for (const RegistryText& v : RegistrationValues(clsid, className, modulePath, details)) {
+        if (reg::WriteString(reg::Hive::LocalMachine, v.key, v.name, v.text) != reg::Status::Ok) {
+            UnregisterControlClass(clsid, details.progId);
+            return HrFail;
+        }
     }
-    return FromStatus(
-        reg::WriteString(reg::Hive::LocalMachine, key + "\\" + kServerSubKey, "", modulePath));
+    return HrOk;
 }
 
-HResult UnregisterControlClass(const Guid& clsid) {
+HResult UnregisterControlClass(const Guid& clsid, std::string_view progId) {
     modulePaths().Clear();
-    reg::Key classes;
-    if (reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &classes) !=
-        reg::Status::Ok) {
-        return HrOk;
-    }
-    const reg::Status status = reg::DeleteTree(classes, clsid.ToString());
-    reg::CloseKey(&classes);
-    return status == reg::Status::Ok || status == reg::Status::NotFound ? HrOk : HrFail;
+    const bool removed = RemoveTree(std::string(kClassesKey) + "\\CLSID", clsid.ToString()) &&
+                         (progId.empty() || RemoveTree(kClassesKey, progId));
+    return removed ? HrOk : HrFail;
 }
 
-std::optional<std::string> RegisteredModulePath(const Guid& clsid) {
+reg::ReadResult<std::string> RegisteredModulePath(const Guid& clsid) {
     auto path =
         reg::ReadString(reg::Hive::LocalMachine, ClassKeyPath(clsid) + "\\" + kServerSubKey, "");
-    if (path && path->empty()) {
-        return std::nullopt;
+    if (path.found() && path->empty()) {
+        return reg::ReadResult<std::string>::Missing();
     }
     return path;
 }
 
-std::vector<RegisteredClass> RegisteredControlClasses() {
+reg::ReadResult<std::vector<RegisteredClass>> RegisteredControlClasses() {
+    using Result = reg::ReadResult<std::vector<RegisteredClass>>;
     std::vector<RegisteredClass> classes;
     reg::Key key;
     std::vector<std::string> names;
-    if (reg::OpenKey(reg::Hive::LocalMachine, "Software\\Classes\\CLSID", &key) !=
-        reg::Status::Ok) {
-        return classes;
+    reg::Status status =
+        reg::OpenKey(reg::Hive::LocalMachine, std::string(kClassesKey) + "\\CLSID", &key);
+    if (status == reg::Status::Ok) {
+        status = reg::EnumSubKeys(key, &names);
+        reg::CloseKey(&key);
     }
-    reg::EnumSubKeys(key, &names);
-    reg::CloseKey(&key);
+    // A key that is not there, or went meanwhile, holds no classes.
+    if (status != reg::Status::Ok && status != reg::Status::NotFound &&
+        status != reg::Status::KeyDeleted) {
+        return Result::Failure(status, reg::LastProblem(reg::Hive::LocalMachine));
+    }
     for (const std::string& sub : names) {
         const std::optional<Guid> clsid = Guid::Parse(sub);
-        const std::optional<std::string> name =
-            clsid ? reg::ReadString(reg::Hive::LocalMachine, ClassKeyPath(*clsid), "")
-                  : std::nullopt;
-        if (name && !name->empty()) {
+        if (!clsid) {
+            continue;
+        }
+        const auto name = reg::ReadString(reg::Hive::LocalMachine, ClassKeyPath(*clsid), "");
+        if (name.failed()) {
+            return name.As<std::vector<RegisteredClass>>();
+        }
+        if (name.found() && !name->empty()) {
             classes.push_back({*clsid, *name});
         }
     }
@@ -178,8 +228,8 @@ HResult UnregisterServer(const std::string& modulePath) {
 std::unique_ptr<Control> CreateControl(const Guid& clsid, HResult* hr) {
     HResult status = HrOk;
     std::unique_ptr<Control> control;
-    if (auto path = CachedModulePath(clsid); !path) {
-        status = HrClassNotRegistered;
+    if (auto path = CachedModulePath(clsid); !path.found()) {
+        status = path.missing() ? HrClassNotRegistered : HrFail;
     } else if (void* module = LoadModule(*path); module == nullptr) {
         status = HrFail;
     } else if (auto create = reinterpret_cast<CreateFn>(::dlsym(module, CreateControlSymbol));

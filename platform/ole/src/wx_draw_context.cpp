@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "vpx/ole/label_fit.h"
+
 namespace vpx::ole {
 
 namespace {
@@ -57,6 +59,42 @@ double AngleOf(const Rect& box, Point p) {
     const double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
     return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
 }
+
+// A font the given share of font's size.
+wxFont ScaledFont(const wxFont& font, double scale) {
+    wxFont scaled = font;
+    if (scaled.IsOk() && scale != 1.0) {
+        scaled.SetFractionalPointSize(font.GetFractionalPointSize() * scale);
+    }
+    return scaled;
+}
+
+// Text sizes in a device context with its font scaled.
+class DcTextMeasure : public TextMeasure {
+  public:
+    DcTextMeasure(wxDC& dc, const wxFont& font) : dc_(dc), font_(font) {}
+
+    int Width(std::string_view text, double scale) override {
+        Use(scale);
+        return dc_.GetTextExtent(wxString::FromUTF8(text.data(), text.size())).x;
+    }
+    int LineHeight(double scale) override {
+        Use(scale);
+        return dc_.GetCharHeight();
+    }
+
+  private:
+    void Use(double scale) {
+        if (scale != scale_) {
+            dc_.SetFont(ScaledFont(font_, scale));
+            scale_ = scale;
+        }
+    }
+
+    wxDC& dc_;
+    wxFont font_;
+    double scale_ = 1.0;
+};
 
 }  // namespace
 
@@ -140,15 +178,22 @@ void WxDrawContext::DrawBumpEdge(const Rect& rect) {
     edge(rect.Inset(1), shadow, light);  // sunken inner
 }
 
-void WxDrawContext::ShrinkToWidth(const wxString& line, int width) {
-    wxFont font = dc_.GetFont();
-    if (!font.IsOk()) {
+void WxDrawContext::DrawLabel(const Rect& rect, std::string_view text) {
+    const wxFont font = dc_.GetFont();
+    DcTextMeasure measure(dc_, font);
+    // The first two lines of the box belong to the label: the box's own text starts below them.
+    const int height = std::min(rect.Height(), 2 * measure.LineHeight(1.0));
+    const LabelLayout layout = FitLabel(text, rect.Width(), height, measure);
+    if (layout.lines.empty()) {
         return;
     }
-    const double floor = font.GetFractionalPointSize() / 2;
-    while (dc_.GetTextExtent(line).x > width && font.GetFractionalPointSize() * 0.9 >= floor) {
-        font.SetFractionalPointSize(font.GetFractionalPointSize() * 0.9);
-        dc_.SetFont(font);
+    dc_.SetFont(ScaledFont(font, layout.scale));
+    const int lineHeight = dc_.GetCharHeight();
+    wxDCClipper clip(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    int y = rect.top;
+    for (const std::string& line : layout.lines) {
+        dc_.DrawText(wxString::FromUTF8(line.data(), line.size()), rect.left, y);
+        y += lineHeight;
     }
 }
 
@@ -163,11 +208,13 @@ void WxDrawContext::DrawText(const Rect& rect, std::string_view text, const Font
         }
         dc_.SetFont(wxFont(info));
     }
-    if ((flags & TextShrinkToFit) != 0) {
-        ShrinkToWidth(wxString::FromUTF8(text.data(), text.size()).BeforeFirst('\n'), rect.Width());
-    }
     dc_.SetTextForeground(ToWx(colour));
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if ((flags & TextShrinkToFit) != 0) {
+        DrawLabel(rect, text);
+        dc_.SetFont(previous);
+        return;
+    }
     wxDCClipper clip(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
     const wxString all = wxString::FromUTF8(text.data(), text.size());
     const std::vector<wxString> lines = (flags & TextWordBreak) != 0

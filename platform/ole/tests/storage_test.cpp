@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "vpx/files/fault.h"
 #include "vpx/ole/storage.h"
 
 namespace vpx::ole {
@@ -104,12 +105,28 @@ TEST_F(CompoundFileTest, FailedSaveLeavesTheOldFileWhole) {
     // A save into a folder that does not exist fails before anything is renamed.
     EXPECT_THROW(WriteCompoundFile((dir_ / "missing" / "doc.sdg").string(), MakeDocument()),
                  StorageError);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() != 0) {
-        EXPECT_THROW(WriteCompoundFile(path_, MemoryStorage{}), StorageError);
-    }
-    fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(ReadFile(path_), before);
+    // A failure at any system call of the write: an error, and the old file as it was.
+    files::fault::Scope hook;
+    int failures = 0;
+    for (long nth = 1;; ++nth) {
+        files::fault::FailAt(nth);
+        try {
+            WriteCompoundFile(path_, MemoryStorage{});
+        } catch (const StorageError& e) {
+            ++failures;
+            EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
+            EXPECT_TRUE(ReadFile(path_) == before) << "call " << nth;
+            continue;
+        }
+        if (!files::fault::Fired()) {
+            break;
+        }
+        WriteCompoundFile(path_, MakeDocument());  // the injected failure changed nothing
+    }
+    EXPECT_GT(failures, 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 TEST_F(CompoundFileTest, TruncatedFilesGiveAnError) {

@@ -1,9 +1,12 @@
 #include "hive_connection.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "hive_db.h"
 
@@ -12,13 +15,43 @@ namespace {
 
 constexpr std::size_t kMaxOpenFiles = 8;  // per thread; tests switch folders often
 
+constexpr int kDefaultBusyTimeoutMs = 30000;
+
+// Made in one transaction, so that another process sees either no table or all of them.
 constexpr const char* kSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS reg_keys("
     " folded TEXT PRIMARY KEY, stored TEXT NOT NULL, parent TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(parent);"
     "CREATE TABLE IF NOT EXISTS reg_values("
     " key TEXT NOT NULL, folded TEXT NOT NULL, stored TEXT NOT NULL, type INTEGER NOT NULL,"
-    " data BLOB NOT NULL, PRIMARY KEY(key, folded));";
+    " data BLOB NOT NULL, PRIMARY KEY(key, folded));"
+    "COMMIT;";
+
+constexpr const char* kLookSql =
+    "SELECT count(*), coalesce(sum(name IN ('reg_keys', 'reg_values')), 0) FROM sqlite_master"
+    " WHERE type = 'table'";
+
+// How long a call waits for another process's write: VPX_REGISTRY_BUSY_TIMEOUT_MS, else 30 s.
+int busyTimeoutMs() {
+    const char* text = std::getenv("VPX_REGISTRY_BUSY_TIMEOUT_MS");
+    if (text == nullptr || *text == '\0') {
+        return kDefaultBusyTimeoutMs;
+    }
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    return *end == '\0' && ms >= 0 && ms <= kDefaultBusyTimeoutMs * 10 ? static_cast<int>(ms)
+                                                                        : kDefaultBusyTimeoutMs;
+}
+
+// This process's id without a system call on every store call; a forked child sets its own.
+pid_t processId() {
+    static std::atomic<pid_t> id = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { id.store(::getpid(), std::memory_order_relaxed); });
+        return ::getpid();
+    }();
+    return id.load(std::memory_order_relaxed);
+}
 
 bool makeFolders(const std::string& path) {
     std::string partial;
@@ -38,15 +71,15 @@ bool makeFolders(const std::string& path) {
 class ThreadConnections {
   public:
     ~ThreadConnections() {
-        if (owner_ != ::getpid()) {
+        if (owner_ != processId()) {
             AbandonAll();
         }
     }
 
     HiveConnection* Find(const std::string& file, const struct stat* now) {
-        if (owner_ != ::getpid()) {
+        if (owner_ != processId()) {
             AbandonAll();
-            owner_ = ::getpid();
+            owner_ = processId();
         }
         auto it = open_.find(file);
         if (it == open_.end()) {
@@ -78,7 +111,7 @@ class ThreadConnections {
 
     HiveConnection* FindInBatch(const std::string& file) {
         auto it = open_.find(file);
-        return it != open_.end() && owner_ == ::getpid() && it->second->inReadBatch
+        return it != open_.end() && owner_ == processId() && it->second->inReadBatch
                    ? it->second.get()
                    : nullptr;
     }
@@ -108,7 +141,7 @@ class ThreadConnections {
         spare_.clear();
     }
 
-    pid_t owner_ = ::getpid();
+    pid_t owner_ = processId();
     unsigned long clock_ = 0;
     std::map<std::string, std::unique_ptr<HiveConnection>> open_;
     std::vector<std::unique_ptr<HiveConnection>> spare_;
@@ -141,13 +174,49 @@ bool HiveConnection::Matches(const struct stat& now) const {
            now.st_gid == gid_;
 }
 
-Status HiveConnection::EnsureSchema() {
+HiveConnection::Contents HiveConnection::Look() {
     if (schemaReady_) {
-        return Status::Ok;
+        return Contents::Store;
+    }
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kLookSql, -1, &q, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(q);
+    }
+    Contents contents = Contents::Unread;
+    if (rc == SQLITE_ROW) {
+        const auto tables = sqlite3_column_int64(q, 0);
+        const auto ours = sqlite3_column_int64(q, 1);
+        contents = ours == 2 ? Contents::Store : tables == 0 ? Contents::Nothing : Contents::Foreign;
+        rc = contents == Contents::Foreign ? SQLITE_NOTADB : SQLITE_OK;
+    }
+    sqlite3_finalize(q);
+    failure_ = rc;
+    schemaReady_ = contents == Contents::Store;
+    return contents;
+}
+
+Status HiveConnection::EnsureSchema() {
+    switch (Look()) {
+        case Contents::Store:
+            return Status::Ok;
+        case Contents::Foreign:
+            return Status::Failed;
+        case Contents::Unread:
+            return HiveDb::FromSqlite(failure_);
+        case Contents::Nothing:
+            break;
     }
     const int rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    schemaReady_ = rc == SQLITE_OK;
-    return HiveDb::FromSqlite(rc);
+    if (rc != SQLITE_OK) {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        failure_ = rc;
+        return HiveDb::FromSqlite(rc);
+    }
+    schemaReady_ = true;
+    return Status::Ok;
 }
 
 sqlite3_stmt* HiveConnection::Borrow(const char* sql, int* rc) {
@@ -184,8 +253,9 @@ HiveConnection* BatchConnection(const std::string& file) {
 }
 
 HiveConnection* ThreadConnection(const std::string& folder, const std::string& file, bool create,
-                                 Status* status) {
+                                 Status* status, int* rc) {
     *status = Status::Ok;
+    *rc = SQLITE_OK;
     struct stat now {};
     const bool exists = ::stat(file.c_str(), &now) == 0;
     ThreadConnections& connections = threadConnections();
@@ -197,22 +267,25 @@ HiveConnection* ThreadConnection(const std::string& folder, const std::string& f
     }
     if (!exists && !makeFolders(folder)) {
         *status = Status::AccessDenied;
+        *rc = SQLITE_CANTOPEN;
         return nullptr;
     }
     // Read-write where the file allows it; SQLite falls back to read-only by itself.
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (rc == SQLITE_OK && ::stat(file.c_str(), &now) != 0) {
-        rc = SQLITE_CANTOPEN;
+    *rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (*rc == SQLITE_OK && ::stat(file.c_str(), &now) != 0) {
+        *rc = SQLITE_CANTOPEN;
     }
-    if (rc != SQLITE_OK) {
-        *status = HiveDb::FromSqlite(rc);
+    if (*rc != SQLITE_OK) {
+        // A file that is there but cannot be opened is a failure of the store; only a file
+        // that could not be made is a refusal.
+        *status = exists ? Status::Failed : HiveDb::FromSqlite(*rc);
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 30000);
+    sqlite3_busy_timeout(db, busyTimeoutMs());
     return connections.Add(file, db, now);
 }
 

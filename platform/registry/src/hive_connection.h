@@ -28,8 +28,19 @@ class HiveConnection {
     // True while the file at the path is still the one this connection opened, with the same
     // owner and mode (a file replaced, removed or made read-only is opened anew).
     bool Matches(const struct stat& now) const;
-    // Creates the tables once per connection, on its first write.
+
+    // What the file holds, looked at until it holds the store's tables.
+    enum class Contents {
+        Store,    // the store's tables
+        Nothing,  // a database without any table (a file just made): reads as an empty hive
+        Foreign,  // something else: a damaged hive, never written over
+        Unread,   // the file could not be read; failure() says why
+    };
+    Contents Look();
+    // Creates the tables (in one transaction) in a file that holds nothing yet.
     Status EnsureSchema();
+    // The SQLite result code of the last failure of Look or EnsureSchema.
+    int failure() const { return failure_; }
 
     // A prepared statement for a literal SQL text, or null when it is in use already.
     sqlite3_stmt* Borrow(const char* sql, int* rc);
@@ -57,6 +68,7 @@ class HiveConnection {
     uid_t uid_;
     gid_t gid_;
     bool schemaReady_ = false;
+    int failure_ = SQLITE_OK;
     std::map<const char*, Cached> statements_;  // keyed by the literal's address
 };
 
@@ -65,8 +77,9 @@ class HiveConnection {
 HiveConnection* BatchConnection(const std::string& file);
 
 // Opens (or finds) this thread's connection to `file`. With `create`, a missing folder and file
-// are made. Null with *status set when the file is missing (Ok for a read) or cannot be opened.
+// are made. Null with *status set when the file is missing (Ok for a read) or cannot be opened
+// (*rc then holds SQLite's code).
 HiveConnection* ThreadConnection(const std::string& folder, const std::string& file, bool create,
-                                 Status* status);
+                                 Status* status, int* rc);
 
 }  // namespace vpx::registry::detail

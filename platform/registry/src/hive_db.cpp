@@ -105,25 +105,46 @@ Status HiveDb::FromSqlite(int rc) {
     }
 }
 
-HiveDb::HiveDb(Hive hive, bool write) {
+HiveDb::HiveDb(Hive hive, bool write) : hive_(hive), write_(write) {
     const std::string folder = registryFolder();
-    const std::string file = folder + hiveFile(hive);
-    connection_ = BatchConnection(file);
+    file_ = folder + hiveFile(hive);
+    connection_ = BatchConnection(file_);
     if (connection_ != nullptr && write) {
         // A write ends the thread's read batch: its lock would keep the write out.
         sqlite3_exec(connection_->db(), "COMMIT", nullptr, nullptr, nullptr);
         connection_->inReadBatch = false;
     }
     if (connection_ == nullptr) {
-        connection_ = ThreadConnection(folder, file, write, &status_);
+        connection_ = ThreadConnection(folder, file_, write, &status_, &failure_);
     }
     if (connection_ == nullptr) {
+        if (status_ != Status::Ok) {
+            RememberFailure(hive_, file_, failure_, write_);
+        }
         return;
     }
     ++connection_->users;
     db_ = connection_->db();
     if (write) {
         status_ = connection_->EnsureSchema();
+        failure_ = status_ == Status::Ok ? SQLITE_OK : connection_->failure();
+        if (status_ != Status::Ok) {
+            RememberFailure(hive_, file_, failure_, write_);
+        }
+        return;
+    }
+    switch (connection_->Look()) {
+        case HiveConnection::Contents::Store:
+            break;
+        case HiveConnection::Contents::Nothing:
+            db_ = nullptr;  // no table yet: nothing is stored
+            break;
+        case HiveConnection::Contents::Foreign:
+        case HiveConnection::Contents::Unread:
+            status_ = Status::Failed;
+            failure_ = connection_->failure();
+            RememberFailure(hive_, file_, failure_, write_);
+            break;
     }
 }
 
@@ -139,7 +160,7 @@ HiveDb::~HiveDb() {
 Status HiveDb::Begin() {
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     inTransaction_ = rc == SQLITE_OK;
-    return FromSqlite(rc);
+    return rc == SQLITE_OK ? Status::Ok : Fail(rc);
 }
 
 Status HiveDb::Commit() {
@@ -147,19 +168,31 @@ Status HiveDb::Commit() {
     if (rc == SQLITE_OK) {
         inTransaction_ = false;
     }
-    return FromSqlite(rc);
+    return rc == SQLITE_OK ? Status::Ok : Fail(rc);
 }
 
-bool HiveDb::FindKey(std::string_view folded, std::string* stored) {
+Status HiveDb::FindKey(std::string_view folded, std::string* stored) {
+    if (status_ != Status::Ok) {
+        return status_;
+    }
     if (db_ == nullptr) {
-        return false;
+        return Status::NotFound;
     }
     Stmt q(*this, "SELECT stored FROM reg_keys WHERE folded = ?");
-    if (!q.ok() || q.Bind(1, folded).Step() != SQLITE_ROW) {
-        return false;
+    const int rc = q.Bind(1, folded).Step();
+    if (rc == SQLITE_ROW) {
+        *stored = q.Text(0);
+        return Status::Ok;
     }
-    *stored = q.Text(0);
-    return true;
+    return rc == SQLITE_DONE ? Status::NotFound : Fail(rc);
+}
+
+Status HiveDb::Fail(int rc) {
+    failure_ = rc;
+    RememberFailure(hive_, file_, rc, write_);
+    const Status s = FromSqlite(rc);
+    // A read that SQLite refuses is a store failure, not a refusal to write.
+    return s == Status::AccessDenied && !write_ ? Status::Failed : s;
 }
 
 Stmt::Stmt(const HiveDb& db, const char* sql) {
@@ -190,7 +223,14 @@ Stmt::~Stmt() {
 }
 
 Stmt& Stmt::Bind(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (index < 1 || static_cast<std::size_t>(index) > texts_.size()) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    std::string& kept = texts_[static_cast<std::size_t>(index - 1)];
+    kept.assign(text);
+    sqlite3_bind_text(stmt_, index, kept.data(), static_cast<int>(kept.size()), SQLITE_STATIC);
     return *this;
 }
 

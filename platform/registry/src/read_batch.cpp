@@ -17,7 +17,8 @@ ReadBatch::ReadBatch(Hive hive) {
         return;  // an outer batch holds it
     }
     Status status = Status::Ok;
-    HiveConnection* connection = ThreadConnection(folder, file, false, &status);
+    int rc = SQLITE_OK;
+    HiveConnection* connection = ThreadConnection(folder, file, false, &status, &rc);
     if (connection == nullptr ||
         sqlite3_exec(connection->db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return;

@@ -11,17 +11,22 @@ using detail::Stmt;
 
 namespace {
 
-// True when the key named by `key` still exists (the hive root always does).
-bool keyExists(HiveDb& db, const Key& key) {
+// Ok while the key named by `key` still exists (the hive root always does), KeyDeleted when it
+// is gone, or the status of a store failure.
+Status keyExists(HiveDb& db, const Key& key) {
+    if (key.path.empty()) {
+        return db.status();
+    }
     std::string stored;
-    return key.path.empty() || db.FindKey(Fold(key.path), &stored);
+    const Status s = db.FindKey(Fold(key.path), &stored);
+    return s == Status::NotFound ? Status::KeyDeleted : s;
 }
 
 Status checkKey(HiveDb& db, const Key& key) {
     if (!key.open) {
         return Status::InvalidArgument;
     }
-    return keyExists(db, key) ? Status::Ok : Status::KeyDeleted;
+    return keyExists(db, key);
 }
 
 // Creates the missing keys of `parts` from the top down. Every stored key has its parents, so
@@ -36,13 +41,16 @@ Status createPath(HiveDb& db, const std::vector<std::string>& parts, std::string
         std::string storedChild = detail::JoinPath(*stored, part);
         folded = detail::JoinPath(folded, Fold(part));
         std::string existing;
-        if (!*created && db.FindKey(folded, &existing)) {
+        const Status found = *created ? Status::NotFound : db.FindKey(folded, &existing);
+        if (found == Status::Ok) {
             *stored = std::move(existing);
+        } else if (found != Status::NotFound) {
+            return found;
         } else {
             Stmt ins(db, "INSERT INTO reg_keys(folded, stored, parent) VALUES(?, ?, ?)");
             int rc = ins.Bind(1, folded).Bind(2, storedChild).Bind(3, parentFolded).Step();
             if (rc != SQLITE_DONE) {
-                return HiveDb::FromSqlite(rc);
+                return db.Fail(rc);
             }
             *stored = std::move(storedChild);
             *created = true;
@@ -53,9 +61,34 @@ Status createPath(HiveDb& db, const std::vector<std::string>& parts, std::string
 }
 
 // The stored path of an existing key, read without the write lock.
-bool openExisting(Hive hive, const std::string& path, std::string* stored) {
+Status openExisting(Hive hive, const std::string& path, std::string* stored) {
     HiveDb db(hive, false);
     return db.FindKey(Fold(path), stored);
+}
+
+// Ok when the value already holds exactly this name, type and bytes (read without the write
+// lock): writing it again would change nothing but cost a synced commit. NotFound when it holds
+// anything else or is missing; the status of a store that cannot be read.
+Status holdsAlready(const Key& key, std::string_view name, std::uint32_t type,
+                    const std::uint8_t* data, std::uint32_t size) {
+    HiveDb db(key.hive, false);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
+    if (db.empty()) {
+        return Status::NotFound;
+    }
+    // The name too: a write under another case of the name stores that case.
+    Stmt q(db, "SELECT type, data, stored FROM reg_values WHERE key = ? AND folded = ?");
+    const int rc = q.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? Status::NotFound : db.Fail(rc);
+    }
+    const std::vector<std::uint8_t> stored = q.Blob(1);
+    const bool same = q.Int(0) == static_cast<std::int64_t>(type) && q.Text(2) == name &&
+                      stored.size() == size &&
+                      (size == 0 || std::memcmp(stored.data(), data, size) == 0);
+    return same ? Status::Ok : Status::NotFound;
 }
 
 }  // namespace
@@ -67,7 +100,12 @@ Status CreateKey(Hive hive, std::string_view subKey, Key* out, Disposition* disp
     }
     std::string stored;
     bool created = false;
-    if (parts.empty() || openExisting(hive, detail::JoinPath(parts), &stored)) {
+    const Status existing =
+        parts.empty() ? Status::Ok : openExisting(hive, detail::JoinPath(parts), &stored);
+    if (existing != Status::Ok && existing != Status::NotFound) {
+        return existing;  // a store that cannot be read is not written either
+    }
+    if (existing == Status::Ok) {
         // An existing key is opened without the write lock.
         *out = Key{hive, stored, true};
         if (disposition != nullptr) {
@@ -113,8 +151,8 @@ Status OpenKey(Hive hive, std::string_view subKey, Key* out) {
     }
     HiveDb db(hive, false);
     std::string stored;
-    if (!db.FindKey(Fold(detail::JoinPath(parts)), &stored)) {
-        return db.status() != Status::Ok ? db.status() : Status::NotFound;
+    if (Status s = db.FindKey(Fold(detail::JoinPath(parts)), &stored); s != Status::Ok) {
+        return s;
     }
     *out = Key{hive, stored, true};
     return Status::Ok;
@@ -144,6 +182,9 @@ Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, st
         return Status::InvalidArgument;
     }
     HiveDb db(key.hive, false);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
     if (db.empty()) {
         return key.path.empty() ? Status::NotFound : Status::KeyDeleted;
     }
@@ -152,9 +193,10 @@ Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, st
     if (rc != SQLITE_ROW) {
         // Values go with their key, so only a missing value asks whether the key is there.
         if (rc != SQLITE_DONE) {
-            return HiveDb::FromSqlite(rc);
+            return db.Fail(rc);
         }
-        return keyExists(db, key) ? Status::NotFound : Status::KeyDeleted;
+        const Status s = keyExists(db, key);
+        return s == Status::Ok ? Status::NotFound : s;
     }
     std::vector<std::uint8_t> bytes = q.Blob(1);
     if (type != nullptr) {
@@ -180,8 +222,11 @@ Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, st
 
 Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const std::uint8_t* data,
                 std::uint32_t size) {
-    if (data == nullptr && size != 0) {
+    if ((data == nullptr && size != 0) || !key.open) {
         return Status::InvalidArgument;
+    }
+    if (Status held = holdsAlready(key, name, type, data, size); held != Status::NotFound) {
+        return held;  // nothing to write, or a store that cannot be read is not written either
     }
     HiveDb db(key.hive, true);
     if (db.status() != Status::Ok) {
@@ -203,7 +248,7 @@ Status SetValue(const Key& key, std::string_view name, std::uint32_t type, const
                  .BindBlob(5, data, static_cast<int>(size))
                  .Step();
     if (rc != SQLITE_DONE) {
-        return HiveDb::FromSqlite(rc);
+        return db.Fail(rc);
     }
     return db.Commit();
 }
@@ -219,7 +264,7 @@ Status DeleteValue(const Key& key, std::string_view name) {
     Stmt del(db, "DELETE FROM reg_values WHERE key = ? AND folded = ?");
     int rc = del.Bind(1, Fold(key.path)).Bind(2, Fold(name)).Step();
     if (rc != SQLITE_DONE) {
-        return HiveDb::FromSqlite(rc);
+        return db.Fail(rc);
     }
     return sqlite3_changes(db.db()) > 0 ? Status::Ok : Status::NotFound;
 }

@@ -1,40 +1,66 @@
 // Whole-value reads and writes over the key and value calls.
 #include <cstring>
 
+#include "hive_db.h"
 #include "vpx/registry.h"
 
 namespace vpx::registry {
 
-std::optional<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name) {
-    ReadBatch batch(hive);
-    Key key;
-    if (OpenKey(hive, subKey, &key) != Status::Ok) {
-        return std::nullopt;
+using detail::Fold;
+using detail::HiveDb;
+using detail::Stmt;
+
+Status ReadValue(Hive hive, std::string_view subKey, std::string_view name, Value* out) {
+    std::vector<std::string> parts;
+    if (out == nullptr || !detail::SplitPath(subKey, &parts)) {
+        return Status::InvalidArgument;
     }
-    Value v;
-    std::uint32_t size = 0;
-    // The value may grow between the size query and the read; ask again until it fits.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (QueryValue(key, name, &v.type, nullptr, &size) != Status::Ok) {
-            return std::nullopt;
-        }
-        v.data.resize(size);
-        Status s = QueryValue(key, name, &v.type, v.data.data(), &size);
-        if (s == Status::Ok) {
-            v.data.resize(size);
-            return v;
-        }
-        if (s != Status::MoreData) {
-            return std::nullopt;
-        }
+    HiveDb db(hive, false);
+    if (db.status() != Status::Ok) {
+        return db.status();
     }
-    return std::nullopt;
+    if (db.empty()) {
+        return Status::NotFound;
+    }
+    // One statement: one state of the store, whatever other processes write meanwhile.
+    Stmt q(db, "SELECT type, data FROM reg_values WHERE key = ? AND folded = ?");
+    const int rc = q.Bind(1, Fold(detail::JoinPath(parts))).Bind(2, Fold(name)).Step();
+    if (rc == SQLITE_DONE) {
+        return Status::NotFound;
+    }
+    if (rc != SQLITE_ROW) {
+        return db.Fail(rc);
+    }
+    out->type = static_cast<std::uint32_t>(q.Int(0));
+    out->data = q.Blob(1);
+    return Status::Ok;
 }
 
-std::optional<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name) {
-    auto v = ReadValue(hive, subKey, name);
-    if (!v) {
-        return std::nullopt;
+ReadResult<Value> ReadValue(Hive hive, std::string_view subKey, std::string_view name) {
+    Value v;
+    const Status status = ReadValue(hive, subKey, name, &v);
+    switch (status) {
+        case Status::Ok:
+            return v;
+        case Status::NotFound:
+            return ReadResult<Value>::Missing();
+        case Status::InvalidArgument:
+            return ReadResult<Value>::Failure(status, "The registry key \"" + std::string(subKey) +
+                                                          "\" is not a valid key path.");
+        default:
+            break;
+    }
+    std::string problem = LastProblem(hive);
+    if (problem.empty()) {
+        problem = std::string("The registry store cannot be read (") + StatusText(status) + ").";
+    }
+    return ReadResult<Value>::Failure(status, problem);
+}
+
+ReadResult<std::string> ReadString(Hive hive, std::string_view subKey, std::string_view name) {
+    ReadResult<Value> v = ReadValue(hive, subKey, name);
+    if (!v.found()) {
+        return v.As<std::string>();
     }
     std::string text(v->data.begin(), v->data.end());
     if (auto nul = text.find('\0'); nul != std::string::npos) {

@@ -13,7 +13,7 @@ namespace {
 Status runDelete(HiveDb& db, const char* sql, const std::string& folded) {
     Stmt del(db, sql);
     int rc = del.Bind(1, folded).Step();
-    return rc == SQLITE_DONE ? Status::Ok : HiveDb::FromSqlite(rc);
+    return rc == SQLITE_DONE ? Status::Ok : db.Fail(rc);
 }
 
 Status deleteKey(const Key& parent, std::string_view subKey, bool tree) {
@@ -30,13 +30,17 @@ Status deleteKey(const Key& parent, std::string_view subKey, bool tree) {
         return s;
     }
     std::string stored;
-    if (!db.FindKey(folded, &stored)) {
-        return Status::NotFound;
+    if (Status s = db.FindKey(folded, &stored); s != Status::Ok) {
+        return s;
     }
     if (!tree) {
         Stmt child(db, "SELECT 1 FROM reg_keys WHERE parent = ? LIMIT 1");
-        if (child.Bind(1, folded).Step() == SQLITE_ROW) {
+        const int rc = child.Bind(1, folded).Step();
+        if (rc == SQLITE_ROW) {
             return Status::AccessDenied;
+        }
+        if (rc != SQLITE_DONE) {
+            return db.Fail(rc);
         }
     }
     const char* kDeleteValues =
@@ -58,12 +62,18 @@ Status listNames(const Key& key, const char* sql, std::vector<std::string>* name
     }
     names->clear();
     HiveDb db(key.hive, false);
+    if (db.status() != Status::Ok) {
+        return db.status();
+    }
     if (db.empty()) {
         return key.path.empty() ? Status::Ok : Status::KeyDeleted;
     }
     std::string stored;
-    if (!key.path.empty() && !db.FindKey(Fold(key.path), &stored)) {
-        return Status::KeyDeleted;
+    if (!key.path.empty()) {
+        const Status s = db.FindKey(Fold(key.path), &stored);
+        if (s != Status::Ok) {
+            return s == Status::NotFound ? Status::KeyDeleted : s;
+        }
     }
     Stmt q(db, sql);
     q.Bind(1, Fold(key.path));
@@ -71,7 +81,11 @@ Status listNames(const Key& key, const char* sql, std::vector<std::string>* name
     while ((rc = q.Step()) == SQLITE_ROW) {
         names->push_back(q.Text(0));
     }
-    return rc == SQLITE_DONE ? Status::Ok : HiveDb::FromSqlite(rc);
+    if (rc != SQLITE_DONE) {
+        names->clear();
+        return db.Fail(rc);
+    }
+    return Status::Ok;
 }
 
 std::string lastComponent(const std::string& path) {

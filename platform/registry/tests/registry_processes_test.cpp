@@ -56,7 +56,7 @@ TEST_F(RegistryProcesses, TwoWritersLoseNothing) {
     EXPECT_EQ(names.size(), 2u * kCount);
     for (int i = 0; i < kCount; i += 97) {
         auto v = ReadValue(Hive::LocalMachine, "Software\\Shared", "b" + std::to_string(i));
-        ASSERT_TRUE(v.has_value());
+        ASSERT_TRUE(v.found());
         std::uint32_t n = 0;
         std::memcpy(&n, v->data.data(), 4);
         EXPECT_EQ(n, static_cast<std::uint32_t>(i));
@@ -86,7 +86,7 @@ TEST_F(RegistryProcesses, UnusableFolderRefusesWrites) {
     EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\X", "v", "x"), Status::AccessDenied);
     Key key;
     EXPECT_EQ(CreateKey(Hive::CurrentUser, "Software\\X", &key), Status::AccessDenied);
-    EXPECT_FALSE(ReadString(Hive::CurrentUser, "Software\\X", "v").has_value());
+    EXPECT_TRUE(ReadString(Hive::CurrentUser, "Software\\X", "v").missing());
 }
 
 TEST_F(RegistryProcesses, AWriteOfAnotherProcessIsSeenAtOnceByAProcessThatKeepsTheHiveOpen) {
@@ -141,6 +141,6 @@ TEST_F(RegistryProcesses, AHiveFileReplacedWhileOpenIsReadAnew) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Gone", "v").has_value());
+    EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\Gone", "v").missing());
     EXPECT_EQ(ReadString(Hive::LocalMachine, "Software\\Gone", "w"), "new");
 }

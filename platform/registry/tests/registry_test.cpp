@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 
 using namespace vpx::registry;
@@ -54,7 +55,7 @@ TEST_F(RegistryStore, ValuesKeepTheirTypeAndExactBytes) {
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(size, c.data.size());
         auto v = ReadValue(Hive::LocalMachine, "software\\test", c.label);
-        ASSERT_TRUE(v.has_value());
+        ASSERT_TRUE(v.found());
         EXPECT_EQ(v->data, c.data);
     }
     std::uint32_t size = 0;
@@ -102,7 +103,7 @@ TEST_F(RegistryStore, KeysAreCaseInsensitiveAndCasePreserving) {
 
 TEST_F(RegistryStore, HivesAreSeparate) {
     ASSERT_EQ(WriteDword(Hive::CurrentUser, "Software\\X", "n", 7), Status::Ok);
-    EXPECT_FALSE(ReadValue(Hive::LocalMachine, "Software\\X", "n").has_value());
+    EXPECT_TRUE(ReadValue(Hive::LocalMachine, "Software\\X", "n").missing());
     Key key;
     EXPECT_EQ(OpenKey(Hive::LocalMachine, "Software\\X", &key), Status::NotFound);
 }
@@ -126,7 +127,7 @@ TEST_F(RegistryStore, DeletingKeysAndValues) {
     EXPECT_EQ(DeleteValue(child, "v"), Status::NotFound);
     ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\P\\C", "v", "x"), Status::Ok);
     EXPECT_EQ(DeleteTree(root, "software\\p"), Status::Ok);
-    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\P\\C", "v").has_value());
+    EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\P\\C", "v").missing());
     const std::uint8_t b = 1;
     EXPECT_EQ(SetValue(child, "v", REG_BINARY, &b, 1), Status::KeyDeleted);
     Key again;
@@ -144,7 +145,7 @@ TEST_F(RegistryStore, ClosedKeyIsRefused) {
 }
 
 TEST_F(RegistryStore, NothingStoredYetReadsAsMissing) {
-    EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").has_value());
+    EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\Varuno Plexim", "x").missing());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"))
         << "a read must not create the hive";
 }
@@ -179,7 +180,7 @@ TEST_F(RegistryStore, ThreadsReadAndWriteAtOnce) {
                 }
                 auto v = ReadValue(Hive::CurrentUser, "Software\\Threads", name);
                 std::uint32_t n = 0;
-                if (!v || v->data.size() != 4 ||
+                if (!v.found() || v->data.size() != 4 ||
                     (std::memcpy(&n, v->data.data(), 4), n) != static_cast<std::uint32_t>(i)) {
                     ++failures;
                 }
@@ -209,7 +210,53 @@ TEST_F(RegistryStore, AWriteInsideAReadBatchEndsItAndIsSeen) {
     sqlite3_close(other);
     {
         ReadBatch onMissingHive(Hive::LocalMachine);
-        EXPECT_FALSE(ReadString(Hive::LocalMachine, "Software\\Batch", "v").has_value());
+        EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\Batch", "v").missing());
         EXPECT_FALSE(std::filesystem::exists(dir_ / "local_machine.sqlite"));
     }
+}
+
+TEST_F(RegistryStore, AWriteOfWhatTheValueHoldsAlreadyLeavesTheFileAlone) {
+    struct WriteCase {
+        const char* label;
+        const char* name;
+        std::uint32_t type;
+        Bytes data;
+        bool writes;
+    };
+    const std::vector<WriteCase> cases = {
+        {"the same bytes", "ArrowType", REG_EXPAND_SZ, bytesOf("Self"), false},
+        {"other bytes", "ArrowType", REG_EXPAND_SZ, Bytes{0}, true},
+        {"the same bytes again", "ArrowType", REG_EXPAND_SZ, Bytes{0}, false},
+        {"the same bytes as another type", "ArrowType", REG_BINARY, Bytes{0}, true},
+        {"the name in another case", "ARROWTYPE", REG_BINARY, Bytes{0}, true},
+        {"no bytes", "ARROWTYPE", REG_BINARY, Bytes{}, true},
+        {"no bytes again", "ARROWTYPE", REG_BINARY, Bytes{}, false},
+        {"a new value with no bytes", "Other", REG_BINARY, Bytes{}, true},
+    };
+    Key key;
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, "Software\\Varuno Plexim\\Statewright", &key),
+              Status::Ok);
+    const Bytes self = bytesOf("Self");
+    ASSERT_EQ(SetValue(key, "ArrowType", REG_EXPAND_SZ, self.data(), 4), Status::Ok);
+    const auto file = vpx::registry::testing::LocalMachineFile(dir_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint32_t before = vpx::registry::testing::ChangeCounter(file);
+        ASSERT_EQ(SetValue(key, c.name, c.type, c.data.data(),
+                           static_cast<std::uint32_t>(c.data.size())),
+                  Status::Ok);
+        EXPECT_EQ(vpx::registry::testing::ChangeCounter(file) != before, c.writes);
+        auto v = ReadValue(Hive::LocalMachine, "Software\\Varuno Plexim\\Statewright", c.name);
+        ASSERT_TRUE(v.found());
+        EXPECT_EQ(v->type, c.type);
+        EXPECT_EQ(v->data, c.data);
+    }
+    std::vector<std::string> names;
+    ASSERT_EQ(EnumValues(key, &names), Status::Ok);
+    EXPECT_EQ(names, (std::vector<std::string>{"ARROWTYPE", "Other"}));
+    // A deleted key is still refused, whatever the bytes.
+    Key root;
+    ASSERT_EQ(OpenKey(Hive::LocalMachine, "", &root), Status::Ok);
+    ASSERT_EQ(DeleteTree(root, "Software\\Varuno Plexim"), Status::Ok);
+    EXPECT_EQ(SetValue(key, "Other", REG_BINARY, nullptr, 0), Status::KeyDeleted);
 }

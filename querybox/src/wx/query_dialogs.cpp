@@ -22,8 +22,8 @@ CQueryResultDlg::CQueryResultDlg(wxWindow* parent, const std::string& page, bool
     : wxDialog(parent, wxID_ANY, "Query Result") {
     auto* text = new wxTextCtrl(this, wxID_ANY, Shown(page), wxDefaultPosition,
                                 wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
-    auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(page.size()), wxDefaultPosition,
-                                  wxSize(60, -1), wxTE_READONLY);
+    auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(CharacterCount(page)),
+                                  wxDefaultPosition, wxSize(60, -1), wxTE_READONLY);
     auto* more = new wxButton(this, kMoreId, "More");
     auto* stop = new wxButton(this, kStopId, "Stop");
     more->Enable(moreEnabled);

@@ -13,11 +13,15 @@ namespace {
 
 constexpr int kExitId = wxID_HIGHEST + 221;
 
+// A multi-line edit when `height` is given. GTK limits the length of single-line edits only;
+// the multi-line ones are held to their limits by the check on Run.
 wxTextCtrl* Edit(wxWindow* parent, const std::string& text, std::size_t maxLength, int height) {
     const long style = height > 0 ? wxTE_MULTILINE : 0;
     auto* edit = new wxTextCtrl(parent, wxID_ANY, Shown(text), wxDefaultPosition,
                                 wxSize(440, height > 0 ? height : -1), style);
-    edit->SetMaxLength(static_cast<unsigned long>(maxLength));
+    if (edit->IsSingleLine()) {
+        edit->SetMaxLength(static_cast<unsigned long>(maxLength));
+    }
     return edit;
 }
 

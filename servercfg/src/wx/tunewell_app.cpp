@@ -23,10 +23,22 @@ int TunewellApp::InitInstance() {
     CPropSheet sheet("Tunewell");
     ConfigPages& pages = config_.pages();
     wxWindow* book = sheet.GetBookCtrl();
-    sheet.AddConfigPage(new CAppManDlg(book, pages.appMan), "Application Manager");
-    sheet.AddConfigPage(new CGSMModemDlg(book, pages.gsm), "GSM Modem");
-    sheet.AddConfigPage(new CTracingDlg(book, pages.trace), "VPX Tracing");
-    sheet.AddConfigPage(new CSmsPush(book, pages.smsPush), "SMS Push");
+    // Each page with the file it is written to; the SMS push page shares Appman.cfg.
+    const struct {
+        ConfigPage* page;
+        const char* tab;
+        const char* file;
+    } sheetPages[] = {
+        {new CAppManDlg(book, pages.appMan), "Application Manager", kAppManFile},
+        {new CGSMModemDlg(book, pages.gsm), "GSM Modem", kGsmFile},
+        {new CTracingDlg(book, pages.trace), "VPX Tracing", kTraceFile},
+        {new CSmsPush(book, pages.smsPush), "SMS Push", kAppManFile},
+    };
+    for (const auto& p : sheetPages) {
+        // A refused file is not written, so its pages take no changes.
+        p.page->Enable(!config_.Refused(p.file));
+        sheet.AddConfigPage(p.page, p.tab);
+    }
     sheet.FinishPages();
 
     if (sheet.ShowModal() != wxID_OK) {

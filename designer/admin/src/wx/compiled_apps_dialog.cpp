@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "dialog_icon.h"
+#include "list_columns.h"
 #include "user_provisioning_dialog.h"
 #include "vpx/admin/user_provisioning.h"
 
@@ -32,10 +33,11 @@ void CCompiledAppsDlg::OnInitDialog() {
     if (!apps) {
         return;  // no connection: an empty picker without columns
     }
-    AddAppColumns(*list_);
+    AddListColumns(*list_, AppListColumns);
     for (const AppRow& app : *apps) {
-        InsertAppRow(*list_, app);
+        InsertAppRow(*list_, 0, app);
     }
+    FitListColumns(*list_, AppListColumns);
     SelectFirstRow();
 }
 
@@ -55,13 +57,13 @@ void CCompiledAppsDlg::OnOK(wxCommandEvent&) {
     const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     std::optional<std::string> name;
     if (row != -1) {
-        name = list_->GetItemText(row, 0).utf8_string();
+        name = StoredText(*list_, row, 0);
     }
     switch (GrantApplication(name)) {
         case GrantResult::Granted:
             if (userApps != nullptr) {
-                InsertAppRow(*userApps, {*name, list_->GetItemText(row, 1).utf8_string(),
-                                         list_->GetItemText(row, 2).utf8_string()});
+                InsertAppRow(*userApps, 0, StoredAppRow(*list_, row));
+                FitListColumns(*userApps, AppListColumns);
             }
             list_->DeleteItem(row);
             SelectFirstRow();

@@ -29,10 +29,6 @@ const DeleteLayout CompiledLayout{
 const DeleteLayout UncompiledLayout{
     DeleteKind::Uncompiled, "Delete Uncompiled Applications", 1052, 1053, "&Delete", wxID_OK};
 
-wxString Wx(const std::string& text) {
-    return wxString::FromUTF8(text);
-}
-
 class WxDeletionUi : public DeletionUi {
   public:
     explicit WxDeletionUi(wxWindow* parent) : parent_(parent) {}
@@ -68,6 +64,7 @@ class CDeleteAppsDlg : public wxDialog {
         top->Add(list_, 1, wxEXPAND | wxALL, 10);
         top->Add(buttons, 0, wxTOP | wxRIGHT, 10);
         SetSizerAndFit(top);
+        SetEscapeId(layout.doneId);  // Escape ends the dialog as "Done" does
         CentreOnParent();
         Bind(wxEVT_BUTTON, &CDeleteAppsDlg::OnDelete, this, layout.deleteId);
         Bind(wxEVT_BUTTON, &CDeleteAppsDlg::OnDone, this, layout.doneId);
@@ -80,16 +77,12 @@ class CDeleteAppsDlg : public wxDialog {
             return false;
         }
         if (loaded.columns) {
-            list_->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
-            list_->AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
-            list_->AppendColumn("Synopsis", wxLIST_FORMAT_LEFT, 200);
+            AddListColumns(*list_, AppListColumns);
         }
         for (const AppRow& row : loaded.rows) {
-            long item = list_->InsertItem(list_->GetItemCount(), Wx(row.name));
-            list_->SetItem(item, 1, Wx(row.keyword));
-            list_->SetItem(item, 2, Wx(row.synopsis));
+            InsertAppRow(*list_, list_->GetItemCount(), row);
         }
-        FitListColumns(*list_);
+        FitListColumns(*list_, AppListColumns);
         SelectFirstRow();
         return true;
     }
@@ -108,7 +101,7 @@ class CDeleteAppsDlg : public wxDialog {
         long item = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         std::optional<std::string> name;
         if (item != -1) {
-            name = list_->GetItemText(item, 0).utf8_string();
+            name = StoredText(*list_, item, 0);
         }
         if (deletion_.Delete(name)) {
             list_->DeleteItem(item);

@@ -11,6 +11,12 @@
 #include "vpx/odbc/connection.h"
 
 namespace vpx::admin {
+namespace {
+
+constexpr std::array<ListColumn, 3> Columns{
+    {{"First Name", 150}, {"Last Name", 150}, {"Mobile No", 100}}};
+
+}  // namespace
 
 CDeleteUsersDlg::CDeleteUsersDlg(wxWindow* parent, odbc::Connection& database)
     : wxDialog(parent, wxID_ANY, "Delete Users"), users_(database) {
@@ -38,15 +44,11 @@ bool CDeleteUsersDlg::OnInitDialog() {
     if (users.outcome == UserList::Outcome::NoColumns) {
         return true;
     }
-    list_->AppendColumn("First Name", wxLIST_FORMAT_LEFT, 150);
-    list_->AppendColumn("Last Name", wxLIST_FORMAT_LEFT, 150);
-    list_->AppendColumn("Mobile No", wxLIST_FORMAT_LEFT, 100);
+    AddListColumns(*list_, Columns);
     for (const UserRow& user : users.rows) {
-        long row = list_->InsertItem(0, wxString::FromUTF8(user.firstName));
-        list_->SetItem(row, 1, wxString::FromUTF8(user.lastName));
-        list_->SetItem(row, 2, wxString::FromUTF8(user.mobileNo));
+        InsertUserRow(*list_, 0, user);
     }
-    FitListColumns(*list_);
+    FitListColumns(*list_, Columns);
     list_->SetFocus();
     SelectFirstRow();
     return true;
@@ -69,8 +71,7 @@ std::vector<long> CDeleteUsersDlg::SelectedRows() const {
 }
 
 UserRow CDeleteUsersDlg::RowAt(long row) const {
-    return {list_->GetItemText(row, 0).utf8_string(), list_->GetItemText(row, 1).utf8_string(),
-            list_->GetItemText(row, 2).utf8_string()};
+    return StoredUserRow(*list_, row);
 }
 
 void CDeleteUsersDlg::OnDelete(wxCommandEvent&) {

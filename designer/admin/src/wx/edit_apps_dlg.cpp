@@ -52,17 +52,15 @@ EditAppsListDlg::~EditAppsListDlg() {
 
 bool EditAppsListDlg::OnInitDialog() {
     list_->ClearAll();
-    AddAppColumns(*list_);
+    AddListColumns(*list_, AppListColumns);
     EditList apps = LoadEditList(connection_, query_);
     if (apps.close) {
         return false;
     }
     for (const AppRow& app : apps.rows) {
-        const long row = list_->InsertItem(list_->GetItemCount(), wxString::FromUTF8(app.name));
-        list_->SetItem(row, 1, wxString::FromUTF8(app.keyword));
-        list_->SetItem(row, 2, wxString::FromUTF8(app.synopsis));
+        InsertAppRow(*list_, list_->GetItemCount(), app);
     }
-    FitListColumns(*list_);
+    FitListColumns(*list_, AppListColumns);
     list_->SetFocus();
     if (lastEditedRow_ >= 0 && lastEditedRow_ < list_->GetItemCount()) {
         list_->SetItemState(lastEditedRow_, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -78,8 +76,7 @@ void EditAppsListDlg::OnEdit(wxCommandEvent&) {
         ui::ShowMessage(SelectApplicationMessage, StatewrightCaption);
         return;
     }
-    std::optional<AppDetails> values =
-        ReadAppForEdit(connection_, list_->GetItemText(row, 0).utf8_string());
+    std::optional<AppDetails> values = ReadAppForEdit(connection_, StoredText(*list_, row, 0));
     if (!values) {
         return;
     }

@@ -9,16 +9,12 @@
 namespace vpx::admin {
 namespace {
 
-wxString Wx(const std::string& text) {
-    return wxString::FromUTF8(text);
-}
-
 wxListCtrl* MakeList(wxWindow* parent, int id) {
-    auto* list = new wxListCtrl(parent, id, wxDefaultPosition, wxSize(360, 220),
+    // Two lists and the buttons between them fit in the main window; a list scrolls sideways to
+    // its wider columns.
+    auto* list = new wxListCtrl(parent, id, wxDefaultPosition, wxSize(300, 220),
                                 wxLC_REPORT | wxBORDER_SUNKEN);
-    list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
-    list->AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
-    list->AppendColumn("Synopsis", wxLIST_FORMAT_LEFT, 200);
+    AddListColumns(*list, AppListColumns);
     return list;
 }
 
@@ -27,11 +23,6 @@ wxSizer* Labelled(wxWindow* parent, const char* label, wxListCtrl* list) {
     column->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxBOTTOM, 4);
     column->Add(list, 1, wxEXPAND);
     return column;
-}
-
-AppRow RowAt(const wxListCtrl* list, long item) {
-    return {list->GetItemText(item, 0).utf8_string(), list->GetItemText(item, 1).utf8_string(),
-            list->GetItemText(item, 2).utf8_string()};
 }
 
 }  // namespace
@@ -71,11 +62,9 @@ TwoListDialog::TwoListDialog(wxWindow* parent, const TwoListLayout& layout)
 void TwoListDialog::ShowRows(wxListCtrl* list, const std::vector<AppRow>& rows) {
     list->DeleteAllItems();
     for (const AppRow& row : rows) {
-        long item = list->InsertItem(list->GetItemCount(), Wx(row.name));
-        list->SetItem(item, 1, Wx(row.keyword));
-        list->SetItem(item, 2, Wx(row.synopsis));
+        InsertAppRow(*list, list->GetItemCount(), row);
     }
-    FitListColumns(*list);
+    FitListColumns(*list, AppListColumns);
     list->Refresh();
 }
 
@@ -83,7 +72,7 @@ std::vector<AppRow> TwoListDialog::SelectedRows(const wxListCtrl* list) {
     std::vector<AppRow> rows;
     for (long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
          item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        rows.push_back(RowAt(list, item));
+        rows.push_back(StoredAppRow(*list, item));
     }
     return rows;
 }
@@ -91,7 +80,7 @@ std::vector<AppRow> TwoListDialog::SelectedRows(const wxListCtrl* list) {
 std::vector<AppRow> TwoListDialog::AllRows(const wxListCtrl* list) {
     std::vector<AppRow> rows;
     for (long item = 0; item < list->GetItemCount(); ++item) {
-        rows.push_back(RowAt(list, item));
+        rows.push_back(StoredAppRow(*list, item));
     }
     return rows;
 }

@@ -20,9 +20,8 @@ wxWindow* ProvisioningDlgWindow = nullptr;
 
 namespace {
 
-wxString Wx(const std::string& text) {
-    return wxString::FromUTF8(text);
-}
+constexpr std::array<ListColumn, 3> UserColumns{
+    {{"First Name", 120}, {"Last Name", 120}, {"Mobile No", 120}}};
 
 void SelectRow(wxListCtrl& list, long row) {
     if (row >= 0 && row < list.GetItemCount()) {
@@ -44,19 +43,6 @@ wxListCtrl* AddList(wxWindow* parent, wxSizer* column, const wxString& label, in
 }
 
 }  // namespace
-
-void InsertAppRow(wxListCtrl& list, const AppRow& app) {
-    long row = list.InsertItem(0, Wx(app.name));
-    list.SetItem(row, 1, Wx(app.keyword));
-    list.SetItem(row, 2, Wx(app.synopsis));
-    FitListColumns(list);
-}
-
-void AddAppColumns(wxListCtrl& list) {
-    list.AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
-    list.AppendColumn("Keyword", wxLIST_FORMAT_LEFT, 70);
-    list.AppendColumn("Synopsis", wxLIST_FORMAT_LEFT, 200);
-}
 
 CUserProvisioningDlg::CUserProvisioningDlg(wxWindow* parent, odbc::Connection& database)
     : wxDialog(parent, wxID_ANY, "User Application Provisioning"), provisioning_(database) {
@@ -100,20 +86,16 @@ CUserProvisioningDlg::~CUserProvisioningDlg() {
 }
 
 bool CUserProvisioningDlg::OnInitDialog() {
-    AddAppColumns(*apps_);
+    AddListColumns(*apps_, AppListColumns);
     std::optional<std::vector<UserRow>> users = provisioning_.Users();
     if (!users) {
         return false;
     }
-    users_->AppendColumn("First Name", wxLIST_FORMAT_LEFT, 120);
-    users_->AppendColumn("Last Name", wxLIST_FORMAT_LEFT, 120);
-    users_->AppendColumn("Mobile No", wxLIST_FORMAT_LEFT, 120);
+    AddListColumns(*users_, UserColumns);
     for (const UserRow& user : *users) {
-        long row = users_->InsertItem(0, Wx(user.firstName));
-        users_->SetItem(row, 1, Wx(user.lastName));
-        users_->SetItem(row, 2, Wx(user.mobileNo));
+        InsertUserRow(*users_, 0, user);
     }
-    FitListColumns(*users_);
+    FitListColumns(*users_, UserColumns);
     SelectUser(0);
     refillPending_ = false;  // the selection's own notification is answered here
     OnClickUserList();
@@ -130,7 +112,7 @@ std::optional<std::string> CUserProvisioningDlg::SelectedUserMobileNo() const {
     if (row == -1) {
         return std::nullopt;
     }
-    return users_->GetItemText(row, 2).utf8_string();
+    return StoredText(*users_, row, 2);
 }
 
 std::optional<std::string> CUserProvisioningDlg::SelectedAppName() const {
@@ -138,7 +120,7 @@ std::optional<std::string> CUserProvisioningDlg::SelectedAppName() const {
     if (row == -1) {
         return std::nullopt;
     }
-    return apps_->GetItemText(row, 0).utf8_string();
+    return StoredText(*apps_, row, 0);
 }
 
 // The application list follows the selected user however the selection changed (mouse or
@@ -160,8 +142,9 @@ void CUserProvisioningDlg::OnClickUserList() {
     apps_->DeleteAllItems();
     DefaultAppRow = -1;
     for (const AppRow& app : provisioning_.ProvisionedApps(SelectedUserMobileNo().value_or(""))) {
-        InsertAppRow(*apps_, app);
+        InsertAppRow(*apps_, 0, app);
     }
+    FitListColumns(*apps_, AppListColumns);
     UpdateButtons();
     FindDefaultApp();
 }
@@ -169,7 +152,7 @@ void CUserProvisioningDlg::OnClickUserList() {
 void CUserProvisioningDlg::FindDefaultApp() {
     std::vector<std::string> names;
     for (long row = 0; row < apps_->GetItemCount(); ++row) {
-        names.push_back(apps_->GetItemText(row, 0).utf8_string());
+        names.push_back(StoredText(*apps_, row, 0));
     }
     DefaultAppRow = provisioning_.FindDefaultApp(SelectedUserMobileNo(), names, DefaultAppRow);
     PaintDefaultRow();
@@ -195,7 +178,7 @@ void CUserProvisioningDlg::OnGrantApplication(wxCommandEvent&) {
         ui::ShowMessage(SelectUserMessage, StatewrightCaption, ui::Icon::Information);
         return;
     }
-    ProvisionUserMobileNo = users_->GetItemText(user, 2).utf8_string();
+    ProvisionUserMobileNo = StoredText(*users_, user, 2);
     ProvisioningDlgWindow = this;
     {
         CCompiledAppsDlg picker(this);

@@ -56,9 +56,4 @@ class CUserProvisioningDlg : public wxDialog {
     bool refillPending_ = false;
 };
 
-// Adds an application row at the top of a list of applications.
-void InsertAppRow(wxListCtrl& list, const AppRow& app);
-// Gives a list of applications its three columns.
-void AddAppColumns(wxListCtrl& list);
-
 }  // namespace vpx::admin

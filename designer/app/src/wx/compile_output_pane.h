@@ -1,7 +1,9 @@
-// The compile output pane's window: a child dialog with one read-only multi-line edit that shows
-// the compile's lines in blue on white.
+// The compile output pane's windows: a child dialog with one read-only multi-line edit that shows
+// the compile's lines in blue on white, and the frame manager that docks it, whose floating
+// frame keeps the pane's caption with its toggle and close buttons.
 #pragma once
 
+#include <wx/aui/aui.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
@@ -25,6 +27,30 @@ class CCompileOutputDlg : public wxPanel {
 
   private:
     CColorEdit* edit_;
+};
+
+// The main frame's manager of docked panes. A pane's toggle button (the caption's maximise
+// face) reaches the main frame as wxEVT_AUI_PANE_MAXIMIZE, from the docked caption and from the
+// caption of the pane's floating frame alike.
+class CFrameManager : public wxAuiManager {
+  public:
+    wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+};
+
+// A floating pane's frame: no title bar of its own, the pane's caption instead, so that the
+// floating pane carries the same toggle and close buttons as the docked one. Dragging the
+// caption moves the frame (and docks it where the owner shows its hint); a double-click on the
+// caption or its toggle button asks the owner to dock the pane again.
+class CFloatingPaneFrame : public wxAuiFloatingFrame {
+  public:
+    CFloatingPaneFrame(wxWindow* parent, wxAuiManager* owner, const wxAuiPaneInfo& pane);
+    bool Show(bool show = true) override;
+
+  private:
+    wxWindow* PaneWindow();
+    // Sends the toggle to the owner as its own docked caption would.
+    void AskOwnerToToggle();
+    void OnDoubleClick(wxMouseEvent& event);
 };
 
 }  // namespace vpx::app

@@ -4,11 +4,10 @@
 #include <wx/settings.h>
 #include <memory>
 
+#include "diagram_paint.h"
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
-#include "vpx/links/link_crossings.h"
 #include "vpx/links/link_drawing.h"
-#include "vpx/ole/wx_draw_context.h"
 #include "wx_link_painter.h"
 
 namespace vpx::app {
@@ -353,37 +352,7 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     if (doc->Items().empty()) {
         view_.ShowInitialStateButton(false);
     }
-    ole::WxDrawContext context(dc);
-    WxLinkPainter painter(dc);
-    // While auto-scrolling the links keep the crossings of the last paint.
-    const std::unique_ptr<links::DiagramCrossings> crossings =
-        diagram->AutoScrollRunning() ? nullptr : diagram->FindCrossingsForPaint();
-    for (const auto& item : doc->Items()) {
-        ole::Control* control = item->GetControl();
-        if (control == nullptr) {
-            continue;
-        }
-        if (item->IsLink() && !diagram->AutoScrollRunning()) {
-            dc.SetPen(*wxBLACK_PEN);
-            if (item->m_bSelfLoop != 0) {
-                // The link control reads the kind of link it draws from the registry.
-                editor::DiagramEditor::WriteArrowTypeSelf();
-                diagram->Call(*item, "MakeSelfArrow");
-                links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
-                control->Draw(context, item->m_rect);
-            } else {
-                editor::DiagramEditor::WriteArrowTypeNormal();
-                diagram->Call(*item, "MakeNormalArrow");
-                control->Draw(context, item->m_rect);
-                links::DrawLinkArrowHead(painter, *item->m_pSegmentList);
-            }
-            continue;
-        }
-        control->Draw(context, item->m_rect);
-    }
-    if (crossings != nullptr) {
-        crossings->Finish();
-    }
+    PaintDiagramItems(dc, *doc, *diagram);
 }
 
 void DiagramCanvas::PaintSelection(wxDC& dc) {

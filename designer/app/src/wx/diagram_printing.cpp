@@ -2,6 +2,7 @@
 
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -89,6 +90,10 @@ void CStatewrightView::OnDraw(wxDC* dc) {
     }
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     dc->SetPen(*wxBLACK_PEN);
+    // The labels in the font the diagram shows them in on the screen; the page's scale makes
+    // it grow or shrink with the drawing. A printer's own font differs and is sized otherwise.
+    dc->SetFont(child_ != nullptr ? child_->canvas()->GetFont()
+                                  : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     ole::WxDrawContext context(*dc);
     WxLinkPainter painter(*dc);
     for (const auto& item : doc->Items()) {

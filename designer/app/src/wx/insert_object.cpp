@@ -3,12 +3,18 @@
 #include <wx/choicdlg.h>
 
 #include "statewright_view.h"
+#include "vpx/document/show.h"
 #include "vpx/ole/control_factory.h"
 
 namespace vpx::app {
 
 void InsertObject(CStatewrightView& view) {
-    const std::vector<ole::RegisteredClass> classes = ole::RegisteredControlClasses();
+    const auto registered = ole::RegisteredControlClasses();
+    if (registered.failed()) {
+        document::Show(registered.problem(), ui::Icon::Error);
+        return;
+    }
+    const std::vector<ole::RegisteredClass>& classes = *registered;
     wxArrayString names;
     for (const ole::RegisteredClass& c : classes) {
         names.Add(wxString::FromUTF8(c.name));

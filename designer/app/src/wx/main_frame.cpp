@@ -184,6 +184,7 @@ void CMainFrame::BindCommands() {
          WxId(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnDoubleClick, this);
+    Bind(wxEVT_AUI_PANE_MAXIMIZE, &CMainFrame::OnPaneToggle, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         UpdateIndicators();
         e.Skip();
@@ -353,7 +354,7 @@ bool CMainFrame::CreatePane(std::string_view text) {
                                   .MinSize(wxSize(32, 32))
                                   .FloatingSize(size)
                                   .CloseButton(true)
-                                  .MaximizeButton(false)
+                                  .MaximizeButton(true)
                                   .Floatable(true)
                                   .Dockable(true)
                                   .DestroyOnClose(false));
@@ -395,8 +396,41 @@ void CMainFrame::OnDoubleClick(wxMouseEvent& event) {
         event.Skip();
         return;
     }
-    // Double-clicking the docked pane's gripper floats it, where it keeps its size.
-    aui_.GetPane(compileDlg_).Float();
+    ToggleCompilePane();
+}
+
+void CMainFrame::OnPaneToggle(wxAuiManagerEvent& event) {
+    if (compileDlg_ == nullptr || event.GetPane() == nullptr ||
+        event.GetPane()->window != compileDlg_) {
+        event.Skip();
+        return;
+    }
+    // The toggle stands in the maximise button's place: the pane floats or docks instead. The
+    // caption that was pressed may belong to the floating frame that docking destroys.
+    event.Veto();
+    CallAfter(&CMainFrame::ToggleCompilePane);
+}
+
+void CMainFrame::ToggleCompilePane() {
+    if (compileDlg_ == nullptr) {
+        return;
+    }
+    wxAuiPaneInfo& pane = aui_.GetPane(compileDlg_);
+    if (!pane.IsOk()) {
+        return;
+    }
+    if (pane.IsFloating()) {
+        pane.Dock();
+    } else {
+        // The first float starts where the docked pane's caption stands; later ones where the
+        // user last left the floating pane.
+        if (pane.floating_pos == wxDefaultPosition) {
+            const int caption = aui_.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+            const wxRect window = compileDlg_->GetRect();
+            pane.FloatingPosition(ClientToScreen(wxPoint(window.x, window.y - caption)));
+        }
+        pane.Float();
+    }
     aui_.Update();
 }
 

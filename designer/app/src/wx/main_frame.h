@@ -3,12 +3,12 @@
 // bottom, file drop, and the close and exit paths.
 #pragma once
 
-#include <wx/aui/framemanager.h>
 #include <wx/docview.h>
 
 #include <set>
 #include <string>
 
+#include "compile_output_pane.h"
 #include "vpx/app/compile_output.h"
 #include "vpx/app/wx/designer_frame.h"
 
@@ -17,7 +17,6 @@ class wxTextCtrl;
 namespace vpx::app {
 
 class CChildFrame;
-class CCompileOutputDlg;
 
 class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public DesignerFrame {
   public:
@@ -75,14 +74,17 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnDropFiles(const wxArrayString& files);
     void OnDoubleClick(wxMouseEvent& event);
+    // The pane's toggle button, from its docked or its floating caption.
+    void OnPaneToggle(wxAuiManagerEvent& event);
+    // Floats the docked compile pane where it stands, or docks the floating one again.
+    void ToggleCompilePane();
 
   public:
     // Whether `at` (frame client coordinates) lies on the docked compile pane's gripper.
     bool OnCompilePaneGripper(wxPoint at);
 
   private:
-
-    wxAuiManager aui_;
+    CFrameManager aui_;
     wxWindow* workspace_ = nullptr;  // the empty middle while no document is open
     CChildFrame* child_ = nullptr;
     CCompileOutputDlg* compileDlg_ = nullptr;

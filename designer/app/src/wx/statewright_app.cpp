@@ -26,7 +26,6 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/show.h"
-#include "vpx/odbc/error.h"
 #include "vpx/document/messages.h"
 #include "vpx/editor/item_clipboard.h"
 #include "vpx/registry.h"
@@ -116,13 +115,18 @@ bool CStatewrightApp::InitInstance() {
         const std::string file = std::filesystem::absolute(commandLine.fileName).string();
         startup_->SetHandOff([socket, file] { return SendOpenRequest(socket, file); });
     }
-    if (RunStartupChecks(*startup_)) {
-        return false;
+    if (const auto ended = RunStartupChecks(*startup_)) {
+        // A successful hand-over is this designer's whole work; any other end is a failure.
+        handedOver_ = ended->handedOver;
+        return handedOver_;
     }
     clipboard_ = std::make_unique<DesktopClipboard>();
     editor::InstallClipboard(clipboard_.get());
 
-    recentFiles_.Load();
+    std::string unreadList;
+    if (recentFiles_.Load(&unreadList) != registry::Status::Ok) {
+        document::Show(unreadList, ui::Icon::Error);
+    }
     docManager_ = std::make_unique<StatewrightDocManager>();
     new wxDocTemplate(docManager_.get(), wxString::FromUTF8(DocTemplateField(3).data()), "*.sdg",
                       wxEmptyString, "sdg", "Drafton", "Drafton View", CLASSINFO(WxStatewrightDoc),
@@ -157,15 +161,12 @@ bool CStatewrightApp::InitInstance() {
 }
 
 bool CStatewrightApp::OnExceptionInMainLoop() {
-    try {
-        throw;
-    } catch (const odbc::DbError& error) {
-        document::AbandonConfigTransaction();
-        document::ShowDbError(error);
-        return true;
-    } catch (...) {
-        return wxApp::OnExceptionInMainLoop();
-    }
+    // A database or registry failure a handler left is shown, and the designer goes on.
+    return document::ShowFailureLeftByHandler() || wxApp::OnExceptionInMainLoop();
+}
+
+int CStatewrightApp::OnRun() {
+    return handedOver_ ? 0 : wxApp::OnRun();
 }
 
 int CStatewrightApp::OnExit() {
@@ -176,7 +177,9 @@ int CStatewrightApp::OnExit() {
         editor::InstallClipboard(nullptr);
         clipboard_.reset();
     }
-    recentFiles_.Save();
+    if (!handedOver_) {
+        recentFiles_.Save();  // never loaded after a hand-over: the list is left as it is
+    }
     document::SetDocumentUi(nullptr);
     documentUi_.reset();
     docManager_.reset();

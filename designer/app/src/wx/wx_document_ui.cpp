@@ -18,9 +18,9 @@ WxDocumentUi::~WxDocumentUi() {
 }
 
 void WxDocumentUi::DestroyWindows() {
-    if (appDetailsDialog_ != nullptr) {
-        appDetailsDialog_->Destroy();
+    if (CAppDetailsDlg* dialog = appDetailsDialog_) {
         appDetailsDialog_ = nullptr;
+        dialog->Destroy();
     }
 }
 
@@ -33,8 +33,8 @@ std::optional<document::AppDbDetails> WxDocumentUi::RunDatabaseDetailsDialog() {
 }
 
 bool WxDocumentUi::RunAppDetailsDialog() {
-    if (appDetailsDialog_ == nullptr) {
-        appDetailsDialog_ = new CAppDetailsDlg(nullptr);
+    if (!appDetailsDialog_) {
+        appDetailsDialog_ = new CAppDetailsDlg(MainWindow());
     }
     return appDetailsDialog_->ShowModal() == wxID_OK;
 }

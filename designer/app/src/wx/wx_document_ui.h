@@ -2,12 +2,14 @@
 // dialog, the toolbar states and the compile output pane of the main frame.
 #pragma once
 
+#include <wx/dialog.h>  // before weakref.h, which needs the base types
+#include <wx/weakref.h>
+
+#include "app_dialogs.h"
 #include "vpx/app/new_app_rules.h"
 #include "vpx/document/document.h"
 
 namespace vpx::app {
-
-class CAppDetailsDlg;
 
 class WxDocumentUi : public document::DocumentUi {
   public:
@@ -27,7 +29,9 @@ class WxDocumentUi : public document::DocumentUi {
 
   private:
     OdbcAppDatabaseConnector connector_;
-    CAppDetailsDlg* appDetailsDialog_ = nullptr;  // AppDetailsDialog: one for the whole run
+    // AppDetailsDialog: one for the whole run, a child of the main frame (so it opens over it
+    // and goes with it).
+    wxWeakRef<CAppDetailsDlg> appDetailsDialog_;
 };
 
 }  // namespace vpx::app

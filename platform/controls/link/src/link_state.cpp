@@ -18,6 +18,17 @@ std::int32_t Flag(ole::ArchiveReader& r, const char* what) {
     return value;
 }
 
+// A point beyond the diagram's coordinates would overflow the sums of whoever draws or routes the
+// connector: such a state is refused as a damaged one.
+std::int32_t Coordinate(ole::ArchiveReader& r) {
+    const std::int32_t value = r.Long();
+    if (!CoordinateWithin(value, kCoordinateLimit)) {
+        throw ole::StorageError("link segment point " + std::to_string(value) +
+                                " is out of range");
+    }
+    return value;
+}
+
 std::vector<LinkSegmentRecord> ReadSegments(ole::ArchiveReader& r) {
     const std::uint32_t count = r.Dword();
     // Checked against what the stream holds before anything is allocated.
@@ -27,10 +38,10 @@ std::vector<LinkSegmentRecord> ReadSegments(ole::ArchiveReader& r) {
     }
     std::vector<LinkSegmentRecord> segments(count);
     for (LinkSegmentRecord& s : segments) {
-        s.x1 = r.Long();
-        s.y1 = r.Long();
-        s.x2 = r.Long();
-        s.y2 = r.Long();
+        s.x1 = Coordinate(r);
+        s.y1 = Coordinate(r);
+        s.x2 = Coordinate(r);
+        s.y2 = Coordinate(r);
         s.orientation = Flag(r, "orientation");
         s.endFlag = Flag(r, "end flag");
     }

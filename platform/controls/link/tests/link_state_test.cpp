@@ -22,7 +22,7 @@ LinkState Route() {
 TEST(LinkStateTest, SavedStatesComeBackWhole) {
     LinkState empty;
     LinkState negative = Route();
-    negative.segments[0].x1 = -2147483647 - 1;
+    negative.segments[0].x1 = -kCoordinateLimit;
     negative.segments[2].y2 = -35;
     LinkState longText = Route();
     longText.transitionValue = std::string(300, '9');  // a length prefix past one byte
@@ -99,6 +99,44 @@ TEST(LinkStateTest, DamagedStreamsAreRefusedWithTheReason) {
         } catch (const ole::StorageError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
                 << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(LinkStateTest, PointsBeyondTheCoordinateLimitAreRefused) {
+    using Field = std::int32_t LinkSegmentRecord::*;
+    struct Case {
+        const char* name;
+        Field field;
+        std::int32_t sign;
+    };
+    const Case cases[] = {
+        {"x1", &LinkSegmentRecord::x1, -1},
+        {"y1", &LinkSegmentRecord::y1, -1},
+        {"x2", &LinkSegmentRecord::x2, 1},
+        {"y2", &LinkSegmentRecord::y2, 1},
+        {"x1", &LinkSegmentRecord::x1, 1},
+        {"y2", &LinkSegmentRecord::y2, -1},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t magnitude :
+             {kCoordinateLimit, kCoordinateLimit + 1, 2147483647}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.sign * magnitude));
+            LinkState state = Route();
+            state.segments[1].*c.field = c.sign * magnitude;
+            const ole::Bytes bytes = SaveLinkState(state);
+            if (magnitude == kCoordinateLimit) {
+                EXPECT_EQ(LoadLinkState(bytes), state);
+                continue;
+            }
+            try {
+                LoadLinkState(bytes);
+                ADD_FAILURE() << "loaded";
+            } catch (const ole::StorageError& e) {
+                EXPECT_EQ(std::string(e.what()), "link segment point " +
+                                                     std::to_string(c.sign * magnitude) +
+                                                     " is out of range");
+            }
         }
     }
 }

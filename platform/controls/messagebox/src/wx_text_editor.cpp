@@ -31,11 +31,10 @@ bool WxTextEditor::Open(wxWindow* parent, const ole::Rect& rect, const std::stri
 }
 
 void WxTextEditor::OnKey(wxKeyEvent& event) {
+    // Escape goes on to the host, whose Escape closes the item in place, keeping the text.
     const int key = event.GetKeyCode();
-    if (key == WXK_ESCAPE) {
-        Finish(false);
-    } else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.ShiftDown()) {
-        Finish(true);
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.ShiftDown()) {
+        Finish();
     } else {
         event.Skip();
     }
@@ -48,13 +47,13 @@ void WxTextEditor::OnKillFocus(wxFocusEvent& event) {
         wxWeakRef<wxTextCtrl> ctrl = ctrl_;
         wxTheApp->CallAfter([this, ctrl]() {
             if (ctrl && ctrl == ctrl_) {
-                Finish(true);
+                Finish();
             }
         });
     }
 }
 
-void WxTextEditor::Finish(bool keep) {
+void WxTextEditor::Finish() {
     if (!ctrl_) {
         return;
     }
@@ -62,10 +61,7 @@ void WxTextEditor::Finish(bool keep) {
     ctrl_ = nullptr;
     ctrl->Unbind(wxEVT_CHAR_HOOK, &WxTextEditor::OnKey, this);
     ctrl->Unbind(wxEVT_KILL_FOCUS, &WxTextEditor::OnKillFocus, this);
-    std::optional<std::string> text;
-    if (keep) {
-        text = ctrl->GetValue().utf8_string();
-    }
+    std::string text = ctrl->GetValue().utf8_string();
     const bool hadFocus = ctrl->HasFocus();
     ctrl->Hide();
     // This may run inside the text control's own key handler: destroy it once that is over,

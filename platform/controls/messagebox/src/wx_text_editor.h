@@ -1,5 +1,6 @@
 // The wx editor of a Message Box's text: a text control laid over the host window at the box.
-// Enter keeps the text (Shift+Enter starts a new line), Escape cancels, leaving the field keeps.
+// Enter, leaving the field and closing it keep the text (Shift+Enter starts a new line); Escape is
+// the host's key, which closes the editor the same way.
 #pragma once
 
 #include <wx/textctrl.h>
@@ -14,12 +15,12 @@ class WxTextEditor : public TextEditor {
     ~WxTextEditor() override;
     bool Open(wxWindow* parent, const ole::Rect& rect, const std::string& text, Done done) override;
     bool IsOpen() const override { return ctrl_ != nullptr; }
-    void Close() override { Finish(true); }
+    void Close() override { Finish(); }
 
   private:
     void OnKey(wxKeyEvent& event);
     void OnKillFocus(wxFocusEvent& event);
-    void Finish(bool keep);
+    void Finish();
 
     wxWeakRef<wxTextCtrl> ctrl_;
     Done done_;

@@ -1,5 +1,6 @@
 // The Message Box control in a real window under the test display: a double click opens its
-// editor over the box, the typed text is kept with Enter and saved into the document.
+// editor over the box, the typed text is kept with Enter or the host's Escape and saved into the
+// document.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,7 +69,8 @@ TEST(MessageBoxGuiTest, DoubleClickEditsTheMessageTextInPlace) {
         << "Enter did not close the editor";
     x::Screenshot("messagebox-drawn");
 
-    // Escape leaves the text as it was.
+    // The host's Escape closes the editor keeping what was typed: the control leaves the key
+    // to its host.
     ASSERT_TRUE(doubleClickOpensEditor(2));
     x::Type(" and more");
     x::Keys("Escape");
@@ -84,7 +86,7 @@ TEST(MessageBoxGuiTest, DoubleClickEditsTheMessageTextInPlace) {
     HResult hr = HrFail;
     auto control = LoadControl(*item, &hr);
     ASSERT_TRUE(control) << HResultText(hr);
-    EXPECT_EQ(Text(*control, "MessageTextForDB"), "Send 1 for news");
+    EXPECT_EQ(Text(*control, "MessageTextForDB"), "Send 1 for news and more");
     EXPECT_EQ(Text(*control, "Label"), "Message_Box_1");
 }
 

@@ -1,6 +1,6 @@
 // A small host window for the GUI test: it hosts one Message Box control created from its class
 // id (or loaded from the document given on the command line), paints it, opens its editor on a
-// double click and saves the document on Ctrl+S.
+// double click, closes it on Escape and saves the document on Ctrl+S.
 //
 // Usage: messagebox_host <document>
 #include <wx/app.h>
@@ -55,6 +55,11 @@ class HostFrame : public wxFrame, public ControlSite {
     }
 
     void OnKey(wxKeyEvent& event) {
+        // Escape closes the editor, as the designer's Escape does.
+        if (event.GetKeyCode() == WXK_ESCAPE && control_->IsInPlaceActive()) {
+            control_->DeactivateInPlace();
+            return;
+        }
         if (event.ControlDown() && event.GetKeyCode() == 'S') {
             control_->DeactivateInPlace();
             MemoryStorage root;

@@ -58,11 +58,14 @@ TEST_P(LockWaitTest, ABlockedCallGivesUpAfterTheConfiguredTimeout) {
     Connection waiting;
     waiting.open(WaitingConnectionString());
 
-    holder.beginTrans();
     waiting.beginTrans();
     if (GetParam().blocked == Blocked::Write) {
+        holder.beginTrans();
         holder.execute("insert into app_reload values ('a','b','c','d')");
     } else {
+        // Another program reading the file (as the server does) keeps its read lock until its
+        // own transaction ends: begun by statement, which this layer does not see.
+        holder.execute("begin", {}, Rewrite::AsWritten);
         holder.query("select count(*) from app_reload").close();
         waiting.execute("insert into app_reload values ('a','b','c','d')");
     }
@@ -84,7 +87,11 @@ TEST_P(LockWaitTest, ABlockedCallGivesUpAfterTheConfiguredTimeout) {
     EXPECT_GE(waited, kTimeoutMs - 100) << "gave up before the configured wait";
     EXPECT_LE(waited, kTimeoutMs + 900) << "waited longer than configured";
     waiting.rollback();
-    holder.rollback();
+    if (GetParam().blocked == Blocked::Write) {
+        holder.rollback();
+    } else {
+        holder.execute("rollback", {}, Rewrite::AsWritten);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,6 +101,41 @@ INSTANTIATE_TEST_SUITE_P(
                       LockWaitCase{"CommitByDataSource", Reach::ByDataSource, Blocked::Commit},
                       LockWaitCase{"CommitByDriver", Reach::ByDriver, Blocked::Commit}),
     [](const ::testing::TestParamInfo<LockWaitCase>& info) { return info.param.name; });
+
+// A transaction of one statement begins deferred on SQLite: its read goes on beside another
+// connection's open write, where a transaction begun for writing waits for that writer.
+TEST(SingleStatementTransaction, ReadsBesideAnotherConnectionsOpenWrite) {
+    ASSERT_TRUE(testing::TestDb::Available()) << "use scripts/test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / testing::UniqueName("single-statement");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "data.mdb").string();
+    CreateAccessDatabase(file);
+    {
+        Connection writer;
+        writer.open(AccessFileConnectionString(file));
+        writer.beginTrans();
+        writer.execute("insert into app_reload values ('a','b','c','d')");
+
+        Connection reader;
+        reader.open("DRIVER=SQLite3;Database=" + QuoteConnectionValue(file) +
+                    ";Timeout=" + std::to_string(kTimeoutMs));
+        reader.beginTrans(Isolation::SingleStatement);
+        ResultSet rows = reader.query("select count(*) from app_reload");
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.textOrEmpty(0), "1")
+            << "the schema's reload row; the writer's is not committed";
+        rows.close();
+        reader.rollback();
+
+        reader.beginTrans();
+        EXPECT_THROW(reader.query("select count(*) from app_reload"), DbError)
+            << "a transaction begun for writing waits for the writer";
+        reader.close();
+        writer.rollback();
+    }
+    std::filesystem::remove_all(folder);
+}
 
 }  // namespace
 }  // namespace vpx::odbc

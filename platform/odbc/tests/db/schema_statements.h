@@ -64,6 +64,7 @@ inline std::vector<std::string> OracleSchema() {
         Sequence("seq_user_id", 1),
         Sequence("sms_out_seq", 1),
         Sequence("seq_message_id", 1),
+        "CREATE INDEX Stored_Columns_App_ID ON Stored_Columns (App_ID)",
         "insert into app_reload values ('','','','')",
     };
 }
@@ -111,6 +112,7 @@ inline std::vector<std::string> SqlServerSchema() {
         "alter table SMS_Application_App_User add foreign key (App_id) references "
         "SMS_Application",
         "alter table SMS_PUSH add primary key (MESSAGE_ID)",
+        "CREATE INDEX Stored_Columns_App_Id ON Stored_Columns (App_Id)",
         "insert into app_reload values ('','','','')",
     };
 }

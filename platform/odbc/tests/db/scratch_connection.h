@@ -20,6 +20,8 @@ class ScratchDatabase {
     // A new connection to the scratch database.
     Connection Connect() const;
     const std::string& connectionString() const { return connectionString_; }
+    // The scratch account's name, which is also its database's (MariaDB engines only).
+    const std::string& accountName() const { return account_->name(); }
 
   private:
     Dialect dialect_;

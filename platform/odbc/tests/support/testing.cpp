@@ -1,6 +1,7 @@
 #include "vpx/odbc/testing.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -9,6 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -79,6 +83,20 @@ std::string TestDb::AdminConnectionString(Dialect dialect) {
     return MakeConnectionString(Dsn(dialect), AdminUser(), AdminPassword());
 }
 
+std::string OdbcIniSection(const std::string& iniPath, const std::string& name) {
+    std::ifstream in(iniPath);
+    std::string line, body;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + name + "]";
+        } else if (inside) {
+            body += line + "\n";
+        }
+    }
+    return body;
+}
+
 std::string UniqueName(std::string_view prefix) {
     static std::atomic<int> counter{0};
     std::string name;
@@ -123,6 +141,67 @@ ServerLock::~ServerLock() {
         ::flock(fd_, LOCK_UN);
         ::close(fd_);
     }
+}
+
+namespace {
+
+// True when every thread of process `pid` is stopped ("T" in /proc/<pid>/task/*/stat).
+bool IsStopped(int pid) {
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream in(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+StoppedServer::StoppedServer() {
+    const std::string path = (std::filesystem::path(TestDb::Folder()) / "server.pid").string();
+    std::ifstream in(path);
+    if (!(in >> pid_) || pid_ <= 1) {
+        throw std::runtime_error("no server process id in " + path);
+    }
+    if (::kill(pid_, SIGSTOP) != 0) {
+        throw std::runtime_error("cannot stop the test database server");
+    }
+    // The signal takes effect a moment later: until then the server may still answer.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!IsStopped(pid_)) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            Resume();
+            throw std::runtime_error("the test database server did not stop");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+StoppedServer::~StoppedServer() {
+    Resume();
+}
+
+void StoppedServer::Resume() {
+    if (pid_ > 1) {
+        ::kill(pid_, SIGCONT);
+        pid_ = -1;
+    }
+}
+
+bool EndsWithin(std::chrono::milliseconds limit, const std::function<void()>& call,
+                const std::function<void()>& release) {
+    std::future<void> done = std::async(std::launch::async, call);
+    const bool ended = done.wait_for(limit) == std::future_status::ready;
+    release();
+    done.get();
+    return ended;
 }
 
 namespace {

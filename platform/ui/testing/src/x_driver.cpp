@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -133,6 +134,36 @@ std::string WindowName(const std::string& window) {
     return name;
 }
 
+std::optional<Geometry> WindowGeometry(const std::string& window) {
+    std::istringstream lines(Shell("timeout -k 1 10 xdotool getwindowgeometry --shell " +
+                                   Quote(window) + " 2>/dev/null"));
+    Geometry geometry;
+    int found = 0;
+    const std::pair<const char*, int*> keys[] = {{"X=", &geometry.x},
+                                                 {"Y=", &geometry.y},
+                                                 {"WIDTH=", &geometry.width},
+                                                 {"HEIGHT=", &geometry.height}};
+    for (std::string line; std::getline(lines, line);) {
+        for (const auto& [key, value] : keys) {
+            if (line.rfind(key, 0) == 0) {
+                *value = std::atoi(line.c_str() + std::string_view(key).size());
+                ++found;
+            }
+        }
+    }
+    if (found != 4) {
+        return std::nullopt;
+    }
+    return geometry;
+}
+
+Geometry ScreenGeometry() {
+    std::istringstream size(Shell("timeout -k 1 10 xdotool getdisplaygeometry 2>/dev/null"));
+    Geometry screen;
+    size >> screen.width >> screen.height;
+    return screen;
+}
+
 namespace {
 
 // Runs a command and tells whether it exited with status 0.
@@ -189,10 +220,22 @@ void Type(const std::string& window, const std::string& text) {
     std::this_thread::sleep_for(250ms);
 }
 
-void Click(const std::string& window, int x, int y, int times) {
+namespace {
+
+void ClickButton(const std::string& window, int x, int y, int times, int button) {
     Shell("timeout -k 1 30 xdotool mousemove --window " + Quote(window) + " " + std::to_string(x) +
-          " " + std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1" +
-          " 2>/dev/null");
+          " " + std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 " +
+          std::to_string(button) + " 2>/dev/null");
+}
+
+}  // namespace
+
+void Click(const std::string& window, int x, int y, int times) {
+    ClickButton(window, x, y, times, 1);
+}
+
+void RightClick(const std::string& window, int x, int y) {
+    ClickButton(window, x, y, 1, 3);
 }
 
 void Drag(const std::string& window, int x1, int y1, int x2, int y2) {

@@ -13,12 +13,21 @@
 
 namespace vpx::querybox {
 
+// Lengths in bytes, which are never fewer than the characters: the strictest of the engines
+// counts its columns so. The texts as typed:
 inline constexpr std::size_t MaxStatementLength = 4000;
 inline constexpr std::size_t MaxNavMsgLength = 145;
 inline constexpr std::size_t MaxResultMsgLength = 1000;
+// Their stored forms (the statement's stored form, the messages with their quotes doubled), as
+// the compiled states' columns hold them: Query, Message and Result_Format.
+inline constexpr std::size_t MaxStoredStatementLength = 4000;
+inline constexpr std::size_t MaxStoredNavMsgLength = 160;
+inline constexpr std::size_t MaxStoredResultMsgLength = 1000;
+// A stored column's identifier, as Stored_Columns.Unique_Id holds it.
+inline constexpr std::size_t MaxUniqueIdLength = 50;
 
-// The message for the first of the three texts that is longer than the database holds (in
-// bytes, which is never fewer than its characters); none when all fit.
+// The message for the first of the three texts (as typed) that is longer than its field, or
+// whose stored form is longer than the database holds; none when all fit.
 std::optional<std::string> LengthProblem(const std::string& statement, const std::string& navMsg,
                                          const std::string& resultMsg);
 // False, after its message, when the application is in anonymous mode and the statement uses

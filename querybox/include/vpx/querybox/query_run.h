@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "vpx/odbc/connection.h"
 #include "vpx/querybox/query_ui.h"
 #include "vpx/shared/index_info.h"
 
@@ -12,6 +13,11 @@ namespace vpx::querybox {
 inline constexpr const char* InvalidStatementKindMessage =
     "Please specify a valid select, insert, update or delete SQL query in the Database Query "
     "field.";
+
+// The application's data source (QueryAppDsn), opened as every test run opens it: waiting for
+// its engine no longer than the data source's Timeout (odbc::DataSourceAnswerWait) to log in and
+// for each statement. Throws DbError with the driver's text.
+odbc::Connection OpenAppDatabase();
 
 // True when the text of WorkingQuery before its first space is SELECT, INSERT, UPDATE or DELETE
 // ignoring letter case.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vpx/querybox/query_ui.h"
+#include "vpx/registry.h"
 
 namespace vpx::querybox {
 
@@ -25,9 +26,10 @@ std::size_t FindVariableEnd(const std::string& text, std::size_t start);
 // single quotes doubled except pairs already doubled.
 std::string BuildQueryForDBText(const std::string& queryForControl);
 
-// The configuration data source that the set-up program records ("User DSN"); empty when the
-// key or value is missing.
-std::string ReadDesignerDsn();
+// The configuration data source that the set-up program records ("User DSN", at most 99
+// characters): missing when the key or value is missing, failed with the store's words when the
+// registry store cannot be read.
+registry::ReadResult<std::string> ReadDesignerDsn();
 
 // The first or last name (column "APP_USER_FIRST_NAME" or "APP_USER_SUR_NAME") of the user with
 // that mobile number in the configuration database; empty, after a message, when it cannot be

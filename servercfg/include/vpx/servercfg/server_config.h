@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "vpx/servercfg/settings.h"
@@ -24,17 +26,23 @@ class ServerConfig {
     ConfigPages& pages() { return pages_; }
     const std::filesystem::path& folder() const { return folder_; }
 
-    // Fills the four pages from the three files.
+    // Fills the four pages from the three files. A file larger than any configuration file is
+    // refused: a message names it, its pages are read as for a file that cannot be opened, and
+    // it is not written again.
     void LoadAllConfig();
     // Writes all three files from the pages; true when every one was written. A file that
     // cannot be written is reported and does not keep the next one from being written.
     bool SaveAllConfig();
 
-    // A missing file gives the page the same defaults as a file too short to use.
-    void LoadAppManConfig(AppManSettings& page) const;
-    void LoadGsmConfig(GsmSettings& page) const;
-    void LoadTraceConfig(TraceSettings& page) const;
-    void LoadSmsPushConfig(SmsPushSettings& page) const;
+    // A file that cannot be opened leaves its page as it is; only the push page then takes
+    // its defaults.
+    void LoadAppManConfig(AppManSettings& page);
+    void LoadGsmConfig(GsmSettings& page);
+    void LoadTraceConfig(TraceSettings& page);
+    void LoadSmsPushConfig(SmsPushSettings& page);
+
+    // Whether the file (kAppManFile, kGsmFile or kTraceFile) was refused when it was read.
+    bool Refused(const std::string& file) const { return refused_.contains(file); }
 
     // Appman.cfg holds the application manager's lines, then the push page's.
     bool SaveAppManConfig(const AppManSettings& page) const;
@@ -44,10 +52,12 @@ class ServerConfig {
   private:
     // Appends the push page's lines to the application manager's file text.
     void SaveSmsPushConfig(const SmsPushSettings& page, std::string& file) const;
-    std::string ReadText(const char* file) const;
+    // The file's text up to its first zero byte; none when it cannot be opened or is refused.
+    std::optional<std::string> ReadText(const char* file);
 
     std::filesystem::path folder_;
     ConfigPages pages_;
+    std::set<std::string> refused_;
 };
 
 }  // namespace vpx::servercfg

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "vpx/registry.h"
+
 namespace vpx::setup {
 
 struct Account {
@@ -12,9 +14,10 @@ struct Account {
 };
 
 // The account settings ("DataBase Account", "DataBase Password" under the designer's key),
-// each falling back to its default when missing or empty. Schemion creates the account with
-// exactly these values, so the designer, the Query Box and the server log in with them too.
-Account ReadAccountSettings();
+// each falling back to its default when missing or empty; failed with the store's words when
+// the registry store cannot be read. Schemion creates the account with exactly these values, so
+// the designer, the Query Box and the server log in with them too.
+registry::ReadResult<Account> ReadAccountSettings();
 
 // True when `word` can stand unquoted in an account statement: a letter, then letters, digits
 // or '_', at most 30 characters. Account statements that cannot take bound values are built

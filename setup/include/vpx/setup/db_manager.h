@@ -2,6 +2,7 @@
 // configuration database, the Access data source, and recording the result in the registry.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,14 @@ namespace vpx::setup {
 
 class DbManager {
   public:
-    explicit DbManager(SetupView& view, Account account = ReadAccountSettings());
+    // An account setting that could not be read is reported by Initialise.
+    explicit DbManager(SetupView& view,
+                       const registry::ReadResult<Account>& account = ReadAccountSettings());
 
     // Start-up: the engine dialog until an engine is chosen whose fields can be shown (Access
     // with nothing recorded registers the data source first and asks again). False when the
-    // engine dialog was cancelled: the program ends without the main dialog.
+    // engine dialog was cancelled, or when the registry store cannot be read (said with its
+    // file): the program ends without the main dialog.
     bool Initialise();
     // Create: validate, refuse while an engine is recorded, create or register, record.
     void OnCreateDatabase();
@@ -72,6 +76,7 @@ class DbManager {
 
     SetupView& view_;
     Account account_;
+    std::string accountProblem_;  // why the account settings could not be read
     Engine engine_ = Engine::Oracle;
     odbc::Connection connection_;
     std::string dsn_;

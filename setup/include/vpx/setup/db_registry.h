@@ -2,6 +2,7 @@
 // the designer's key, and the server's signal values that it empties before each recording.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,15 @@
 
 namespace vpx::setup {
 
-// "DataBase Server" (at most 2047 characters); a missing key or value reads as "".
-std::string ReadDatabaseServer();
+// "DataBase Server" (at most 2047 characters): missing when the key or value is missing (its
+// value() is then "", as nothing recorded reads), failed with the store's words when the
+// registry store cannot be read: a failure is never taken for "nothing recorded".
+registry::ReadResult<std::string> ReadDatabaseServer();
 // "User DSN" in the same way.
-std::string ReadUserDsn();
+registry::ReadResult<std::string> ReadUserDsn();
+// ReadDatabaseServer's text ("" when nothing is recorded); nullopt when the registry store
+// cannot be read, after its words were shown (the program's caption, error icon).
+std::optional<std::string> ReadRecordedEngine();
 
 // Writes "User DSN" as exactly 100 bytes and "DataBase Server" as exactly 20 bytes (the text cut
 // to 99 and 19 characters, its zero, zero bytes up to the size) into the existing designer key.

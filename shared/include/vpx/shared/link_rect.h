@@ -23,6 +23,35 @@ struct LinkRect {
     friend bool operator==(const LinkRect&, const LinkRect&) = default;
 };
 
+// The diagram's code adds its coordinates in 32 bits: a centre or a handle sums two, a width or
+// a route's choice subtracts one from another, and margins of a few pixels go on top (a route's
+// clearance of 20, a self loop 50 above its box, scrolling up to about 5000). So every coordinate
+// that comes in from outside (a document, pasted data) lies within plus or minus
+// kCoordinateLimit: 2^28, over a thousand times the largest diagram anyone draws, and eight times
+// below the type's limit, so that any sum or difference of up to seven coordinates with such
+// margins still fits.
+inline constexpr int32_t kCoordinateLimit = 1 << 28;
+
+// How far the designer draws a link beyond the boxes it joins (20 for a route, 50 for a self
+// loop), with ample room. Boxes keep this much further in than links, so that every path that the
+// designer routes around a box it could open lies within kCoordinateLimit and opens again too.
+inline constexpr int32_t kLinkReach = 1 << 10;
+inline constexpr int32_t kBoxCoordinateLimit = kCoordinateLimit - kLinkReach;
+
+// Returns true iff -limit <= v <= limit.
+inline bool CoordinateWithin(int32_t v, int32_t limit) {
+    return v >= -limit && v <= limit;
+}
+
+inline bool PointWithin(const LinkPoint& p, int32_t limit) {
+    return CoordinateWithin(p.x, limit) && CoordinateWithin(p.y, limit);
+}
+
+inline bool RectWithin(const LinkRect& r, int32_t limit) {
+    return CoordinateWithin(r.left, limit) && CoordinateWithin(r.top, limit) &&
+           CoordinateWithin(r.right, limit) && CoordinateWithin(r.bottom, limit);
+}
+
 // Returns true iff the rectangle has no area (width or height zero or negative).
 inline bool IsRectEmpty(const LinkRect& r) {
     return r.right <= r.left || r.bottom <= r.top;

@@ -2,10 +2,12 @@
 // move between anonymous mode (Access_Mode 1) and registered mode (0) inside one transaction on
 // the shared configuration connection, kept from the start to OK or Cancel. A change of an
 // enabled application also marks the access-mode column of App_Reload in that transaction, so
-// the server learns of it only when the user commits. An application whose Query Box statements
+// the server learns of it only when the user commits; the mark is counted when the change is
+// made and written as the transaction's last statement before its commit. An application whose Query Box statements
 // use an identity variable never becomes anonymous.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,16 +62,18 @@ class AccessModeSession {
     void Ok();
     void Cancel();
 
-    // Whether the identity-variable test passes for the application with that keyword. A failed
+    // Whether the identity-variable test passes for the application with that id. A failed
     // read is shown, rolls back and closes; what was read decides.
-    bool IsAppFreeOfIdentityVariables(const std::string& keyword);
+    bool IsAppFreeOfIdentityVariables(std::int64_t appId);
     unsigned countedStatements() const { return batch_.count(); }
 
   private:
     // Moves each row to mode; refused rows (identity variables) gather in refused.
     bool SetMode(const std::vector<AppRow>& rows, int mode, std::vector<std::string>* refused);
-    void NotifyAccessModeChange(const std::string& name);
+    void NotifyAccessModeChange(std::int64_t appId);
+    // Counts the reload row's mark, which is written when the transaction commits.
     void UpdateReloadAccessMode(const std::string& value);
+    void CommitWithReloadMark(odbc::Connection& connection);
     void CountDbOperation();
     // Shows a read failure in a plain box, rolls back and closes.
     void ReadFailed(const odbc::DbError& error);
@@ -79,6 +83,7 @@ class AccessModeSession {
 
     odbc::Connection& db();
     StatementBatch batch_;
+    bool reloadMarkPending_ = false;
 };
 
 }  // namespace vpx::admin

@@ -45,7 +45,8 @@ bool IsQueryFreeOfIdentityVariables(std::string_view query);
 // "ORA-12545", else the driver's text.
 std::string ConnectionFailureMessage(const odbc::DbError& error);
 // Opens connection with the designer's account on the configuration data source. A failure is
-// shown (information icon, the program's caption), the connection closed, and false returned.
+// shown (information icon, the program's caption; a registry store that cannot be read with its
+// words), the connection closed, and false returned.
 bool OpenAdminConnection(odbc::Connection& connection);
 
 // Rolls back what is open and closes; never throws (a failed rollback ends with the close).

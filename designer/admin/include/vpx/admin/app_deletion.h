@@ -57,7 +57,11 @@ class AppDeletion {
 
   private:
     bool DeleteRows(const std::string& name, std::string* status);
+    // Shows a database error as the dialog does and closes the shared connection.
     void Failed(const odbc::DbError& error);
+    // Ends the deletion's transaction without deleting; a failed roll-back is shown as Failed
+    // shows it. Always false.
+    bool RollBack();
 
     DeleteKind kind_;
     DeletionUi& ui_;

@@ -76,18 +76,21 @@ std::string AppConnectionFailureMessage(const std::string& errorText);
 // without regard to letter case; nothing when neither differs.
 std::optional<std::string_view> UniquenessMode(const AppDetails& original,
                                                const AppDetails& edited);
-// On a connection of its own: no application other than EditAppOriginalValues.name has the new
-// name and / or keyword as the engine compares them (SameOnEngine). A clash or a failure has
-// been shown.
+// On a connection of its own: no application other than the edited one (EditAppDbId) has the
+// new name and / or keyword as the engine compares them (SameOnEngine). A clash or a failure
+// has been shown. The dialog's early answer; BeginAppDetailsUpdate checks again where it writes.
 bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details);
 
 // Letter case counting.
 bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited);
 bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edited);
 
-// Opens connection and writes the application row and its data-source row of EditAppDbId in
-// one transaction, all values bound, and leaves it open for CommitAppDetailsUpdate. A failure
-// is shown ("VPX Statewright"), rolls back and closes.
+// Opens connection and, in one serializable transaction, checks the uniqueness that the edit
+// calls for (UniquenessMode against EditAppOriginalValues), then writes the application row and
+// its data-source row of EditAppDbId, all values bound, and leaves it open for
+// CommitAppDetailsUpdate. A refusal for another designer's work runs it again; a clash (shown
+// as CheckAppNameKeywordUnique shows it) or a failure (shown, "VPX Statewright") rolls back and
+// closes.
 bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details);
 // The reload signal of source for the application name, in the open update's transaction. A
 // failure is shown, rolls back and closes.

@@ -35,9 +35,10 @@ class AppDetailsEdit {
     // OK with the values as typed, against EditAppOriginalValues.
     EditOutcome Apply(const AppDetails& edited);
 
-    // The rows are updated in a transaction, the document's name is replaced and the document
-    // saved without registration, then the transaction is committed (the file's old bytes are
-    // put back when the commit fails). documentOpen: the data-source path has opened it already.
+    // The rows are updated in a transaction, the document's name is replaced and its new
+    // contents written beside the file, the transaction is committed, and then the new contents
+    // replace the file (saved without registration); a failed commit leaves the file untouched.
+    // documentOpen: the data-source path has opened it already.
     bool RenameAppInFile(const AppDetails& edited, bool documentOpen);
     // Asks first; marks every Query Box untested, then renames and saves as above with the
     // uncompiling of an application that has Query Boxes and the server's signals committed in

@@ -3,6 +3,7 @@
 // rows, followed by one users reload signal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ class Connection;
 
 namespace vpx::admin {
 
-// One user as the user lists show him: first name, last name, mobile number.
+// One user as the user lists hold him: first name, last name, mobile number, each the bytes the
+// database stored (shown through DisplayText, matched as they are).
 struct UserRow {
     std::string firstName;
     std::string lastName;
@@ -35,6 +37,9 @@ struct DeleteOutcome {
     std::size_t removed = 0;  // how many of the selected rows, from the first, were deleted
 };
 
+// The user's name in a message, as the lists show it.
+std::string UserNotDeletedMessage(const std::string& firstName, const std::string& lastName);
+
 class DeleteUsers {
   public:
     // `database` is the shared administration connection; it stays open from Load to the end.
@@ -43,12 +48,13 @@ class DeleteUsers {
     // The set-up check, the (re)opening of the connection and "select  * from app_user;".
     UserList Load();
     // Deletes the selected users (top of the list first) after one question; stops at the
-    // first database error, which has been shown and has closed the connection.
+    // first database error, which has been shown and has closed the connection, and at the first
+    // user whose row was not there, which has been shown.
     DeleteOutcome Delete(const std::vector<UserRow>& selected);
 
   private:
     // Deletes one user and his provisioning rows in one transaction.
-    bool DeleteOne(const std::string& mobileNo);
+    bool DeleteOne(const UserRow& user);
 
     odbc::Connection& database_;
 };

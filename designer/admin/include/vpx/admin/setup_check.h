@@ -5,7 +5,8 @@
 namespace vpx::admin {
 
 // True when GetConfigDsn() names a data source; otherwise shows NotSetUpMessage
-// (information icon, "VPX Statewright") and returns false.
+// (information icon, "VPX Statewright"), or the words of a registry store that cannot be read,
+// and returns false.
 bool SchemionSetUp();
 
 }  // namespace vpx::admin

@@ -21,6 +21,9 @@ inline constexpr const char* DeleteOneUserFormat =
 inline constexpr const char* DeleteSelectedUsersQuestion =
     "This will permanently remove the selected users from the Varuno Plexim database. Do you "
     "want to proceed?";
+// A user whose row the delete did not find (gone meanwhile): nothing of his was deleted.
+inline constexpr const char* UserNotDeletedFormat =
+    "The user '%s %s' was not deleted: the database holds no user with his mobile number.";
 
 // User Application Provisioning and its picker.
 inline constexpr const char* MakeDefaultCaption = "Statewright";
@@ -30,6 +33,10 @@ inline constexpr const char* SelectApplicationFirstMessage = "Please first selec
 inline constexpr const char* RevokeQuestionFormat = "Are you sure you want to revoke '%s'.";
 inline constexpr const char* AlreadyProvisionedMessage =
     "Selected application is already provisioned for user";
+// Make Default on an application that was revoked from the user since his list was filled.
+inline constexpr const char* NoLongerProvisionedMessage =
+    "The selected application is no longer provisioned for this user. His default application "
+    "has not been changed.";
 // What the Access driver says when asked for distinct rows over the synopsis column.
 inline constexpr const char* AccessDistinctMemoError =
     "Cannot include Memo, OLE, or Hyperlink Object when you select unique values (APP_SYNOPSIS). ";

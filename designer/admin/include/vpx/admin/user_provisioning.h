@@ -45,11 +45,12 @@ class UserProvisioning {
                        const std::vector<std::string>& listedNames, int current);
 
     enum class RevokeResult { Failed, NoApplication, Declined, Revoked };
-    // Revokes the application from the user after asking.
+    // Revokes the application (found by its exact name) from the user after asking.
     RevokeResult Revoke(const std::optional<std::string>& appName, const std::string& mobileNo);
-    // Makes the application the user's only default. True when the default changed; the
-    // connection is then opened again for FindDefaultApp, and a failed reopen has been shown
-    // and leaves it closed.
+    // Makes the application the user's only default, only while the user still has it (else
+    // nothing changes and the user is told). True when the default changed; the connection is
+    // then opened again for FindDefaultApp, and a failed reopen has been shown and leaves it
+    // closed. The application is found by its exact name.
     bool MakeDefault(const std::optional<std::string>& mobileNo,
                      const std::optional<std::string>& appName);
     // Whether the connection is open (after MakeDefault: whether its reopen succeeded).
@@ -70,8 +71,8 @@ enum class GrantResult {
     Failed,              // a database error was shown; the picker stays open
     AlreadyProvisioned,  // the user has it already; the picker stays open
 };
-// Provisions `appName` to the user ProvisionUserMobileNo, as his default when the database holds
-// no application of his yet (read in the same transaction).
+// Provisions `appName` (found by its exact name) to the user ProvisionUserMobileNo, as his
+// default when the database holds no application of his yet (read in the same transaction).
 GrantResult GrantApplication(const std::optional<std::string>& appName);
 // How long the dialog pauses after a grant before reading the default again: 2900 ms on Access,
 // none on the other engines.

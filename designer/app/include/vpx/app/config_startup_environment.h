@@ -15,6 +15,8 @@ class ConfigStartupEnvironment : public StartupEnvironment {
   public:
     ConfigStartupEnvironment();
 
+    // Either hive of the registry store that cannot be read.
+    std::optional<std::string> RegistryProblem() override;
     std::string ConfigDsn() override;
     std::optional<std::string> OpenStartupConnection() override;
     std::optional<std::string> ProbeApplications() override;

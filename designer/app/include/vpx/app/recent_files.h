@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vpx/registry.h"
+
 namespace vpx::app {
 
 inline constexpr std::string_view ProfileKey = "Local AppWizard-Generated Applications";
@@ -15,8 +17,10 @@ std::string RecentFileListKey();
 
 class RecentFileList {
   public:
-    // Reads the list from the profile; missing or empty entries are skipped.
-    void Load();
+    // Reads the list from the profile; missing or empty entries are skipped. When the store
+    // cannot be read the list is left empty, *problem says why (naming the file), and Save
+    // writes nothing over the list the store holds.
+    registry::Status Load(std::string* problem = nullptr);
     // Writes the list to the profile ("File1".. in order; the rest deleted).
     bool Save() const;
 
@@ -28,6 +32,7 @@ class RecentFileList {
 
   private:
     std::vector<std::string> files_;
+    bool unread_ = false;  // the last Load could not read the store
 };
 
 }  // namespace vpx::app

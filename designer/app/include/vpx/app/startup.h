@@ -34,6 +34,11 @@ std::string_view ConnectionFailureMessage(std::string_view errorText);
 class StartupEnvironment {
   public:
     virtual ~StartupEnvironment() = default;
+    // A registry store that cannot be read (a damaged file, say), in words that name the file;
+    // nullopt when the store can be read. Asked before anything is read from it.
+    virtual std::optional<std::string> RegistryProblem() { return std::nullopt; }
+    // Every call may throw registry::StoreError when the store cannot be read: the check then
+    // fails with the store's words.
     virtual std::string ConfigDsn() = 0;
     // Opens the start-up connection; nullopt when it opened, else the error text.
     virtual std::optional<std::string> OpenStartupConnection() = 0;
@@ -51,16 +56,19 @@ class StartupEnvironment {
 enum class StartupStep { ReadConfigDsn, Connect, Probe, InstanceLock, InitializeOle };
 const char* StartupStepName(StartupStep step);
 
+// Why start-up ends early.
 struct StartupFailure {
     StartupStep step;
     std::string message;
     ui::Icon icon;
+    // The document went to the running designer: this one's work is done, successfully.
+    bool handedOver = false;
 };
 
-// Runs the checks in order. On the first failure its message (if any: a hand-off has none) is shown (caption "VPX Statewright"),
-// the start-up connection is closed when it was opened, and the failure is returned: the program
-// ends. On success the start-up connection stays open until the main window is shown
-// (FinishStartup).
+// Runs the checks in order. On the first failure its message (if any: a hand-off has none) is
+// shown (caption "VPX Statewright"), the start-up connection is closed when it was opened, and
+// the failure is returned: the program ends. On success the start-up connection stays open until
+// the main window is shown (FinishStartup).
 std::optional<StartupFailure> RunStartupChecks(StartupEnvironment& env);
 
 // Closes the start-up connection: after the main window is shown, or when a later step of

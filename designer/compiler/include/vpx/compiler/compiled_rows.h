@@ -17,6 +17,12 @@ namespace vpx::compiler {
 // none when there is no such row. Throws odbc::DbError.
 std::optional<std::int64_t> ApplicationIdOn(odbc::Connection& db, const std::string& name);
 
+// Locks the application's SMS_APPLICATION row for db's transaction. Every transaction that
+// changes an application's rows (its compile, its uncompiling, its deletion) takes this lock
+// before any other, so that two of them on one application wait for each other instead of
+// deadlocking, each holding a row the other needs. Throws odbc::DbError.
+void LockApplicationRow(odbc::Connection& db, std::int64_t appId);
+
 // Deletes the application's STATES, STATE_TRANSITION and Stored_Columns rows on db, inside
 // whatever transaction db holds. Throws odbc::DbError.
 void DeleteCompiledRowsOf(odbc::Connection& db, std::int64_t appId);

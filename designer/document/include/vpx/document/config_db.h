@@ -28,7 +28,10 @@ using config::EngineSqlServer;
 using config::UserDsnValue;
 
 // Each value is read into a 100-byte buffer: a value of 100 bytes or more (with its NUL) reads
-// as empty, as does a missing key or value.
+// as empty, as does a missing key or value. Every reader of the registry here (these, the
+// account, the connection string and the engine rules below) throws registry::StoreError when
+// the registry store cannot be read: a failure is never taken for a value not recorded. Program
+// handlers that do not catch it leave it to the program, which shows it (ShowStoreError).
 std::string GetConfigDsn();
 std::string GetDatabaseServerName();
 
@@ -61,15 +64,22 @@ void ReleaseConfigDatabase();
 // its owner had begun; the object stays, so that whoever holds it sees a closed connection.
 void AbandonConfigTransaction();
 
+// Called while an exception that a handler left is being caught: a database error or a registry
+// store that cannot be read is shown (its text, the program's caption) after
+// AbandonConfigTransaction, and true returned; false for any other exception.
+bool ShowFailureLeftByHandler();
+
 // Returns ConfigDatabase open, reusing an open one and retrying the open of a closed one; null
 // after a failure, which it has reported ("Unable to connect to database server. ..." when the
-// error text holds "ORA-12545", else the driver's text; information icon).
+// error text holds "ORA-12545", else the driver's text; information icon; a registry store that
+// cannot be read with its words).
 odbc::Connection* OpenConfigDatabase();
 
 enum class Registration { Registered, NotRegistered, Unknown };
 
 // Whether CurrentAppName is the name of a SMS_Application row (exact, case-sensitive, compared
-// here, not in SQL). Unknown after a database error, which has been shown.
+// here, not in SQL). Unknown after a database error or a registry store that cannot be read,
+// which has been shown.
 Registration CheckApplicationInDb();
 // CheckApplicationInDb() == Registered: false also after a database error.
 bool IsApplicationInDb();

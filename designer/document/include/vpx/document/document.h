@@ -93,6 +93,11 @@ inline constexpr const char* ContentsStreamName = "Contents";
 inline constexpr const char* ItemClassName = "CStatewrightCntrItem";
 inline constexpr const char* DocumentSignature = "sdg";
 
+// The label of the next box numbered by `counter`, which it takes one further, in `format`
+// ("Message_Box_%d"). A counter read from a document may stand at the type's end: numbering then
+// starts again at 1 rather than run past it.
+std::string NextBoxLabel(std::int32_t& counter, const char* format);
+
 class CStatewrightDoc {
   public:
     CStatewrightDoc();
@@ -120,6 +125,11 @@ class CStatewrightDoc {
     // Writes the file and registers the application when it is not yet registered. False when
     // the write or the registration failed (reported; the document stays modified).
     bool OnSaveDocument(const std::string& path);
+    // OnSaveDocument in two phases, for an edit that commits rows between them: PrepareSave
+    // writes the new contents beside the file and flushes them (none: reported, the file as it
+    // was); FinishSave puts them in place and does the rest of the save (false: reported).
+    std::optional<files::FileReplacement> PrepareSave(const std::string& path);
+    bool FinishSave(files::FileReplacement& file, const std::string& path);
     // The document's part of closing (the program closes frame and view).
     void OnCloseDocument();
     // The first part of the document's File New and File Open: asks whether to save unsaved
@@ -132,10 +142,13 @@ class CStatewrightDoc {
     // Load reads them, throwing DocumentFormatError (items are then removed again).
     void Store(ole::Storage& root);
     void Load(const ole::Storage& root);
-    // The class library's save and open of the file alone (compound file, written through a
-    // temporary file). Throw ole::StorageError or DocumentFormatError.
+    // The class library's save and open of the file alone (compound file, written through the
+    // file writer's temporary file). Throw ole::StorageError, files::FileError or
+    // DocumentFormatError.
     void WriteFile(const std::string& path);
     void ReadFile(const std::string& path);
+    // The save's first phase: the file's new contents beside it, flushed, not yet in place.
+    files::FileReplacement PrepareFile(const std::string& path);
 
     // Items, in the document's order; the document owns them.
     const std::vector<std::unique_ptr<CStatewrightCntrItem>>& Items() const { return items_; }
@@ -188,6 +201,10 @@ class CStatewrightDoc {
     bool modified_ = false;
     // Refused because another application is open: its close leaves that one alone.
     bool refusedAsSecond_ = false;
+    // The application was defined in this document (New, Save As, an open that defined it anew)
+    // and is not registered yet: its save registers it, also when another designer has
+    // registered an application of that name since, which the registration then refuses.
+    bool registrationPending_ = false;
 };
 
 // The document's first design view, or null.

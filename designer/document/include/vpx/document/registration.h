@@ -3,12 +3,34 @@
 // registered application's own data source.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+namespace vpx::odbc {
+class Connection;
+}
 
 namespace vpx::document {
 
 class CStatewrightDoc;
+
+// What an application's new name and keyword are checked against: the names and keywords of
+// the other applications.
+struct NameCheck {
+    std::optional<std::string> name;     // none: the name is not checked
+    std::optional<std::string> keyword;  // none: the keyword is not checked
+    std::optional<std::int64_t> ownDbId;  // the App_Db_Id of the application being changed
+};
+enum class NameClash { None, Name, Keyword };
+
+// The first clash in the order the rows come, the name of a row tested before its keyword:
+// another application (not the one of ownDbId) holding the name or the keyword as the engine
+// compares them (SameOnEngine). Inside the serializable transaction that writes the name and
+// keyword, another designer's write of the same name or keyword is seen, or waited for until
+// it is committed or rolled back. Throws odbc::DbError.
+NameClash FindNameClash(odbc::Connection& connection, const NameCheck& check);
 
 // What the application details dialog's OK checks: a configuration data source is recorded
 // (else false without a message) and CheckNewAppNameKeyword passes. On success CurrentAppName,
@@ -21,8 +43,11 @@ bool CheckNewAppNameKeyword(std::string_view dsn, std::string_view name, std::st
 
 // Registers the open application (CurrentAppName, CurrentAppKeyword, CurrentAppSynopsis,
 // CurrentAppAnonymousMode, AppDbDsn, AppDbUser, AppDbPassword) with status 'd'. Both rows are
-// written in one transaction, the second naming the first's own key. False after a failure,
-// which has been shown and which leaves no row.
+// written in one serializable transaction, the second naming the first's own key, after the
+// check that no other application holds the name or the keyword (another designer may have
+// registered one since the details dialog checked), and the transaction is run again when the
+// engine refused it for another designer's work. False after a clash or a failure, which has
+// been shown and which leaves no row.
 bool RegisterApplicationInDb(CStatewrightDoc& document, std::string_view dsn);
 
 enum class AppLookup { Found, NotFound, Failed };

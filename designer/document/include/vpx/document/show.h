@@ -9,6 +9,9 @@
 namespace vpx::odbc {
 class DbError;
 }
+namespace vpx::registry {
+class StoreError;
+}
 
 namespace vpx::document {
 
@@ -23,5 +26,7 @@ inline void Notice(std::string_view text, std::string_view caption = Statewright
 
 // A database error's driver text.
 void ShowDbError(const odbc::DbError& error);
+// A registry store that cannot be read, in its words that name the file (error icon).
+void ShowStoreError(const registry::StoreError& error);
 
 }  // namespace vpx::document

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vpx/document/document.h"
@@ -26,6 +27,7 @@
 
 namespace vpx::links {
 class DiagramCrossings;
+class RoutedLink;
 }
 
 namespace vpx::editor {
@@ -131,9 +133,10 @@ class DiagramEditor {
 
     // Mouse. OnLButtonDown returns the box that the window's tracker drags now (null: no drag).
     CStatewrightCntrItem* OnLButtonDown(LinkPoint p);
-    // A box drag's end; newRect is the tracker's rectangle. A rectangle equal to the start
-    // rectangle is no move.
-    void FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& newRect);
+    // A box drag's end; dragged is the tracker's rectangle, which the box takes as far as a
+    // document can hold it (KeptWithinBoxLimit). A rectangle equal to the start rectangle is no
+    // move.
+    void FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& dragged);
     // While drawing: the box rubber band's rectangle to draw (tools 1 and 3), none otherwise.
     std::optional<LinkRect> OnMouseMove(LinkPoint p);
     void OnLButtonUp(LinkPoint p);
@@ -159,7 +162,8 @@ class DiagramEditor {
     // The handle square of a segment of the current link: drawn there and taken there.
     static ole::Rect SegmentHandleRect(const LinkSegment& segment);
     // A segment drag's end: segment `index` now lies at `coordinate` (the new y of a horizontal
-    // segment, the new x of a vertical one); the path is repaired and the drag recorded.
+    // segment, the new x of a vertical one; held within kBoxCoordinateLimit in stored
+    // coordinates); the path is repaired and the drag recorded.
     void DragLinkSegment(CStatewrightCntrItem& link, std::size_t index, std::int32_t coordinate);
     // The rubber band of the link being drawn, from the press to the mouse.
     std::vector<LinkPoint> NewLinkBand(LinkPoint mouse);
@@ -206,6 +210,9 @@ class DiagramEditor {
     void ScrollVertTo(std::int32_t target);
     void ScrollHorzTo(std::int32_t target);
     void RestoreScrollPosition(std::int32_t horizontal, std::int32_t vertical);
+    // What ResetScrollOffset adds to a point of the view: the point's stored coordinates are
+    // the view's plus these.
+    LinkPoint StoredOffset() const;
     // Key codes of the scroll keys (Page Up ... Down, comma, period); false for other keys.
     bool OnScrollKey(int virtualKey);
 
@@ -226,7 +233,8 @@ class DiagramEditor {
     void DeleteSelection();
     void UndoLastAction();
     void SnapshotMovedBox();
-    void SnapshotLinkRoute(CStatewrightCntrItem& link);
+    // The path, sides and rectangle of link as an undo of a drag restores them.
+    static RouteSnapshot LinkRouteSnapshot(const CStatewrightCntrItem& link);
     void RestoreLinkRoute(CStatewrightCntrItem& link);
 
     // Copy of the current box to the designer's clipboard (links are not copied); Paste makes a
@@ -289,10 +297,18 @@ class DiagramEditor {
     // Moves every box and self loop by (dx, dy), and the segments of every other link.
     void MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings, bool invalidate);
     void ScrollAxisTo(ScrollAxis axis, std::int32_t target);
+    // The view coordinates along axis whose stored coordinates lie within plus or minus limit.
+    std::pair<std::int32_t, std::int32_t> StoredSpan(ScrollAxis axis, std::int32_t limit) const;
+    // r with its stored coordinates within kBoxCoordinateLimit, so that a box that the author
+    // moves or stretches stays where a document can hold it: a moved box is moved back by the
+    // least it takes, and what still lies beyond (a stretched edge) is cut.
+    ole::Rect KeptWithinBoxLimit(ole::Rect r, bool move) const;
     std::int32_t& Position(ScrollAxis axis);
     void WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
                   CStatewrightCntrItem& end);
     void AppendLinkNode(CStatewrightCntrItem& link, DiagramNodeIndex* nodes = nullptr);
+    // The default route of a new or version-2 link and the rectangle that holds it.
+    static void BuildNewLinkRoute(links::RoutedLink& link);
     void RebuildLink(CStatewrightCntrItem& link, const BoxLocator& boxes, DiagramNodeIndex& nodes);
     // RefreshNodeTexts with the item's node (none: nothing to refresh).
     void RefreshNodeTexts(CStatewrightCntrItem& item, DiagramNode* node);

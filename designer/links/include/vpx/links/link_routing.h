@@ -16,9 +16,9 @@ void BuildRouteSegments(LinkSegmentList& path, const RoutePlan& plan, int32_t st
 
 // Routes link between end and start for the given placement, by its route code; a route of the
 // tables that would run through one of the boxes is replaced by a clear one (ClearOfBoxes). A
-// missing box or an invalid code (a self loop) builds nothing. Then, unless it is a self loop, the link's
-// rectangle becomes the bounding rectangle of its path, and the listener hands the path to the
-// link's control (twice for code 11, whose case sends it once more itself).
+// missing box or an invalid code (a self loop) builds nothing. Then, unless it is a self loop, the
+// link's rectangle becomes the bounding rectangle of its path, and the listener hands the path to
+// the link's control (twice for code 11, whose case sends it once more itself).
 void RouteLink(RoutedLink& link, Placement placement, const LinkRect* end, const LinkRect* start,
                RouteListener& listener);
 
@@ -27,7 +27,9 @@ void RouteLink(RoutedLink& link, Placement placement, const LinkRect* end, const
 void RerouteLinksOfBox(const LinkRect& box, std::span<RoutedLink* const> leaving,
                        std::span<RoutedLink* const> entering, RouteListener& listener);
 
-// Route D between the link's boxes, whatever their placement; nothing when a box is missing.
+// Route D between the link's boxes, whatever their placement, unless D would run through one
+// of them: then the route that RouteLink builds for code 11 (the sides of a new link). Nothing
+// when a box is missing.
 void BuildDefaultRoute(RoutedLink& link);
 
 // The smallest rectangle that holds the end points of the first and the last segment; nothing

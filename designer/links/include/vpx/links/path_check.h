@@ -32,6 +32,14 @@ bool SegmentRunsThroughBox(LinkPoint a, LinkPoint b, const LinkRect& box);
 // its outline), or nothing.
 std::optional<std::string> RunsThroughBox(const SegmentPath& path, const LinkRect& box);
 
+// Returns true iff the segment from a to b (horizontal or vertical) lies on one of box's edges
+// for more than a point: a vertical at the box's left or right x, or a horizontal at its top or
+// bottom y, that overlaps the box's span on the other axis.
+bool SegmentRunsAlongBox(LinkPoint a, LinkPoint b, const LinkRect& box);
+
+// Describes the first segment of path that runs along an edge of box, or nothing.
+std::optional<std::string> RunsAlongBox(const SegmentPath& path, const LinkRect& box);
+
 std::string Describe(const SegmentPath& path);
 
 }  // namespace vpx::links

@@ -95,12 +95,21 @@ struct RoutePlan {
 // empty plan for RouteId::None.
 RoutePlan PlanRoute(RouteId id, const LinkRect& end, const LinkRect& start);
 
+// Returns true iff no segment of plan runs through the inside of either box.
+bool RunsClearOfBoxes(const RoutePlan& plan, const LinkRect& end, const LinkRect& start);
+
 // The plan when it runs clear of the inside of both boxes. Otherwise the route between the same
 // two sides of code (start side x 10 + end side) with the fewest segments, then the shortest,
 // that leaves and enters its boxes at the middle of their sides, runs at least the clearance out
-// from each and through neither box; the plan itself when there is none (boxes that touch or
-// nearly touch). Its segments are stored forward.
+// from each, through neither box and along no box's edge; the plan itself when there is none (boxes
+// that touch or nearly touch). Its segments are stored forward.
 RoutePlan ClearOfBoxes(const RoutePlan& plan, int32_t code, const LinkRect& end,
                        const LinkRect& start);
+
+// What routing builds for a link of code between its boxes: the route that the code's case
+// chooses for the placement, replaced by ClearOfBoxes where it runs through a box. An empty
+// plan for an invalid code.
+RoutePlan PlanLinkRoute(int32_t code, Placement placement, const LinkRect& end,
+                        const LinkRect& start);
 
 }  // namespace vpx::links

@@ -50,13 +50,17 @@ struct SegmentDragResult {
     // The repair met a horizontal segment where it expected a vertical one and did not join
     // across it; the view tells the author "Previous is Horizontal".
     bool previousIsHorizontal = false;
+    // The drag was not made: its repair would have broken the connector, or the segment or a
+    // box is missing. The path is the one before the drag, and the drag changes nothing (no
+    // undo entry, no modified document).
+    bool refused = false;
 };
 
 // Moves segment `index` of path to `coordinate` (the new level y of a horizontal segment, the
 // new x of a vertical one) and repairs the path between startBox and endBox; afterwards the
 // first and the last segment have end flag 1, the others 0. A drag whose repair would leave a
 // connector between the boxes broken (see CheckConnector) is refused: the path stays as it was.
-// An index outside the path leaves it unchanged.
+// An index outside the path leaves it unchanged and is refused too.
 SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const LinkRect& endBox,
                               std::size_t index, int32_t coordinate);
 
@@ -72,7 +76,7 @@ void ReportDragResult(const SegmentDragResult& result);
 // The geometry of a drag on a link item: repairs its path between its boxes, grows its
 // rectangle to hold the dragged segment and reads its two side codes back from the path. The
 // view does the rest (hops, undo entry, the control's notification, redraw, the message of the
-// result). Nothing happens when a box is missing.
+// result). Nothing happens when a box is missing or the drag is refused.
 SegmentDragResult DragLinkSegmentPath(RoutedLink& link, std::size_t index, int32_t coordinate);
 
 }  // namespace vpx::links

@@ -1,6 +1,7 @@
 // A connection to a data source through unixODBC, with the class library's transaction rules.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,22 @@
 
 namespace vpx::odbc {
 
+// How long a connection opened with a wait waits for its engine when the data source sets none.
+inline constexpr std::chrono::seconds DefaultAnswerWait{30};
+// The wait for the engine behind data source `dsn`: its Timeout attribute (milliseconds, as the
+// SQLite driver reads it) rounded up to whole seconds, else DefaultAnswerWait.
+std::chrono::seconds DataSourceAnswerWait(std::string_view dsn);
+
+// How a transaction is kept apart from other connections' work. Default is the engine's read
+// committed (on MariaDB set so for every session, as the engines its data sources stand for
+// have it; SQLite is always serializable). Serializable is for a transaction that checks a
+// rule over rows it does not write, such as that no other row holds a name: what it read
+// stays as read until it commits, so another connection's conflicting write waits or fails.
+// SingleStatement is for a transaction that runs one statement and ends (a test run rolled
+// back, a single read): on SQLite it begins deferred, since one statement takes the lock it
+// needs when it starts and never has to upgrade a read lock; it then waits only for that lock.
+enum class Isolation { Default, Serializable, SingleStatement };
+
 // Whether the dialect bridge may rewrite a statement. The author's own Query Box statement is
 // run with AsWritten; the programs' own statements use Bridged (the default).
 enum class Rewrite { Bridged, AsWritten };
@@ -19,7 +36,7 @@ enum class Rewrite { Bridged, AsWritten };
 namespace detail {
 struct ConnectionState;
 struct Statement;
-}
+}  // namespace detail
 
 // A statement prepared once on its connection (after the bridge's rewriting) and run many times
 // with new values: for many rows of one shape. Must not outlive its connection's open (it then
@@ -41,7 +58,10 @@ class PreparedStatement {
 //
 // Transactions follow the class library: the connection starts in autocommit mode;
 // beginTrans() turns autocommit off, commitTrans() and rollback() end the transaction and turn
-// it back on. close() (and the destructor) roll back an open transaction.
+// it back on. close() (and the destructor) roll back an open transaction. On SQLite a
+// transaction is begun by statement, "BEGIN IMMEDIATE" before its first statement, so that it
+// holds the file's write lock from its first read on and never has to upgrade a read lock
+// (two such upgrades refuse each other); until that statement it holds nothing.
 class Connection {
   public:
     Connection();
@@ -53,6 +73,10 @@ class Connection {
     // On MariaDB and SQLite the bridge then decides dialect() and prepares the session.
     // Throws DbError; the connection then stays closed.
     void open(const std::string& connectionString);
+    // As open(connectionString), but waits no longer than `wait` for the engine to answer: to
+    // log in, and for each statement. A wait that runs out fails the call with DbError and the
+    // driver's text. A wait of zero waits as long as the driver does.
+    void open(const std::string& connectionString, std::chrono::seconds wait);
     bool isOpen() const;
     // Rolls back an open transaction, frees every statement and disconnects. Never throws.
     void close();
@@ -71,15 +95,21 @@ class Connection {
 
     // Begins a transaction (autocommit off). Returns false when the driver has no
     // transactions. Throws when one is already open.
-    bool beginTrans();
+    bool beginTrans(Isolation isolation = Isolation::Default);
     // Commits and turns autocommit back on. Throws DbError when the commit fails; the
     // transaction is then still open (roll it back).
     void commitTrans();
     // Rolls back and turns autocommit back on. Does nothing when no transaction is open.
     void rollback();
     bool inTransaction() const;
-    // The driver's autocommit attribute as it is now (for tests of the rules above).
+    // Whether statements now commit by themselves: the driver's autocommit attribute, or on
+    // SQLite whether no transaction is open (for tests of the rules above).
     bool autocommit() const;
+
+    // How long one statement may wait for another connection's lock, in milliseconds: the
+    // data source's Timeout (from the connection string, else its entry), else the engine's
+    // own lock wait; 0 when neither is known.
+    long lockWaitMilliseconds() const;
 
     // The database name that the driver reports (SQL_DATABASE_NAME), as the programs expect
     // it of the engine: "" on an "Oracle" connection, the current database on SQL Server.
@@ -96,8 +126,8 @@ class Connection {
 // A transaction that rolls back when it goes out of scope without commit().
 class Transaction {
   public:
-    // Calls connection.beginTrans().
-    explicit Transaction(Connection& connection);
+    // Calls connection.beginTrans(isolation).
+    explicit Transaction(Connection& connection, Isolation isolation = Isolation::Default);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();

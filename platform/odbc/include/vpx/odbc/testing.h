@@ -2,6 +2,8 @@
 // scripts/start-test-db started, names of their own for each test, and fresh Access files.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,10 @@ struct TestDb {
     static std::string Folder();
 };
 
+// The lines of the section `name` of an odbc.ini or odbcinst.ini, without its header ("" when
+// there is none).
+std::string OdbcIniSection(const std::string& iniPath, const std::string& name);
+
 // A name no other test uses at the same time: `prefix` + process id + a counter, lower case,
 // letters, digits and '_' only, at most 32 characters (fits MariaDB account names).
 std::string UniqueName(std::string_view prefix);
@@ -43,6 +49,29 @@ class ServerLock {
   private:
     int fd_ = -1;
 };
+
+// Stops the test database's MariaDB server (SIGSTOP, from $VPX_TEST_DB_DIR/server.pid), so that
+// it takes connections and statements but never answers, until destruction lets it go on
+// (SIGCONT). Tests that use it run alone (vpx_test SERIAL): every other test's statements would
+// wait meanwhile.
+class StoppedServer {
+  public:
+    StoppedServer();
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+    ~StoppedServer();
+    // Lets the server go on before destruction.
+    void Resume();
+
+  private:
+    int pid_ = -1;
+};
+
+// Runs `call` on a thread of its own and waits at most `limit` for it to end; true when it did.
+// Then `release` runs (it lets whatever the call waits for go on, for example a stopped server)
+// and the call is waited for, so that nothing of it outlives the test.
+bool EndsWithin(std::chrono::milliseconds limit, const std::function<void()>& call,
+                const std::function<void()>& release);
 
 // Gives this process a private copy of the ODBC folder ($ODBCSYSINI), so a test can add and
 // remove data sources without touching other tests' data sources. unixODBC keeps the folder's

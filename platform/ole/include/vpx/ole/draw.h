@@ -61,8 +61,9 @@ enum TextFlags : unsigned {
     TextLeftTop = 0,
     TextWordBreak = 0x10,
     TextNoPrefix = 0x800,
-    // One line, its font made smaller (down to half its size) until it fits the rect's width:
-    // a box's label in a box narrower than the label.
+    // A box's label: drawn whole over the rect's first two lines of the context's font, on a
+    // second line or in smaller type (down to half its size) where one line is too narrow, and
+    // cut with an ellipsis only where even that cannot hold it (FitLabel).
     TextShrinkToFit = 0x10000,
 };
 

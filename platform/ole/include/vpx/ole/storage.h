@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vpx/files/file_replacement.h"
 #include "vpx/ole/guid.h"
 
 namespace vpx::ole {
@@ -92,8 +93,12 @@ void CopyStorage(const Storage& source, Storage& target);
 // truncated or corrupt file; nothing is allocated beyond the file's size.
 std::unique_ptr<MemoryStorage> ReadCompoundFile(const std::string& path);
 
-// Writes root as a compound file: into a temporary file beside path, renamed over path only
-// when complete, so that a failed save leaves the old file whole. Throws StorageError.
+// Writes root as a compound file through the file writer (vpx/files): into a temporary file
+// beside path, put in place of path only when complete, so that a failed save leaves the old
+// file whole. Throws StorageError (also for a path the writer refuses).
 void WriteCompoundFile(const std::string& path, const Storage& root);
+// Writes root as a compound file into the replacement's stream; the caller prepares and installs
+// it. Throws StorageError or files::FileError.
+void WriteCompoundFile(files::FileReplacement& out, const Storage& root);
 
 }  // namespace vpx::ole

@@ -29,8 +29,9 @@ class WxDrawContext : public DrawContext {
     void FillPolygon(std::span<const Point> corners, Colour colour) override;
 
   private:
-    // Makes the context's font smaller, down to half its size, until line fits width.
-    void ShrinkToWidth(const wxString& line, int width);
+    // A box's label in rect with the context's font, laid out by FitLabel over the rect's first
+    // two lines.
+    void DrawLabel(const Rect& rect, std::string_view text);
 
     wxDC& dc_;
     Pen pen_{Black, 1};

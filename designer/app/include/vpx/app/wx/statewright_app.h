@@ -32,6 +32,8 @@ class CStatewrightApp : public wxApp, public DesignerProgram {
     ~CStatewrightApp() override;
 
     bool OnInit() override;                    // InitInstance
+    // The main loop; none after a hand-over, which ends the program with status 0.
+    int OnRun() override;
     int OnExit() override;                     // ExitInstance
     int FilterEvent(wxEvent& event) override;  // the splash takes the first key or click
     // A database error that a dialog or command left unhandled is shown and its transaction
@@ -63,6 +65,7 @@ class CStatewrightApp : public wxApp, public DesignerProgram {
     RecentFileList recentFiles_;
     std::unique_ptr<DesktopClipboard> clipboard_;
     std::unique_ptr<wxServer> openRequests_;  // documents handed over by designers started later
+    bool handedOver_ = false;  // this designer's document went to the one already running
 };
 
 CStatewrightApp& TheApp();

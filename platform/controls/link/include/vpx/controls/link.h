@@ -67,7 +67,8 @@ struct LinkState {
 // x1, y1, x2, y2, orientation and end flag as 32-bit integers.
 ole::Bytes SaveLinkState(const LinkState& state);
 // Reads versions 2, 3.0 and 3.1. Throws ole::StorageError for a truncated stream, an unknown
-// version, a segment count that the stream cannot hold or a flag other than 0 and 1.
+// version, a segment count that the stream cannot hold, a point coordinate beyond
+// kCoordinateLimit either way or a flag other than 0 and 1.
 LinkState LoadLinkState(const ole::Bytes& bytes);
 
 // The segments of a connector read in place, or nullopt when they cannot be read safely (no

@@ -73,6 +73,18 @@ std::optional<std::string> WaitForWindow(pid_t pid, const std::string& nameRegex
 bool WaitForNoWindow(pid_t pid, const std::string& nameRegex, std::chrono::milliseconds timeout);
 std::string WindowName(const std::string& window);
 
+// A window's place on the screen and its size, in pixels.
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+// nullopt when the window's geometry cannot be read (it is gone).
+std::optional<Geometry> WindowGeometry(const std::string& window);
+// The screen's size (x and y are 0).
+Geometry ScreenGeometry();
+
 // Input to the window that has the focus.
 void Focus(const std::string& window);
 void Keys(const std::string& keys);  // xdotool key names separated by spaces
@@ -81,6 +93,8 @@ void Type(const std::string& text);
 void Keys(const std::string& window, const std::string& keys);
 void Type(const std::string& window, const std::string& text);
 void Click(const std::string& window, int x, int y, int times = 1);
+// A click of the right button (a context menu).
+void RightClick(const std::string& window, int x, int y);
 // Presses the left button at (x1, y1) of window, moves to (x2, y2) in a few steps, releases.
 void Drag(const std::string& window, int x1, int y1, int x2, int y2);
 

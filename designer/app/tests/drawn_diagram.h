@@ -1,0 +1,94 @@
+// A diagram drawn with the editor's own tools over the real Message Box and link controls, for
+// the paint tests and the paint benchmark: Message Boxes on a grid, each linked to the next, and
+// self loops where asked. The controls must be registered in the current registry folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vpx/document/app_state.h"
+#include "vpx/document/document.h"
+#include "vpx/editor/diagram_editor.h"
+#include "vpx/editor/diagram_node.h"
+#include "vpx/editor/editor_window.h"
+
+namespace vpx::app::testing {
+
+// A window that shows nothing, whose client area holds the whole diagram, so that drawing
+// never auto-scrolls.
+class QuietWindow : public editor::NullEditorWindow {
+  public:
+    LinkRect ClientRect() const override { return {0, 0, 20000, 20000}; }
+};
+
+class QuietView : public document::DesignView {
+  public:
+    explicit QuietView(editor::DiagramEditor& editor) : editor_(editor) {}
+    ole::Variant& ResultVariant() override { return editor_.ResultVariant(); }
+
+  private:
+    editor::DiagramEditor& editor_;
+};
+
+class DrawnDiagram {
+  public:
+    // `boxes` Message Boxes in rows of 40, box i linked to box i + 1 and the last one to the
+    // first; with selfLoopEvery n > 0, every n-th box gets a self loop after its link.
+    explicit DrawnDiagram(int boxes, int selfLoopEvery = 0) {
+        document::ResetAppState();
+        editor::ResetEditorState();
+        editor::ClearDiagramNodeList();
+        doc_ = std::make_unique<document::CStatewrightDoc>();
+        editor_ = std::make_unique<editor::DiagramEditor>(*doc_, window_);
+        view_ = std::make_unique<QuietView>(*editor_);
+        doc_->AddView(view_.get());
+        for (int i = 0; i < boxes; ++i) {
+            const LinkPoint at = Corner(i);
+            editor_->OnToolCommand(editor::CmdDrawMessageBox);
+            editor_->OnLButtonDown(at);
+            editor_->OnLButtonUp({at.x + 100, at.y + 60});
+        }
+        for (int i = 0; i < boxes && boxes > 1; ++i) {
+            Link(i, (i + 1) % boxes, editor::CmdLinkStates);
+            if (selfLoopEvery > 0 && i % selfLoopEvery == 0) {
+                Link(i, i, editor::CmdSelfTransition);
+            }
+        }
+        editor_->OnToolCommand(editor::CmdDrawMessageBox);  // no tool that draws a selection
+    }
+    ~DrawnDiagram() {
+        doc_->RemoveView(view_.get());
+        doc_.reset();
+        editor::ResetEditorState();
+    }
+    DrawnDiagram(const DrawnDiagram&) = delete;
+    DrawnDiagram& operator=(const DrawnDiagram&) = delete;
+
+    document::CStatewrightDoc& doc() { return *doc_; }
+    editor::DiagramEditor& editor() { return *editor_; }
+    int links() const { return links_; }
+
+  private:
+    static LinkPoint Corner(int box) { return {40 + (box % 40) * 180, 40 + (box / 40) * 140}; }
+
+    void Link(int from, int to, int tool) {
+        // Off the boxes' middle line: a link leaving the end of a row runs down that line
+        // through the box below.
+        const LinkPoint a{Corner(from).x + 20, Corner(from).y + 30};
+        const LinkPoint b{Corner(to).x + 20 + (from == to ? 10 : 0), Corner(to).y + 30};
+        editor_->m_pLastCreatedItem = nullptr;
+        editor_->OnToolCommand(tool);
+        editor_->OnLButtonDown(a);
+        editor_->OnMouseMove(b);
+        editor_->OnLButtonUp(b);
+        links_ += editor_->m_pLastCreatedItem != nullptr ? 1 : 0;
+    }
+
+    QuietWindow window_;
+    std::unique_ptr<document::CStatewrightDoc> doc_;
+    std::unique_ptr<editor::DiagramEditor> editor_;
+    std::unique_ptr<QuietView> view_;
+    int links_ = 0;
+};
+
+}  // namespace vpx::app::testing
