@@ -1,8 +1,11 @@
-// The compile's writes against two baselines in the same run: generated applications of 10, 100
-// and 1,000 states (Message and Query Boxes, two links leaving each) compiled on "Access" (the
-// SQLite file) and on a MariaDB engine ("SQL Server"), and the same rows inserted through the same
-// driver with prepared statements in one transaction, and with a commit per row. Needs the test
-// database (eval "$(scripts/start-test-db)"). Prints the compile's ratio to each baseline.
+// The compile command as the designer runs it (its checks of the diagram, then its writes)
+// against two baselines in the same run: generated applications of 10, 100, 1,000 and 10,000
+// states (Message and Query Boxes, two links leaving each, the Query Boxes using a session
+// variable that the Query Boxes leading into them store) compiled on "Access" (the SQLite file)
+// and on a MariaDB engine ("SQL Server"), and the same rows written through the same driver with
+// prepared statements in one transaction, and with a commit per row. The controls' answers come
+// from a stand-in that answers at once. Needs the test database (eval "$(scripts/start-test-db)").
+// Prints the compile's ratio to each baseline.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -18,6 +21,7 @@
 
 #include "ratio_reporter.h"
 #include "schema_statements.h"
+#include "vpx/compiler/compile_checks.h"
 #include "vpx/compiler/compiled_writer.h"
 #include "vpx/compiler/transition_list.h"
 #include "vpx/document/app_state.h"
@@ -131,14 +135,28 @@ class Answers : public compiler::BoxAnswers {
     std::map<const document::CStatewrightCntrItem*, IndexInfoList> lists;
 };
 
+// Where the compile's output lines go; the last one says whether it compiled.
+class PaneLines : public compiler::CompileOutput {
+  public:
+    void Append(const std::string& line) override { lines.push_back(line); }
+    void Show() override {}
+    void Close() override { lines.clear(); }
+    bool Compiled() const {
+        return !lines.empty() && lines.back().find("compiled successfully") != std::string::npos;
+    }
+    std::vector<std::string> lines;
+};
+
 struct Application {
     document::CStatewrightDoc doc;
     Answers answers;
     std::unique_ptr<compiler::TransitionCheckNode> transitions;
 };
 
-// Even states are Message Boxes, odd ones Query Boxes with three result columns, two stored;
-// state i links to i + 1 on "1" and to i + 2 on "2".
+// Even states are Message Boxes, odd ones Query Boxes with three result columns, two stored, and
+// a query that uses a session variable; state i links to i + 2 on "1" and to i + 4 on "2", so
+// that only Query Boxes lead into Query Boxes. The nodes are made as the designer makes them:
+// running state ids, links wired to both boxes.
 std::unique_ptr<Application> MakeApplication(int states) {
     auto app = std::make_unique<Application>();
     editor::ClearDiagramNodeList();
@@ -146,12 +164,15 @@ std::unique_ptr<Application> MakeApplication(int states) {
     for (int i = 0; i < states; ++i) {
         auto node = std::make_unique<editor::DiagramNode>(&app->doc.NewItem());
         node->stateId = i;
+        node->label = "State " + std::to_string(i);
+        node->item->m_strLabel = node->label;
         if (i % 2 == 0) {
             node->kind = editor::MessageBoxKind;
-            node->text = "Reply 1 for more, 2 to skip (" + std::to_string(i) + ")";
+            node->text = "Reply 1 or 2 (" + std::to_string(i) + ")";
         } else {
             node->kind = editor::QueryBoxKind;
-            node->query = "select city, temp, wind from weather where id = " + std::to_string(i);
+            node->query = "select city, temp, wind from weather where id = " + std::to_string(i) +
+                          " and city <> '^|^city^|^'";
             node->navigationMessage = "Reply 1 for the next";
             node->resultFormat = "%1 is %2";
             app->answers.lists[node->item] = {{"CITY", "0", "City", 1, 1},
@@ -160,18 +181,26 @@ std::unique_ptr<Application> MakeApplication(int states) {
         }
         boxes.push_back(&editor::AppendDiagramNode(std::move(node)));
     }
+    std::int32_t nextId = states;
     for (int i = 0; i < states; ++i) {
         for (int step : {1, 2}) {
             editor::DiagramNode& from = *boxes[static_cast<std::size_t>(i)];
+            editor::DiagramNode& to = *boxes[static_cast<std::size_t>((i + 2 * step) % states)];
             auto link = std::make_unique<editor::DiagramNode>(&app->doc.NewItem());
             link->kind = editor::ArrowLinkKind;
+            link->stateId = nextId++;
             link->text = std::to_string(step);
             link->startBox = from.item;
-            link->endBox = boxes[static_cast<std::size_t>((i + step) % states)]->item;
+            link->endBox = to.item;
+            link->item->m_pStartBox = from.item;
+            link->item->m_pEndBox = to.item;
             from.leavingLinks.push_back(link->item);
+            from.item->m_leavingLinks.push_back(link->item);
+            to.item->m_enteringLinks.push_back(link->item);
             editor::AppendDiagramNode(std::move(link));
         }
     }
+    app->doc.SetModifiedFlag(false);
     compiler::BuildTransitionList(app->transitions);
     return app;
 }
@@ -326,15 +355,32 @@ std::int64_t RowsOf(Application& app) {
 
 // ---- the benchmarks ----------------------------------------------------------------------------
 
+constexpr int Sizes[] = {10, 100, 1000, 10000};
+// Writing row by row takes too long beyond this size.
+constexpr int MostStatesCommittedPerRow = 1000;
+
+// Iterations of one repetition: fewer for the larger applications.
+int IterationsOf(int states, bool perRow) {
+    if (states >= 10000 || (perRow && states >= 1000)) {
+        return 1;
+    }
+    if (states >= 1000 || perRow) {
+        return 3;
+    }
+    return 10;
+}
+
+// The whole compile command, checks and writes, as the designer's Compile runs it.
 void Compile(benchmark::State& state, const char* engine) {
     UseEngine(engine);
     auto app = MakeApplication(static_cast<int>(state.range(0)));
     document::CurrentAppName = "Bench";
     const std::int64_t rows = RowsOf(*app);
     for (auto _ : state) {
-        int appId = 0;
-        if (compiler::WriteCompiledApplication(app->doc, app->answers, app->transitions.get(),
-                                               appId) != 1) {
+        PaneLines pane;
+        compiler::CompileViewState view;
+        compiler::CompileApplication(app->doc, app->answers, pane, view);
+        if (!pane.Compiled()) {
             state.SkipWithError("the compile failed");
             break;
         }
@@ -355,27 +401,35 @@ void Baseline(benchmark::State& state, const char* engine, bool oneTransaction) 
     editor::ClearDiagramNodeList();
 }
 
+std::string EngineName(const char* engine) {
+    return engine == std::string(document::EngineAccess) ? "Access" : "SqlServer";
+}
+
+// The name Google Benchmark prints for one run of name at states.
+std::string RunName(const std::string& name, int states, bool perRow) {
+    return name + "/" + std::to_string(states) +
+           "/iterations:" + std::to_string(IterationsOf(states, perRow)) + "/real_time";
+}
+
 void Register() {
     for (const char* engine : Engines) {
-        const std::string name = engine == std::string(document::EngineAccess) ? "Access"
-                                                                                : "SqlServer";
-        for (int states : {10, 100, 1000}) {
-            const bool slow = states == 1000;
-            benchmark::RegisterBenchmark(("Compile/" + name).c_str(), Compile, engine)
-                ->Arg(states)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(slow ? 3 : 10);
-            benchmark::RegisterBenchmark(("OneTransaction/" + name).c_str(), Baseline, engine, true)
-                ->Arg(states)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(slow ? 3 : 10);
-            benchmark::RegisterBenchmark(("CommitPerRow/" + name).c_str(), Baseline, engine, false)
-                ->Arg(states)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(slow ? 1 : 3);
+        const std::string name = EngineName(engine);
+        for (int states : Sizes) {
+            const auto add = [&](benchmark::internal::Benchmark* b, bool perRow) {
+                b->Arg(states)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(IterationsOf(states, perRow));
+            };
+            add(benchmark::RegisterBenchmark(("Compile/" + name).c_str(), Compile, engine), false);
+            add(benchmark::RegisterBenchmark(("OneTransaction/" + name).c_str(), Baseline, engine,
+                                             true),
+                false);
+            if (states <= MostStatesCommittedPerRow) {
+                add(benchmark::RegisterBenchmark(("CommitPerRow/" + name).c_str(), Baseline, engine,
+                                                 false),
+                    true);
+            }
         }
     }
 }
@@ -383,18 +437,18 @@ void Register() {
 // The compile's rate against each baseline's, at every size and on both engines.
 std::vector<bench::Ratio> Ratios() {
     std::vector<bench::Ratio> ratios;
-    for (const char* name : {"Access", "SqlServer"}) {
-        for (int states : {10, 100, 1000}) {
-            const std::string size = "/" + std::to_string(states) + "/iterations:";
-            const std::string many = size + (states == 1000 ? "3" : "10") + "/real_time";
-            const std::string few = size + (states == 1000 ? "1" : "3") + "/real_time";
-            const std::string compile = std::string("Compile/") + name + many;
-            const std::string what = std::string(name) + ", " + std::to_string(states) + " states";
+    for (const char* engine : Engines) {
+        const std::string name = EngineName(engine);
+        for (int states : Sizes) {
+            const std::string compile = RunName("Compile/" + name, states, false);
+            const std::string what = name + ", " + std::to_string(states) + " states";
             ratios.push_back({"compile / one transaction, " + what, compile,
-                              std::string("OneTransaction/") + name + many,
-                              states == 1000 ? 2.0 : 0.0, true});
-            ratios.push_back({"compile / commit per row, " + what, compile,
-                              std::string("CommitPerRow/") + name + few, 0.0, true});
+                              RunName("OneTransaction/" + name, states, false),
+                              states >= 1000 ? 2.0 : 0.0, true});
+            if (states <= MostStatesCommittedPerRow) {
+                ratios.push_back({"compile / commit per row, " + what, compile,
+                                  RunName("CommitPerRow/" + name, states, true), 0.0, true});
+            }
         }
     }
     return ratios;

@@ -1,6 +1,7 @@
-// Saving and opening designer documents of 10, 100 and 1,000 boxes with a link between each
+// Saving and opening designer documents of 10 to 10,000 boxes with a routed link between each
 // pair of neighbours, hosting the real controls, against writing and reading the same compound
-// files' streams with libgsf directly. Prints the ratios of the median rates.
+// files' streams with libgsf directly. Opening is what the user waits for: the file read and the
+// diagram model rebuilt from its items. Prints the ratios of the median rates.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <gsf/gsf.h>
@@ -17,12 +18,19 @@
 #include "ratio_reporter.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
+#include "vpx/editor/diagram_editor.h"
 #include "vpx/ole/control_factory.h"
 
 namespace {
 
 using vpx::document::CStatewrightCntrItem;
 using vpx::document::CStatewrightDoc;
+using vpx::editor::DiagramEditor;
+
+constexpr int Sizes[] = {10, 100, 1000, 10000};
+// A run at this size takes seconds: fewer repetitions of it keep the whole run short.
+constexpr int LargeSize = 10000;
+constexpr int LargeRepetitions = 3;
 
 std::filesystem::path g_folder;  // the registry folder and the files of this run
 
@@ -30,28 +38,39 @@ std::string DocumentPath(int boxes) {
     return (g_folder / ("boxes" + std::to_string(boxes) + ".sdg")).string();
 }
 
-// Message Boxes and Query Boxes in turn on a grid, each linked to the one before.
+// Message Boxes and Query Boxes in turn on a grid, placed and linked as the author does: each
+// box is linked to the one before it, each link is routed, and the first box is the initial
+// state.
 void BuildDiagram(CStatewrightDoc& doc, int boxes) {
     vpx::document::CurrentAppName = "Bench";
+    vpx::editor::NullEditorWindow window;
+    DiagramEditor editor(doc, window);
+    vpx::editor::EditorState& state = vpx::editor::Editor();
     CStatewrightCntrItem* previous = nullptr;
     for (int i = 0; i < boxes; ++i) {
-        CStatewrightCntrItem* box =
-            i % 2 == 0 ? doc.CreateMessageBoxItem() : doc.CreateQueryBoxItem();
+        const std::int32_t x = (i % 40) * 180;
+        const std::int32_t y = (i / 40) * 140;
+        state.mouseDownPoint = {x, y};
+        state.mouseUpPoint = {x + 100, y + 60};
+        CStatewrightCntrItem* box = i % 2 == 0 ? editor.PlaceMessageBox() : editor.PlaceQueryBox();
         if (box == nullptr) {
             std::fprintf(stderr, "the controls are not registered\n");
             std::exit(1);
         }
-        const std::int32_t x = (i % 40) * 180;
-        const std::int32_t y = (i / 40) * 140;
-        box->m_rect = {x, y, x + 100, y + 60};
-        if (previous != nullptr) {
-            CStatewrightCntrItem* link = doc.CreateLinkItem();
-            link->m_rect = {previous->m_rect.right, y + 30, x, y + 31};
-            link->m_pStartBox = previous;
-            link->m_pEndBox = box;
+        if (previous == nullptr) {
+            editor.m_pCurrentItem = box;
+            editor.OnSetInitialState();
+        } else {
+            editor.m_pLinkStartBox = previous;
+            editor.m_pLinkEndBox = box;
+            if (editor.CreateArrowLink({x + 50, y + 30}) == nullptr) {
+                std::fprintf(stderr, "a link could not be made\n");
+                std::exit(1);
+            }
         }
         previous = box;
     }
+    editor.ReleaseDiagramModel();
 }
 
 void SetUp() {
@@ -68,48 +87,65 @@ void SetUp() {
             std::exit(1);
         }
     }
-    for (int boxes : {10, 100, 1000}) {
+    for (int boxes : Sizes) {
         CStatewrightDoc doc;
         BuildDiagram(doc, boxes);
         doc.WriteFile(DocumentPath(boxes));
     }
 }
 
+// Registers fn at every size, the large size on its own with fewer repetitions.
+void RegisterSizes(const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::internal::Benchmark* small = benchmark::RegisterBenchmark(name, fn);
+    for (int boxes : Sizes) {
+        if (boxes != LargeSize) {
+            small->Arg(boxes);
+        }
+    }
+    small->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name, fn)
+        ->Arg(LargeSize)
+        ->Repetitions(LargeRepetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The name Google Benchmark prints for the runs of name at boxes.
+std::string RunName(const std::string& name, int boxes) {
+    const std::string repeats =
+        boxes == LargeSize ? "/repeats:" + std::to_string(LargeRepetitions) : "";
+    return name + "/" + std::to_string(boxes) + repeats + "/real_time";
+}
+
 // --- the document -------------------------------------------------------------------------
 
 void BM_DocumentSave(benchmark::State& state) {
     CStatewrightDoc doc;
-    BuildDiagram(doc, static_cast<int>(state.range(0)));
+    doc.ReadFile(DocumentPath(static_cast<int>(state.range(0))));
     const std::string path = (g_folder / "saved.sdg").string();
     for (auto _ : state) {
         doc.WriteFile(path);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DocumentSave)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 
+// The file read and the diagram model rebuilt from its items, as the designer opens a document.
 void BM_DocumentOpen(benchmark::State& state) {
     const std::string path = DocumentPath(static_cast<int>(state.range(0)));
+    vpx::editor::NullEditorWindow window;
     for (auto _ : state) {
         auto doc = std::make_unique<CStatewrightDoc>();
+        auto editor = std::make_unique<DiagramEditor>(*doc, window);
         doc->ReadFile(path);
+        editor->RebuildDiagramModel();
         state.PauseTiming();  // closing the document is not part of opening it
+        editor->ReleaseDiagramModel();
+        editor.reset();
         doc.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DocumentOpen)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 
 // --- libgsf alone ---------------------------------------------------------------------------
 
@@ -175,7 +211,6 @@ void BM_GsfRead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GsfRead)->Arg(10)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same streams written to a temporary file that is flushed to disk and renamed over the old
 // one, the folder flushed after, as a save does.
@@ -188,9 +223,9 @@ void BM_GsfWrite(benchmark::State& state) {
         GsfOutput* output = gsf_output_stdio_new_FILE(temp.c_str(), file, TRUE);
         GsfOutfile* root = gsf_outfile_msole_new(output);
         WriteTree(root, tree);
+        // Closing the compound file closes the file it writes to as well.
         gsf_output_close(GSF_OUTPUT(root));
         g_object_unref(root);
-        gsf_output_close(output);
         g_object_unref(output);
         std::fflush(file);
         ::fsync(::fileno(file));
@@ -202,22 +237,25 @@ void BM_GsfWrite(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GsfWrite)->Arg(10)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     gsf_init();
     SetUp();
+    RegisterSizes("BM_DocumentSave", BM_DocumentSave);
+    RegisterSizes("BM_DocumentOpen", BM_DocumentOpen);
+    RegisterSizes("BM_GsfRead", BM_GsfRead);
+    RegisterSizes("BM_GsfWrite", BM_GsfWrite);
     std::vector<vpx::bench::Ratio> ratios;
-    for (const char* boxes : {"10", "100", "1000"}) {
-        const std::string n = boxes;
+    for (int boxes : Sizes) {
+        const std::string n = std::to_string(boxes);
         ratios.push_back({"document open / raw libgsf read, " + n + " boxes",
-                          "BM_DocumentOpen/" + n + "/real_time", "BM_GsfRead/" + n + "/real_time",
-                          n == "1000" ? 3.0 : 0, true});
+                          RunName("BM_DocumentOpen", boxes), RunName("BM_GsfRead", boxes),
+                          boxes >= 1000 ? 3.0 : 0, true});
         ratios.push_back({"document save / raw libgsf write, " + n + " boxes",
-                          "BM_DocumentSave/" + n + "/real_time", "BM_GsfWrite/" + n + "/real_time",
-                          0, true});
+                          RunName("BM_DocumentSave", boxes), RunName("BM_GsfWrite", boxes), 0,
+                          true});
     }
     const int rc = vpx::bench::RunWithRatios(argc, argv, ratios);
     std::filesystem::remove_all(g_folder);

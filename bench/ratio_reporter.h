@@ -1,5 +1,7 @@
 // Runs the benchmarks and then prints, for each pair of a measured path and its baseline, the
-// ratio of their median rates (items per second) in this run and whether it meets its goal.
+// ratio of their median rates (items per second) in this run and whether it meets its goal, and
+// for each path with a goal on its own time, its median time of one run and whether that meets
+// the goal.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,13 @@ struct Ratio {
     bool asTime = false;
 };
 
+// A goal on the time that one iteration of a measured path takes (its median real time).
+struct TimeGoal {
+    std::string what;
+    std::string measured;  // benchmark name, as Google Benchmark prints it
+    double mostMs;         // at most this many milliseconds
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -30,10 +39,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             // Medians when the benchmark repeats, otherwise its one run.
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians_[run.run_name.str()] = rate->second.value;
+                seconds_[run.run_name.str()] = seconds;
             } else if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
                 medians_[run.run_name.str()] = rate->second.value;
+                seconds_[run.run_name.str()] = seconds;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -65,14 +78,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return met;
     }
 
+    // Prints each time goal; false when one misses its goal or could not be measured.
+    bool PrintTimeGoals(const std::vector<TimeGoal>& goals) const {
+        bool met = true;
+        if (!goals.empty()) {
+            std::printf("\n%-58s %14s %s\n", "time of one run (median)", "measured", "goal");
+        }
+        for (const TimeGoal& g : goals) {
+            auto t = seconds_.find(g.measured);
+            if (t == seconds_.end()) {
+                std::printf("%-58s %14s\n", g.what.c_str(), "not run");
+                continue;
+            }
+            const double ms = t->second * 1e3;
+            const bool ok = ms <= g.mostMs;
+            met = met && ok;
+            std::printf("%-58s %11.2f ms <=%.2f ms %s\n", g.what.c_str(), ms, g.mostMs,
+                        ok ? "met" : "MISSED");
+        }
+        return met;
+    }
+
   private:
     std::map<std::string, double> medians_;
+    std::map<std::string, double> seconds_;  // real time of one iteration
 };
 
 // Runs the benchmarks with seven repetitions, interleaved at random so that a passing load on
 // the machine or its disk falls on measured paths and baselines alike (the command line may say
-// otherwise), then prints the ratios. Returns the program's exit code.
-inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+// otherwise), then prints the ratios and the time goals. Returns the program's exit code.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                         const std::vector<TimeGoal>& timeGoals = {}) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=7";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
@@ -95,6 +131,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatios(ratios);
+    reporter.PrintTimeGoals(timeGoals);
     return 0;
 }
 

@@ -19,16 +19,6 @@ namespace {
 
 constexpr const char* Marker = "^|^";
 
-// A box's kind as its node records it; "" for an item without a node.
-std::string KindOf(const document::CStatewrightCntrItem* item) {
-    const editor::DiagramNode* node = editor::FindDiagramNode(item);
-    return node != nullptr ? node->kind : std::string();
-}
-
-bool IsKind(const document::CStatewrightCntrItem& item, const char* kind) {
-    return KindOf(&item) == kind;
-}
-
 bool IsEmptyBox(const editor::DiagramNode& node) {
     if (node.kind == editor::MessageBoxKind) {
         return node.text.empty();
@@ -39,18 +29,28 @@ bool IsEmptyBox(const editor::DiagramNode& node) {
     return false;
 }
 
-std::vector<std::string> LeavingValues(const document::CStatewrightCntrItem& box) {
+}  // namespace
+
+std::string CompileChecks::KindOf(const document::CStatewrightCntrItem* item) const {
+    const editor::DiagramNode* node = nodes_.Find(item);
+    return node != nullptr ? node->kind : std::string();
+}
+
+bool CompileChecks::IsKind(const document::CStatewrightCntrItem& item, const char* kind) const {
+    return KindOf(&item) == kind;
+}
+
+std::vector<std::string> CompileChecks::LeavingValues(
+    const document::CStatewrightCntrItem& box) const {
     std::vector<std::string> values;
-    if (const editor::DiagramNode* node = editor::FindDiagramNode(&box); node != nullptr) {
+    if (const editor::DiagramNode* node = nodes_.Find(&box); node != nullptr) {
         for (const document::CStatewrightCntrItem* link : node->leavingLinks) {
-            const editor::DiagramNode* linkNode = editor::FindDiagramNode(link);
+            const editor::DiagramNode* linkNode = nodes_.Find(link);
             values.push_back(linkNode != nullptr ? linkNode->text : std::string());
         }
     }
     return values;
 }
-
-}  // namespace
 
 int CompileChecks::CheckEmptyStates() {
     int result = 1;
@@ -104,7 +104,7 @@ int CompileChecks::CheckUntestedQueryBoxes() {
         if (!IsKind(*item, editor::QueryBoxKind) || answers_.IsTested(*item)) {
             continue;
         }
-        const editor::DiagramNode* node = editor::FindDiagramNode(item.get());
+        const editor::DiagramNode* node = nodes_.Find(item.get());
         output_.Append(node != nullptr && !node->label.empty()
                            ? "Error: The Query Box labelled '" + item->m_strLabel +
                                  "' has not been tested.\r\n"
@@ -120,7 +120,7 @@ int CompileChecks::FindDuplicateTransition(const std::vector<std::string>& value
     for (std::size_t i = 0; i < values.size() && !values[i].empty(); ++i) {
         for (std::size_t j = i + 1; j < values.size() && !values[j].empty(); ++j) {
             if (values[i] == values[j]) {
-                const editor::DiagramNode* node = editor::FindDiagramNode(&box);
+                const editor::DiagramNode* node = nodes_.Find(&box);
                 const std::string label = node != nullptr ? node->label : std::string();
                 document::Show(label.empty() ? "Some state(s) have duplicate transitions."
                                    : "The links emerging from " + KindOf(&box) + " labelled: " +
@@ -166,7 +166,7 @@ int CompileChecks::CheckDuplicateInputValues() {
 }
 
 int CompileChecks::CheckSessionVariables(document::CStatewrightCntrItem& queryBox) {
-    const editor::DiagramNode* node = editor::FindDiagramNode(&queryBox);
+    const editor::DiagramNode* node = nodes_.Find(&queryBox);
     const std::string query = node != nullptr ? node->query : std::string();
     const std::string& label = queryBox.m_strLabel;
     std::size_t s = 0;
@@ -183,7 +183,7 @@ int CompileChecks::CheckSessionVariables(document::CStatewrightCntrItem& queryBo
         if (query.substr(p, c + 2 - p).find(' ') == std::string::npos) {
             name = query.substr(p + 3, c - p - 3);
             for (document::CStatewrightCntrItem* link : queryBox.m_enteringLinks) {
-                const editor::DiagramNode* linkNode = editor::FindDiagramNode(link);
+                const editor::DiagramNode* linkNode = nodes_.Find(link);
                 document::CStatewrightCntrItem* start =
                     linkNode != nullptr ? linkNode->startBox : link->m_pStartBox;
                 if (start == nullptr) {
@@ -245,7 +245,7 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
         output.Show();
         return;
     }
-    if (BuildTransitionList(view.transitions) == 0) {
+    if (BuildTransitionList(view.transitions, checks.Nodes()) == 0) {
         document::Show("Unable to compile. Found state(s) without to/from transitions.");
         return;
     }
@@ -261,7 +261,8 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
     }
     int passed = 1;
     for (const auto& item : doc.Items()) {
-        if (IsKind(*item, editor::QueryBoxKind) && checks.CheckSessionVariables(*item) == 0) {
+        if (checks.IsKind(*item, editor::QueryBoxKind) &&
+            checks.CheckSessionVariables(*item) == 0) {
             passed = 0;
         }
     }

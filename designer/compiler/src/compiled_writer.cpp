@@ -33,16 +33,6 @@ constexpr const char* QueryDetailsMissingMessage =
     "Unable to test query as required details are missing.";
 constexpr const char* FieldsEmptyMessage = "Some of the fields are empty.";
 
-std::int32_t StateIdOf(const document::CStatewrightCntrItem& box) {
-    const editor::DiagramNode* node = editor::FindDiagramNode(&box);
-    return node != nullptr ? node->stateId : 0;
-}
-
-bool IsQueryBox(const document::CStatewrightCntrItem& item) {
-    const editor::DiagramNode* node = editor::FindDiagramNode(&item);
-    return node != nullptr && node->kind == editor::QueryBoxKind;
-}
-
 // A box's details are complete; otherwise the box's message has been shown.
 bool DetailsComplete(const editor::DiagramNode& node) {
     if (node.kind == editor::QueryBoxKind) {
@@ -108,12 +98,12 @@ odbc::Connection& CompileDatabase() {
 }
 
 void WriteStoredColumnsOfBox(odbc::PreparedStatement& insert, IndexInfoList& list,
-                             const document::CStatewrightCntrItem& box, std::int64_t appId) {
+                             std::int32_t stateId, std::int64_t appId) {
     std::int64_t position = 0;
     for (IndexInfo& info : list) {
         if (info.StoreColumnValue == 1) {
             info.UniqueID = ToLower(info.UniqueID);
-            insert.execute({appId, std::int64_t{StateIdOf(box)}, position, info.UniqueID,
+            insert.execute({appId, std::int64_t{stateId}, position, info.UniqueID,
                             std::string(info.SendToUser == 1 ? "y" : "n")});
         }
         ++position;
@@ -123,12 +113,14 @@ void WriteStoredColumnsOfBox(odbc::PreparedStatement& insert, IndexInfoList& lis
 void WriteStoredColumns(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
                         std::int64_t appId) {
     odbc::PreparedStatement insert = db.prepare(StoredColumnInsert);
+    const editor::DiagramNodeIndex nodes;
     for (const auto& item : doc.Items()) {
-        if (!IsQueryBox(*item)) {
+        const editor::DiagramNode* node = nodes.Find(item.get());
+        if (node == nullptr || node->kind != editor::QueryBoxKind) {
             continue;
         }
         if (IndexInfoList* list = answers.IndexInfoListOf(*item); list != nullptr) {
-            WriteStoredColumnsOfBox(insert, *list, *item, appId);
+            WriteStoredColumnsOfBox(insert, *list, node->stateId, appId);
         }
     }
 }

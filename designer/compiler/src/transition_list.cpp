@@ -30,14 +30,19 @@ std::int32_t TransitionNumber(std::string_view text) {
 }
 
 int BuildTransitionList(std::unique_ptr<TransitionCheckNode>& list) {
+    return BuildTransitionList(list, editor::DiagramNodeIndex());
+}
+
+int BuildTransitionList(std::unique_ptr<TransitionCheckNode>& list,
+                        const editor::DiagramNodeIndex& nodes) {
     list.reset();
     TransitionCheckNode* last = nullptr;
     int met = 0;
     for (const auto& node : editor::DiagramNodeList()) {
         for (const document::CStatewrightCntrItem* link : node->leavingLinks) {
-            const editor::DiagramNode* linkNode = editor::FindDiagramNode(link);
+            const editor::DiagramNode* linkNode = nodes.Find(link);
             const editor::DiagramNode* endNode =
-                linkNode != nullptr ? editor::FindDiagramNode(linkNode->endBox) : nullptr;
+                linkNode != nullptr ? nodes.Find(linkNode->endBox) : nullptr;
             auto head = std::make_unique<TransitionCheckNode>();
             head->value = node->stateId;
             head->nextMember = std::make_unique<TransitionCheckNode>();

@@ -54,17 +54,23 @@ void DiagramEditor::WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& s
     start.m_leavingLinks.push_back(&link);
 }
 
-void DiagramEditor::AppendLinkNode(CStatewrightCntrItem& link) {
+void DiagramEditor::AppendLinkNode(CStatewrightCntrItem& link, DiagramNodeIndex* nodes) {
     ++m_nNodeCount;
     auto node = std::make_unique<DiagramNode>(&link);
     node->stateId = m_nNodeCount;
     node->kind = ArrowLinkKind;
     node->endBox = link.m_pEndBox;
     node->startBox = link.m_pStartBox;
-    if (DiagramNode* startNode = FindDiagramNode(link.m_pStartBox)) {
+    DiagramNode* startNode =
+        nodes != nullptr ? nodes->Find(link.m_pStartBox) : FindDiagramNode(link.m_pStartBox);
+    if (startNode != nullptr) {
         startNode->leavingLinks.push_back(&link);
     }
-    AppendDiagramNode(std::move(node));
+    if (nodes != nullptr) {
+        nodes->Append(std::move(node));
+    } else {
+        AppendDiagramNode(std::move(node));
+    }
 }
 
 CStatewrightCntrItem* DiagramEditor::CreateArrowLink(LinkPoint p) {

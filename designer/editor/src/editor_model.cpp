@@ -3,17 +3,22 @@
 #include <array>
 
 #include "item_routed_link.h"
+#include "vpx/editor/box_locator.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/links/link_routing.h"
 
 namespace vpx::editor {
 
-void DiagramEditor::AddBoxNode(CStatewrightCntrItem& item) {
+void DiagramEditor::AddBoxNode(CStatewrightCntrItem& item, DiagramNodeIndex* nodes) {
     ++m_nNodeCount;
     auto node = std::make_unique<DiagramNode>(&item);
     node->stateId = m_nNodeCount;
     node->kind = item.Kind() == document::ItemKind::MessageBox ? MessageBoxKind : QueryBoxKind;
-    AppendDiagramNode(std::move(node));
+    if (nodes != nullptr) {
+        nodes->Append(std::move(node));
+    } else {
+        AppendDiagramNode(std::move(node));
+    }
 }
 
 DiagramNodes DiagramEditor::RemoveDiagramNode() {
@@ -21,7 +26,10 @@ DiagramNodes DiagramEditor::RemoveDiagramNode() {
 }
 
 void DiagramEditor::RefreshNodeTexts(CStatewrightCntrItem& item) {
-    DiagramNode* node = FindDiagramNode(&item);
+    RefreshNodeTexts(item, FindDiagramNode(&item));
+}
+
+void DiagramEditor::RefreshNodeTexts(CStatewrightCntrItem& item, DiagramNode* node) {
     if (node == nullptr) {
         return;
     }
@@ -50,12 +58,14 @@ void DiagramEditor::RefreshNodeTexts(CStatewrightCntrItem& item) {
 }
 
 void DiagramEditor::RefreshAllNodeTexts() {
+    const DiagramNodeIndex nodes;
     for (const auto& item : document_->Items()) {
-        RefreshNodeTexts(*item);
+        RefreshNodeTexts(*item, nodes.Find(item.get()));
     }
 }
 
 void DiagramEditor::RefreshBoxTips() {
+    const DiagramNodeIndex nodes;
     for (const auto& item : document_->Items()) {
         if (!item->IsBox()) {
             continue;
@@ -63,7 +73,7 @@ void DiagramEditor::RefreshBoxTips() {
         item->m_strLabel = Call(*item, "Label") ? m_varResult.Text() : std::string();
         const std::string comment = Call(*item, "GetComment") ? m_varResult.Text() : "";
         window_->SetItemTip(*item, comment);
-        if (DiagramNode* node = FindDiagramNode(item.get())) {
+        if (DiagramNode* node = nodes.Find(item.get())) {
             node->label = item->m_strLabel;
         }
     }
@@ -81,14 +91,7 @@ DiagramNode* DiagramEditor::FindInitialStateNode() {
 
 CStatewrightCntrItem* DiagramEditor::FindBoxAt(LinkPoint p,
                                                const CStatewrightCntrItem* excluded) const {
-    for (const auto& item : document_->Items()) {
-        const ole::Rect& r = item->m_rect;
-        if (item.get() != excluded && !item->IsLink() && r.left <= p.x && p.x <= r.right &&
-            r.top <= p.y && p.y <= r.bottom) {
-            return item.get();
-        }
-    }
-    return nullptr;
+    return BoxLocator(*document_).Find(p, excluded);
 }
 
 float DiagramEditor::GetLinkControlVersion(CStatewrightCntrItem& link) {
@@ -100,23 +103,29 @@ float DiagramEditor::GetLinkControlVersion(CStatewrightCntrItem& link) {
 }
 
 void DiagramEditor::AddLinkNode(CStatewrightCntrItem& link) {
+    DiagramNodeIndex nodes;
+    AddLinkNode(link, BoxLocator(*document_), nodes);
+}
+
+void DiagramEditor::AddLinkNode(CStatewrightCntrItem& link, const BoxLocator& boxes,
+                                DiagramNodeIndex& nodes) {
     const ole::Rect& r = link.m_rect;
     if (link.m_bSelfLoop != 0) {
-        m_pLinkStartBox = m_pLinkEndBox = FindBoxAt({r.right, r.bottom}, &link);
+        m_pLinkStartBox = m_pLinkEndBox = boxes.Find({r.right, r.bottom}, &link);
     } else if (m_fLinkVersion == 2.0F) {
-        m_pLinkStartBox = FindBoxAt({r.left, r.top}, &link);
-        m_pLinkEndBox = FindBoxAt({r.right, r.bottom}, &link);
+        m_pLinkStartBox = boxes.Find({r.left, r.top}, &link);
+        m_pLinkEndBox = boxes.Find({r.right, r.bottom}, &link);
     } else {
-        m_pLinkStartBox = FindBoxAt({link.m_ptStartCentre.x, link.m_ptStartCentre.y}, &link);
-        m_pLinkEndBox = FindBoxAt({link.m_ptEndCentre.x, link.m_ptEndCentre.y}, &link);
+        m_pLinkStartBox = boxes.Find({link.m_ptStartCentre.x, link.m_ptStartCentre.y}, &link);
+        m_pLinkEndBox = boxes.Find({link.m_ptEndCentre.x, link.m_ptEndCentre.y}, &link);
     }
     if (m_pLinkStartBox == nullptr || m_pLinkEndBox == nullptr) {
         // A link whose ends lie in no box joins nothing: it gets no node and no wiring.
         return;
     }
     WireLink(link, *m_pLinkStartBox, *m_pLinkEndBox);
-    AddSuccessorBox(m_pLinkStartBox, m_pLinkEndBox);
-    AppendLinkNode(link);
+    nodes.AddSuccessorBox(m_pLinkStartBox, m_pLinkEndBox);
+    AppendLinkNode(link, &nodes);
 }
 
 void DiagramEditor::ReattachLinkControl(CStatewrightCntrItem& link) {
@@ -160,9 +169,10 @@ void NormaliseStoredSides(links::RoutedLink& link) {
 
 }  // namespace
 
-void DiagramEditor::RebuildLink(CStatewrightCntrItem& link) {
+void DiagramEditor::RebuildLink(CStatewrightCntrItem& link, const BoxLocator& boxes,
+                                DiagramNodeIndex& nodes) {
     const float version = m_fLinkVersion = GetLinkControlVersion(link);
-    AddLinkNode(link);
+    AddLinkNode(link, boxes, nodes);
     if (link.m_pStartBox == nullptr) {
         return;  // not joined to two boxes: nothing to bind
     }
@@ -220,11 +230,14 @@ void DiagramEditor::ReleaseDiagramModel() {
 
 void DiagramEditor::RebuildDiagramModel() {
     ReleaseDiagramModel();
+    // The boxes keep their rectangles while the links are bound to them.
+    const BoxLocator boxes(*document_);
+    DiagramNodeIndex nodes;
     for (const auto& item : document_->Items()) {
         if (item->IsBox()) {
-            AddBoxNode(*item);
+            AddBoxNode(*item, &nodes);
         } else if (item->IsLink()) {
-            RebuildLink(*item);
+            RebuildLink(*item, boxes, nodes);
         }
     }
     RefreshAllNodeTexts();

@@ -121,5 +121,39 @@ TEST_F(NodeModel, TheInitialStateIsTheFirstControlAnsweringTrueAndLinksNeverCoun
     (void)a;
 }
 
+// A list in which one item has several nodes and one node has no item, as the list allows.
+TEST_F(NodeModel, TheIndexAnswersAsTheListsOwnLookups) {
+    CStatewrightCntrItem* a = &doc->NewItem();
+    CStatewrightCntrItem* b = &doc->NewItem();
+    CStatewrightCntrItem* c = &doc->NewItem();
+    CStatewrightCntrItem* absent = &doc->NewItem();
+    ClearDiagramNodeList();
+    for (CStatewrightCntrItem* item :
+         {a, b, a, static_cast<CStatewrightCntrItem*>(nullptr), c, a}) {
+        AppendDiagramNode(std::make_unique<DiagramNode>(item));
+    }
+    DiagramNodeIndex nodes;
+    CStatewrightCntrItem* appended = &doc->NewItem();
+    nodes.Append(std::make_unique<DiagramNode>(appended));
+    nodes.Append(std::make_unique<DiagramNode>(b));
+    ASSERT_EQ(DiagramNodeList().size(), 8u) << "Append adds to the list itself";
+    EXPECT_EQ(DiagramNodeList().back()->item, b);
+    for (CStatewrightCntrItem* item :
+         {a, b, c, absent, appended, static_cast<CStatewrightCntrItem*>(nullptr)}) {
+        EXPECT_EQ(nodes.Find(item), FindDiagramNode(item));
+    }
+    EXPECT_EQ(nodes.Find(a), DiagramNodeList()[0].get()) << "the first node of the item";
+    EXPECT_EQ(nodes.Find(absent), nullptr);
+
+    nodes.AddSuccessorBox(a, c);
+    nodes.AddSuccessorBox(b, a);
+    nodes.AddSuccessorBox(absent, a);
+    const std::vector<std::vector<CStatewrightCntrItem*>> expected{{c}, {a}, {c}, {},
+                                                                   {},  {c}, {},  {a}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(DiagramNodeList()[i]->successorBoxes, expected[i]) << "node " << i;
+    }
+}
+
 }  // namespace
 }  // namespace vpx::editor::testing

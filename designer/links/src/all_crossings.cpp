@@ -1,10 +1,16 @@
 // The crossings of every link in one go, for the view's paint. The segments are copied into flat
-// arrays; verticals are filed into horizontal bands of the diagram, sorted by x, so that each
-// horizontal meets only the verticals of its own band within its length. The horizontals are
-// taken in diagram and path order, which is the order in which the link-by-link passes append
-// the points, so the lists come out in that order without sorting: each vertical gets at once
-// the points of its own link's pass, and the points that a later link's pass appends once more
-// are kept, in pass order, for the end of the paint.
+// arrays and the diagram is cut into a grid of cells: columns ("slabs") across x and rows
+// ("bands") across y. Each vertical is filed in the cells of its column that its height spans,
+// sorted by x; each horizontal is listed, in diagram and path order, in every column that its
+// length spans, and meets in a column only the verticals of its own band within its length.
+//
+// The horizontals are taken in diagram and path order, which is the order in which the
+// link-by-link passes append the points, so the lists come out in that order without sorting:
+// each vertical gets at once the points of its own link's pass, and since those come in the
+// order of the links, the points that the later links' passes append once more at the end of
+// the paint are the last ones of its list, of which only the count is kept. The columns
+// are taken one at a time, so that the points are written to the lists of a few verticals at a
+// time rather than all over the diagram.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -32,23 +38,29 @@ struct Vertical {
     LinkSegment* segment;
 };
 
-// A vertical as filed in a band: what the scan of a horizontal reads, side by side.
+// A vertical as filed in a cell: what the scan of a horizontal reads, side by side.
 struct Filed {
     int32_t x;
     int32_t ylo;
     int32_t yhi;
     uint32_t link;
+    CrossingList* crossings;
     uint32_t vertical;
-};
-
-struct Crossing {
-    uint32_t vertical;
-    LinkPoint point;
 };
 
 bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// Groups laid out one after the other in one array: start holds one slot more than there are
+// groups, with the size of group g in start[g + 1]; on return start[g] is where group g begins
+// and the last slot the total.
+template <typename T>
+void SizesToStarts(std::vector<T>& start) {
+    for (std::size_t g = 0; g + 1 < start.size(); ++g) {
+        start[g + 1] += start[g];
+    }
 }
 
 }  // namespace
@@ -62,8 +74,7 @@ class CrossingSweep {
             if (link == nullptr || link->IsSelfLoop()) {
                 continue;
             }
-            const auto place = static_cast<uint32_t>(passing_.size());
-            passing_.push_back(link);
+            const auto place = static_cast<uint32_t>(rects_.size());
             rects_.push_back(NormalizeRect(link->Rect()));
             for (const auto& s : link->Path().Segments()) {
                 s->ClearCrossings();  // its own pass starts so
@@ -76,56 +87,96 @@ class CrossingSweep {
                 }
             }
         }
+        if (horizontals_.empty() || verticals_.empty()) {
+            return;
+        }
+        ChooseBands();
+        ChooseSlabs();
         FileVerticals();
+        ListHorizontals();
         FindCrossings();
     }
 
     // Appends, in the order of the passes, the points that the pass of each link adds to the
-    // links passed before it: where its horizontals cross their verticals.
+    // links passed before it: where its horizontals cross their verticals. A vertical's list
+    // holds its own pass's points in the order of the links, so the points of the links after
+    // its own are the list's last ones: each of those is appended once more.
     void Finish() {
-        AppendByVertical(later_);
-        later_.clear();
+        // No count was kept when there was nothing to cross.
+        for (std::size_t v = 0; v < laterCount_.size(); ++v) {
+            if (laterCount_[v] == 0) {
+                continue;
+            }
+            CrossingList& list = *verticals_[v].segment->crossings;
+            const std::size_t size = list.size();
+            const std::size_t later = std::min<std::size_t>(laterCount_[v], size);
+            list.resize(size + later);
+            std::copy(list.begin() + static_cast<std::ptrdiff_t>(size - later),
+                      list.begin() + static_cast<std::ptrdiff_t>(size),
+                      list.begin() + static_cast<std::ptrdiff_t>(size));
+        }
+        laterCount_.clear();
     }
 
   private:
-    // Appends the points to their verticals, each vertical's in the order given, a vertical at
-    // a time: the segments lie scattered in memory, the points do not.
-    void AppendByVertical(const std::vector<Crossing>& crossings) {
-        std::vector<uint32_t> start(verticals_.size() + 1, 0);
-        for (const Crossing& c : crossings) {
-            ++start[c.vertical + 1];
+    std::size_t Band(int32_t y) const {
+        return static_cast<std::size_t>((int64_t{y} - ymin_) >> bandShift_);
+    }
+    std::size_t Slab(int32_t x) const {
+        return static_cast<std::size_t>((int64_t{x} - xmin_) >> slabShift_);
+    }
+    std::size_t Cell(std::size_t slab, std::size_t band) const { return slab * bands_ + band; }
+
+    // Bands about as high as a vertical is long, so that each lies in a few of them; their
+    // heights are powers of two, so that a level finds its band by a shift.
+    void ChooseBands() {
+        const auto [lo, hi] =
+            std::minmax_element(horizontals_.begin(), horizontals_.end(),
+                                [](const Horizontal& a, const Horizontal& b) { return a.y < b.y; });
+        ymin_ = lo->y;
+        ymax_ = hi->y;
+        const int64_t range = int64_t{ymax_} - ymin_ + 1;
+        int64_t length = 0;
+        for (const Vertical& v : verticals_) {
+            length += std::min<int64_t>(int64_t{v.yhi} - v.ylo, range);
         }
-        for (std::size_t v = 0; v < verticals_.size(); ++v) {
-            start[v + 1] += start[v];
+        constexpr int64_t kMostBands = 1 << 16;
+        constexpr int64_t kBandsPerVertical = 2;
+        const int64_t wanted = std::max(
+            int64_t{1}, length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical);
+        bandShift_ = 0;
+        while ((int64_t{2} << bandShift_) <= wanted || ((range - 1) >> bandShift_) >= kMostBands) {
+            ++bandShift_;
         }
-        std::vector<LinkPoint> points(crossings.size());
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (const Crossing& c : crossings) {
-            points[fill[c.vertical]++] = c.point;
-        }
-        for (std::size_t v = 0; v < verticals_.size(); ++v) {
-            if (start[v] != start[v + 1]) {
-                LinkSegment& segment = *verticals_[v].segment;
-                segment.crossings->insert(segment.crossings->end(), points.begin() + start[v],
-                                          points.begin() + start[v + 1]);
-                segment.hasCrossings = 1;
-            }
-        }
+        bands_ = static_cast<std::size_t>(((range - 1) >> bandShift_) + 1);
     }
 
-    std::size_t Band(int32_t y) const {
-        return static_cast<std::size_t>((int64_t{y} - ymin_) >> shift_);
+    // Columns of about a thousand verticals each, with no more cells in all than a few per
+    // vertical; their widths are powers of two too.
+    void ChooseSlabs() {
+        const auto [lo, hi] =
+            std::minmax_element(verticals_.begin(), verticals_.end(),
+                                [](const Vertical& a, const Vertical& b) { return a.x < b.x; });
+        xmin_ = lo->x;
+        xmax_ = hi->x;
+        const int64_t range = int64_t{xmax_} - xmin_ + 1;
+        constexpr std::size_t kVerticalsPerSlab = 1024;
+        constexpr std::size_t kCellsPerVertical = 4;
+        const std::size_t most =
+            std::max<std::size_t>(1, std::min(verticals_.size() / kVerticalsPerSlab,
+                                              verticals_.size() * kCellsPerVertical / bands_));
+        slabShift_ = 0;
+        while (static_cast<std::size_t>((range - 1) >> slabShift_) >= most) {
+            ++slabShift_;
+        }
+        slabs_ = static_cast<std::size_t>(((range - 1) >> slabShift_) + 1);
     }
 
     // The verticals' places ordered by x (equal x in path order): a radix sort in three
     // passes of eleven bits over the distance from the leftmost.
     std::vector<uint32_t> SortedByX() const {
-        const int32_t xmin =
-            std::min_element(verticals_.begin(), verticals_.end(),
-                             [](const Vertical& a, const Vertical& b) { return a.x < b.x; })
-                ->x;
         const auto key = [&](uint32_t i) {
-            return static_cast<uint32_t>(int64_t{verticals_[i].x} - xmin);
+            return static_cast<uint32_t>(int64_t{verticals_[i].x} - xmin_);
         };
         std::vector<uint32_t> order(verticals_.size());
         for (uint32_t i = 0; i < order.size(); ++i) {
@@ -139,9 +190,7 @@ class CrossingSweep {
             for (const uint32_t i : order) {
                 ++start[((key(i) >> shift) & ((1U << kBits) - 1)) + 1];
             }
-            for (std::size_t d = 0; d + 1 < start.size(); ++d) {
-                start[d + 1] += start[d];
-            }
+            SizesToStarts(start);
             for (const uint32_t i : order) {
                 next[start[(key(i) >> shift) & ((1U << kBits) - 1)]++] = i;
             }
@@ -150,97 +199,110 @@ class CrossingSweep {
         return order;
     }
 
-    // Files every vertical into each band it spans, sorted by x within the band.
+    // Files every vertical into each cell of its column that its height spans, sorted by x
+    // within the cell.
     void FileVerticals() {
-        if (horizontals_.empty() || verticals_.empty()) {
-            bandStart_.assign(2, 0);
-            return;
-        }
-        const auto [lo, hi] =
-            std::minmax_element(horizontals_.begin(), horizontals_.end(),
-                                [](const Horizontal& a, const Horizontal& b) { return a.y < b.y; });
-        ymin_ = lo->y;
-        const int32_t ymax = hi->y;
-        const int64_t range = int64_t{ymax} - ymin_ + 1;
-        // Bands about as high as a vertical is long: each lies in a few of them.
-        int64_t length = 0;
-        for (const Vertical& v : verticals_) {
-            length += std::min<int64_t>(int64_t{v.yhi} - v.ylo, range);
-        }
-        // Band heights are powers of two, so that a level finds its band by a shift.
-        constexpr int64_t kMostBands = 1 << 16;
-        constexpr int64_t kBandsPerVertical = 2;
-        const int64_t wanted = std::max(
-            int64_t{1}, length / static_cast<int64_t>(verticals_.size()) / kBandsPerVertical);
-        shift_ = 0;
-        while ((int64_t{2} << shift_) <= wanted || ((range - 1) >> shift_) >= kMostBands) {
-            ++shift_;
-        }
-        const auto bands = static_cast<std::size_t>(((range - 1) >> shift_) + 1);
-        bandStart_.assign(bands + 1, 0);
-        // Taken from left to right, the verticals land in each band already sorted by x.
+        cellStart_.assign(slabs_ * bands_ + 1, 0);
+        // Taken from left to right, the verticals land in each cell already sorted by x.
         const std::vector<uint32_t> byX = SortedByX();
         const auto each = [&](auto&& file) {
             for (const uint32_t i : byX) {
                 const Vertical& v = verticals_[i];
-                if (v.yhi <= ymin_ || v.ylo >= ymax) {
+                if (v.yhi <= ymin_ || v.ylo >= ymax_) {
                     continue;  // no horizontal lies strictly within its height
                 }
-                const std::size_t last = Band(std::min(v.yhi, ymax));
+                const std::size_t slab = Slab(v.x);
+                const std::size_t last = Band(std::min(v.yhi, ymax_));
                 for (std::size_t b = Band(std::max(v.ylo, ymin_)); b <= last; ++b) {
-                    file(b, i);
+                    file(Cell(slab, b), i);
                 }
             }
         };
-        each([&](std::size_t b, uint32_t) { ++bandStart_[b + 1]; });
-        for (std::size_t b = 0; b < bands; ++b) {
-            bandStart_[b + 1] += bandStart_[b];
-        }
-        filed_.resize(bandStart_[bands]);
-        std::vector<std::size_t> fill(bandStart_.begin(), bandStart_.end() - 1);
-        each([&](std::size_t b, uint32_t i) {
+        each([&](std::size_t cell, uint32_t) { ++cellStart_[cell + 1]; });
+        SizesToStarts(cellStart_);
+        filed_.resize(cellStart_.back());
+        std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+        each([&](std::size_t cell, uint32_t i) {
             const Vertical& v = verticals_[i];
-            filed_[fill[b]++] = {v.x, v.ylo, v.yhi, v.link, i};
+            filed_[fill[cell]++] = {
+                v.x, v.ylo, v.yhi, v.link, v.segment->crossings.get(), i};
         });
     }
 
-    // Every crossing of a horizontal and a vertical of two links whose rectangles overlap, in
-    // the order of the horizontals. Each vertical's list gets the points of its own link's pass
-    // straight away; the points that a later link's pass appends once more are kept by pass.
+    // Lists every horizontal, in diagram and path order, in each column that may hold a vertical
+    // strictly within its length.
+    void ListHorizontals() {
+        slabStart_.assign(slabs_ + 1, 0);
+        const auto each = [&](auto&& list) {
+            for (uint32_t i = 0; i < horizontals_.size(); ++i) {
+                const Horizontal& h = horizontals_[i];
+                if (h.xhi <= xmin_ || h.xlo >= xmax_ || h.xhi - int64_t{h.xlo} < 2) {
+                    continue;  // no vertical lies strictly within its length
+                }
+                const std::size_t last = Slab(std::min(h.xhi - 1, xmax_));
+                for (std::size_t s = Slab(std::max(h.xlo + 1, xmin_)); s <= last; ++s) {
+                    list(s, i);
+                }
+            }
+        };
+        each([&](std::size_t slab, uint32_t) { ++slabStart_[slab + 1]; });
+        SizesToStarts(slabStart_);
+        listed_.resize(slabStart_.back());
+        std::vector<uint32_t> fill(slabStart_.begin(), slabStart_.end() - 1);
+        each([&](std::size_t slab, uint32_t i) { listed_[fill[slab]++] = i; });
+    }
+
+    // Every crossing of a horizontal and a vertical of two links whose rectangles overlap, a
+    // column at a time and, within it, in the order of the horizontals. Each vertical's list
+    // gets the points of its own link's pass straight away; of the points that a later link's
+    // pass appends once more, only the count is kept.
     void FindCrossings() {
-        if (filed_.empty()) {
-            return;
-        }
-        std::vector<Crossing> own;  // each vertical's points of its own link's pass
-        for (const Horizontal& h : horizontals_) {
-            const std::size_t band = Band(h.y);
-            const auto begin = filed_.begin() + static_cast<std::ptrdiff_t>(bandStart_[band]);
-            const auto end = filed_.begin() + static_cast<std::ptrdiff_t>(bandStart_[band + 1]);
-            auto it = std::upper_bound(begin, end, h.xlo,
-                                       [](int32_t x, const Filed& v) { return x < v.x; });
-            for (; it != end && it->x < h.xhi; ++it) {
-                if (it->ylo < h.y && h.y < it->yhi && passing_[it->link] != passing_[h.link] &&
-                    RectsOverlap(rects_[it->link], rects_[h.link])) {
-                    const Crossing crossing{it->vertical, {it->x, h.y}};
-                    own.push_back(crossing);
-                    if (h.link > it->link) {
-                        later_.push_back(crossing);
+        laterCount_.assign(verticals_.size(), 0);
+        for (std::size_t slab = 0; slab < slabs_; ++slab) {
+            for (uint32_t k = slabStart_[slab]; k < slabStart_[slab + 1]; ++k) {
+                const Horizontal& h = horizontals_[listed_[k]];
+                const std::size_t cell = Cell(slab, Band(h.y));
+                const auto begin = filed_.begin() + cellStart_[cell];
+                const auto end = filed_.begin() + cellStart_[cell + 1];
+                auto it = std::upper_bound(begin, end, h.xlo,
+                                           [](int32_t x, const Filed& v) { return x < v.x; });
+                const LinkRect& rect = rects_[h.link];
+                for (; it != end && it->x < h.xhi; ++it) {
+                    if (it->ylo < h.y && h.y < it->yhi && it->link != h.link &&
+                        RectsOverlap(rects_[it->link], rect)) {
+                        const LinkPoint point{it->x, h.y};
+                        it->crossings->push_back(point);
+                        if (h.link > it->link) {
+                            ++laterCount_[it->vertical];
+                        }
                     }
                 }
             }
         }
-        AppendByVertical(own);
+        for (const Vertical& v : verticals_) {
+            v.segment->hasCrossings = v.segment->crossings->empty() ? 0 : 1;
+        }
     }
 
-    std::vector<RoutedLink*> passing_;
-    std::vector<LinkRect> rects_;
+    std::vector<LinkRect> rects_;          // of each passing link, by its place
     std::vector<Horizontal> horizontals_;  // in diagram and path order
     std::vector<Vertical> verticals_;      // in diagram and path order
-    int32_t ymin_ = 0;
-    int shift_ = 0;  // bands are 2^shift_ high
-    std::vector<std::size_t> bandStart_;
+    int32_t ymin_ = 0;                     // the levels of the horizontals
+    int32_t ymax_ = 0;
+    int32_t xmin_ = 0;  // the places of the verticals
+    int32_t xmax_ = 0;
+    int bandShift_ = 0;  // bands are 2^bandShift_ high
+    int slabShift_ = 0;  // columns are 2^slabShift_ wide
+    std::size_t bands_ = 0;
+    std::size_t slabs_ = 0;
+    // Cell c's verticals are filed_[cellStart_[c], cellStart_[c + 1]).
+    std::vector<uint32_t> cellStart_;
     std::vector<Filed> filed_;
-    std::vector<Crossing> later_;  // appended again by a later link's pass, in pass order
+    std::vector<uint32_t> slabStart_;  // column s's horizontals: listed_[slabStart_[s], ...)
+    std::vector<uint32_t> listed_;     // places in horizontals_
+    // How many points of each vertical's list come from links after its own, which a later
+    // link's pass appends once more.
+    std::vector<uint32_t> laterCount_;
 };
 
 }  // namespace detail

@@ -85,9 +85,42 @@ TEST_F(TwoLinks, SelfLoopsAreSkipped) {
     EXPECT_TRUE(l2.Path().Segments()[0]->crossings->empty());
 }
 
+// Diagrams with no horizontal segment, or no vertical one, have no crossings; the points of an
+// earlier paint go all the same.
+TEST_F(TwoLinks, TheSweepOfSegmentsAllOfOneOrientationLeavesEmptyLists) {
+    for (const auto orientation : {kVertical, kHorizontal}) {
+        BasicRoutedLink a;
+        BasicRoutedLink b;
+        for (BasicRoutedLink* link : {&a, &b}) {
+            const int32_t at = link == &a ? 100 : 200;
+            if (orientation == kVertical) {
+                link->Path().AddSegment(at, 0, at, 300, kVertical, 1);
+            } else {
+                link->Path().AddSegment(0, at, 300, at, kHorizontal, 1);
+            }
+            link->SetRect({0, 0, 300, 300});
+            link->Path().Segments()[0]->crossings->push_back({1, 1});
+            link->Path().Segments()[0]->hasCrossings = 1;
+        }
+        const std::vector<RoutedLink*> links{&a, &b};
+        FindAllLinkCrossings(links);
+        for (BasicRoutedLink* link : {&a, &b}) {
+            EXPECT_TRUE(link->Path().Segments()[0]->crossings->empty());
+            EXPECT_EQ(link->Path().Segments()[0]->hasCrossings, 0);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
+
+// How far a random diagram spreads: its number of boxes, placed on a grid of cells 40 pixels
+// apart, `cells` cells each way.
+struct Spread {
+    int boxes = 30;
+    int32_t cells = 12;
+};
 
 // A random diagram, built the same way from the same seed: boxes on a coarse grid so that
 // segments often share levels and end points, links routed between them with random sides,
@@ -97,17 +130,18 @@ struct RandomDiagram {
     std::vector<std::unique_ptr<BasicRoutedLink>> links;
     std::vector<RoutedLink*> all;
 
-    RandomDiagram(uint32_t seed, int linkCount) {
+    RandomDiagram(uint32_t seed, int linkCount, Spread spread = {}) {
         std::mt19937 rng(seed);
-        std::uniform_int_distribution<int32_t> cell(0, 12);
+        std::uniform_int_distribution<int32_t> cell(0, spread.cells);
+        std::uniform_int_distribution<int32_t> size(0, 12);
         std::uniform_int_distribution<int32_t> side(1, 4);
         // Every other diagram scrolled into negative coordinates.
         const int32_t origin = seed % 2 == 0 ? 0 : -300;
-        boxes.reserve(30);
-        for (int i = 0; i < 30; ++i) {
+        boxes.reserve(static_cast<std::size_t>(spread.boxes));
+        for (int i = 0; i < spread.boxes; ++i) {
             const int32_t x = origin + cell(rng) * 40;
             const int32_t y = origin + cell(rng) * 40;
-            boxes.push_back({x, y, x + 40 + cell(rng) * 5, y + 40 + cell(rng) * 5});
+            boxes.push_back({x, y, x + 40 + size(rng) * 5, y + 40 + size(rng) * 5});
         }
         for (int i = 0; i < linkCount; ++i) {
             const LinkRect* from = &boxes[rng() % boxes.size()];
@@ -168,40 +202,64 @@ std::vector<CrossingList> ListsOf(const RandomDiagram& d) {
     return ListsOf(links);
 }
 
+// Compares, on two diagrams built alike, the lists that the sweep leaves with those of the
+// link-by-link passes, once each link has had its own pass and at the end of the paint.
+void ExpectTheListsOfTheLinkByLinkPasses(uint32_t seed, int linkCount, Spread spread) {
+    RandomDiagram oracle(seed, linkCount, spread);
+    RandomDiagram swept(seed, linkCount, spread);
+    // Points left over from an earlier paint: the passes must clear or keep them alike.
+    for (RandomDiagram* d : {&oracle, &swept}) {
+        for (RoutedLink* link : d->all) {
+            if (link != nullptr) {
+                FindLinkCrossings(*link, d->all);
+            }
+        }
+    }
+    // Each link as its own pass leaves it, which is what the view draws it with.
+    std::vector<std::vector<CrossingList>> afterOwnPass;
+    std::vector<RoutedLink*> passing;
+    for (RoutedLink* link : oracle.all) {
+        if (link != nullptr && !link->IsSelfLoop()) {
+            FindLinkCrossings(*link, oracle.all);
+            afterOwnPass.push_back(ListsOf(std::vector<RoutedLink*>{link}));
+        }
+    }
+    for (RoutedLink* link : swept.all) {
+        if (link != nullptr && !link->IsSelfLoop()) {
+            passing.push_back(link);
+        }
+    }
+    DiagramCrossings crossings(swept.all);
+    for (std::size_t k = 0; k < passing.size(); ++k) {
+        if (ListsOf(std::vector<RoutedLink*>{passing[k]}) != afterOwnPass[k]) {
+            ADD_FAILURE() << "seed " << seed << ": link " << k << " differs after its own pass";
+            break;
+        }
+    }
+    crossings.Finish();
+    EXPECT_TRUE(ListsOf(swept) == ListsOf(oracle)) << "seed " << seed << ": the lists differ";
+}
+
 TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPasses) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
-        const int linkCount = 5 + static_cast<int>(seed % 7) * 12;
-        RandomDiagram oracle(seed, linkCount);
-        RandomDiagram swept(seed, linkCount);
-        // Points left over from an earlier paint: the passes must clear or keep them alike.
-        for (RandomDiagram* d : {&oracle, &swept}) {
-            for (RoutedLink* link : d->all) {
-                if (link != nullptr) {
-                    FindLinkCrossings(*link, d->all);
-                }
-            }
+        ExpectTheListsOfTheLinkByLinkPasses(seed, 5 + static_cast<int>(seed % 7) * 12, {});
+    }
+}
+
+// Diagrams of thousands of links over a wide area, which the sweep cuts into many columns and
+// bands: long links reach across several of them.
+TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPassesInLargeDiagrams) {
+    struct Case {
+        uint32_t seed;
+        int links;
+        Spread spread;
+    };
+    for (const Case& c :
+         {Case{101, 2000, {1000, 150}}, Case{102, 1500, {300, 60}}, Case{105, 1500, {1200, 400}}}) {
+        ExpectTheListsOfTheLinkByLinkPasses(c.seed, c.links, c.spread);
+        if (::testing::Test::HasFailure()) {
+            return;  // one seed's lists are enough to read
         }
-        // Each link as its own pass leaves it, which is what the view draws it with.
-        std::vector<std::vector<CrossingList>> afterOwnPass;
-        std::vector<RoutedLink*> passing;
-        for (RoutedLink* link : oracle.all) {
-            if (link != nullptr && !link->IsSelfLoop()) {
-                FindLinkCrossings(*link, oracle.all);
-                afterOwnPass.push_back(ListsOf(std::vector<RoutedLink*>{link}));
-            }
-        }
-        for (RoutedLink* link : swept.all) {
-            if (link != nullptr && !link->IsSelfLoop()) {
-                passing.push_back(link);
-            }
-        }
-        DiagramCrossings crossings(swept.all);
-        for (std::size_t k = 0; k < passing.size(); ++k) {
-            EXPECT_EQ(ListsOf(std::vector<RoutedLink*>{passing[k]}), afterOwnPass[k])
-                << "seed " << seed << ", link " << k;
-        }
-        crossings.Finish();
-        EXPECT_EQ(ListsOf(swept), ListsOf(oracle)) << "seed " << seed;
     }
 }
 

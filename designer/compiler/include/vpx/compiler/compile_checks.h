@@ -11,6 +11,7 @@
 
 #include "vpx/compiler/compiled_writer.h"
 #include "vpx/compiler/transition_list.h"
+#include "vpx/editor/diagram_node.h"
 
 namespace vpx::compiler {
 
@@ -25,10 +26,17 @@ struct CompileViewState {
     std::function<void()> repaint;
 };
 
+// The checks of the diagram model as it stands when they are made: they find the nodes of items
+// through an index of the node list built once, so that a check costs no more than a walk of the
+// diagram. The model must not change while they run.
 class CompileChecks {
   public:
     CompileChecks(document::CStatewrightDoc& doc, BoxAnswers& answers, CompileOutput& output)
         : doc_(doc), answers_(answers), output_(output) {}
+
+    const editor::DiagramNodeIndex& Nodes() const { return nodes_; }
+    // Whether the item's node is of this kind ("Message Box", "Query Box", "ArrowLink").
+    bool IsKind(const document::CStatewrightCntrItem& item, const char* kind) const;
 
     // 1 when no box is empty and every link has a value, else 0 (with output lines).
     int CheckEmptyStates();
@@ -48,11 +56,15 @@ class CompileChecks {
     int CheckDuplicateInputValues();
 
   private:
-    void EmptyLinkLine(const struct editor_node_ref& link);
+    // A box's kind as its node records it; "" for an item without a node.
+    std::string KindOf(const document::CStatewrightCntrItem* item) const;
+    // The values of the links leaving box, in the order of its node's list.
+    std::vector<std::string> LeavingValues(const document::CStatewrightCntrItem& box) const;
 
     document::CStatewrightDoc& doc_;
     BoxAnswers& answers_;
     CompileOutput& output_;
+    const editor::DiagramNodeIndex nodes_;
 };
 
 // The whole compile command of the open document.

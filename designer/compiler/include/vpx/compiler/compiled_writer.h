@@ -61,10 +61,11 @@ class CompileOutput {
 // The process-wide connection of WriteCompiledApplication; open only inside it.
 odbc::Connection& CompileDatabase();
 
-// One Stored_Columns row per stored element of list, through the prepared insert (the identifier lower-cased in the list
-// itself), Col_Index counting every element. Throws odbc::DbError.
+// One Stored_Columns row per stored element of list, the result columns of the Query Box of
+// state stateId, through the prepared insert (the identifier lower-cased in the list itself),
+// Col_Index counting every element. Throws odbc::DbError.
 void WriteStoredColumnsOfBox(odbc::PreparedStatement& insert, IndexInfoList& list,
-                             const document::CStatewrightCntrItem& box, std::int64_t appId);
+                             std::int32_t stateId, std::int64_t appId);
 
 // The Stored_Columns rows of every Query Box of doc, in document order. Throws odbc::DbError.
 void WriteStoredColumns(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string_view>
 
+namespace vpx::editor {
+class DiagramNodeIndex;
+}
+
 namespace vpx::compiler {
 
 // Three nodes form one transition: the head holds the current state id, its nextMember the input
@@ -24,5 +28,9 @@ std::int32_t TransitionNumber(std::string_view text);
 // Rebuilds list from the process's diagram node list: one triple per link leaving each node, in
 // list order. 1 when at least one link was met, else 0 (list is then empty).
 int BuildTransitionList(std::unique_ptr<TransitionCheckNode>& list);
+// The same, with the nodes of the links and their end boxes found through nodes, an index of
+// the list as it stands.
+int BuildTransitionList(std::unique_ptr<TransitionCheckNode>& list,
+                        const editor::DiagramNodeIndex& nodes);
 
 }  // namespace vpx::compiler

@@ -33,6 +33,7 @@ class RoutedLink;
 namespace vpx::editor {
 
 using document::CStatewrightDoc;
+class BoxLocator;
 
 // Tools.
 inline constexpr int ToolSelection = 0;
@@ -183,9 +184,11 @@ class DiagramEditor {
     bool CanTestQuery();
     void OnSetInitialState();
 
-    // Diagram model.
-    void AddBoxNode(CStatewrightCntrItem& item);
+    // Diagram model. A node made while nodes indexes the list is appended through it.
+    void AddBoxNode(CStatewrightCntrItem& item, DiagramNodeIndex* nodes = nullptr);
     void AddLinkNode(CStatewrightCntrItem& link);
+    // The same, with the link's boxes found through boxes.
+    void AddLinkNode(CStatewrightCntrItem& link, const BoxLocator& boxes, DiagramNodeIndex& nodes);
     // Takes the current item's nodes out of the list; the caller decides when they die.
     DiagramNodes RemoveDiagramNode();
     void RefreshNodeTexts(CStatewrightCntrItem& item);
@@ -303,10 +306,12 @@ class DiagramEditor {
     std::int32_t& Position(ScrollAxis axis);
     void WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
                   CStatewrightCntrItem& end);
-    void AppendLinkNode(CStatewrightCntrItem& link);
+    void AppendLinkNode(CStatewrightCntrItem& link, DiagramNodeIndex* nodes = nullptr);
     // The default route of a new or version-2 link and the rectangle that holds it.
     static void BuildNewLinkRoute(links::RoutedLink& link);
-    void RebuildLink(CStatewrightCntrItem& link);
+    void RebuildLink(CStatewrightCntrItem& link, const BoxLocator& boxes, DiagramNodeIndex& nodes);
+    // RefreshNodeTexts with the item's node (none: nothing to refresh).
+    void RefreshNodeTexts(CStatewrightCntrItem& item, DiagramNode* node);
     void RecordBoxDeletion(CStatewrightCntrItem& box);
     void RecordLinkDeletion(CStatewrightCntrItem& link);
     void UnwireLink(CStatewrightCntrItem& link);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vpx::document {
@@ -65,5 +66,32 @@ DiagramNodes RemoveDiagramNodesOf(const CStatewrightCntrItem* item);
 
 // Appends endBox to the successor boxes of every node whose item is startBox.
 void AddSuccessorBox(const CStatewrightCntrItem* startBox, CStatewrightCntrItem* endBox);
+
+// The node list looked up by item without a walk of the list, for work that looks up many items
+// at a time (a compile, the model's rebuild): built once from the list as it stands, it answers
+// as the list's own lookups do for as long as the list changes only by the nodes appended
+// through Append.
+class DiagramNodeIndex {
+  public:
+    DiagramNodeIndex();
+
+    // FindDiagramNode's answer: the first node whose item is item, or null.
+    DiagramNode* Find(const CStatewrightCntrItem* item) const;
+    // AddSuccessorBox's work.
+    void AddSuccessorBox(const CStatewrightCntrItem* startBox, CStatewrightCntrItem* endBox) const;
+    // AppendDiagramNode's work, with the node indexed.
+    DiagramNode& Append(std::unique_ptr<DiagramNode> node);
+
+  private:
+    void Index(DiagramNode& node);
+
+    struct Nodes {
+        std::size_t first;  // places in nodes_ of the item's first and last node
+        std::size_t last;
+    };
+    std::unordered_map<const CStatewrightCntrItem*, Nodes> items_;
+    std::vector<DiagramNode*> nodes_;  // in list order
+    std::vector<std::size_t> next_;    // the place of the item's next node; npos after its last
+};
 
 }  // namespace vpx::editor

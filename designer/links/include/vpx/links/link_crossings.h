@@ -29,7 +29,8 @@ class CrossingSweep;
 // not a self loop, in diagram order (each link listed once), leaves. The constructor gives each
 // of those links the lists that its own pass leaves it, which the view draws it with; Finish
 // then appends, in the order of the passes, the points that each link's pass adds to the links
-// before it, so that every list ends as after the last pass.
+// before it, so that every list ends as after the last pass. Finish takes those points from the
+// lists as the constructor left them: in between, the lists are only read.
 class DiagramCrossings {
   public:
     explicit DiagramCrossings(std::span<RoutedLink* const> links);
