@@ -53,8 +53,8 @@ std::map<std::string, Setting>& Settings() {
 void UseEngine(const std::string& engine) {
     const Setting& s = Settings().at(engine);
     using registry::Hive;
-    registry::WriteString(Hive::LocalMachine, document::DesignerRegistryKey,
-                          document::UserDsnValue, s.dsn);
+    registry::WriteString(Hive::LocalMachine, document::DesignerRegistryKey, document::UserDsnValue,
+                          s.dsn);
     registry::WriteString(Hive::LocalMachine, document::DesignerRegistryKey,
                           document::DatabaseServerValue, engine);
     registry::WriteString(Hive::LocalMachine, document::DesignerRegistryKey,
@@ -66,26 +66,13 @@ void UseEngine(const std::string& engine) {
 void AddApplication() {
     odbc::Connection db;
     db.open(document::ConfigConnectionString());
-    db.execute("insert into SMS_App_DataBase (App_Db_Id, APP_DB_USERID, App_DSN, APP_DB_PASSWORD) "
-               "values (1, 'u', 'd', 'p')");
-    db.execute("insert into SMS_Application (App_id, App_name, App_Db_Id, App_Synopsis, "
-               "App_KeyWord, App_Status, Compiled, Access_Mode) values (1, 'Bench', 1, 's', "
-               "'bench', 'e', 'n', 0)");
-}
-
-// The lines of one section of an odbc.ini, without its header.
-std::string SectionOf(const std::string& iniPath, const std::string& name) {
-    std::ifstream in(iniPath);
-    std::string line, body;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            inside = line == "[" + name + "]";
-        } else if (inside) {
-            body += line + "\n";
-        }
-    }
-    return body;
+    db.execute(
+        "insert into SMS_App_DataBase (App_Db_Id, APP_DB_USERID, App_DSN, APP_DB_PASSWORD) "
+        "values (1, 'u', 'd', 'p')");
+    db.execute(
+        "insert into SMS_Application (App_id, App_name, App_Db_Id, App_Synopsis, "
+        "App_KeyWord, App_Status, Compiled, Access_Mode) values (1, 'Bench', 1, 's', "
+        "'bench', 'e', 'n', 0)");
 }
 
 // Made once, before any other ODBC call of the process.
@@ -94,16 +81,15 @@ struct Databases {
         const std::string file = folder.path() + "/bench.mdb";
         odbc::CreateAccessDatabase(file);
         const std::string ini = folder.path() + "/odbc.ini";
-        const std::string mariaDb =
-            SectionOf(ini, odbc::testing::TestDb::Dsn(odbc::Dialect::SqlServer));
-        std::ofstream(ini, std::ios::app)
-            << "\n[bench_access]\nDriver=SQLite3\nDatabase=" << file
-            << "\nFKSupport=1\nTimeout=10000\n\n[bench_sqlserver]\n"
-            << mariaDb << "DATABASE=" << account.name() << "\n";
+        const std::string mariaDb = odbc::testing::OdbcIniSection(
+            ini, odbc::testing::TestDb::Dsn(odbc::Dialect::SqlServer));
+        std::ofstream(ini, std::ios::app) << "\n[bench_access]\nDriver=SQLite3\nDatabase=" << file
+                                          << "\nFKSupport=1\nTimeout=10000\n\n[bench_sqlserver]\n"
+                                          << mariaDb << "DATABASE=" << account.name() << "\n";
         Settings()[document::EngineAccess] = {"bench_access", document::DefaultAccountName,
                                               document::DefaultAccountPassword};
         Settings()[document::EngineSqlServer] = {"bench_sqlserver", account.name(),
-                                                  account.password()};
+                                                 account.password()};
         UseEngine(document::EngineSqlServer);
         odbc::Connection db;
         db.open(document::ConfigConnectionString());
@@ -236,10 +222,9 @@ struct Odbc {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     }
     void Autocommit(bool on) {
-        Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
-                                reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON
-                                                                : SQL_AUTOCOMMIT_OFF),
-                                0));
+        Check(SQLSetConnectAttr(
+            dbc, SQL_ATTR_AUTOCOMMIT,
+            reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0));
     }
     void Commit() { Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT)); }
 };
@@ -262,8 +247,8 @@ class Prepared {
         texts_[n] = value;
         lengths_[n] = static_cast<SQLLEN>(texts_[n].size());
         SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(n + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                         SQL_VARCHAR, texts_[n].empty() ? 1 : texts_[n].size(), 0,
-                         texts_[n].data(), lengths_[n], &lengths_[n]);
+                         SQL_VARCHAR, texts_[n].empty() ? 1 : texts_[n].size(), 0, texts_[n].data(),
+                         lengths_[n], &lengths_[n]);
     }
     void Execute() { Odbc::Check(SQLExecute(stmt_)); }
 
@@ -282,8 +267,9 @@ void InsertRows(Odbc& odbc, Application& app, bool oneTransaction) {
         odbc.Run(std::string("delete from ") + table + " where App_id = 1");
     }
     {
-        Prepared insert(odbc, "insert into Stored_Columns (App_Id, State_Id, Col_Index, "
-                              "Unique_id, Send_To_User) values (?, ?, ?, ?, ?)");
+        Prepared insert(odbc,
+                        "insert into Stored_Columns (App_Id, State_Id, Col_Index, "
+                        "Unique_id, Send_To_User) values (?, ?, ?, ?, ?)");
         for (const auto& node : editor::DiagramNodeList()) {
             if (node->kind != editor::QueryBoxKind) {
                 continue;
@@ -303,8 +289,9 @@ void InsertRows(Odbc& odbc, Application& app, bool oneTransaction) {
         }
     }
     {
-        Prepared insert(odbc, "insert into state_transition (Current_State_ID, User_Input, "
-                              "App_id, Next_State_ID) values (?, ?, ?, ?)");
+        Prepared insert(odbc,
+                        "insert into state_transition (Current_State_ID, User_Input, "
+                        "App_id, Next_State_ID) values (?, ?, ?, ?)");
         for (auto* head = app.transitions.get(); head != nullptr; head = head->nextTriple.get()) {
             insert.Integer(0, head->value);
             insert.Integer(1, head->nextMember->value);
@@ -314,8 +301,9 @@ void InsertRows(Odbc& odbc, Application& app, bool oneTransaction) {
         }
     }
     {
-        Prepared insert(odbc, "insert into STATES (State_ID, State_Name, App_id, Contents_Type, "
-                              "Message, Query, Result_Format) values (?, ?, ?, ?, ?, ?, ?)");
+        Prepared insert(odbc,
+                        "insert into STATES (State_ID, State_Name, App_id, Contents_Type, "
+                        "Message, Query, Result_Format) values (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& node : editor::DiagramNodeList()) {
             const bool query = node->kind == editor::QueryBoxKind;
             if (!query && node->kind != editor::MessageBoxKind) {
@@ -458,8 +446,9 @@ std::vector<bench::Ratio> Ratios() {
 
 int main(int argc, char** argv) {
     if (!odbc::testing::TestDb::Available()) {
-        std::fprintf(stderr, "bench_compile: start the test database first: "
-                             "eval \"$(scripts/start-test-db)\"\n");
+        std::fprintf(stderr,
+                     "bench_compile: start the test database first: "
+                     "eval \"$(scripts/start-test-db)\"\n");
         return 1;
     }
     char folder[] = "/tmp/vpx-bench-registry-XXXXXX";

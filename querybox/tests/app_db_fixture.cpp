@@ -16,23 +16,6 @@ namespace {
 using odbc::Dialect;
 using odbc::testing::TestDb;
 
-// The lines of one section of an odbc.ini, without its header.
-std::string SectionOf(const std::string& iniPath, const std::string& name) {
-    std::ifstream in(iniPath);
-    std::string line, body;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            inside = line == "[" + name + "]";
-            continue;
-        }
-        if (inside) {
-            body += line + "\n";
-        }
-    }
-    return body;
-}
-
 // The data sources of this process: "qb_access" (a SQLite file), "qb_sqlserver" and "qb_oracle"
 // (a scratch account's own database, through each mode's data source).
 class DataSources {
@@ -61,12 +44,12 @@ class DataSources {
     DataSources() : account_("qbox"), accessFile_(folder_.path() + "/app.db") {
         const std::string ini = folder_.path() + "/odbc.ini";
         std::ostringstream sections;
-        for (const auto& [name, dialect] :
-             {std::pair{"qb_sqlserver", Dialect::SqlServer}, std::pair{"qb_oracle", Dialect::Oracle}}) {
+        for (const auto& [name, dialect] : {std::pair{"qb_sqlserver", Dialect::SqlServer},
+                                            std::pair{"qb_oracle", Dialect::Oracle}}) {
             // A Timeout of a few seconds: how long a test run waits for a server that stopped.
             sections << "\n[" << name << "]\n"
-                     << SectionOf(ini, TestDb::Dsn(dialect)) << "DATABASE=" << account_.name()
-                     << "\nTimeout=4000\n";
+                     << odbc::testing::OdbcIniSection(ini, TestDb::Dsn(dialect))
+                     << "DATABASE=" << account_.name() << "\nTimeout=4000\n";
         }
         sections << "\n[qb_access]\nDriver=SQLite3\n"
                  << "Database=" << accessFile_ << "\nTimeout=10000\n";

@@ -5,32 +5,15 @@
 #include <vector>
 
 #include "schema_statements.h"
+#include "vpx/document/config_db.h"
 #include "vpx/odbc/access_file.h"
 #include "vpx/registry.h"
-#include "vpx/document/config_db.h"
 
 namespace vpx::document::testing {
 namespace {
 
 using odbc::Dialect;
 using odbc::testing::TestDb;
-
-// The lines of one section of an odbc.ini, without its header.
-std::string SectionOf(const std::string& iniPath, const std::string& name) {
-    std::ifstream in(iniPath);
-    std::string line, body;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            inside = line == "[" + name + "]";
-            continue;
-        }
-        if (inside) {
-            body += line + "\n";
-        }
-    }
-    return body;
-}
 
 void RunSchema(odbc::Connection& connection, const std::vector<std::string>& statements) {
     for (const std::string& statement : statements) {
@@ -83,9 +66,9 @@ class DataSources {
         std::string ini = folder_.path() + "/odbc.ini";
         std::ostringstream sections;
         sections << "\n[shell_oracle]\n"
-                 << SectionOf(ini, TestDb::Dsn(Dialect::Oracle)) << "DATABASE=" << oracle_.name()
-                 << "\n\n[shell_sqlserver]\n"
-                 << SectionOf(ini, TestDb::Dsn(Dialect::SqlServer))
+                 << odbc::testing::OdbcIniSection(ini, TestDb::Dsn(Dialect::Oracle))
+                 << "DATABASE=" << oracle_.name() << "\n\n[shell_sqlserver]\n"
+                 << odbc::testing::OdbcIniSection(ini, TestDb::Dsn(Dialect::SqlServer))
                  << "DATABASE=" << sqlServer_.name() << "\n\n[shell_access]\nDriver=SQLite3\n"
                  << "Database=" << accessFile_ << "\nFKSupport=1\nTimeout=10000\n"
                  << "\n[" << UnreachableOracleDsn
