@@ -38,19 +38,22 @@ struct Vertical {
     LinkSegment* segment;
 };
 
-// A vertical as filed in a cell: what the scan of a horizontal reads, side by side.
+// A vertical as filed in a cell: what the scan of a horizontal reads, side by side, its
+// link's rectangle included.
 struct Filed {
     int32_t x;
     int32_t ylo;
     int32_t yhi;
     uint32_t link;
-    CrossingList* crossings;
     uint32_t vertical;
+    CrossingList* crossings;
+    LinkRect rect;
 };
 
+// Without branches (the scan tests it for most of the verticals it meets).
 bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    return (std::max(a.left, b.left) < std::min(a.right, b.right)) &
+           (std::max(a.top, b.top) < std::min(a.bottom, b.bottom));
 }
 
 // Groups laid out one after the other in one array: start holds one slot more than there are
@@ -225,8 +228,13 @@ class CrossingSweep {
         each([&](std::size_t cell, uint32_t i) {
             const Vertical& v = verticals_[i];
             filed_[fill[cell]++] = {
-                v.x, v.ylo, v.yhi, v.link, v.segment->crossings.get(), i};
+                v.x, v.ylo, v.yhi, v.link, i, v.segment->crossings.get(), rects_[v.link]};
         });
+        std::size_t largest = 0;
+        for (std::size_t c = 0; c + 1 < cellStart_.size(); ++c) {
+            largest = std::max<std::size_t>(largest, cellStart_[c + 1] - cellStart_[c]);
+        }
+        crossed_.resize(largest);
     }
 
     // Lists every horizontal, in diagram and path order, in each column that may hold a vertical
@@ -255,7 +263,9 @@ class CrossingSweep {
     // Every crossing of a horizontal and a vertical of two links whose rectangles overlap, a
     // column at a time and, within it, in the order of the horizontals. Each vertical's list
     // gets the points of its own link's pass straight away; of the points that a later link's
-    // pass appends once more, only the count is kept.
+    // pass appends once more, only the count is kept. Most verticals that a horizontal meets
+    // within its length do cross it, which no branch predicts: the crossed ones are gathered
+    // without a branch first, then written.
     void FindCrossings() {
         laterCount_.assign(verticals_.size(), 0);
         for (std::size_t slab = 0; slab < slabs_; ++slab) {
@@ -266,16 +276,18 @@ class CrossingSweep {
                 const auto end = filed_.begin() + cellStart_[cell + 1];
                 auto it = std::upper_bound(begin, end, h.xlo,
                                            [](int32_t x, const Filed& v) { return x < v.x; });
-                const LinkRect& rect = rects_[h.link];
+                const LinkRect rect = rects_[h.link];
+                std::size_t crossed = 0;
                 for (; it != end && it->x < h.xhi; ++it) {
-                    if (it->ylo < h.y && h.y < it->yhi && it->link != h.link &&
-                        RectsOverlap(rects_[it->link], rect)) {
-                        const LinkPoint point{it->x, h.y};
-                        it->crossings->push_back(point);
-                        if (h.link > it->link) {
-                            ++laterCount_[it->vertical];
-                        }
-                    }
+                    crossed_[crossed] = &*it;
+                    crossed += static_cast<std::size_t>((it->ylo < h.y) & (h.y < it->yhi) &
+                                                        (it->link != h.link) &
+                                                        RectsOverlap(it->rect, rect));
+                }
+                for (std::size_t c = 0; c < crossed; ++c) {
+                    const Filed& v = *crossed_[c];
+                    v.crossings->push_back({v.x, h.y});
+                    laterCount_[v.vertical] += static_cast<uint32_t>(h.link > v.link);
                 }
             }
         }
@@ -298,8 +310,9 @@ class CrossingSweep {
     // Cell c's verticals are filed_[cellStart_[c], cellStart_[c + 1]).
     std::vector<uint32_t> cellStart_;
     std::vector<Filed> filed_;
-    std::vector<uint32_t> slabStart_;  // column s's horizontals: listed_[slabStart_[s], ...)
-    std::vector<uint32_t> listed_;     // places in horizontals_
+    std::vector<uint32_t> slabStart_;    // column s's horizontals: listed_[slabStart_[s], ...)
+    std::vector<uint32_t> listed_;       // places in horizontals_
+    std::vector<const Filed*> crossed_;  // by one horizontal; room for the largest cell
     // How many points of each vertical's list come from links after its own, which a later
     // link's pass appends once more.
     std::vector<uint32_t> laterCount_;
