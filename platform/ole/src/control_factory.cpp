@@ -109,19 +109,6 @@ std::string ProgIdKeyPath(std::string_view progId) {
     return std::string(kClassesKey) + "\\" + std::string(progId);
 }
 
-// Deletes parent\name with everything below it: true when it is gone afterwards or was never
-// there, false when the store cannot be read or written.
-bool RemoveTree(const std::string& parent, std::string_view name) {
-    reg::Key key;
-    const reg::Status opened = reg::OpenKey(reg::Hive::LocalMachine, parent, &key);
-    if (opened != reg::Status::Ok) {
-        return opened == reg::Status::NotFound;
-    }
-    const reg::Status status = reg::DeleteTree(key, name);
-    reg::CloseKey(&key);
-    return status == reg::Status::Ok || status == reg::Status::NotFound;
-}
-
 // A value that a registration writes: its full key path, name and text.
 struct RegistryText {
     std::string key;
@@ -170,8 +157,11 @@ HResult RegisterControlClass(const Guid& clsid, std::string_view className,
 
 HResult UnregisterControlClass(const Guid& clsid, std::string_view progId) {
     modulePaths().Clear();
-    const bool removed = RemoveTree(std::string(kClassesKey) + "\\CLSID", clsid.ToString()) &&
-                         (progId.empty() || RemoveTree(kClassesKey, progId));
+    const auto gone = [](const std::string& parent, std::string_view name) {
+        return reg::RemoveTree(reg::Hive::LocalMachine, parent, name) == reg::Status::Ok;
+    };
+    const bool removed = gone(std::string(kClassesKey) + "\\CLSID", clsid.ToString()) &&
+                         (progId.empty() || gone(kClassesKey, progId));
     return removed ? HrOk : HrFail;
 }
 

@@ -187,6 +187,15 @@ Status HiveDb::FindKey(std::string_view folded, std::string* stored) {
     return rc == SQLITE_DONE ? Status::NotFound : Fail(rc);
 }
 
+Status HiveDb::KeyStillThere(const Key& key) {
+    if (key.path.empty()) {
+        return status_;
+    }
+    std::string stored;
+    const Status s = FindKey(Fold(key.path), &stored);
+    return s == Status::NotFound ? Status::KeyDeleted : s;
+}
+
 Status HiveDb::Fail(int rc) {
     failure_ = rc;
     RememberFailure(hive_, file_, rc, write_);

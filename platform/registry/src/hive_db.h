@@ -58,6 +58,9 @@ class HiveDb {
     // Stored path (case as created) of an existing key, by folded path: Ok, NotFound, or the
     // status of a store failure.
     Status FindKey(std::string_view folded, std::string* stored);
+    // Ok while the opened key still exists (the hive root always does), KeyDeleted when it is
+    // gone, or the status of a store failure.
+    Status KeyStillThere(const Key& key);
 
     // Maps a SQLite result to a status.
     static Status FromSqlite(int rc);

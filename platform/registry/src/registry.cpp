@@ -11,22 +11,11 @@ using detail::Stmt;
 
 namespace {
 
-// Ok while the key named by `key` still exists (the hive root always does), KeyDeleted when it
-// is gone, or the status of a store failure.
-Status keyExists(HiveDb& db, const Key& key) {
-    if (key.path.empty()) {
-        return db.status();
-    }
-    std::string stored;
-    const Status s = db.FindKey(Fold(key.path), &stored);
-    return s == Status::NotFound ? Status::KeyDeleted : s;
-}
-
 Status checkKey(HiveDb& db, const Key& key) {
     if (!key.open) {
         return Status::InvalidArgument;
     }
-    return keyExists(db, key);
+    return db.KeyStillThere(key);
 }
 
 // Creates the missing keys of `parts` from the top down. Every stored key has its parents, so
@@ -195,7 +184,7 @@ Status QueryValue(const Key& key, std::string_view name, std::uint32_t* type, st
         if (rc != SQLITE_DONE) {
             return db.Fail(rc);
         }
-        const Status s = keyExists(db, key);
+        const Status s = db.KeyStillThere(key);
         return s == Status::Ok ? Status::NotFound : s;
     }
     std::vector<std::uint8_t> bytes = q.Blob(1);

@@ -91,6 +91,17 @@ Status WriteDword(Hive hive, std::string_view subKey, std::string_view name, std
     return SetValue(key, name, REG_DWORD, bytes, 4);
 }
 
+Status RemoveTree(Hive hive, std::string_view parent, std::string_view subKey) {
+    Key key;
+    const Status opened = OpenKey(hive, parent, &key);
+    if (opened != Status::Ok) {
+        return opened == Status::NotFound ? Status::Ok : opened;
+    }
+    const Status status = DeleteTree(key, subKey);
+    CloseKey(&key);
+    return status == Status::NotFound ? Status::Ok : status;
+}
+
 const char* StatusText(Status status) {
     switch (status) {
         case Status::Ok:

@@ -68,12 +68,8 @@ Status listNames(const Key& key, const char* sql, std::vector<std::string>* name
     if (db.empty()) {
         return key.path.empty() ? Status::Ok : Status::KeyDeleted;
     }
-    std::string stored;
-    if (!key.path.empty()) {
-        const Status s = db.FindKey(Fold(key.path), &stored);
-        if (s != Status::Ok) {
-            return s == Status::NotFound ? Status::KeyDeleted : s;
-        }
+    if (Status s = db.KeyStillThere(key); s != Status::Ok) {
+        return s;
     }
     Stmt q(db, sql);
     q.Bind(1, Fold(key.path));

@@ -242,9 +242,9 @@ TEST_F(RegistryStore, AWriteOfWhatTheValueHoldsAlreadyLeavesTheFileAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const std::uint32_t before = vpx::registry::testing::ChangeCounter(file);
-        ASSERT_EQ(SetValue(key, c.name, c.type, c.data.data(),
-                           static_cast<std::uint32_t>(c.data.size())),
-                  Status::Ok);
+        ASSERT_EQ(
+            SetValue(key, c.name, c.type, c.data.data(), static_cast<std::uint32_t>(c.data.size())),
+            Status::Ok);
         EXPECT_EQ(vpx::registry::testing::ChangeCounter(file) != before, c.writes);
         auto v = ReadValue(Hive::LocalMachine, "Software\\Varuno Plexim\\Statewright", c.name);
         ASSERT_TRUE(v.found());
@@ -259,4 +259,28 @@ TEST_F(RegistryStore, AWriteOfWhatTheValueHoldsAlreadyLeavesTheFileAlone) {
     ASSERT_EQ(OpenKey(Hive::LocalMachine, "", &root), Status::Ok);
     ASSERT_EQ(DeleteTree(root, "Software\\Varuno Plexim"), Status::Ok);
     EXPECT_EQ(SetValue(key, "Other", REG_BINARY, nullptr, 0), Status::KeyDeleted);
+}
+
+TEST_F(RegistryStore, RemovingATreeSucceedsWhenItIsGoneAfterwards) {
+    struct RemoveCase {
+        const char* label;
+        const char* parent;
+        const char* subKey;
+    };
+    const RemoveCase cases[] = {
+        {"a tree with keys and values below it", "Software\\P", "c"},
+        {"a key that is not there", "Software\\P", "Missing"},
+        {"a parent that is not there", "Software\\Missing", "c"},
+    };
+    for (const RemoveCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(WriteString(Hive::LocalMachine, "Software\\P\\C\\D", "v", "x"), Status::Ok);
+        EXPECT_EQ(RemoveTree(Hive::LocalMachine, c.parent, c.subKey), Status::Ok);
+        Key key;
+        EXPECT_EQ(OpenKey(Hive::LocalMachine, std::string(c.parent) + "\\" + c.subKey, &key),
+                  Status::NotFound);
+    }
+    Key key;
+    EXPECT_EQ(OpenKey(Hive::LocalMachine, "Software\\P", &key), Status::Ok) << "the parent stays";
+    EXPECT_EQ(RemoveTree(Hive::LocalMachine, "Software\\P", ""), Status::InvalidArgument);
 }

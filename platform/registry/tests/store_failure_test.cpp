@@ -169,9 +169,9 @@ TEST_F(StoreFailures, AFailingStoreIsNeverReportedAsAbsence) {
 TEST_F(StoreFailures, DamageBeyondTheFirstPageIsFoundByTheCheck) {
     const fs::path file = vpx::registry::testing::LocalMachineFile(dir_);
     for (int i = 0; i < 400; ++i) {
-        ASSERT_EQ(WriteString(Hive::LocalMachine, kKey, "v" + std::to_string(i),
-                              std::string(100, 'x')),
-                  Status::Ok);
+        ASSERT_EQ(
+            WriteString(Hive::LocalMachine, kKey, "v" + std::to_string(i), std::string(100, 'x')),
+            Status::Ok);
     }
     const auto size = fs::file_size(file);
     ASSERT_GT(size, 8 * 4096u);
@@ -226,6 +226,17 @@ TEST_F(StoreFailures, TheWholeValueReadsTellAFailureFromAMissingValue) {
     EXPECT_EQ(ReadString(Hive::LocalMachine, kKey, "User DSN"), "cfg");
     EXPECT_TRUE(ReadString(Hive::LocalMachine, "Software\\\\Empty part", "v").failed())
         << "a path that is no key path is no missing value either";
+}
+
+// A tree is not taken for gone from a store that cannot be used.
+TEST_F(StoreFailures, RemovingATreeFromAStoreThatCannotBeUsedFails) {
+    using vpx::registry::testing::HiveFault;
+    for (HiveFault fault : vpx::registry::testing::kHiveFaults) {
+        SCOPED_TRACE(vpx::registry::testing::HiveFaultName(fault));
+        const vpx::registry::testing::SpoiledHive spoiled = SpoiledWithDsn(fault);
+        EXPECT_EQ(RemoveTree(Hive::LocalMachine, "Software", "Varuno Plexim"), Status::Failed);
+        EXPECT_TRUE(spoiled.Untouched());
+    }
 }
 
 // After a failed call the thread can say what went wrong without looking at the file again; a

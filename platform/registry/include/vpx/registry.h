@@ -179,6 +179,9 @@ ReadResult<std::string> ReadString(Hive hive, std::string_view subKey, std::stri
 Status WriteString(Hive hive, std::string_view subKey, std::string_view name,
                    std::string_view text);
 Status WriteDword(Hive hive, std::string_view subKey, std::string_view name, std::uint32_t value);
+// Deletes hive\parent\subKey with everything below it: Ok when it is gone afterwards or was
+// never there (parent included), the store's status when it cannot be read or written.
+Status RemoveTree(Hive hive, std::string_view parent, std::string_view subKey);
 
 const char* StatusText(Status status);
 
