@@ -35,7 +35,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             auto rate = run.counters.find("items_per_second");
-            if (rate == run.counters.end()) {
+            // A run that failed measured nothing: its goal shows as not run.
+            if (rate == run.counters.end() || run.error_occurred) {
                 continue;
             }
             // Medians when the benchmark repeats, otherwise its one run.
@@ -60,7 +61,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
             auto m = medians_.find(r.measured);
             auto b = medians_.find(r.baseline);
             if (m == medians_.end() || b == medians_.end() || b->second <= 0) {
-                std::printf("%-58s %14s\n", r.what.c_str(), "not run");
+                // A goal that could not be measured in this run is not met.
+                std::printf("%-58s %14s%s\n", r.what.c_str(), "not run",
+                            r.goal > 0 ? " MISSED" : "");
+                met = met && r.goal <= 0;
                 continue;
             }
             const double ratio = m->second / b->second;
@@ -87,7 +91,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const TimeGoal& g : goals) {
             auto t = seconds_.find(g.measured);
             if (t == seconds_.end()) {
-                std::printf("%-58s %14s\n", g.what.c_str(), "not run");
+                std::printf("%-58s %14s MISSED\n", g.what.c_str(), "not run");
+                met = false;
                 continue;
             }
             const double ms = t->second * 1e3;

@@ -180,6 +180,16 @@ class DesignerWork : public DesignerGuiTest {
                "srgb(255,255,255)";
     }
 
+    // Opens the in-place editor of the box placed by PlaceBoxAndSave with a double click, once
+    // more when a busy display took the two clicks for single ones; fails when it does not show.
+    static void OpenBoxEditor(const std::string& main) {
+        for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
+            gui::Click(main, 250, 250, 2);
+            gui::WaitFor([&] { return EditorShownAt(main, 250, 285); }, 3s);
+        }
+        ASSERT_TRUE(EditorShownAt(main, 250, 285)) << "a double click opens the box's editor";
+    }
+
     // The messages whose text holds `part`.
     std::size_t MessagesHolding(const std::string& part) const {
         std::size_t n = 0;
@@ -200,7 +210,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
     // Typed in place, saved while the editor is still open.
-    gui::Click(main, 250, 250, 2);
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main));
     gui::Type("Hello");
     gui::Keys("ctrl+s");
     EXPECT_TRUE(
@@ -213,7 +223,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     gui::Screenshot("work-compiled-typed-text");
 
     // Typed in place and clicked away: the document is modified, Close asks and saves.
-    gui::Click(main, 250, 250, 2);
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main));
     gui::Type(" again");
     gui::Click(main, 600, 500);
     Menu(main, "f", "c");
@@ -233,12 +243,7 @@ TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
     ASSERT_FALSE(main.empty());
     ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
-    // Once more when a busy display took the two clicks for single ones.
-    for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
-        gui::Click(main, 250, 250, 2);
-        gui::WaitFor([&] { return EditorShownAt(main, 250, 285); }, 3s);
-    }
-    ASSERT_TRUE(EditorShownAt(main, 250, 285)) << "a double click opens the box's editor";
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main));
     gui::Type("Kept");
     gui::Keys("Escape");
     EXPECT_TRUE(gui::WaitFor([&] { return !EditorShownAt(main, 250, 285); }, 5s))
@@ -462,10 +467,10 @@ TEST_F(DesignerWork, TheSecondDesignersExitStatusTellsWhetherTheHandOverSucceede
     ASSERT_TRUE(ReadyMainWindow(*running).has_value());
     auto second = Start({file.string()});
     EXPECT_EQ(second->WaitForExit(15s), 0) << "the hand-over succeeded";
-    EXPECT_TRUE(
-        gui::WaitForWindow(running->pid(), "^VPX Statewright - Handed", 10s).has_value())
+    EXPECT_TRUE(gui::WaitForWindow(running->pid(), "^VPX Statewright - Handed", 10s).has_value())
         << "the running designer opened the file";
-    EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u) << gui::MessageLog(messageLog_).Text();
+    EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u)
+        << gui::MessageLog(messageLog_).Text();
 }
 
 // A document handed over from the desktop while another is open is refused, and the open
