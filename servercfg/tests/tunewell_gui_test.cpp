@@ -16,7 +16,6 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using vpx::ui::testing::Click;
 using vpx::ui::testing::Keys;
 using vpx::ui::testing::ReadFile;
 using vpx::ui::testing::Type;
@@ -139,9 +138,9 @@ TEST_F(TunewellGui, CancelLeavesDamagedAndMissingFilesUntouched) {
     Put("Appman.cfg", lineFeedsOnly);
     Put("GsmService.cfg", kGsm);
     Start();
-    Type(sheet_, "42");  // the session timeout, selected when the sheet opens
-    Click(sheet_, 346, 25);  // the VPX Tracing tab
-    Click(sheet_, 30, 120);  // its switch, on
+    Type(sheet_, "42");                   // the session timeout, selected when the sheet opens
+    Keys(sheet_, "ctrl+Next ctrl+Next");  // VPX Tracing; its switch takes the focus
+    Keys(sheet_, "space");                // tracing on
     Screenshot(sheet_, "tunewell-before-cancel");
     Keys(sheet_, "Escape");
 
@@ -249,8 +248,9 @@ TEST_F(TunewellGui, AFileTooLargeToBeAConfigurationFileIsNamedAndLeftAsItIs) {
 
     // The page of Appman.cfg is shown greyed: it takes no changes; the other pages do.
     Screenshot(sheet_, "tunewell-file-too-large-page");
-    Click(sheet_, 346, 25);  // the VPX Tracing tab
-    Click(sheet_, 30, 120);  // its switch, on
+    // The greyed page takes no focus, so the tabs take it and keep it on their way.
+    Keys(sheet_, "Tab ctrl+Next ctrl+Next");  // VPX Tracing
+    Keys(sheet_, "Tab space");                // its switch, on
     Screenshot(sheet_, "tunewell-file-too-large-tracing");
     Keys(sheet_, "Return");
 
