@@ -56,10 +56,16 @@ class DiagramCommandsGui : public DesignerGuiTest {
         gui::Keys(keys);
     }
     // A Message Box centred on (x, y), placed with the tool of the Tools menu.
-    void MessageBoxAt(int x, int y) {
+    void MessageBoxAt(int x, int y) { PlaceBoxAt("m", x, y); }
+    // A box centred on (x, y), placed with the tool that `key` picks in the Tools menu; fails
+    // unless the view then shows something new there.
+    void PlaceBoxAt(const std::string& key, int x, int y) {
+        const std::string before = gui::PixelAt(main_, x, y);
         Menu("alt+t");
-        gui::Keys("m");
+        gui::Keys(key);
         gui::Click(main_, x, y);
+        EXPECT_TRUE(gui::WaitFor([&] { return gui::PixelAt(main_, x, y) != before; }, 5s))
+            << "a box shows at (" << x << ", " << y << ")";
     }
 
     void SaveAs(const std::filesystem::path& file) {
@@ -358,17 +364,17 @@ constexpr const char* kLongLabel = "Lookup Application Names Here";
 class BoxLabelsGui : public DiagramCommandsGui {
   protected:
     // A Query Box centred on (x, y), placed with the tool of the Tools menu.
-    void QueryBoxAt(int x, int y) {
-        Menu("alt+t");
-        gui::Keys("q");
-        gui::Click(main_, x, y);
-    }
+    void QueryBoxAt(int x, int y) { PlaceBoxAt("q", x, y); }
 
     // Gives the box centred on (x, y) the label through its Properties dialog (the last entry
     // of its context menu).
     void LabelBox(int x, int y, const std::string& label) {
+        ASSERT_NE(gui::PixelAt(main_, x, y), "srgb(255,255,255)") << "a box shows at " << x;
+        const std::size_t windows = gui::Windows(program_->pid(), "").size();
         gui::RightClick(main_, x, y);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(
+            gui::WaitFor([&] { return gui::Windows(program_->pid(), "").size() > windows; }, 5s))
+            << "the box's context menu shows";
         gui::Keys("Up Return");
         auto dialog = gui::WaitForWindow(program_->pid(), "^Properties$", 10s);
         ASSERT_TRUE(dialog.has_value()) << "the context menu opens the Properties dialog";

@@ -174,10 +174,7 @@ class DesignerWork : public DesignerGuiTest {
 
     // Whether the in-place editor, white over the box's colour, covers (x, y) of the window.
     static bool EditorShownAt(const std::string& window, int x, int y) {
-        const std::filesystem::path shot = gui::Screenshot("work-editor-probe", window);
-        return gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[pixel:p{" +
-                          std::to_string(x) + "," + std::to_string(y) + "}]' info:") ==
-               "srgb(255,255,255)";
+        return gui::PixelAt(window, x, y, "work-editor-probe") == "srgb(255,255,255)";
     }
 
     // Opens the in-place editor of the box placed by PlaceBoxAndSave with a double click, once
@@ -413,10 +410,7 @@ TEST_F(DesignerWork, AVersion2DocumentShowsItsLinkWithItsArrowhead) {
     const std::filesystem::path shot = gui::Screenshot("work-version2-link");
     // The head fills the end of the link under the end box's bottom (350, 310), which the
     // frame's canvas shows at (352, 380).
-    EXPECT_EQ(
-        gui::Shell("convert " + gui::Quote(shot.string()) + " -format '%[pixel:p{352,385}]' info:"),
-        "srgb(128,0,0)")
-        << "the arrowhead is drawn";
+    EXPECT_EQ(gui::PixelOf(shot, 352, 385), "srgb(128,0,0)") << "the arrowhead is drawn";
 }
 
 TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {

@@ -264,6 +264,15 @@ fs::path Screenshot(const std::string& name, const std::string& window) {
     return png;
 }
 
+std::string PixelOf(const fs::path& picture, int x, int y) {
+    return Shell("convert " + Quote(picture.string()) + " -format '%[pixel:p{" + std::to_string(x) +
+                 "," + std::to_string(y) + "}]' info:");
+}
+
+std::string PixelAt(const std::string& window, int x, int y, const std::string& name) {
+    return PixelOf(Screenshot(name, window), x, y);
+}
+
 std::vector<std::string> MessageLog::Lines() const {
     std::vector<std::string> lines;
     std::istringstream in(Text());

@@ -100,6 +100,10 @@ void Drag(const std::string& window, int x1, int y1, int x2, int y2);
 
 // Saves the window ("root": the whole screen) as <artifacts>/<name>.png; returns the file.
 std::filesystem::path Screenshot(const std::string& name, const std::string& window = "root");
+// The colour of pixel (x, y) of `picture`, as ImageMagick names it: "srgb(255,255,255)".
+std::string PixelOf(const std::filesystem::path& picture, int x, int y);
+// The colour that the window shows at (x, y) now (from a screenshot named `name`).
+std::string PixelAt(const std::string& window, int x, int y, const std::string& name = "probe");
 
 // The lines "caption\ticon\tbuttons\ttext" a program appended for each message it showed.
 class MessageLog {
