@@ -90,10 +90,7 @@ TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
     EXPECT_EQ(Query("select Reload from App_Reload"), "true;") << "the server is told";
     EXPECT_EQ(gui::MessageLog(dir_ / "messages.log").Text(), "");
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0) << "Exit ends the program";
 }
 
 TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
@@ -137,10 +134,7 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     EXPECT_EQ(Query("select Access_Mode from App_Reload"), ";")
         << "disabled applications do not mark the reload row";
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0) << "Exit ends the program";
 }
 
 TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
@@ -200,10 +194,7 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         << "the session's moves were rolled back";
     EXPECT_EQ(Query("select Access_Mode from App_Reload"), "none;");
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0) << "Exit ends the program";
 }
 
 }  // namespace

@@ -152,12 +152,8 @@ TEST_F(DeleteAppsGui, DeleteWorksAgainOnceTheDatabaseServerIsBack) {
     EXPECT_EQ(Applications(), 0);
     EXPECT_FALSE(std::filesystem::exists(File(2)));
 
-    gui::Keys(*dialog, "Escape");
-    EXPECT_TRUE(gui::WaitForNoWindow(program_->pid(), Title, 10s));
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program_->WaitForExit(10s), 0);
+    EXPECT_TRUE(CloseWithEscape(*program_, *dialog, Title));
+    EXPECT_EQ(ExitFromFileMenu(*program_, *main), 0);
 }
 
 }  // namespace
