@@ -11,6 +11,8 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
+constexpr const char* AccessModeTitle = "^Manage Access Mode of Compiled Applications$";
+
 class AdminDialogsGui : public DesignerGuiTest {
   protected:
     void SetUp() override {
@@ -101,8 +103,7 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     gui::Focus(*main);
     gui::Keys("alt+a");
     gui::Keys("s");
-    auto dialog =
-        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    auto dialog = gui::WaitForWindow(program->pid(), AccessModeTitle, 10s);
     ASSERT_TRUE(dialog.has_value()) << "Application > Switch Application Access Mode opens it";
     gui::Screenshot("admin-access-mode-opened");
 
@@ -119,16 +120,17 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     ASSERT_TRUE(refusal.has_value()) << "Quiz's query uses an identity variable";
     EXPECT_NE(refusal->find("application(s) \"Quiz\" contain(s)"), std::string::npos) << *refusal;
     // The message box carries the main window's caption.
-    ASSERT_TRUE(gui::WaitFor(
-        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 2; }, 10s));
+    const std::string box = MessageBoxOf(*program, *main);
+    ASSERT_FALSE(box.empty()) << "the refusal's message box";
     gui::Screenshot("admin-access-mode-refusal");
+    gui::Focus(box);
     gui::Keys("Return");
     ASSERT_TRUE(gui::WaitFor(
         [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() <= 1; }, 10s));
 
+    ASSERT_TRUE(Showing(*program, *dialog, AccessModeTitle));
     gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
-    EXPECT_TRUE(
-        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), AccessModeTitle, 10s));
     EXPECT_EQ(Query("select Access_Mode from SMS_Application order by App_id"), "0;1;")
         << "News became anonymous, Quiz stayed registered";
     EXPECT_EQ(Query("select Access_Mode from App_Reload"), ";")
@@ -151,8 +153,7 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
     gui::Focus(*main);
     gui::Keys("alt+a");
     gui::Keys("s");
-    auto dialog =
-        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    auto dialog = gui::WaitForWindow(program->pid(), AccessModeTitle, 10s);
     ASSERT_TRUE(dialog.has_value());
     const std::optional<gui::Geometry> size = gui::WindowGeometry(*dialog);
     ASSERT_TRUE(size.has_value());
@@ -178,18 +179,21 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application");
         rows.next();
     }
-    gui::Keys("Return");
+    ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "the batch question";  // OK
     auto error = log.WaitForLine("DSN Error", 30s);
     ASSERT_TRUE(error.has_value()) << log.Text();
     reader.execute("rollback", {}, vpx::odbc::Rewrite::AsWritten);
     reader.close();
     gui::Screenshot("admin-access-mode-commit-failed");
     EXPECT_TRUE(program->Running()) << "the error did not end the designer";
+    auto errorBox = gui::WaitForWindow(program->pid(), "^DSN Error$", 10s);
+    ASSERT_TRUE(errorBox.has_value()) << "the failure's message box";
+    gui::Focus(*errorBox);
     gui::Keys("Return");
 
+    ASSERT_TRUE(Showing(*program, *dialog, AccessModeTitle));
     gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
-    EXPECT_TRUE(
-        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), AccessModeTitle, 10s));
     EXPECT_EQ(Query("select Access_Mode from SMS_Application where App_id = 2"), "0;")
         << "the session's moves were rolled back";
     EXPECT_EQ(Query("select Access_Mode from App_Reload"), "none;");
