@@ -88,6 +88,7 @@ class DeleteAppsGui : public DesignerGuiTest {
     std::size_t DeleteAndConfirm(const std::string& dialog, const std::string& main) {
         gui::MessageLog log(messageLog_);
         const std::size_t before = log.Lines().size();
+        EXPECT_TRUE(Showing(*program_, dialog, Title)) << "the dialog stays for the next Delete";
         gui::Keys(dialog, "alt+d");
         EXPECT_TRUE(gui::WaitFor([&] { return log.Lines().size() > before; }, 10s));
         EXPECT_NE(log.Lines().back().find("permanently remove"), std::string::npos);
