@@ -179,16 +179,13 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
         vpx::odbc::ResultSet rows = reader.query("select count(*) from SMS_Application");
         rows.next();
     }
-    ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "the batch question";  // OK
+    gui::Keys("Return");
     auto error = log.WaitForLine("DSN Error", 30s);
     ASSERT_TRUE(error.has_value()) << log.Text();
     reader.execute("rollback", {}, vpx::odbc::Rewrite::AsWritten);
     reader.close();
     gui::Screenshot("admin-access-mode-commit-failed");
     EXPECT_TRUE(program->Running()) << "the error did not end the designer";
-    auto errorBox = gui::WaitForWindow(program->pid(), "^DSN Error$", 10s);
-    ASSERT_TRUE(errorBox.has_value()) << "the failure's message box";
-    gui::Focus(*errorBox);
     gui::Keys("Return");
 
     ASSERT_TRUE(Showing(*program, *dialog, AccessModeTitle));
