@@ -201,12 +201,6 @@ TEST(PromptForVariables, NoAmpersandOpensNoDialogAndCancelStopsTheRun) {
     testing::ResetModuleState();
 }
 
-}  // namespace
-}  // namespace vpx::querybox
-
-namespace vpx::querybox {
-namespace {
-
 // The recorded configuration data source as the identity lookup reads it: cut to what a
 // 100-byte buffer holds, missing when not recorded, and a store that cannot be read is a
 // failure that names its file, never a name that is not recorded.

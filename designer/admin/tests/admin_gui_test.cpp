@@ -11,6 +11,8 @@ namespace gui = vpx::ui::testing;
 
 namespace {
 
+constexpr const char* AccessModeTitle = "^Manage Access Mode of Compiled Applications$";
+
 class AdminDialogsGui : public DesignerGuiTest {
   protected:
     void SetUp() override {
@@ -90,10 +92,7 @@ TEST_F(AdminDialogsGui, EnableOneApplicationFromTheApplicationMenu) {
     EXPECT_EQ(Query("select Reload from App_Reload"), "true;") << "the server is told";
     EXPECT_EQ(gui::MessageLog(dir_ / "messages.log").Text(), "");
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0) << "Exit ends the program";
 }
 
 TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
@@ -104,8 +103,7 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     gui::Focus(*main);
     gui::Keys("alt+a");
     gui::Keys("s");
-    auto dialog =
-        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    auto dialog = gui::WaitForWindow(program->pid(), AccessModeTitle, 10s);
     ASSERT_TRUE(dialog.has_value()) << "Application > Switch Application Access Mode opens it";
     gui::Screenshot("admin-access-mode-opened");
 
@@ -122,25 +120,23 @@ TEST_F(AdminDialogsGui, AllRegisteredToAnonymousRefusesIdentityVariables) {
     ASSERT_TRUE(refusal.has_value()) << "Quiz's query uses an identity variable";
     EXPECT_NE(refusal->find("application(s) \"Quiz\" contain(s)"), std::string::npos) << *refusal;
     // The message box carries the main window's caption.
-    ASSERT_TRUE(gui::WaitFor(
-        [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 2; }, 10s));
+    const std::string box = MessageBoxOf(*program, *main);
+    ASSERT_FALSE(box.empty()) << "the refusal's message box";
     gui::Screenshot("admin-access-mode-refusal");
+    gui::Focus(box);
     gui::Keys("Return");
     ASSERT_TRUE(gui::WaitFor(
         [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() <= 1; }, 10s));
 
+    ASSERT_TRUE(Showing(*program, *dialog, AccessModeTitle));
     gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
-    EXPECT_TRUE(
-        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), AccessModeTitle, 10s));
     EXPECT_EQ(Query("select Access_Mode from SMS_Application order by App_id"), "0;1;")
         << "News became anonymous, Quiz stayed registered";
     EXPECT_EQ(Query("select Access_Mode from App_Reload"), ";")
         << "disabled applications do not mark the reload row";
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0) << "Exit ends the program";
 }
 
 TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
@@ -157,8 +153,7 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
     gui::Focus(*main);
     gui::Keys("alt+a");
     gui::Keys("s");
-    auto dialog =
-        gui::WaitForWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s);
+    auto dialog = gui::WaitForWindow(program->pid(), AccessModeTitle, 10s);
     ASSERT_TRUE(dialog.has_value());
     const std::optional<gui::Geometry> size = gui::WindowGeometry(*dialog);
     ASSERT_TRUE(size.has_value());
@@ -193,17 +188,14 @@ TEST_F(AdminDialogsGui, FailedBatchCommitIsShownAndTheDesignerGoesOn) {
     EXPECT_TRUE(program->Running()) << "the error did not end the designer";
     gui::Keys("Return");
 
+    ASSERT_TRUE(Showing(*program, *dialog, AccessModeTitle));
     gui::Click(*dialog, width / 2 - 46, height - 27);  // OK
-    EXPECT_TRUE(
-        gui::WaitForNoWindow(program->pid(), "^Manage Access Mode of Compiled Applications$", 10s));
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), AccessModeTitle, 10s));
     EXPECT_EQ(Query("select Access_Mode from SMS_Application where App_id = 2"), "0;")
         << "the session's moves were rolled back";
     EXPECT_EQ(Query("select Access_Mode from App_Reload"), "none;");
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0) << "Exit ends the program";
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0) << "Exit ends the program";
 }
 
 }  // namespace

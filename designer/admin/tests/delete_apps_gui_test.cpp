@@ -88,6 +88,7 @@ class DeleteAppsGui : public DesignerGuiTest {
     std::size_t DeleteAndConfirm(const std::string& dialog, const std::string& main) {
         gui::MessageLog log(messageLog_);
         const std::size_t before = log.Lines().size();
+        EXPECT_TRUE(Showing(*program_, dialog, Title)) << "the dialog stays for the next Delete";
         gui::Keys(dialog, "alt+d");
         EXPECT_TRUE(gui::WaitFor([&] { return log.Lines().size() > before; }, 10s));
         EXPECT_NE(log.Lines().back().find("permanently remove"), std::string::npos);
@@ -152,12 +153,8 @@ TEST_F(DeleteAppsGui, DeleteWorksAgainOnceTheDatabaseServerIsBack) {
     EXPECT_EQ(Applications(), 0);
     EXPECT_FALSE(std::filesystem::exists(File(2)));
 
-    gui::Keys(*dialog, "Escape");
-    EXPECT_TRUE(gui::WaitForNoWindow(program_->pid(), Title, 10s));
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program_->WaitForExit(10s), 0);
+    EXPECT_TRUE(CloseWithEscape(*program_, *dialog, Title));
+    EXPECT_EQ(ExitFromFileMenu(*program_, *main), 0);
 }
 
 }  // namespace

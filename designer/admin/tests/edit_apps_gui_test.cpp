@@ -73,13 +73,8 @@ TEST_F(EditAppsGui, KeywordTypedInCapitalsIsStoredInLowerCaseAndSignalled) {
     ASSERT_FALSE(gui::Windows(program->pid(), "^Edit Uncompiled Applications$").empty())
         << "the list stays, refilled";
     gui::Screenshot("edit-uncompiled-refilled");
-    gui::Focus(*list);
-    gui::Keys("Escape");
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Edit Uncompiled Applications$", 10s));
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0);
+    ASSERT_TRUE(CloseWithEscape(*program, *list, "^Edit Uncompiled Applications$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
     EXPECT_EQ(gui::MessageLog(messageLog_).Text(), "") << "no message on the way";
 }
 

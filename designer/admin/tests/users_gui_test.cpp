@@ -97,14 +97,9 @@ TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
     ASSERT_TRUE(AnswerMessageBox(*program, *main)) << "the refusal's message box";
     ASSERT_TRUE(gui::WaitFor(
         [&] { return gui::Windows(program->pid(), "^VPX Statewright$").size() == 1; }, 10s));
-    gui::Focus(*dialog);
-    gui::Keys("Escape");  // "&Done"
-    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), "^Add New User$", 10s));
+    EXPECT_TRUE(CloseWithEscape(*program, *dialog, "^Add New User$"));  // Escape: "&Done"
 
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0);
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
     EXPECT_EQ(log.Lines().size(), 2u) << log.Text();
 }
 
@@ -167,9 +162,7 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
         },
         15s))
         << "the default application shows in red";
-    gui::Focus(*provisioning);
-    gui::Keys("Escape");
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^User Application Provisioning$", 10s));
+    ASSERT_TRUE(CloseWithEscape(*program, *provisioning, "^User Application Provisioning$"));
 
     auto remove = OpenFromUserMenu(*program, *main, "d", "Delete Users");
     ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
@@ -192,13 +185,8 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     EXPECT_EQ(log.Lines().back(),
               "VPX Statewright\tquestion\tyesno\tThis will permanently remove the user 'Bob "
               "Stone' from Varuno Plexim database. Do you want to proceed?");
-    gui::Focus(*remove);
-    gui::Keys("Escape");
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0);
+    ASSERT_TRUE(CloseWithEscape(*program, *remove, "^Delete Users$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
 
 // A user whose stored name and number are not UTF-8 (written by a Latin-1 client) and one with a
@@ -252,13 +240,8 @@ TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
     c.close();
     gui::Screenshot("delete-users-latin1-deleted", *remove);
     EXPECT_EQ(log.Lines().size(), 1u) << "no failure: " << log.Text();
-    gui::Focus(*remove);
-    gui::Keys("Escape");
-    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Delete Users$", 10s));
-    gui::Focus(*main);
-    gui::Keys("alt+f");
-    gui::Keys("x");
-    EXPECT_EQ(program->WaitForExit(10s), 0);
+    ASSERT_TRUE(CloseWithEscape(*program, *remove, "^Delete Users$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -135,4 +136,38 @@ inline void AnswerSaveAs(vpx::ui::testing::Program& program, const std::filesyst
     ASSERT_TRUE(gui::WaitFor([&] { return std::filesystem::exists(file); }, 10s))
         << "the document file is written";
     ASSERT_TRUE(gui::WaitForNoWindow(program.pid(), "^Save As$", 10s));
+}
+
+// Whether `window` is showing now among the program's windows whose title matches `title`.
+inline bool Showing(vpx::ui::testing::Program& program, const std::string& window,
+                    const std::string& title) {
+    const std::vector<std::string> shown = vpx::ui::testing::Windows(program.pid(), title);
+    return std::find(shown.begin(), shown.end(), window) != shown.end();
+}
+
+// Escape in the dialog `dialog` (title matching `title`) once it is seen showing; whether it was
+// there and then went.
+inline bool CloseWithEscape(vpx::ui::testing::Program& program, const std::string& dialog,
+                            const std::string& title) {
+    using namespace std::chrono_literals;
+    if (!Showing(program, dialog, title)) {
+        return false;
+    }
+    vpx::ui::testing::Focus(dialog);
+    vpx::ui::testing::Keys("Escape");
+    return vpx::ui::testing::WaitForNoWindow(program.pid(), title, 10s);
+}
+
+// File > Exit from the main window once it is seen showing; the program's exit status, nullopt
+// when the window was not there or the program did not end.
+inline std::optional<int> ExitFromFileMenu(vpx::ui::testing::Program& program,
+                                           const std::string& main) {
+    using namespace std::chrono_literals;
+    if (!Showing(program, main, "^VPX Statewright")) {
+        return std::nullopt;
+    }
+    vpx::ui::testing::Focus(main);
+    vpx::ui::testing::Keys("alt+f");
+    vpx::ui::testing::Keys("x");
+    return program.WaitForExit(10s);
 }

@@ -173,14 +173,12 @@ bool AllDetailsComplete() {
 bool ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
                  const TransitionCheckNode* list, int& appId) {
     const char* step = nullptr;
-    bool registered = true;
     try {
         const bool committed = odbc::RunTransaction(db, [&] {
             step = RecordSetErrorMessage;
             const std::optional<std::int64_t> id = ApplicationIdOn(db, document::CurrentAppName);
-            registered = id.has_value();
-            if (!registered) {
-                return false;
+            if (!id) {
+                return false;  // the one way the work is not kept
             }
             appId = static_cast<int>(*id);
             step = ExecuteErrorMessage;
@@ -195,7 +193,7 @@ bool ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswer
             SignalCompiledApplication(db, *id);
             return true;
         });
-        if (!committed && !registered) {
+        if (!committed) {
             document::Show(NotRegisteredMessage);
         }
         return committed;
