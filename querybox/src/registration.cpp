@@ -31,17 +31,6 @@ bool Write(const std::string& key, const char* name, const std::string& value) {
     return reg::WriteString(reg::Hive::LocalMachine, key, name, value) == reg::Status::Ok;
 }
 
-bool DeleteTree(const std::string& parent, const std::string& name) {
-    reg::Key key;
-    const reg::Status opened = reg::OpenKey(reg::Hive::LocalMachine, parent, &key);
-    if (opened != reg::Status::Ok) {
-        return opened == reg::Status::NotFound;  // nothing there; a failing store is no success
-    }
-    const reg::Status status = reg::DeleteTree(key, name);
-    reg::CloseKey(&key);
-    return status == reg::Status::Ok || status == reg::Status::NotFound;
-}
-
 std::string InterfaceKey(const InterfaceEntry& entry) {
     return std::string(kClasses) + "\\Interface\\" + entry.iid;
 }
@@ -49,11 +38,12 @@ std::string InterfaceKey(const InterfaceEntry& entry) {
 bool RegisterTypeLib(const std::string& modulePath) {
     const std::string key =
         std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText + "\\" + TypeLibVersion;
-    bool ok = Write(key, "", TypeLibHelpString) && Write(key, "Name", TypeLibName) &&
-              Write(key, "HelpFile", TypeLibHelpFile) &&
-              Write(key + "\\" + TypeLibLocale + "\\linux", "", modulePath) &&
-              Write(key + "\\HELPDIR", "", std::filesystem::path(modulePath).parent_path().string()) &&
-              Write(key + "\\FLAGS", "", "0");
+    bool ok =
+        Write(key, "", TypeLibHelpString) && Write(key, "Name", TypeLibName) &&
+        Write(key, "HelpFile", TypeLibHelpFile) &&
+        Write(key + "\\" + TypeLibLocale + "\\linux", "", modulePath) &&
+        Write(key + "\\HELPDIR", "", std::filesystem::path(modulePath).parent_path().string()) &&
+        Write(key + "\\FLAGS", "", "0");
     for (const InterfaceEntry& entry : InquiretInterfaces) {
         const std::string iface = InterfaceKey(entry);
         ok = ok && Write(iface, "", entry.name) && Write(iface, "HelpString", entry.helpString) &&
@@ -96,11 +86,14 @@ ole::HResult RegisterInquiret(const std::string& modulePath) {
 }
 
 ole::HResult UnregisterInquiret() {
-    if (!DeleteTree(std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText, TypeLibVersion)) {
+    if (reg::RemoveTree(reg::Hive::LocalMachine,
+                        std::string(kClasses) + "\\TypeLib\\" + TypeLibIdText,
+                        TypeLibVersion) != reg::Status::Ok) {
         return SelfRegTypeLibError;
     }
     for (const InterfaceEntry& entry : InquiretInterfaces) {
-        if (!DeleteTree(std::string(kClasses) + "\\Interface", entry.iid)) {
+        if (reg::RemoveTree(reg::Hive::LocalMachine, std::string(kClasses) + "\\Interface",
+                            entry.iid) != reg::Status::Ok) {
             return SelfRegTypeLibError;
         }
     }
