@@ -60,11 +60,12 @@ class DiagramCommandsGui : public DesignerGuiTest {
     // A box centred on (x, y), placed with the tool that `key` picks in the Tools menu; fails
     // unless the view then shows something new there.
     void PlaceBoxAt(const std::string& key, int x, int y) {
-        const std::string before = gui::PixelAt(main_, x, y);
-        Menu("alt+t");
-        gui::Keys(key);
-        gui::Click(main_, x, y);
-        EXPECT_TRUE(gui::WaitFor([&] { return gui::PixelAt(main_, x, y) != before; }, 5s))
+        EXPECT_TRUE(ShowsNewAt(main_, x, y,
+                               [&] {
+                                   Menu("alt+t");
+                                   gui::Keys(key);
+                                   gui::Click(main_, x, y);
+                               }))
             << "a box shows at (" << x << ", " << y << ")";
     }
 
@@ -305,7 +306,7 @@ TEST_F(DiagramCommandsGui, EditingKeysRunTheViewsCommandsOnlyWhileTheirMenuEntri
 
     // Typing in a box in place: the editing keys are the control's, the file keys the designer's.
     gui::Click(main_, 700, 500);
-    gui::Click(main_, 200, 250, 2);
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main_, 200, 250));
     gui::Type("hi");
     gui::Keys("ctrl+z");  // the text's own undo, not the diagram's
     gui::Screenshot("commands-keys-in-place");

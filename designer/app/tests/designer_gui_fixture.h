@@ -171,3 +171,31 @@ inline std::optional<int> ExitFromFileMenu(vpx::ui::testing::Program& program,
     vpx::ui::testing::Keys("x");
     return program.WaitForExit(10s);
 }
+
+// Runs `act` (a tool's click that places a box centred on (x, y) of `window`); whether the window
+// then shows something new there.
+template <typename Act>
+bool ShowsNewAt(const std::string& window, int x, int y, Act act) {
+    using namespace std::chrono_literals;
+    const std::string before = vpx::ui::testing::PixelAt(window, x, y);
+    act();
+    return vpx::ui::testing::WaitFor(
+        [&] { return vpx::ui::testing::PixelAt(window, x, y) != before; }, 5s);
+}
+
+// Whether the in-place editor of the box centred on (x, y), white over the box's colour, shows
+// in `window`.
+inline bool BoxEditorShown(const std::string& window, int x, int y) {
+    return vpx::ui::testing::PixelAt(window, x, y + 35, "editor-probe") == "srgb(255,255,255)";
+}
+
+// Opens the in-place editor of the box centred on (x, y) with a double click, once more when a
+// busy display took the two clicks for single ones; fails when it does not show.
+inline void OpenBoxEditor(const std::string& window, int x, int y) {
+    using namespace std::chrono_literals;
+    for (int attempt = 0; attempt < 3 && !BoxEditorShown(window, x, y); ++attempt) {
+        vpx::ui::testing::Click(window, x, y, 2);
+        vpx::ui::testing::WaitFor([&] { return BoxEditorShown(window, x, y); }, 3s);
+    }
+    ASSERT_TRUE(BoxEditorShown(window, x, y)) << "a double click opens the box's editor";
+}

@@ -160,8 +160,12 @@ class DesignerWork : public DesignerGuiTest {
 
     // A Message Box placed centred on (x, y) of the main window with the tool.
     void PlaceBox(const std::string& main, int x, int y) {
-        Menu(main, "t", "m");
-        gui::Click(main, x, y);
+        EXPECT_TRUE(ShowsNewAt(main, x, y,
+                               [&] {
+                                   Menu(main, "t", "m");
+                                   gui::Click(main, x, y);
+                               }))
+            << "a box shows at (" << x << ", " << y << ")";
     }
 
     // A Message Box placed centred on (250, 250), and the document saved with it.
@@ -170,21 +174,6 @@ class DesignerWork : public DesignerGuiTest {
         gui::Keys(main, "ctrl+s");
         ASSERT_TRUE(gui::WaitFor([&] { return BoxTexts(file).size() == 1; }, 10s))
             << "the placed box is saved";
-    }
-
-    // Whether the in-place editor, white over the box's colour, covers (x, y) of the window.
-    static bool EditorShownAt(const std::string& window, int x, int y) {
-        return gui::PixelAt(window, x, y, "work-editor-probe") == "srgb(255,255,255)";
-    }
-
-    // Opens the in-place editor of the box placed by PlaceBoxAndSave with a double click, once
-    // more when a busy display took the two clicks for single ones; fails when it does not show.
-    static void OpenBoxEditor(const std::string& main) {
-        for (int attempt = 0; attempt < 3 && !EditorShownAt(main, 250, 285); ++attempt) {
-            gui::Click(main, 250, 250, 2);
-            gui::WaitFor([&] { return EditorShownAt(main, 250, 285); }, 3s);
-        }
-        ASSERT_TRUE(EditorShownAt(main, 250, 285)) << "a double click opens the box's editor";
     }
 
     // The messages whose text holds `part`.
@@ -207,7 +196,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
     // Typed in place, saved while the editor is still open.
-    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main));
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main, 250, 250));
     gui::Type("Hello");
     gui::Keys("ctrl+s");
     EXPECT_TRUE(
@@ -220,7 +209,7 @@ TEST_F(DesignerWork, TextTypedInPlaceIsSavedAskedForAndCompiled) {
     gui::Screenshot("work-compiled-typed-text");
 
     // Typed in place and clicked away: the document is modified, Close asks and saves.
-    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main));
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main, 250, 250));
     gui::Type(" again");
     gui::Click(main, 600, 500);
     Menu(main, "f", "c");
@@ -240,10 +229,10 @@ TEST_F(DesignerWork, EscapeClosesTheEditorKeepingTheTypedText) {
     ASSERT_FALSE(main.empty());
     ASSERT_NO_FATAL_FAILURE(PlaceBoxAndSave(main, file));
 
-    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main));
+    ASSERT_NO_FATAL_FAILURE(OpenBoxEditor(main, 250, 250));
     gui::Type("Kept");
     gui::Keys("Escape");
-    EXPECT_TRUE(gui::WaitFor([&] { return !EditorShownAt(main, 250, 285); }, 5s))
+    EXPECT_TRUE(gui::WaitFor([&] { return !BoxEditorShown(main, 250, 250); }, 5s))
         << "Escape closes the editor";
     gui::Type("lost");
     gui::Screenshot("work-escape-kept-text");
