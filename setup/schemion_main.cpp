@@ -20,8 +20,9 @@ class CSchemionApp : public wxApp {
         if (dialog->Initialise()) {
             dialog->ShowModal();
         }
+        const int status = dialog->ExitCode();
         dialog->Destroy();
-        return 0;
+        return status;
     }
 };
 

@@ -3,6 +3,7 @@ target_sources(designer_admin PRIVATE
   src/add_user.cpp
   src/delete_users.cpp
   src/user_provisioning.cpp
+  src/user_lookup.cpp
   src/setup_check.cpp
   src/wx/add_user_dialog.cpp
   src/wx/delete_users_dialog.cpp

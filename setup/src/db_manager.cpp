@@ -19,6 +19,7 @@ bool DbManager::Initialise() {
     }
     if (!problem.empty()) {
         ui::ShowMessage(problem, Caption, ui::Icon::Error);
+        storeUnusable_ = true;
         return false;
     }
     for (;;) {
@@ -28,7 +29,7 @@ bool DbManager::Initialise() {
         }
         engine_ = choice->engine;
         if (engine_ == Engine::Access) {
-            const std::optional<std::string> recorded = ReadRecordedEngine();
+            const std::optional<std::string> recorded = ReadRecorded();
             if (!recorded) {
                 return false;
             }
@@ -95,9 +96,16 @@ bool DbManager::Record(std::string_view dsn, std::string_view engine) {
     if (status != registry::Status::Ok) {
         ui::ShowMessage(FormatMessage(msg::RegistryWriteFailed, registry::StatusText(status)),
                         Caption, ui::Icon::Warning);
+        storeUnusable_ = true;
         return false;
     }
     return true;
+}
+
+std::optional<std::string> DbManager::ReadRecorded() {
+    std::optional<std::string> recorded = ReadRecordedEngine();
+    storeUnusable_ = storeUnusable_ || !recorded;
+    return recorded;
 }
 
 }  // namespace vpx::setup

@@ -19,7 +19,7 @@ void DbManager::OnCreateDatabase() {
         Show(msg::SpecifyUser);
         return;
     }
-    const std::optional<std::string> recorded = ReadRecordedEngine();
+    const std::optional<std::string> recorded = ReadRecorded();
     if (!recorded || RefuseWhileRecorded(*recorded)) {
         return;
     }
@@ -94,7 +94,7 @@ void DbManager::OnRemoveDatabase() {
             return;
         }
     }
-    const std::optional<std::string> recorded = ReadRecordedEngine();
+    const std::optional<std::string> recorded = ReadRecorded();
     if (!recorded) {
         connection_.close();
         return;
@@ -106,6 +106,7 @@ void DbManager::OnRemoveDatabase() {
     connection_.close();
     if (status != registry::Status::Ok) {
         Show(FormatMessage(msg::RegistryWriteFailed, registry::StatusText(status)));
+        storeUnusable_ = true;
         return;
     }
     Show(msg::RemovedSuccessfully, ui::Icon::Information);

@@ -38,6 +38,7 @@ TEST_F(ManagerFlow, CancellingTheEngineDialogAtStartUpEndsTheProgram) {
     view_.engineAnswers = {std::nullopt};
     EXPECT_FALSE(manager_.Initialise());
     EXPECT_TRUE(view_.setups.empty());
+    EXPECT_FALSE(manager_.storeUnusable()) << "a cancel ends the program without a failure";
 }
 
 TEST_F(ManagerFlow, ADamagedRegistryStoreIsReportedAndTheProgramEndsWithoutWritingIt) {
@@ -47,6 +48,7 @@ TEST_F(ManagerFlow, ADamagedRegistryStoreIsReportedAndTheProgramEndsWithoutWriti
     ScriptedMessages messages;
     view_.engineAnswers = {EngineChoice{Engine::Oracle, false}};
     EXPECT_FALSE(manager_.Initialise());
+    EXPECT_TRUE(manager_.storeUnusable()) << "the program ends with a failure status";
     EXPECT_EQ(view_.engineDialogs, 0);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.shown()[0].text.find(vpx::registry::testing::DamagedReport(hive)),
@@ -226,6 +228,7 @@ TEST_F(ManagerFlow, CreateAndRemoveTellAStoreThatCannotBeReadFromNothingRecorded
             EXPECT_EQ(shown.caption, Caption);
             EXPECT_EQ(view_.installDirDialogs, 0) << "no data source is made";
             EXPECT_TRUE(spoiled.Untouched());
+            EXPECT_TRUE(manager_.storeUnusable());
         }
     }
 }
@@ -245,6 +248,7 @@ TEST_F(ManagerFlow, AccountSettingsThatCannotBeReadEndTheProgramAtStart) {
         ScriptedMessages messages;
         DbManager manager(view);
         EXPECT_FALSE(manager.Initialise());
+        EXPECT_TRUE(manager.storeUnusable());
         EXPECT_EQ(view.engineDialogs, 0);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_NE(messages.shown()[0].text.find(spoiled.Report()), std::string::npos)

@@ -162,6 +162,57 @@ TEST_P(Schema, CreatingTwiceFailsCleanlyAtTheAccountStep) {
     EXPECT_EQ(Tables(), ConfigurationTableNames());
 }
 
+// A database that holds the schema's name before the creation (the account's on "Oracle",
+// VarunoPlexim on "SQL Server") is someone else's: the creation is refused at the account step
+// with the engine's error, nothing is made or recorded, and neither the failed creation nor a
+// later Remove touches that database or its tables.
+TEST_P(Schema, ADatabaseThatWasThereBeforeIsNeverTakenOverNorDropped) {
+    const std::string table = "`" + schemaName() + "`.kept";
+    Admin().execute("CREATE DATABASE `" + schemaName() + "`", {}, odbc::Rewrite::AsWritten);
+    Admin().execute("CREATE TABLE " + table + " (id INT)", {}, odbc::Rewrite::AsWritten);
+    Admin().execute("INSERT INTO " + table + " VALUES (42)", {}, odbc::Rewrite::AsWritten);
+    const auto keptRows = [&]() -> std::string {
+        try {
+            odbc::Connection admin = Admin();
+            auto rows =
+                admin.query("SELECT GROUP_CONCAT(id) FROM " + table, {}, odbc::Rewrite::AsWritten);
+            return rows.next() ? rows.textOrEmpty(0) : "<no row>";
+        } catch (const odbc::DbError& error) {
+            return error.text();  // the table, or its database, is gone
+        }
+    };
+    view_.fields.demo = true;
+    {
+        ScriptedMessages messages;
+        manager_->OnCreateDatabase();
+        ASSERT_EQ(messages.shown().size(), 1u) << ::testing::PrintToString(messages.texts());
+        const std::string& text = messages.shown()[0].text;
+        const bool oracle = GetParam() == Engine::Oracle;
+        const std::string engineError = oracle ? "ORA-01920: user name '" + Upper(account_.name) +
+                                                     "' conflicts with another user or role name"
+                                               : "Database 'VarunoPlexim' already exists.";
+        EXPECT_EQ(text.rfind(engineError, 0), 0u) << text;
+        const std::string suffix =
+            FormatMessage(oracle ? msg::OracleAccountFailed : msg::SqlServerAccountFailed, "");
+        EXPECT_TRUE(text.ends_with(suffix)) << text;
+    }
+    EXPECT_TRUE(view_.progress.empty()) << "no schema statement ran";
+    EXPECT_EQ(ReadDatabaseServer().value(), "");
+    EXPECT_FALSE(AccountExists());
+    EXPECT_EQ(Tables(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(keptRows(), "42");
+
+    if (GetParam() == Engine::Oracle) {
+        // Recorded by hand as if the creation had gone through: Remove finds no account of ours
+        // and counts it as removed, leaving the database as it found it.
+        ASSERT_EQ(WriteDatabaseRegistry(dsn(), engineName()), registry::Status::Ok);
+        ScriptedMessages messages({Answer::Ok});
+        manager_->OnRemoveDatabase();
+        EXPECT_EQ(messages.texts().back(), msg::RemovedSuccessfully);
+        EXPECT_EQ(keptRows(), "42");
+    }
+}
+
 TEST_P(Schema, RemovingTwiceSucceedsAndEmptiesTheRecord) {
     {
         ScriptedMessages messages;

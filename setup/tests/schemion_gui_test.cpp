@@ -13,6 +13,7 @@
 #include "vpx/odbc/connection_string.h"
 #include "vpx/odbc/testing.h"
 #include "vpx/registry.h"
+#include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/setup/texts.h"
 #include "vpx/ui/testing/x_driver.h"
@@ -247,6 +248,22 @@ TEST_F(SchemionGui, CreatesAndRemovesTheSchemaOnSqlServer) {
     Screenshot(main, "schemion_main_dialog_after_remove");
     Keys(main, "Escape");
     EXPECT_EQ(WaitForExit(), 0);
+}
+
+// A registry store that cannot be read is said at once, before any engine is asked for, and the
+// program ends with a failure status, so that whoever started it does not go on as if nothing
+// were recorded.
+TEST_F(SchemionGui, ADamagedRegistryStoreIsShownAndEndsTheProgramWithAFailure) {
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerKey, UserDsnValue, "x"),
+              registry::Status::Ok);
+    const fs::path hive = vpx::registry::testing::LocalMachineFile(registry_.path());
+    const std::string garbage = vpx::registry::testing::DamageHive(hive);
+    Start();
+    WaitMessage(vpx::registry::testing::DamagedReport(hive));
+    AnswerMessage("schemion_damaged_store");
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_TRUE(Window(EngineDialogCaption).empty());
+    EXPECT_EQ(vpx::registry::testing::FileBytes(hive), garbage);
 }
 
 TEST_F(SchemionGui, CancellingTheEngineDialogEndsTheProgram) {

@@ -18,8 +18,11 @@ class CDbManageDlg : public wxDialog, public SetupView {
   public:
     CDbManageDlg();
 
-    // The engine dialog loop of start-up; false when it was cancelled.
+    // The engine dialog loop of start-up; false when it was cancelled or the registry store
+    // could not be used.
     bool Initialise() { return manager_.Initialise(); }
+    // The program's exit status: a failure once the registry store could not be used.
+    int ExitCode() const { return manager_.storeUnusable() ? 1 : 0; }
 
     ConnectionFields ReadFields() override;
     void ApplyFieldSetup(const FieldSetup& setup) override;

@@ -3,6 +3,7 @@
 #include "fill_text.h"
 #include "vpx/admin/admin_rules.h"
 #include "vpx/admin/setup_check.h"
+#include "vpx/admin/user_lookup.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/document/messages.h"
@@ -70,19 +71,19 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
 
 bool DeleteUsers::DeleteOne(const UserRow& user) {
     // The user and his provisioning rows go together or not at all. His number is matched by the
-    // bytes the list read, whatever they show as.
-    const std::string& mobileNo = user.mobileNo;
+    // bytes the list read, whatever they show as, and exactly: another user's number may differ
+    // only in what the engine's comparison ignores.
     bool userRow = false;
     try {
         odbc::Transaction transaction(database_);
-        database_.execute(
-            "delete from SMS_APPLICATION_APP_USER where App_User_Id in (select App_User_Id from "
-            "APP_USER where App_User_Mobile_No = ?)",
-            {mobileNo});
-        userRow = true;
-        const long deleted =
-            database_.execute("delete from APP_USER where App_User_Mobile_No = ?", {mobileNo});
-        userRow = false;
+        long deleted = 0;
+        if (const std::optional<std::int64_t> userId = UserIdByMobileNo(database_, user.mobileNo)) {
+            database_.execute("delete from SMS_APPLICATION_APP_USER where App_User_Id = ?",
+                              {*userId});
+            userRow = true;
+            deleted = database_.execute("delete from APP_USER where App_User_Id = ?", {*userId});
+            userRow = false;
+        }
         if (deleted == 0) {
             transaction.rollback();
             ui::ShowMessage(UserNotDeletedMessage(user.firstName, user.lastName),

@@ -7,6 +7,7 @@
 #include "fill_text.h"
 #include "vpx/admin/admin_rules.h"
 #include "vpx/admin/setup_check.h"
+#include "vpx/admin/user_lookup.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/odbc/connection.h"
@@ -38,22 +39,14 @@ bool ReopenShowingDriverText(odbc::Connection& connection) {
     }
 }
 
-// The first column of the first row as a 32-bit id; nullopt when there is no row or no value.
-std::optional<std::int32_t> ReadId(odbc::Connection& connection, std::string_view sql,
-                                   const std::string& key) {
-    odbc::ResultSet rows = connection.query(sql, {key});
-    if (!rows.next()) {
-        return std::nullopt;
-    }
-    std::optional<std::int64_t> id = rows.integer(0);
+// The id of the user whose stored number is exactly `mobileNo`, read as a 32-bit id.
+std::optional<std::int32_t> UserIdOf(odbc::Connection& connection, const std::string& mobileNo) {
+    const std::optional<std::int64_t> id = UserIdByMobileNo(connection, mobileNo);
     if (!id) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(*id);
 }
-
-constexpr const char* UserIdByMobileNo =
-    "select APP_USER_ID from APP_USER where APP_USER_MOBILE_NO = ?";
 
 // The id of the application of exactly that name: another application may hold the same name
 // in another letter case, and the engine's comparison would find both.
@@ -114,10 +107,14 @@ std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileN
     const bool distinct = engine == document::EngineSqlServer || engine == document::EngineOracle;
     const std::string sql = std::string(distinct ? "select distinct" : "select") +
                             " APP_NAME,APP_KEYWORD,APP_SYNOPSIS from SMS_APPLICATION where APP_ID "
-                            "in (select App_id from SMS_APPLICATION_APP_USER where App_User_Id in "
-                            "(select App_User_Id from APP_USER where APP_USER_MOBILE_NO = ?))";
+                            "in (select App_id from SMS_APPLICATION_APP_USER where App_User_Id = "
+                            "?)";
     try {
-        odbc::ResultSet rows = database_.query(sql, {mobileNo});
+        const std::optional<std::int32_t> userId = UserIdOf(database_, mobileNo);
+        if (!userId) {
+            return {};
+        }
+        odbc::ResultSet rows = database_.query(sql, {std::int64_t{*userId}});
         return ReadApps(rows);
     } catch (const odbc::DbError& error) {
         if (error.text().find(AccessDistinctMemoError) == std::string::npos) {
@@ -136,7 +133,7 @@ int UserProvisioning::FindDefaultApp(const std::optional<std::string>& mobileNo,
         return current;
     }
     try {
-        std::optional<std::int32_t> userId = ReadId(database_, UserIdByMobileNo, *mobileNo);
+        std::optional<std::int32_t> userId = UserIdOf(database_, *mobileNo);
         if (!userId) {
             return -1;
         }
@@ -170,11 +167,13 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
     }
     try {
         odbc::Transaction transaction(database_);
-        if (std::optional<std::int32_t> appId = AppIdByName(database_, *appName)) {
+        const std::optional<std::int32_t> appId = AppIdByName(database_, *appName);
+        const std::optional<std::int32_t> userId =
+            appId ? UserIdOf(database_, mobileNo) : std::nullopt;
+        if (appId && userId) {
             database_.execute(
-                "delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id in (select "
-                "App_User_Id from APP_USER where APP_USER_MOBILE_NO = ?)",
-                {std::int64_t{*appId}, mobileNo});
+                "delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
+                {std::int64_t{*appId}, std::int64_t{*userId}});
         }
         transaction.commit();
     } catch (const odbc::DbError& error) {
@@ -201,7 +200,7 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
     std::optional<std::int32_t> userId;
     std::optional<std::int32_t> appId;
     try {
-        userId = ReadId(database_, UserIdByMobileNo, *mobileNo);
+        userId = UserIdOf(database_, *mobileNo);
         appId = AppIdByName(database_, *appName);
     } catch (const odbc::DbError& error) {
         document::ShowDbError(error);
@@ -209,7 +208,10 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
         return false;
     }
     if (!userId || !appId) {
-        database_.close();  // the user or the application is gone: nothing to mark
+        // The application (or the user) was deleted since the list was filled: he no longer
+        // has it, and nothing is marked.
+        database_.close();
+        document::Notice(NoLongerProvisionedMessage, MakeDefaultCaption);
         return false;
     }
     try {
@@ -278,8 +280,7 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
     bool reading = true;
     try {
         odbc::Transaction transaction(connection);
-        std::optional<std::int32_t> userId =
-            ReadId(connection, UserIdByMobileNo, ProvisionUserMobileNo);
+        std::optional<std::int32_t> userId = UserIdOf(connection, ProvisionUserMobileNo);
         std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
         // The user's first application becomes his default, whatever a list on screen shows.
         bool first = true;

@@ -93,7 +93,7 @@ TEST_P(DeleteUsersDb, FailedProvisioningDeleteRollsBackClosesAndStillSignals) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
-    odbc::fault::FailAt(1, "SQLExecDirect");
+    odbc::fault::FailAt(2, "SQLExecDirect");  // after the user's id, his provisioning rows
     DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}});
     odbc::fault::Clear();
     EXPECT_TRUE(outcome.confirmed);
@@ -121,7 +121,7 @@ TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithHisProvisioning) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
-    odbc::fault::FailAt(2, "SQLExecDirect");  // the APP_USER row's delete
+    odbc::fault::FailAt(3, "SQLExecDirect");  // the APP_USER row's delete
     DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}});
     odbc::fault::Clear();
     EXPECT_EQ(outcome.removed, 0u);
@@ -210,6 +210,45 @@ TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
     EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 3)
         << "with his provisioning row";
     EXPECT_EQ(UsersReload(), "edited");
+}
+
+// Numbers that the engine's comparison takes for equal (a trailing blank, another letter case)
+// belong to different users: a delete removes exactly the user whose stored number it was given,
+// with his provisioning rows, and nobody else. The "Oracle" schema keeps numbers unique as its
+// engine compares them, so there the second number is not stored and its delete removes nobody.
+TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
+    const bool twinsStored = engine() != document::EngineOracle;
+    struct Pair {
+        const char* kept;
+        const char* deleted;
+    };
+    for (const Pair& pair : {Pair{"4479010", "4479010 "}, Pair{"44790ab", "44790AB"}}) {
+        SCOPED_TRACE(std::string("'") + pair.deleted + "' beside '" + pair.kept + "'");
+        const std::int64_t kept = AddUserRow("Eve", "Kept", pair.kept);
+        Provision(news_, kept, "y");
+        std::int64_t deleted = -1;
+        if (twinsStored) {
+            deleted = AddUserRow("Fay", "Gone", pair.deleted);
+            Provision(news_, deleted, "y");
+        }
+        DeleteUsers dialog(*db_);
+        ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
+        ui::ScriptedMessages shown;
+        const DeleteOutcome outcome = dialog.Delete({{"Fay", "Gone", pair.deleted}});
+        EXPECT_EQ(outcome.removed, twinsStored ? 1u : 0u);
+        if (!twinsStored) {
+            EXPECT_EQ(shown.texts().back(), UserNotDeletedMessage("Fay", "Gone"));
+        }
+        EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {kept}), 1);
+        EXPECT_EQ(ProvisionedTo(kept), std::vector<std::string>{"News=y"});
+        EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {deleted}), 0);
+        EXPECT_EQ(ProvisionedTo(deleted), std::vector<std::string>{});
+
+        EXPECT_EQ(dialog.Delete({{"Eve", "Kept", pair.kept}}).removed, 1u);
+        EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {kept}), 0);
+        EXPECT_EQ(ProvisionedTo(kept), std::vector<std::string>{});
+    }
+    EXPECT_EQ(Count("select count(*) from APP_USER"), 4) << "the users of the set-up stay";
 }
 
 // A user whose row is no longer there (another designer deleted him, or his number does not match

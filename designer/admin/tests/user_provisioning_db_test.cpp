@@ -2,6 +2,7 @@
 // default), revoke, Make Default, the default's row, and that none of it signals the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "users_db_fixture.h"
@@ -154,22 +155,55 @@ TEST_P(ProvisioningDb, MakeDefaultLeavesExactlyOneDefaultAndItsRowIsFound) {
     }
 }
 
-// Another designer revoked the chosen application after the user's list was filled: Make Default
-// changes nothing, says so, and the user keeps his default.
-TEST_P(ProvisioningDb, MakeDefaultOfARevokedApplicationKeepsTheDefaultAndSaysSo) {
+// The chosen application went away after the user's list was filled: another designer revoked
+// it from him, or deleted the application. Make Default changes nothing, says so, and the user
+// keeps his default.
+TEST_P(ProvisioningDb, MakeDefaultOfAnApplicationGoneSinceTheListKeepsTheDefaultAndSaysSo) {
     const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    const std::int64_t gone = AddApplication("Gone", "gone", true);
     Provision(news, ann_, "y");
     Provision(bank, ann_, "n");
-    UserProvisioning dialog(*db_);
-    ASSERT_EQ(Listed("4401"), (std::vector<std::string>{"Bank", "News"}));
-    Connect().execute("delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
-                      {bank, ann_});
-    EXPECT_FALSE(dialog.MakeDefault("4401", "Bank")) << "nothing changed";
-    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
-    EXPECT_EQ(ShownFull(), (std::vector<std::string>{std::string("Statewright|information|") +
-                                                     NoLongerProvisionedMessage}));
-    EXPECT_FALSE(db_->isOpen());
+    Provision(gone, ann_, "n");
+    Provision(gone, bob_, "y");
+    struct Case {
+        const char* what;
+        const char* app;
+        std::vector<std::string> sql;  // each with the application's id as its parameter
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"revoked from the user",
+         "Bank",
+         {"delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = " +
+          std::to_string(ann_)},
+         {"Gone=n", "News=y"}},
+        {"the application deleted",
+         "Gone",
+         {"delete from SMS_APPLICATION_APP_USER where App_id = ?",
+          "delete from STATE_TRANSITION where App_id = ?",
+          "delete from SMS_APPLICATION where App_id = ?"},
+         {"News=y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserProvisioning dialog(*db_);
+        const std::vector<std::string> listed = Listed("4401");
+        ASSERT_NE(std::ranges::find(listed, c.app), listed.end()) << "listed before it went";
+        for (const std::string& sql : c.sql) {
+            Connect().execute(sql, {std::string(c.app) == "Bank" ? bank : gone});
+        }
+        ui::ScriptedMessages shown;
+        EXPECT_FALSE(dialog.MakeDefault("4401", c.app)) << "nothing changed";
+        EXPECT_EQ(Provisioned("4401"), c.left);
+        ASSERT_EQ(shown.shown().size(), 1u);
+        EXPECT_EQ(shown.shown()[0].caption, "Statewright");
+        EXPECT_EQ(shown.shown()[0].icon, ui::Icon::Information);
+        EXPECT_EQ(shown.shown()[0].text, NoLongerProvisionedMessage);
+        EXPECT_FALSE(db_->isOpen());
+    }
+    EXPECT_EQ(Provisioned("4402"), std::vector<std::string>{})
+        << "his row went with the application";
 }
 
 // Applications made before names were checked as the engine compares them may differ only in
@@ -203,6 +237,60 @@ TEST_P(ProvisioningDb, TwinsAreGrantedAndRevokedEachByItsOwnName) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Are you sure you want to revoke '" + other +
                                                  "'."}))
         << "only the question of the revoke";
+}
+
+// Two users whose numbers the engine's comparison takes for equal ("4479010" and "4479010 "):
+// the list, grant, revoke, Make Default and the default's row each find exactly the user whose
+// stored number they are given. The "Oracle" schema keeps numbers unique as its engine compares
+// them, so there the second number is not stored, and nothing is found or changed by it.
+TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
+    const bool twinsStored = engine() != document::EngineOracle;
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    const std::string plain = "4479010";
+    const std::string blank = "4479010 ";
+    const std::int64_t first = AddUserRow("Eve", "Plain", plain);
+    Provision(news, first, "y");
+    Provision(bank, first, "n");
+    std::int64_t second = -1;
+    if (twinsStored) {
+        second = AddUserRow("Fay", "Blank", blank);
+        Provision(bank, second, "y");
+    }
+    const std::vector<std::string> firstRows{"Bank=n", "News=y"};
+    UserProvisioning dialog(*db_);
+    EXPECT_EQ(Listed(blank),
+              twinsStored ? std::vector<std::string>{"Bank"} : std::vector<std::string>{});
+    EXPECT_EQ(dialog.FindDefaultApp(blank, {"News", "Bank"}, 7), twinsStored ? 1 : -1);
+
+    // Make Default of his own default: nothing of the other user's changes.
+    {
+        ui::ScriptedMessages shown;
+        EXPECT_EQ(dialog.MakeDefault(blank, "Bank"), twinsStored);
+        EXPECT_EQ(shown.texts(), twinsStored
+                                     ? std::vector<std::string>{}
+                                     : std::vector<std::string>{NoLongerProvisionedMessage});
+    }
+    EXPECT_EQ(ProvisionedTo(first), firstRows);
+    EXPECT_EQ(ProvisionedTo(second),
+              twinsStored ? std::vector<std::string>{"Bank=y"} : std::vector<std::string>{});
+
+    EXPECT_EQ(dialog.Revoke("Bank", blank), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(ProvisionedTo(first), firstRows) << "his Bank is not revoked with the other's";
+    EXPECT_EQ(ProvisionedTo(second), std::vector<std::string>{});
+
+    ProvisionUserMobileNo = blank;
+    EXPECT_EQ(GrantApplication("News"),
+              twinsStored ? GrantResult::Granted : GrantResult::AlreadyProvisioned);
+    EXPECT_EQ(ProvisionedTo(first), firstRows);
+    EXPECT_EQ(ProvisionedTo(second),
+              twinsStored ? std::vector<std::string>{"News=y"} : std::vector<std::string>{});
+
+    // And the plain number finds the plain user only.
+    EXPECT_TRUE(dialog.MakeDefault(plain, "Bank"));
+    EXPECT_EQ(ProvisionedTo(first), (std::vector<std::string>{"Bank=y", "News=n"}));
+    EXPECT_EQ(ProvisionedTo(second),
+              twinsStored ? std::vector<std::string>{"News=y"} : std::vector<std::string>{});
 }
 
 // A failure before the commit changes nothing and is reported as such; a failed reopen after

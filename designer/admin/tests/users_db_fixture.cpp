@@ -49,8 +49,8 @@ std::int64_t UsersDbTest::AddUserRowOn(odbc::Connection& on, const std::string& 
     } else {
         on.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
     }
-    odbc::ResultSet rows =
-        on.query("select APP_USER_ID from APP_USER where APP_USER_MOBILE_NO = ?", {mobile});
+    // The newest row: another may hold a number the engine takes for equal.
+    odbc::ResultSet rows = on.query("select max(APP_USER_ID) from APP_USER");
     EXPECT_TRUE(rows.next()) << mobile;
     return rows.integer(0).value_or(-1);
 }
@@ -114,18 +114,33 @@ std::string UsersDbTest::ReloadRow() {
            rows.textOrEmpty(3);
 }
 
-std::vector<std::string> UsersDbTest::Provisioned(const std::string& mobile) {
-    odbc::ResultSet rows = check_.query(
-        "select a.APP_NAME, p.APP_DEFAULT from SMS_APPLICATION a, SMS_APPLICATION_APP_USER p, "
-        "APP_USER u where a.APP_ID = p.APP_ID and p.APP_USER_ID = u.APP_USER_ID and "
-        "u.APP_USER_MOBILE_NO = ?",
-        {mobile});
+namespace {
+
+// "name=flag" of each row of (APP_NAME, APP_DEFAULT), sorted.
+std::vector<std::string> Flags(odbc::ResultSet rows) {
     std::vector<std::string> out;
     while (rows.next()) {
         out.push_back(rows.textOrEmpty(0) + "=" + rows.textOrEmpty(1));
     }
     std::ranges::sort(out);
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> UsersDbTest::Provisioned(const std::string& mobile) {
+    return Flags(check_.query(
+        "select a.APP_NAME, p.APP_DEFAULT from SMS_APPLICATION a, SMS_APPLICATION_APP_USER p, "
+        "APP_USER u where a.APP_ID = p.APP_ID and p.APP_USER_ID = u.APP_USER_ID and "
+        "u.APP_USER_MOBILE_NO = ?",
+        {mobile}));
+}
+
+std::vector<std::string> UsersDbTest::ProvisionedTo(std::int64_t userId) {
+    return Flags(check_.query(
+        "select a.APP_NAME, p.APP_DEFAULT from SMS_APPLICATION a, SMS_APPLICATION_APP_USER p "
+        "where a.APP_ID = p.APP_ID and p.APP_USER_ID = ?",
+        {userId}));
 }
 
 std::string UsersDbTest::Rows() {

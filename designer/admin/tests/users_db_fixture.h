@@ -41,6 +41,8 @@ class UsersDbTest : public document::testing::ConfigDbTest {
     std::string ReloadRow();
     // "name=flag" for each of the user's provisioning rows, by application name.
     std::vector<std::string> Provisioned(const std::string& mobile);
+    // The same for the user with this id.
+    std::vector<std::string> ProvisionedTo(std::int64_t userId);
 
     // "name|keyword|synopsis|status|dsn|user|password" of the application whose App_Db_Id is
     // admin::EditAppDbId.

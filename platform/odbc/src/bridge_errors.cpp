@@ -46,9 +46,31 @@ std::string FailedAccount(const std::string& text) {
     return FirstGroup(text, "USER failed for '([^']*)'");
 }
 
-std::string OracleText(const DbError& error) {
+// The account that a "create user NAME ..." statement names, as the engine folds it: an unquoted
+// name in upper case.
+std::string CreatedAccount(std::string_view statement) {
+    std::smatch m;
+    const std::string text(statement);
+    if (!std::regex_search(
+            text, m, std::regex("^\\s*create\\s+user\\s+(\"?)([\\w$#]+)", std::regex::icase))) {
+        return {};
+    }
+    return m[1].length() > 0 ? m[2].str() : detail::ToUpper(m[2].str());
+}
+
+std::string OracleText(const DbError& error, std::string_view context) {
     const std::string& text = error.driverText();
     switch (error.nativeCode()) {
+        case kDbCreateExists: {
+            // The account's own schema is a database of its name: one that is there already
+            // takes the name, as another user would.
+            const std::string account = CreatedAccount(context);
+            if (!account.empty()) {
+                return "ORA-01920: user name '" + account +
+                       "' conflicts with another user or role name";
+            }
+            break;
+        }
         case kAccessDenied:
             if (text.find("using password: NO") != std::string::npos) {
                 return "ORA-01005: null password given; logon denied";
@@ -164,7 +186,7 @@ DbError MapError(Dialect dialect, const DbError& error, std::string_view context
     std::string text;
     switch (dialect) {
         case Dialect::Oracle:
-            text = OracleText(error);
+            text = OracleText(error, context);
             break;
         case Dialect::SqlServer:
             text = SqlServerText(error, context);

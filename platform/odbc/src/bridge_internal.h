@@ -22,6 +22,12 @@ std::optional<std::string> QueryScalar(ConnectionState& state, const std::string
                                        const Params& params = {});
 std::string GetInfoText(ConnectionState& state, SQLUSMALLINT info);
 
+// The comment that the bridge's "create user" gives the database it makes for an "Oracle"
+// account: the mark of the account's own schema.
+std::string AccountSchemaComment(std::string_view account);
+// Whether the database named like `account` carries that account's mark; throws DbError.
+bool IsAccountSchema(ConnectionState& state, const std::string& account);
+
 // Decides the connection's dialect and prepares its session (the account's own database on
 // "Oracle", the login's default database on "SQL Server", foreign keys on "Access").
 void PrepareSession(ConnectionState& state);

@@ -299,9 +299,15 @@ bool OracleAccountStatement(const std::string& sql, const Params& params, const 
     if (ReadCreateUser(sql, first, second)) {
         std::string name = AccountName(std::string(first));
         std::string password = args.Value(std::string(second), true);
+        // An account and its schema are one: a database of its name that is there already is
+        // someone else's, so creating it fails (the name conflicts) and is never taken over.
+        // The database made here carries the account's mark, for "drop user ... cascade" to
+        // drop that one only; the mark is made and goes with the database itself.
         out = {
             {"CREATE USER " + Account(name) + " IDENTIFIED BY " + Literal(password, session), {}},
-            {"CREATE DATABASE IF NOT EXISTS " + detail::QuoteName(name), {}}};
+            {"CREATE DATABASE " + detail::QuoteName(name) + " COMMENT " +
+                 Literal(detail::AccountSchemaComment(name), session),
+             {}}};
         return true;
     }
     // Role grants only; object grants ("grant select on t to x") are not account statements.
@@ -317,7 +323,7 @@ bool OracleAccountStatement(const std::string& sql, const Params& params, const 
     if (ReadDropUser(sql, first, cascade)) {
         std::string name = AccountName(std::string(first));
         out = {{"DROP USER " + Account(name), {}}};
-        if (cascade) {
+        if (cascade && session.accountSchema && session.accountSchema(name)) {
             out.push_back({"DROP DATABASE IF EXISTS " + detail::QuoteName(name), {}});
         }
         return true;

@@ -124,6 +124,17 @@ void PrepareSession(ConnectionState& state) {
     }
 }
 
+std::string AccountSchemaComment(std::string_view account) {
+    return "Schema of the account " + std::string(account);
+}
+
+bool IsAccountSchema(ConnectionState& state, const std::string& account) {
+    const std::optional<std::string> comment = QueryScalar(
+        state, "SELECT SCHEMA_COMMENT FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?",
+        {account});
+    return comment == AccountSchemaComment(account);
+}
+
 std::vector<std::string> PrimaryKeyColumns(ConnectionState& state, std::string_view table) {
     std::vector<std::string> columns;
     try {

@@ -212,6 +212,9 @@ std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_
     session.primaryKey = [&state](std::string_view table) {
         return detail::PrimaryKeyColumns(state, table);
     };
+    session.accountSchema = [&state](const std::string& account) {
+        return detail::IsAccountSchema(state, account);
+    };
     return bridge::Rewrite(state.dialect, sql, params, session);
 }
 

@@ -28,6 +28,11 @@ std::vector<std::string> PrimaryKeyOf(std::string_view table) {
     return {};
 }
 
+// The accounts whose database their "create user" made.
+bool AccountSchemaOf(const std::string& account) {
+    return account == "TAMBERLINROUTE" || account == "BOB";
+}
+
 class BridgeRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(BridgeRuleTest, RewritesToTheEngineSpelling) {
@@ -35,6 +40,7 @@ TEST_P(BridgeRuleTest, RewritesToTheEngineSpelling) {
     std::vector<std::string> actual;
     Session session;
     session.primaryKey = PrimaryKeyOf;
+    session.accountSchema = AccountSchemaOf;
     for (const Statement& statement : Rewrite(c.dialect, c.sql, {}, session)) {
         actual.push_back(statement.sql);
     }
@@ -59,11 +65,12 @@ const RuleCase kRules[] = {
      Dialect::Oracle,
      "create user tamberlinroute identified by hexrawlob538tqjmfud",
      {"CREATE USER 'TAMBERLINROUTE'@'%' IDENTIFIED BY 'HEXRAWLOB538TQJMFUD'",
-      "CREATE DATABASE IF NOT EXISTS `TAMBERLINROUTE`"}},
+      "CREATE DATABASE `TAMBERLINROUTE` COMMENT 'Schema of the account TAMBERLINROUTE'"}},
     {"OracleCreateUserQuotedPassword",
      Dialect::Oracle,
      "CREATE USER \"Mixed\" IDENTIFIED BY \"Pw\"",
-     {"CREATE USER 'Mixed'@'%' IDENTIFIED BY 'Pw'", "CREATE DATABASE IF NOT EXISTS `Mixed`"}},
+     {"CREATE USER 'Mixed'@'%' IDENTIFIED BY 'Pw'",
+      "CREATE DATABASE `Mixed` COMMENT 'Schema of the account Mixed'"}},
     {"OracleGrantDba",
      Dialect::Oracle,
      "grant dba to TAMBERLINROUTE",
@@ -80,10 +87,15 @@ const RuleCase kRules[] = {
      Dialect::Oracle,
      "grant select on t to scott",
      {"grant select on t to scott"}},
+    // The schema goes with the account only when it is the account's own (AccountSchemaOf).
     {"OracleDropUserCascade",
      Dialect::Oracle,
      "drop user TAMBERLINROUTE cascade",
      {"DROP USER 'TAMBERLINROUTE'@'%'", "DROP DATABASE IF EXISTS `TAMBERLINROUTE`"}},
+    {"OracleDropUserCascadeKeepsADatabaseNotItsOwn",
+     Dialect::Oracle,
+     "drop user scott cascade",
+     {"DROP USER 'SCOTT'@'%'"}},
     {"OracleDropUser", Dialect::Oracle, "drop user scott", {"DROP USER 'SCOTT'@'%'"}},
     {"OracleBareForeignKey",
      Dialect::Oracle,
@@ -267,7 +279,7 @@ TEST(BridgeLongStatementTest, EveryRuleReadsStatementsOfAnyLength) {
          Dialect::Oracle,
          "create user bob identified by \"" + x + "\"",
          {"CREATE USER 'BOB'@'%' IDENTIFIED BY '" + x + "'",
-          "CREATE DATABASE IF NOT EXISTS `BOB`"}},
+          "CREATE DATABASE `BOB` COMMENT 'Schema of the account BOB'"}},
         {"a long spacing in a grant",
          Dialect::Oracle,
          "grant connect" + blanks + "to bob",
@@ -299,6 +311,7 @@ TEST(BridgeLongStatementTest, EveryRuleReadsStatementsOfAnyLength) {
     };
     Session session;
     session.primaryKey = PrimaryKeyOf;
+    session.accountSchema = AccountSchemaOf;
     for (const Case& c : cases) {
         std::vector<std::string> actual;
         for (const Statement& statement : Rewrite(c.dialect, c.sql, {}, session)) {

@@ -23,6 +23,9 @@ class DbManager {
     // engine dialog was cancelled, or when the registry store cannot be read (said with its
     // file): the program ends without the main dialog.
     bool Initialise();
+    // True once the registry store could not be read or written (and that was shown): the
+    // program then ends with a failure status, also when the user closes the dialog afterwards.
+    bool storeUnusable() const { return storeUnusable_; }
     // Create: validate, refuse while an engine is recorded, create or register, record.
     void OnCreateDatabase();
     // Remove: confirm, drop or unregister, empty the record.
@@ -68,6 +71,8 @@ class DbManager {
     bool RegisterExisting(Engine engine);
     bool RemoveSelected(const std::string& recorded);
     bool Record(std::string_view dsn, std::string_view engine);
+    // ReadRecordedEngine, remembering a store that could not be read.
+    std::optional<std::string> ReadRecorded();
     void OpenAsAccount();
     void RemoveWhatWasMade(Engine engine, const Made& made);
     bool CreateOracleAccount(Made& made);
@@ -84,6 +89,7 @@ class DbManager {
     std::string user_;
     bool demo_ = false;
     bool registerExisting_ = false;
+    bool storeUnusable_ = false;
 };
 
 }  // namespace vpx::setup

@@ -33,7 +33,8 @@ inline constexpr const char* SelectApplicationFirstMessage = "Please first selec
 inline constexpr const char* RevokeQuestionFormat = "Are you sure you want to revoke '%s'.";
 inline constexpr const char* AlreadyProvisionedMessage =
     "Selected application is already provisioned for user";
-// Make Default on an application that was revoked from the user since his list was filled.
+// Make Default on an application that was revoked from the user, or deleted, since his list was
+// filled.
 inline constexpr const char* NoLongerProvisionedMessage =
     "The selected application is no longer provisioned for this user. His default application "
     "has not been changed.";

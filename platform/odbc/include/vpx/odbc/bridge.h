@@ -25,9 +25,14 @@ struct Statement {
 // a foreign key that names only its parent table refers to.
 using PrimaryKeyLookup = std::function<std::vector<std::string>(std::string_view table)>;
 
+// Whether the database named like the "Oracle" account `account` (the name as the engine folds
+// it) was made by the bridge's "create user": only such a database is the account's schema.
+using AccountSchemaLookup = std::function<bool(const std::string& account)>;
+
 // What the rules need to know of the session a statement runs in.
 struct Session {
     PrimaryKeyLookup primaryKey;   // may be empty: bare references then stay as written
+    AccountSchemaLookup accountSchema;  // may be empty: "drop user ... cascade" keeps databases
     bool backslashEscapes = true;  // the engine reads '\' in a literal as an escape
 };
 

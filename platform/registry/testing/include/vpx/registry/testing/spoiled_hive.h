@@ -127,7 +127,6 @@ class SpoiledHive {
                 DamageHive(file_);
                 break;
             case HiveFault::Busy:
-                lock_.emplace(file_);
                 break;
             case HiveFault::Unopenable:
                 std::filesystem::remove(file_);
@@ -135,6 +134,11 @@ class SpoiledHive {
                 break;
         }
         bytes_ = std::filesystem::is_regular_file(file_) ? FileBytes(file_) : std::string();
+        // Locked last: closing any descriptor of the file in this process (reading its bytes)
+        // gives up the lock that other processes would wait for.
+        if (fault == HiveFault::Busy) {
+            lock_.emplace(file_);
+        }
     }
 
     // What every report of the fault says: the file, and whether it is damaged or cannot be
@@ -143,7 +147,8 @@ class SpoiledHive {
         return "The registry store file \"" + file_.string() + "\"" +
                (fault_ == HiveFault::Damaged ? " is damaged" : " cannot be");
     }
-    // Whether the file holds what the fault left in it: nothing wrote over it.
+    // Whether the file holds what the fault left in it: nothing wrote over it. Reading the file
+    // gives up a Busy lock towards other processes: ask last.
     bool Untouched() const {
         return std::filesystem::is_regular_file(file_) ? FileBytes(file_) == bytes_
                                                        : fault_ == HiveFault::Unopenable;

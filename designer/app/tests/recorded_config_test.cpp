@@ -1,0 +1,107 @@
+// The run command's check of the registry store (scripts/recorded-config over vpx-record-config):
+// a recorded configuration database, nothing recorded, and a store that cannot be read, which
+// stops the run command with the store's words and is never taken for nothing recorded.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "vpx/registry/testing/hive_file.h"
+#include "vpx/registry/testing/spoiled_hive.h"
+#include "vpx/registry/testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rt = vpx::registry::testing;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class RecordedConfig : public ::testing::Test {
+  protected:
+    static std::string Quoted(const std::string& text) {
+        std::string out = "'";
+        for (char c : text) {
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return out + "'";
+    }
+
+    // Runs `command` with the test's registry folder; its exit status and what it printed.
+    Outcome Run(const std::string& command) const {
+        const fs::path out = output_.path() / "out";
+        const fs::path err = output_.path() / "err";
+        const int raw = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.out = rt::FileBytes(out);
+        outcome.err = rt::FileBytes(err);
+        return outcome;
+    }
+
+    Outcome Check() const {
+        return Run(Quoted(RECORDED_CONFIG_SCRIPT) + " " + Quoted(RECORD_CONFIG_PROGRAM));
+    }
+
+    void Record(const std::string& dsn, const std::string& engine) const {
+        const Outcome recorded =
+            Run(Quoted(RECORD_CONFIG_PROGRAM) + " " + Quoted(dsn) + " " + Quoted(engine));
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+    }
+
+    fs::path hive() const { return rt::LocalMachineFile(registry_.path()); }
+
+    rt::ScopedBusyTimeout busyWait_;  // the child processes inherit it
+    rt::ScopedRegistryFolder registry_;
+    rt::TempDir output_{"recorded-config-"};
+};
+
+// A recorded data source is named; nothing recorded, before the store's file exists or after a
+// removal emptied the record, has a status of its own.
+TEST_F(RecordedConfig, WhatIsRecordedIsSaidByTheStatus) {
+    struct Case {
+        const char* what;
+        const char* dsn;  // recorded before the check; null: the store has no file yet
+        int status;
+        const char* out;
+    };
+    for (const Case& c : {Case{"no store file yet", nullptr, 1, ""},
+                          Case{"a record emptied by a removal", "", 1, ""},
+                          Case{"a recorded data source", "VPXConfigAccessDb", 0,
+                               "VPXConfigAccessDb\n"}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(hive());
+        if (c.dsn != nullptr) {
+            Record(c.dsn, "Access");
+        }
+        const Outcome outcome = Check();
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+// A damaged store file, one another process keeps locked and one that cannot be opened: each
+// stops the check with the store's words and a status of its own, and nothing is written over
+// the file.
+TEST_F(RecordedConfig, AStoreThatCannotBeReadIsNeverNothingRecorded) {
+    for (rt::HiveFault fault : rt::kHiveFaults) {
+        SCOPED_TRACE(rt::HiveFaultName(fault));
+        fs::remove_all(hive());
+        Record("VPXConfigAccessDb", "Access");
+        const rt::SpoiledHive spoiled(hive(), fault);
+        const Outcome outcome = Check();
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find(spoiled.Report()), std::string::npos) << outcome.err;
+        EXPECT_TRUE(spoiled.Untouched());
+    }
+}
+
+}  // namespace
