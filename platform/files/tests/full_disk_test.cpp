@@ -172,19 +172,37 @@ TEST(FullDisk, ARewriteInPlaceKeepsTheOldFileWholeWhenTheNewBytesDoNotFit) {
     }
 }
 
-TEST(FullDisk, AFileSystemThatCannotReserveRoomGetsNoRewriteInPlace) {
-    ClosedFolder folder;
-    const std::string old = Pattern(30000, 'a');
-    const fs::path file = PutInPlaceFile(folder.path(), old);
-    std::string message;
-    const int outcome = ReplaceInPlace(
-        file, Pattern(50000, 'n'), [] { fault::FailEvery({"fallocate"}, EOPNOTSUPP); }, &message);
-    EXPECT_EQ(outcome, 1) << "refused: " << message;
-    EXPECT_TRUE(ReadWholeFile(file) == old) << "the old document is whole";
-    EXPECT_EQ(message, "Cannot write \"" + file.string() +
-                           "\": its file system cannot reserve room for the new contents, so "
-                           "they cannot be written over the old ones safely; nothing was "
-                           "changed.");
+// Where the old contents cannot be kept safe while they are overwritten, the rewrite is refused
+// before anything is written.
+TEST(FullDisk, ARewriteInPlaceThatCannotKeepTheOldContentsSafeIsRefused) {
+    struct Case {
+        const char* label;
+        mode_t mode;
+        std::function<void()> hook;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a file system that cannot reserve room", 0666,
+         [] { fault::FailEvery({"fallocate"}, EOPNOTSUPP); },
+         "its file system cannot reserve room for the new contents, so they cannot be written "
+         "over the old ones safely"},
+        {"a file the user may write but not read", 0222, [] {},
+         "its old contents cannot be read to keep them while it is rewritten where it stands: " +
+             std::string(std::strerror(EACCES))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClosedFolder folder;
+        const std::string old = Pattern(30000, 'a');
+        const fs::path file = PutInPlaceFile(folder.path(), old);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        std::string message;
+        EXPECT_EQ(ReplaceInPlace(file, Pattern(50000, 'n'), c.hook, &message), 1)
+            << "refused: " << message;
+        EXPECT_TRUE(ReadWholeFile(file) == old) << "the old document is whole";
+        EXPECT_EQ(message,
+                  "Cannot write \"" + file.string() + "\": " + c.why + "; nothing was changed.");
+    }
 }
 
 }  // namespace
