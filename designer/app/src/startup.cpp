@@ -46,8 +46,13 @@ Outcome Lock(StartupEnvironment& env) {
     if (env.LockInstance(InstanceLockWait)) {
         return std::nullopt;
     }
-    if (env.HandOffToRunningDesigner()) {
-        return StartupFailure{StartupStep::InstanceLock, {}, ui::Icon::None, true};
+    switch (env.HandOffToRunningDesigner()) {
+        case HandOff::Taken:
+            return StartupFailure{StartupStep::InstanceLock, {}, ui::Icon::None, true};
+        case HandOff::NoAnswer:
+            return Fail(StartupStep::InstanceLock, MsgDesignerNotAnswering);
+        case HandOff::NotTaken:
+            break;
     }
     return Fail(StartupStep::InstanceLock, MsgAlreadyRunning);
 }

@@ -2,9 +2,13 @@
 // misplaced: text typed in place, the compiler's view of it, undo after a save, a refused second
 // document, the drawing tool across documents.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "designer_gui_fixture.h"
 #include "vpx/app/instance_lock.h"
@@ -454,6 +458,56 @@ TEST_F(DesignerWork, TheSecondDesignersExitStatusTellsWhetherTheHandOverSucceede
         << "the running designer opened the file";
     EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u)
         << gui::MessageLog(messageLog_).Text();
+}
+
+// Stops a process (SIGSTOP, as a designer busy in a long operation answers nothing) for its
+// lifetime, and continues it at the end, whatever ends the test.
+class StoppedProcess {
+  public:
+    explicit StoppedProcess(pid_t pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~StoppedProcess() { ::kill(pid_, SIGCONT); }
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+
+  private:
+    pid_t pid_;
+};
+
+std::string BytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A running designer that does not answer keeps no second designer waiting: the second gives up
+// within its limit with a message and a failure status, and neither opens nor changes the file;
+// continued, the first designer takes the next hand-over.
+TEST_F(DesignerWork, ASecondDesignerGivesUpOnARunningDesignerThatDoesNotAnswer) {
+    const std::filesystem::path file = RegisteredDocument("Handed");
+    const std::string bytes = BytesOf(file);
+    auto running = Start();
+    const std::optional<std::string> main = ReadyMainWindow(*running);
+    ASSERT_TRUE(main.has_value());
+    {
+        const StoppedProcess stopped(running->pid());
+        auto second = Start({file.string()});
+        // Within the limit and the start-up before it; Answer waits ten seconds at most.
+        Answer(*second,
+               "An instance of Statewright is already running but does not answer. Unable to "
+               "open the file in it.",
+               "Return", false);
+        const std::optional<int> status = second->WaitForExit(10s);
+        ASSERT_TRUE(status.has_value()) << "the second designer ends after its message";
+        EXPECT_NE(*status, 0) << "the file was not handed over: a failure";
+    }
+    EXPECT_EQ(BytesOf(file), bytes) << "the file is as it was";
+    std::this_thread::sleep_for(1s);  // the first designer catches up with what waited for it
+    EXPECT_EQ(gui::WindowName(*main), "VPX Statewright") << "the file was not opened";
+
+    auto third = Start({file.string()});
+    EXPECT_EQ(third->WaitForExit(15s), 0) << "the continued designer takes the file";
+    EXPECT_TRUE(gui::WaitForWindow(running->pid(), "^VPX Statewright - Handed", 10s).has_value());
+    EXPECT_EQ(gui::MessageLog(messageLog_).Lines().size(), 1u)
+        << "the one message, nothing opened twice: " << gui::MessageLog(messageLog_).Text();
 }
 
 // A document handed over from the desktop while another is open is refused, and the open

@@ -19,7 +19,7 @@ struct ScriptedEnvironment : StartupEnvironment {
     std::optional<std::string> probeError;
     bool lockFree = true;
     bool oleOk = true;
-    std::optional<bool> handOff;  // unset: the base's answer
+    std::optional<HandOff> handOff;  // unset: the base's answer
     std::optional<std::string> registryProblem;
     // The store fails while this call reads it (after the start-up check passed).
     std::string storeFailsIn;
@@ -57,7 +57,7 @@ struct ScriptedEnvironment : StartupEnvironment {
         calls.push_back("ole");
         return oleOk;
     }
-    bool HandOffToRunningDesigner() override {
+    HandOff HandOffToRunningDesigner() override {
         calls.push_back("hand off");
         return handOff ? *handOff : StartupEnvironment::HandOffToRunningDesigner();
     }
@@ -146,10 +146,21 @@ const StartupCase Cases[] = {
     {"RunningDesignerRefusesTheHandOff",
      [](ScriptedEnvironment& e) {
          e.lockFree = false;
-         e.handOff = false;
+         e.handOff = HandOff::NotTaken;
      },
      StartupStep::InstanceLock,
      "An instance of Statewright is already running.Unable to run another instance.",
+     Icon::None,
+     {"dsn", "open", "probe", "lock 1000", "hand off", "close"}},
+    // Stopped or busy: the second designer does not wait for it for ever, nor say nothing.
+    {"RunningDesignerDoesNotAnswer",
+     [](ScriptedEnvironment& e) {
+         e.lockFree = false;
+         e.handOff = HandOff::NoAnswer;
+     },
+     StartupStep::InstanceLock,
+     "An instance of Statewright is already running but does not answer. Unable to open the "
+     "file in it.",
      Icon::None,
      {"dsn", "open", "probe", "lock 1000", "hand off", "close"}},
     {"OleInitialisationFails", [](ScriptedEnvironment& e) { e.oleOk = false; },
@@ -191,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, StartupCases, ::testing::ValuesIn(Cases),
 TEST(Startup, AHandedOffDocumentEndsTheSecondDesignerWithoutAMessage) {
     ScriptedEnvironment env;
     env.lockFree = false;
-    env.handOff = true;
+    env.handOff = HandOff::Taken;
     vpx::ui::ScriptedMessages messages;
     std::optional<StartupFailure> failure = RunStartupChecks(env);
     ASSERT_TRUE(failure.has_value()) << "the second designer still ends";

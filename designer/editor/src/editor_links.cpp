@@ -164,7 +164,7 @@ void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t inde
     RouteSnapshot before = LinkRouteSnapshot(link);
     ItemRoutedLink routed(link);
     const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
-    if (result.refused) {
+    if (result.refused || result.unchanged) {
         // Nothing changed: an entry would only push a real one out of the history.
         window_->Invalidate();
         return;

@@ -328,6 +328,67 @@ TEST_F(LinkEditing, RefusedDragsDoNotPushRealDragsOutOfTheUndoHistory) {
     EXPECT_EQ(Path(*link), routed) << "the real drag is still the newest entry";
 }
 
+// A click on a segment's handle that moves the mouse only along the segment, or a drag brought
+// back to where it started, ends as a drag of the segment to its own place: like a refused drag,
+// it changes nothing, so it adds no undo entry, leaves the document unmodified and pushes no real
+// drag out of the history.
+TEST_F(LinkEditing, DragsThatLeaveThePathAsItWasAddNoUndoEntry) {
+    struct Case {
+        const char* label;
+        std::optional<std::int32_t> draggedBefore;  // a real drag of the segment first, to here
+        std::size_t segment;
+    };
+    // The default route (150,160)-(150,330), (150,330)-(350,330), (350,330)-(350,310).
+    const Case cases[] = {
+        {"horizontal, the mouse moved sideways", {}, 1},
+        {"vertical first stub, the mouse moved along it", {}, 0},
+        {"vertical last stub, the mouse moved along it", {}, 2},
+        {"horizontal dragged down, then there and back", 400, 1},
+    };
+    std::int32_t dy = 0;  // each case's boxes below the ones before
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MessageBox({100, 100 + dy, 200, 160 + dy});
+        MessageBox({300, 250 + dy, 400, 310 + dy});
+        CStatewrightCntrItem* link = DrawLink({150, 130 + dy}, {350, 280 + dy});
+        ASSERT_NE(link, nullptr);
+        const auto routed = Path(*link);
+        if (c.draggedBefore) {
+            editor->DragLinkSegment(*link, c.segment, *c.draggedBefore + dy);
+            ASSERT_NE(Path(*link), routed);
+        }
+        const auto before = Path(*link);
+        const std::size_t records = editor->UndoHistory().size();
+        const std::int32_t newestAction = editor->UndoHistory().back().action;
+        const ole::Rect rect = link->m_rect;
+        const int startSide = link->m_nStartSide;
+        const int endSide = link->m_nEndSide;
+        doc->SetModifiedFlag(false);
+
+        const auto& s = *link->m_pSegmentList->Segments()[c.segment];
+        const std::int32_t ownPlace = s.IsHorizontal() ? s.y2 : s.x1;
+        for (int click = 0; click < 10; ++click) {
+            editor->DragLinkSegment(*link, c.segment, ownPlace);
+        }
+        EXPECT_EQ(Path(*link), before) << "the path is as it was";
+        EXPECT_EQ(link->m_rect, rect);
+        EXPECT_EQ(link->m_nStartSide, startSide);
+        EXPECT_EQ(link->m_nEndSide, endSide);
+        EXPECT_EQ(editor->UndoHistory().size(), records) << "no undo entry";
+        EXPECT_EQ(editor->UndoHistory().back().action, newestAction) << "the newest is the same";
+        EXPECT_FALSE(doc->IsModified()) << "the document is not modified";
+
+        const std::size_t items = doc->Items().size();
+        editor->UndoLastAction();
+        if (c.draggedBefore) {
+            EXPECT_EQ(Path(*link), routed) << "undo takes back the real drag before them";
+        } else {
+            EXPECT_EQ(doc->Items().size(), items - 1) << "undo takes back the link's creation";
+        }
+        dy += 400;
+    }
+}
+
 TEST_F(LinkEditing, EverySegmentHandleIsTakenWhereItIsDrawn) {
     MessageBox({100, 100, 200, 160});
     MessageBox({300, 250, 400, 310});

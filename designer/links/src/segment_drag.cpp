@@ -114,6 +114,7 @@ SegmentDragResult DragSegment(SegmentPath path, const LinkRect& startBox, const 
         // overlap beside each other), the drag is refused and the link keeps its path.
         return {std::move(path), index, false, true};
     }
+    result.unchanged = result.path == path;
     return result;
 }
 
@@ -142,7 +143,7 @@ SegmentDragResult DragLinkSegmentPath(RoutedLink& link, std::size_t index, int32
     }
     SegmentDragResult result =
         DragSegment(std::move(before), *link.StartBox(), *link.EndBox(), index, coordinate);
-    if (result.refused) {
+    if (result.refused || result.unchanged) {
         return result;
     }
     StorePath(link.Path(), result.path);

@@ -2,41 +2,23 @@
 
 #include <fcntl.h>
 #include <stdio_ext.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "leftovers.h"
+#include "replacement_state.h"
 #include "system_call.h"
-#include "target.h"
 
 namespace vpx::files {
-namespace {
 
-namespace fs = std::filesystem;
-using detail::Call;
+namespace detail {
 
-// The mode a plain create gives under the process's umask. The kernel's record is read first,
-// since setting the umask to learn it would race with other threads creating files.
-mode_t NewFileMode() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("Umask:", 0) == 0) {
-            return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-        }
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size, off_t* at = nullptr) {
+bool WriteAll(int fd, const char* data, std::size_t size, off_t* at) {
     while (size > 0) {
         const ssize_t n = at != nullptr
                               ? Call("pwrite", [&] { return ::pwrite(fd, data, size, *at); })
@@ -56,42 +38,29 @@ bool WriteAll(int fd, const char* data, std::size_t size, off_t* at = nullptr) {
     return true;
 }
 
+}  // namespace detail
+
+namespace {
+
+namespace fs = std::filesystem;
+using detail::Call;
+using detail::WriteAll;
+
+// The mode a plain create gives under the process's umask. The kernel's record is read first,
+// since setting the umask to learn it would race with other threads creating files.
+mode_t NewFileMode() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
-
-struct FileReplacement::State {
-    detail::Target target;
-    int targetFd = -1;  // the old file, open for writing; -1 for a new file
-    struct stat old {};
-    int fd = -1;            // the new bytes: a temporary beside the target, or a memory file
-    std::string temporary;  // its path; empty while rewriting in place
-    std::FILE* stream = nullptr;
-    int streamError = 0;  // the first failed write through the stream
-    bool prepared = false;
-    bool done = false;
-
-    ~State() { Discard(); }
-
-    bool InPlace() const { return temporary.empty(); }
-
-    [[noreturn]] void Fail(const std::string& what, int error) {
-        Discard();
-        throw FileError(FileError::Kind::WriteFailed,
-                        detail::CannotWrite(target.shown, what + ": " + std::strerror(error)));
-    }
-    [[noreturn]] void Refuse(const std::string& why) {
-        Discard();
-        throw FileError(FileError::Kind::Refused,
-                        detail::CannotWrite(target.shown, why + "; nothing was changed"));
-    }
-
-    void OpenOld();
-    void OpenTemporary();
-    void OpenInPlace();
-    void CloseStream();
-    void InstallByRename();
-    void InstallInPlace();
-    void Discard();
-};
 
 void FileReplacement::State::OpenOld() {
     // Opening for writing is how the user's right to write the file is asked.
@@ -142,13 +111,6 @@ void FileReplacement::State::OpenTemporary() {
     OpenInPlace();
 }
 
-void FileReplacement::State::OpenInPlace() {
-    fd = Call("memfd_create", [] { return ::memfd_create("vpx-save", MFD_CLOEXEC); });
-    if (fd < 0) {
-        Refuse(std::string("no room for the new contents: ") + std::strerror(errno));
-    }
-}
-
 void FileReplacement::State::CloseStream() {
     if (stream != nullptr) {
         const bool flushed = std::fflush(stream) == 0 && !std::ferror(stream);
@@ -177,27 +139,6 @@ void FileReplacement::State::InstallByRename() {
     if (folder >= 0) {
         Call("fsync", [&] { return ::fsync(folder); });
         ::close(folder);
-    }
-}
-
-void FileReplacement::State::InstallInPlace() {
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    std::array<char, 1 << 16> buffer{};
-    off_t at = 0;
-    while (at < size) {
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (n <= 0) {
-            Fail("reading the new contents back failed", n < 0 ? errno : EIO);
-        }
-        off_t to = at;
-        if (!WriteAll(targetFd, buffer.data(), static_cast<std::size_t>(n), &to)) {
-            Fail("rewriting the file in place failed (it may be incomplete)", errno);
-        }
-        at = to;
-    }
-    if (Call("ftruncate", [&] { return ::ftruncate(targetFd, size); }) != 0 ||
-        Call("fsync", [&] { return ::fsync(targetFd); }) != 0) {
-        Fail("rewriting the file in place failed (it may be incomplete)", errno);
     }
 }
 
@@ -295,7 +236,9 @@ void FileReplacement::Prepare() {
         throw std::logic_error("the replacement of " + s.target.shown + " is over");
     }
     s.CloseStream();
-    if (!s.InPlace()) {
+    if (s.InPlace()) {
+        s.ReserveInPlace();
+    } else {
         const mode_t mode = s.targetFd >= 0 ? (s.old.st_mode & 07777) : NewFileMode();
         if (Call("fchmod", [&] { return ::fchmod(s.fd, mode); }) != 0) {
             s.Fail("giving the new file the old one's mode failed", errno);

@@ -5,14 +5,15 @@
 
 namespace vpx::files::detail {
 
-// Counts the call; runs an armed action; true when the armed failure fires for this call.
-bool Intercept(const char* name);
+// Counts the call; runs an armed action; the error number of the armed failure when it fires for
+// this call, else 0.
+int Intercept(const char* name);
 
-// Runs `call`, or returns -1 with errno EIO when the hook fails it.
+// Runs `call`, or returns -1 with the hook's errno when the hook fails it.
 template <typename F>
 auto Call(const char* name, F&& call) -> decltype(call()) {
-    if (Intercept(name)) {
-        errno = EIO;
+    if (const int error = Intercept(name)) {
+        errno = error;
         return -1;
     }
     return call();

@@ -347,11 +347,13 @@ TEST(FileReplacement, AFailureAtEachStepLeavesTheOldFileWholeAndNoTemporary) {
         const char* label;
         std::optional<mode_t> oldMode;  // none: no file yet
         bool unprivileged;              // root's 0666 file: rewritten in place
+        std::string old = "old";
     };
     const Case cases[] = {
         {"an existing file", 0640, false},
         {"a new file", {}, false},
         {"a file rewritten in place", 0666, true},
+        {"a file rewritten in place, getting shorter", 0666, true, std::string(150000, 'o')},
     };
     const std::string bigger(100000, 'n');  // more than one write of the stream
     for (const Case& c : cases) {
@@ -364,7 +366,7 @@ TEST(FileReplacement, AFailureAtEachStepLeavesTheOldFileWholeAndNoTemporary) {
         for (long nth = 1; fired; ++nth) {
             SCOPED_TRACE("call " + std::to_string(nth));
             if (c.oldMode) {
-                Put(file, "old", *c.oldMode);
+                Put(file, c.old, *c.oldMode);
             } else {
                 fs::remove(file);
             }
@@ -384,10 +386,7 @@ TEST(FileReplacement, AFailureAtEachStepLeavesTheOldFileWholeAndNoTemporary) {
                 continue;
             }
             EXPECT_EQ(StatOf(file).st_mode & 07777, *c.oldMode);
-            if (!(c.unprivileged && outcome == 2)) {
-                // A failed rewrite in place may have written part of it (and says so).
-                EXPECT_EQ(Get(file), "old");
-            }
+            EXPECT_TRUE(Get(file) == c.old) << "the old file is whole";
         }
         EXPECT_GT(failures, 3);
         if (!c.unprivileged) {

@@ -113,7 +113,11 @@ bool CStatewrightApp::InitInstance() {
     if (!commandLine.fileName.empty()) {
         // The running designer opens the file this one was started for.
         const std::string file = std::filesystem::absolute(commandLine.fileName).string();
-        startup_->SetHandOff([socket, file] { return SendOpenRequest(socket, file); });
+        // A running designer that is stopped or busy never answers: this one does not wait
+        // for it longer than the limit.
+        startup_->SetHandOff([socket, file] {
+            return HandOffWithin(HandOffAnswerWait, [&] { return SendOpenRequest(socket, file); });
+        });
     }
     if (const auto ended = RunStartupChecks(*startup_)) {
         // A successful hand-over is this designer's whole work; any other end is a failure.

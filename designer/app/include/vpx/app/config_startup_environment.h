@@ -26,8 +26,10 @@ class ConfigStartupEnvironment : public StartupEnvironment {
     // there and writable for the hosted controls to be found.
     bool InitializeOle() override;
     // What HandOffToRunningDesigner does; unset, nothing is handed over.
-    void SetHandOff(std::function<bool()> handOff) { handOff_ = std::move(handOff); }
-    bool HandOffToRunningDesigner() override { return handOff_ && handOff_(); }
+    void SetHandOff(std::function<HandOff()> handOff) { handOff_ = std::move(handOff); }
+    HandOff HandOffToRunningDesigner() override {
+        return handOff_ ? handOff_() : HandOff::NotTaken;
+    }
 
     // Held from start-up until the program ends.
     InstanceLock& instanceLock() { return lock_; }
@@ -35,7 +37,7 @@ class ConfigStartupEnvironment : public StartupEnvironment {
   private:
     std::unique_ptr<odbc::Connection> connection_;
     InstanceLock lock_;
-    std::function<bool()> handOff_;
+    std::function<HandOff()> handOff_;
 };
 
 }  // namespace vpx::app

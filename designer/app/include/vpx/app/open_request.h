@@ -3,6 +3,8 @@
 // "[open("<path>")]", with each quote of the path doubled.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +22,20 @@ std::optional<std::string> ParseOpenRequest(std::string_view request);
 
 // Where the running designer listens: a socket beside the instance lock in `registryFolder`.
 std::string OpenRequestSocket(const std::string& registryFolder);
+
+// How long a designer started for a file waits for the running one to take it.
+inline constexpr std::chrono::milliseconds HandOffAnswerWait{5000};
+
+enum class HandOff {
+    Taken,     // the running designer took the file
+    NotTaken,  // no designer listens, or it refused the request
+    NoAnswer,  // the running designer did not answer in time (stopped, or busy)
+};
+
+// Runs `send` (the request to the running designer; true when taken) in a child process and
+// waits for it at most `limit`: a designer that holds the lock but is stopped or busy answers
+// nothing and keeps its caller waiting on the socket, so the child is then killed. A child that
+// cannot be made sends nothing: NotTaken.
+HandOff HandOffWithin(std::chrono::milliseconds limit, const std::function<bool()>& send);
 
 }  // namespace vpx::app

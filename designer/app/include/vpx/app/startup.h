@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "vpx/app/open_request.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::app {
@@ -22,6 +23,10 @@ inline constexpr std::string_view MsgRunSchemion =
     "Unable to connect to VPX database. Please run VPX Schemion.";
 inline constexpr std::string_view MsgAlreadyRunning =
     "An instance of Statewright is already running.Unable to run another instance.";
+// The designer that holds the lock did not take the file in time (it is stopped, or busy).
+inline constexpr std::string_view MsgDesignerNotAnswering =
+    "An instance of Statewright is already running but does not answer. Unable to open the file "
+    "in it.";
 inline constexpr std::string_view MsgOleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
 
@@ -48,9 +53,9 @@ class StartupEnvironment {
     // Takes the single-instance lock, waiting at most `wait`; false when another designer holds it.
     virtual bool LockInstance(std::chrono::milliseconds wait) = 0;
     virtual bool InitializeOle() = 0;
-    // Another designer holds the lock: hands it the document this one was started for; true when
-    // it took it, and this one then ends without a message.
-    virtual bool HandOffToRunningDesigner() { return false; }
+    // Another designer holds the lock: hands it the document this one was started for. Taken:
+    // this one then ends without a message; NoAnswer: it ends with MsgDesignerNotAnswering.
+    virtual HandOff HandOffToRunningDesigner() { return HandOff::NotTaken; }
 };
 
 enum class StartupStep { ReadConfigDsn, Connect, Probe, InstanceLock, InitializeOle };

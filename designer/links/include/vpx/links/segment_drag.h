@@ -54,6 +54,9 @@ struct SegmentDragResult {
     // box is missing. The path is the one before the drag, and the drag changes nothing (no
     // undo entry, no modified document).
     bool refused = false;
+    // The repair gave back the path as it was (a segment dragged to where it is): nothing to
+    // store, and, like a refused drag, nothing changed.
+    bool unchanged = false;
 };
 
 // Moves segment `index` of path to `coordinate` (the new level y of a horizontal segment, the
@@ -76,7 +79,8 @@ void ReportDragResult(const SegmentDragResult& result);
 // The geometry of a drag on a link item: repairs its path between its boxes, grows its
 // rectangle to hold the dragged segment and reads its two side codes back from the path. The
 // view does the rest (hops, undo entry, the control's notification, redraw, the message of the
-// result). Nothing happens when a box is missing or the drag is refused.
+// result). Nothing happens when a box is missing, the drag is refused or it leaves the path as
+// it was.
 SegmentDragResult DragLinkSegmentPath(RoutedLink& link, std::size_t index, int32_t coordinate);
 
 }  // namespace vpx::links

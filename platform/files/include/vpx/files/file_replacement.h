@@ -4,8 +4,13 @@
 //
 // The target is the file that a chain of symbolic links ends at; a target that is not a regular
 // file (a device, a FIFO, a socket, a folder, a loop of links) is refused before anything is
-// changed. A file the user may write but whose owner a new file cannot take is rewritten where it
-// stands. A new file gets the mode that the process's umask gives.
+// changed. A file the user may write but whose owner a new file cannot take (or in a folder that
+// takes no new file) is rewritten where it stands: its old contents are read into memory and the
+// room for the new ones is reserved before the first old byte is overwritten, the file is cut to
+// the new length only after all new bytes are written, and a failed rewrite puts the old contents
+// back. A file system that cannot reserve room refuses such a rewrite. A kill or a crash in the
+// middle of a rewrite in place can still leave a mixture. A new file gets the mode that the
+// process's umask gives.
 //
 // Temporary files are named ".<name>.vpx-save-<pid>@<host>.XXXXXX" and are readable by their
 // owner alone until they replace the target; each replacement removes the ones beside its target
@@ -27,7 +32,8 @@ class FileError : public std::runtime_error {
         Refused,      // the target cannot be written (not a regular file, no permission, no
                       // folder): nothing was written
         WriteFailed,  // writing or installing the new bytes failed: the old file is as it was,
-                      // except after a failed rewrite in place
+                      // except when a failed rewrite in place could not put the old contents
+                      // back (the message says it may be incomplete)
     };
     FileError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -58,8 +64,10 @@ class FileReplacement {
     // Throws FileError (WriteFailed) when a write through the stream has failed, so that a
     // writer that saw its output fail can report why.
     void CheckStream();
-    // Flushes the new bytes to disk and gives them the old file's mode (for a file rewritten in
-    // place they wait in memory). Throws FileError (WriteFailed); the target is untouched.
+    // Flushes the new bytes to disk and gives them the old file's mode; for a file rewritten in
+    // place, they wait in memory, the old contents are read and the room for the new ones is
+    // reserved. Throws FileError (WriteFailed, or Refused where room cannot be reserved); the
+    // target is untouched.
     void Prepare();
     // Prepares when not yet done, then puts the new bytes in place of the target and flushes the
     // folder. Throws FileError (WriteFailed).
