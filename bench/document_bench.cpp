@@ -1,12 +1,15 @@
 // Saving and opening designer documents of 10 to 10,000 boxes with a routed link between each
 // pair of neighbours, hosting the real controls, against writing and reading the same compound
 // files' streams with libgsf directly. Opening is what the user waits for: the file read and the
-// diagram model rebuilt from its items. Prints the ratios of the median rates.
+// diagram model rebuilt from its items, and then, with an X display (scripts/start-xvfb), the
+// first paint of a window of the 1,000-box document. Prints the ratios of the median rates.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <gsf/gsf.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "diagram_paint.h"
 #include "ratio_reporter.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/ole/control_factory.h"
+#include "vpx/ui/testing/wx_session.h"
 
 namespace {
 
@@ -31,6 +36,8 @@ constexpr int Sizes[] = {10, 100, 1000, 10000};
 // A run at this size takes seconds: fewer repetitions of it keep the whole run short.
 constexpr int LargeSize = 10000;
 constexpr int LargeRepetitions = 3;
+// The size whose open is timed up to the first paint of its window.
+constexpr int kPaintedSize = 1000;
 
 std::filesystem::path g_folder;  // the registry folder and the files of this run
 
@@ -147,6 +154,36 @@ void BM_DocumentOpen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same, up to the end of the first paint of a window of 1,000 x 800 pixels, which shows
+// the diagram's top-left corner with every label laid out and every crossing found.
+void BM_DocumentOpenAndPaint(benchmark::State& state) {
+    const std::string path = DocumentPath(static_cast<int>(state.range(0)));
+    vpx::editor::NullEditorWindow window;
+    wxBitmap bitmap(1000, 800);
+    for (auto _ : state) {
+        auto doc = std::make_unique<CStatewrightDoc>();
+        auto editor = std::make_unique<DiagramEditor>(*doc, window);
+        doc->ReadFile(path);
+        editor->RebuildDiagramModel();
+        vpx::ole::TextLayoutCache layouts;  // the new window's
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            vpx::app::PaintOptions options;
+            options.layouts = &layouts;
+            vpx::app::PaintDiagramItems(dc, *doc, *editor, options);
+        }
+        state.PauseTiming();
+        editor->ReleaseDiagramModel();
+        editor.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // --- libgsf alone ---------------------------------------------------------------------------
 
 // One storage of a compound file as libgsf reads it: class id, streams and sub-storages.
@@ -242,12 +279,30 @@ void BM_GsfWrite(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     gsf_init();
+    std::unique_ptr<vpx::ui::testing::WxSession> wx;
+    if (std::getenv("DISPLAY") != nullptr) {
+        wx = std::make_unique<vpx::ui::testing::WxSession>();
+    }
     SetUp();
     RegisterSizes("BM_DocumentSave", BM_DocumentSave);
     RegisterSizes("BM_DocumentOpen", BM_DocumentOpen);
     RegisterSizes("BM_GsfRead", BM_GsfRead);
     RegisterSizes("BM_GsfWrite", BM_GsfWrite);
+    if (wx != nullptr && wx->started()) {
+        benchmark::RegisterBenchmark("BM_DocumentOpenAndPaint", BM_DocumentOpenAndPaint)
+            ->Arg(kPaintedSize)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::fprintf(stderr,
+                     "the open up to the first paint needs an X display "
+                     "(scripts/start-xvfb)\n");
+    }
     std::vector<vpx::bench::Ratio> ratios;
+    ratios.push_back({"document open up to its first paint / raw libgsf read, " +
+                          std::to_string(kPaintedSize) + " boxes",
+                      RunName("BM_DocumentOpenAndPaint", kPaintedSize),
+                      RunName("BM_GsfRead", kPaintedSize), 3.0, true});
     for (int boxes : Sizes) {
         const std::string n = std::to_string(boxes);
         ratios.push_back({"document open / raw libgsf read, " + n + " boxes",

@@ -1,15 +1,22 @@
 // The view's paint of the diagram's items with the real controls, into a bitmap under the test
-// run's X display: the "ArrowType" record it leaves, and that a paint of an unchanged diagram
-// writes nothing to the registry store.
+// run's X display: the "ArrowType" record it leaves, that a paint of an unchanged diagram
+// writes nothing to the registry store, and that a paint of part of the view, or a repaint that
+// reuses what earlier paints laid out and found, shows the pixels of a paint of the whole.
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "diagram_paint.h"
 #include "drawn_diagram.h"
@@ -122,6 +129,293 @@ TEST_F(DiagramPaint, AnotherProgramsRecordIsPutRightByTheNextPaint) {
     Paint(diagram);
     EXPECT_EQ(ArrowType(), std::string(1, '\0'));
     EXPECT_EQ(StoreWrites() - before, 1u) << "one write: the first link's record";
+}
+
+}  // namespace
+}  // namespace vpx::app
+
+namespace vpx::app {
+namespace {
+
+using document::CStatewrightCntrItem;
+using testing::DrawnDiagram;
+
+// The view's paints of part of a diagram, and repaints that reuse what earlier paints laid out
+// and found, against paints of the whole that lay out and find everything afresh.
+class PaintedParts : public DiagramPaint {
+  protected:
+    // Rows of six boxes: 24 boxes fill four rows, the links at the rows' ends run back across
+    // the diagram over the others.
+    static constexpr int kBoxes = 24;
+    static constexpr int kColumns = 6;
+    static constexpr int kWidth = 1240;
+    static constexpr int kHeight = 720;
+
+    static std::unique_ptr<DrawnDiagram> Diagram() {
+        auto d = std::make_unique<DrawnDiagram>(kBoxes, 4, testing::DiagramPart{}, kColumns);
+        // The link back to the first box climbs past the rows at their boxes' middles, where
+        // the links along the rows end; moved 30 pixels right, it crosses them.
+        CStatewrightCntrItem& back = *d->link(kBoxes - 1);
+        const std::size_t last = back.m_pSegmentList->Size() - 1;
+        d->editor().DragLinkSegment(back, last, back.m_pSegmentList->Segments()[last]->x1 + 30);
+        for (int i = 0; i < kBoxes; ++i) {
+            if (i % 3 == 0) {  // wider than the box: on two lines or in smaller type
+                Say(d->editor(), *d->box(i), "UpdateLabel",
+                    "Lookup Application Names Here " + std::to_string(i));
+            }
+            if (i % 2 == 0) {
+                Say(d->editor(), *d->box(i), "SetMsgTextForDB",
+                    "Your balance is low, please top up before the end of the month");
+            }
+            if (CStatewrightCntrItem* link = d->link(i)) {
+                Say(d->editor(), *link, "SetTransitionValueFromApp", std::to_string(i % 10));
+            }
+        }
+        return d;
+    }
+
+    static void Say(editor::DiagramEditor& editor, CStatewrightCntrItem& item,
+                    std::string_view member, const std::string& text) {
+        std::array<ole::Variant, 1> args{ole::Variant::String(text)};
+        ASSERT_TRUE(editor.Call(item, member, args)) << member;
+    }
+
+    static int CrossingPoints(DrawnDiagram& d) {
+        int points = 0;
+        for (const auto& item : d.doc().Items()) {
+            for (const auto& s : item->m_pSegmentList->Segments()) {
+                points += static_cast<int>(s->crossings->size());
+            }
+        }
+        return points;
+    }
+
+    static CStatewrightCntrItem* FirstSelfLoop(DrawnDiagram& d) {
+        for (const auto& item : d.doc().Items()) {
+            if (item->IsLink() && item->m_bSelfLoop != 0) {
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
+
+    struct PaintWay {
+        explicit PaintWay(ole::TextLayoutCache* kept = nullptr) : layouts(kept) {}
+
+        ole::TextLayoutCache* layouts;  // null: everything laid out afresh
+        std::optional<wxRect> clip;     // the device context's clipping region
+        std::optional<wxRect> area;     // handed on as a window's update region
+        wxFont font;                    // the device context's, when given
+    };
+
+    // The diagram with its selection, painted as the view paints it into a white bitmap of
+    // kWidth x kHeight; the part `shown` of it, all of it by default.
+    static wxImage Painted(DrawnDiagram& d, const PaintWay& paint,
+                           const wxRect& shown = wxRect(0, 0, kWidth, kHeight)) {
+        wxBitmap bitmap(kWidth, kHeight);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            if (paint.font.IsOk()) {
+                dc.SetFont(paint.font);
+            }
+            if (paint.clip) {
+                dc.SetClippingRegion(*paint.clip);
+            }
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            PaintOptions options;
+            options.layouts = paint.layouts;
+            if (paint.area) {
+                const wxRect& r = *paint.area;
+                options.area = LinkRect{r.x, r.y, r.x + r.width, r.y + r.height};
+            }
+            PaintDiagramItems(dc, d.doc(), d.editor(), options);
+            PaintDiagramSelection(dc, d.editor());
+        }
+        return bitmap.GetSubBitmap(shown).ConvertToImage();
+    }
+
+    // Where two pictures of one size first differ, with both colours there; "" when they do
+    // not.
+    static std::string FirstDifference(const wxImage& a, const wxImage& b) {
+        const std::size_t size = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3;
+        const auto [at, other] = std::mismatch(a.GetData(), a.GetData() + size, b.GetData());
+        if (at == a.GetData() + size) {
+            return "";
+        }
+        const std::size_t pixel = static_cast<std::size_t>(at - a.GetData()) / 3;
+        const int x = static_cast<int>(pixel % static_cast<std::size_t>(a.GetWidth()));
+        const int y = static_cast<int>(pixel / static_cast<std::size_t>(a.GetWidth()));
+        const auto colour = [&](const wxImage& image) {
+            return std::to_string(image.GetRed(x, y)) + "," + std::to_string(image.GetGreen(x, y)) +
+                   "," + std::to_string(image.GetBlue(x, y));
+        };
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + colour(a) +
+               " against " + colour(b);
+    }
+};
+
+// Every item leaves its ink within its painted extent: painted as the update of a strip just
+// outside that extent, where the item is left out, the picture shows what the whole paint
+// shows there.
+TEST_F(PaintedParts, EveryItemsInkLiesWithinItsPaintedExtent) {
+    auto d = Diagram();
+    const wxImage whole = Painted(*d, PaintWay());
+    ASSERT_GE(CrossingPoints(*d), 4) << "links cross: hops are drawn";
+    ole::TextLayoutCache layouts;
+    const LinkRect picture{0, 0, kWidth, kHeight};
+    constexpr int kReach = 64;  // deeper than any item's ink reaches
+    for (const auto& item : d->doc().Items()) {
+        const LinkRect e = PaintedExtent(*item);
+        const LinkRect strips[] = {{e.left - kReach, e.top - kReach, e.left, e.bottom + kReach},
+                                   {e.right, e.top - kReach, e.right + kReach, e.bottom + kReach},
+                                   {e.left, e.top - kReach, e.right, e.top},
+                                   {e.left, e.bottom, e.right, e.bottom + kReach}};
+        for (const LinkRect& strip : strips) {
+            const LinkRect s = IntersectRect(strip, picture);
+            if (IsRectEmpty(s)) {
+                continue;
+            }
+            const wxRect r(s.left, s.top, s.right - s.left, s.bottom - s.top);
+            PaintWay update(&layouts);
+            update.area = r;
+            EXPECT_EQ(FirstDifference(Painted(*d, update, r), whole.GetSubImage(r)), "")
+                << "item " << item->ItemNumber() << ", strip (" << r.x << ", " << r.y << ", "
+                << r.width << " x " << r.height << ")";
+        }
+    }
+}
+
+// Tiles of the picture painted one by one, each with only the items that reach into it, show
+// what the paint of the whole shows there: boxes, labels, wrapped texts, links with their hops
+// and values, self loops and each kind of selection; in a window's update region, and within
+// a clipping region alike.
+TEST_F(PaintedParts, EachTilePaintedAloneShowsWhatTheWholePaintShowsThere) {
+    auto d = Diagram();
+    Painted(*d, PaintWay());
+    struct Selection {
+        const char* label;
+        CStatewrightCntrItem* current;
+        CStatewrightCntrItem* tracked;
+    };
+    const Selection selections[] = {
+        {"nothing selected", nullptr, nullptr},
+        {"a box with its handles", d->box(7), d->box(7)},
+        {"a link with its segments' handles", d->link(kColumns - 1), nullptr},
+        {"a self loop", FirstSelfLoop(*d), nullptr},
+    };
+    const wxSize tile(157, 113);
+    const wxRect everything(0, 0, kWidth, kHeight);
+    for (const Selection& s : selections) {
+        SCOPED_TRACE(s.label);
+        ASSERT_TRUE(s.current != nullptr || s.tracked == nullptr);
+        editor::Editor().currentTool = editor::ToolSelection;
+        d->editor().m_pCurrentItem = s.current;
+        editor::Editor().trackedBox = s.tracked;
+        const wxImage whole = Painted(*d, PaintWay());
+        ole::TextLayoutCache layouts;
+        for (int y = 0; y < kHeight; y += tile.y) {
+            for (int x = 0; x < kWidth; x += tile.x) {
+                const wxRect r(x, y, std::min(tile.x, kWidth - x), std::min(tile.y, kHeight - y));
+                SCOPED_TRACE("tile at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                // A window's update region: the items that reach into it, drawn whole.
+                PaintWay update(&layouts);
+                update.area = r;
+                EXPECT_EQ(FirstDifference(Painted(*d, update, r), whole.GetSubImage(r)), "");
+                // A clipping region: the same items, clipped as every item would be.
+                PaintWay clipped(&layouts);
+                clipped.clip = r;
+                PaintWay allClipped(&layouts);
+                allClipped.clip = r;
+                allClipped.area = everything;
+                EXPECT_EQ(FirstDifference(Painted(*d, clipped, r), Painted(*d, allClipped, r)), "");
+            }
+        }
+        EXPECT_EQ(FirstDifference(Painted(*d, PaintWay(&layouts)), whole), "")
+            << "the whole again with the kept layouts";
+    }
+    editor::Editor().currentTool = editor::ToolMessageBox;
+}
+
+// After each change, a repaint that reuses what the earlier paints laid out and found shows
+// what the first paint of the same diagram, changed alike, shows.
+TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
+    using editor::ScrollAxis;
+    using editor::ScrollCode;
+    const auto drag = [](DrawnDiagram& d, int box, int dx, int dy, int grow) {
+        CStatewrightCntrItem* item = d.box(box);
+        d.editor().OnToolCommand(editor::CmdSelectionTool);
+        const ole::Rect r = item->m_rect;
+        ASSERT_EQ(d.editor().OnLButtonDown({r.left + 10, r.top + 20}), item);
+        d.editor().FinishBoxDrag(
+            *item, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + grow});
+        d.editor().OnToolCommand(editor::CmdDrawMessageBox);
+    };
+    struct Change {
+        const char* label;
+        std::function<void(DrawnDiagram&)> apply;
+        bool biggerFont = false;
+    };
+    const Change changes[] = {
+        {"three lines down, two right",
+         [](DrawnDiagram& d) {
+             for (int i = 0; i < 3; ++i) {
+                 d.editor().OnScroll(ScrollAxis::Vertical, ScrollCode::LineDown);
+             }
+             d.editor().OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
+             d.editor().OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
+         }},
+        {"a page down",
+         [](DrawnDiagram& d) { d.editor().OnScroll(ScrollAxis::Vertical, ScrollCode::PageDown); }},
+        {"a thumb drag across",
+         [](DrawnDiagram& d) {
+             d.editor().OnScroll(ScrollAxis::Horizontal, ScrollCode::ThumbTrack, 7300);
+         }},
+        {"a box moved under the links", [&](DrawnDiagram& d) { drag(d, 8, 37, 71, 0); }},
+        {"a box stretched", [&](DrawnDiagram& d) { drag(d, 9, 0, 0, 60); }},
+        {"a move undone",
+         [&](DrawnDiagram& d) {
+             drag(d, 8, 37, 71, 0);
+             d.editor().UndoLastAction();
+         }},
+        {"a label changed",
+         [](DrawnDiagram& d) {
+             Say(d.editor(), *d.box(3), "UpdateLabel", "Another label much too wide to fit");
+         }},
+        {"a link deleted",
+         [](DrawnDiagram& d) {
+             d.editor().m_pCurrentItem = d.link(kColumns - 1);
+             d.editor().DeleteSelection();
+         }},
+        {"a segment dragged",
+         [](DrawnDiagram& d) {
+             CStatewrightCntrItem& link = *d.link(kColumns - 1);
+             const auto& segments = link.m_pSegmentList->Segments();
+             const std::size_t middle = segments.size() / 2;
+             const LinkSegment& s = *segments[middle];
+             d.editor().DragLinkSegment(link, middle, s.IsHorizontal() ? s.y1 + 30 : s.x1 + 30);
+         }},
+        {"the font", [](DrawnDiagram&) {}, true},
+    };
+    const wxFont bigger = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Scaled(1.5F);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.label);
+        auto kept = Diagram();
+        ole::TextLayoutCache layouts;
+        Painted(*kept, PaintWay(&layouts));
+        Painted(*kept, PaintWay(&layouts));
+        c.apply(*kept);
+        auto fresh = Diagram();
+        c.apply(*fresh);
+        PaintWay paint(&layouts);
+        PaintWay first;
+        if (c.biggerFont) {
+            paint.font = first.font = bigger;
+        }
+        const wxImage expected = Painted(*fresh, first);
+        EXPECT_EQ(FirstDifference(Painted(*kept, paint), expected), "");
+    }
 }
 
 }  // namespace

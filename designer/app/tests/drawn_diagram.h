@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
@@ -30,11 +31,21 @@ class QuietView : public document::DesignView {
     editor::DiagramEditor& editor_;
 };
 
+// Which boxes and links of a DrawnDiagram are drawn; all of them when a list is empty.
+struct DiagramPart {
+    std::vector<bool> boxes;  // by box number
+    std::vector<bool> links;  // by the number of the box the link leaves
+};
+
 class DrawnDiagram {
   public:
-    // `boxes` Message Boxes in rows of 40, box i linked to box i + 1 and the last one to the
-    // first; with selfLoopEvery n > 0, every n-th box gets a self loop after its link.
-    explicit DrawnDiagram(int boxes, int selfLoopEvery = 0) {
+    // `boxes` Message Boxes in rows of `columns`, box i linked to box i + 1 and the last one to
+    // the first; with selfLoopEvery n > 0, every n-th box gets a self loop after its link. With
+    // `part`, only its boxes and links are drawn (a link only when both its boxes are), each
+    // where it stands in the whole diagram.
+    explicit DrawnDiagram(int boxes, int selfLoopEvery = 0, const DiagramPart& part = {},
+                          int columns = 40)
+        : columns_(columns) {
         document::ResetAppState();
         editor::ResetEditorState();
         editor::ClearDiagramNodeList();
@@ -42,14 +53,28 @@ class DrawnDiagram {
         editor_ = std::make_unique<editor::DiagramEditor>(*doc_, window_);
         view_ = std::make_unique<QuietView>(*editor_);
         doc_->AddView(view_.get());
+        const auto in = [](const std::vector<bool>& chosen, int i) {
+            return chosen.empty() || chosen[static_cast<std::size_t>(i)];
+        };
+        boxes_.assign(static_cast<std::size_t>(boxes), nullptr);
+        links_.assign(static_cast<std::size_t>(boxes), nullptr);
         for (int i = 0; i < boxes; ++i) {
+            if (!in(part.boxes, i)) {
+                continue;
+            }
             const LinkPoint at = Corner(i);
             editor_->OnToolCommand(editor::CmdDrawMessageBox);
             editor_->OnLButtonDown(at);
             editor_->OnLButtonUp({at.x + 100, at.y + 60});
+            boxes_[static_cast<std::size_t>(i)] = doc_->Items().back().get();
         }
         for (int i = 0; i < boxes && boxes > 1; ++i) {
-            Link(i, (i + 1) % boxes, editor::CmdLinkStates);
+            const int next = (i + 1) % boxes;
+            if (!in(part.links, i) || boxes_[static_cast<std::size_t>(i)] == nullptr ||
+                boxes_[static_cast<std::size_t>(next)] == nullptr) {
+                continue;
+            }
+            links_[static_cast<std::size_t>(i)] = Link(i, next, editor::CmdLinkStates);
             if (selfLoopEvery > 0 && i % selfLoopEvery == 0) {
                 Link(i, i, editor::CmdSelfTransition);
             }
@@ -66,12 +91,19 @@ class DrawnDiagram {
 
     document::CStatewrightDoc& doc() { return *doc_; }
     editor::DiagramEditor& editor() { return *editor_; }
-    int links() const { return links_; }
+    int links() const { return linkCount_; }
+    // Box i, and the link that leaves it for box i + 1; null when not drawn.
+    document::CStatewrightCntrItem* box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
+    document::CStatewrightCntrItem* link(int i) const {
+        return links_[static_cast<std::size_t>(i)];
+    }
 
   private:
-    static LinkPoint Corner(int box) { return {40 + (box % 40) * 180, 40 + (box / 40) * 140}; }
+    LinkPoint Corner(int box) const {
+        return {40 + (box % columns_) * 180, 40 + (box / columns_) * 140};
+    }
 
-    void Link(int from, int to, int tool) {
+    document::CStatewrightCntrItem* Link(int from, int to, int tool) {
         // Off the boxes' middle line: a link leaving the end of a row runs down that line
         // through the box below.
         const LinkPoint a{Corner(from).x + 20, Corner(from).y + 30};
@@ -81,14 +113,18 @@ class DrawnDiagram {
         editor_->OnLButtonDown(a);
         editor_->OnMouseMove(b);
         editor_->OnLButtonUp(b);
-        links_ += editor_->m_pLastCreatedItem != nullptr ? 1 : 0;
+        linkCount_ += editor_->m_pLastCreatedItem != nullptr ? 1 : 0;
+        return editor_->m_pLastCreatedItem;
     }
 
+    int columns_;
     QuietWindow window_;
     std::unique_ptr<document::CStatewrightDoc> doc_;
     std::unique_ptr<editor::DiagramEditor> editor_;
     std::unique_ptr<QuietView> view_;
-    int links_ = 0;
+    std::vector<document::CStatewrightCntrItem*> boxes_;
+    std::vector<document::CStatewrightCntrItem*> links_;
+    int linkCount_ = 0;
 };
 
 }  // namespace vpx::app::testing

@@ -5,6 +5,7 @@
 
 #include "item_routed_link.h"
 #include "vpx/hosting/invoke_by_name.h"
+#include "vpx/links/kept_crossings.h"
 
 namespace vpx::editor {
 
@@ -45,7 +46,11 @@ void EditorRouteListener::UpdateConnectorList(links::RoutedLink& link) {
 }
 
 DiagramEditor::DiagramEditor(CStatewrightDoc& document, EditorWindow& window)
-    : document_(&document), window_(&window) {}
+    : document_(&document),
+      window_(&window),
+      crossings_(std::make_unique<links::KeptCrossings>()) {}
+
+DiagramEditor::~DiagramEditor() = default;
 
 bool DiagramEditor::Call(CStatewrightCntrItem& item, std::string_view member,
                          std::span<ole::Variant> args) {

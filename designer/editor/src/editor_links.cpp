@@ -7,15 +7,15 @@
 #include "item_routed_link.h"
 #include "vpx/document/messages.h"
 #include "vpx/editor/diagram_editor.h"
-#include "vpx/links/link_crossings.h"
+#include "vpx/links/kept_crossings.h"
 #include "vpx/links/link_drawing.h"
 #include "vpx/links/link_routing.h"
 #include "vpx/links/rubber_band.h"
 #include "vpx/links/segment_drag.h"
 #include "vpx/registry.h"
+#include "vpx/shared/captions.h"
 #include "vpx/shared/config_registry.h"
 #include "vpx/ui/message.h"
-#include "vpx/shared/captions.h"
 
 namespace vpx::editor {
 
@@ -193,11 +193,14 @@ std::vector<LinkPoint> DiagramEditor::NewLinkBand(LinkPoint mouse) {
     return links::RubberBandPolyline(m_ptLinkStart, bends, mouse);
 }
 
-std::unique_ptr<links::DiagramCrossings> DiagramEditor::FindCrossingsForPaint() {
-    // One adapter per link for the whole paint; the crossings keep only the segments.
+namespace {
+
+// Calls fn with every link of the document, in document order, as the crossings see it.
+template <typename Fn>
+void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
     std::vector<ItemRoutedLink> routed;
-    routed.reserve(document_->Items().size());
-    for (const auto& item : document_->Items()) {
+    routed.reserve(document.Items().size());
+    for (const auto& item : document.Items()) {
         if (item->IsLink()) {
             routed.emplace_back(*item);
         }
@@ -207,7 +210,22 @@ std::unique_ptr<links::DiagramCrossings> DiagramEditor::FindCrossingsForPaint() 
     for (ItemRoutedLink& link : routed) {
         all.push_back(&link);
     }
-    return std::make_unique<links::DiagramCrossings>(all);
+    fn(std::span<links::RoutedLink* const>(all));
+}
+
+}  // namespace
+
+PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document)
+    : kept_(&kept), document_(&document) {
+    WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
+}
+
+void PaintCrossings::Finish() {
+    WithRoutedLinks(*document_, [&](auto links) { kept_->FinishPaint(links); });
+}
+
+std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint() {
+    return std::make_unique<PaintCrossings>(*crossings_, *document_);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

@@ -100,25 +100,18 @@ class CrossingSweep {
         FindCrossings();
     }
 
-    // Appends, in the order of the passes, the points that the pass of each link adds to the
-    // links passed before it: where its horizontals cross their verticals. A vertical's list
-    // holds its own pass's points in the order of the links, so the points of the links after
-    // its own are the list's last ones: each of those is appended once more.
-    void Finish() {
+    // The lists to which the later links' passes append points once more, each with how many
+    // (see RepeatLaterPoints).
+    std::vector<LaterPoints> TakeLaterPoints() {
+        std::vector<LaterPoints> later;
         // No count was kept when there was nothing to cross.
         for (std::size_t v = 0; v < laterCount_.size(); ++v) {
-            if (laterCount_[v] == 0) {
-                continue;
+            if (laterCount_[v] != 0) {
+                later.push_back({verticals_[v].segment->crossings.get(), laterCount_[v]});
             }
-            CrossingList& list = *verticals_[v].segment->crossings;
-            const std::size_t size = list.size();
-            const std::size_t later = std::min<std::size_t>(laterCount_[v], size);
-            list.resize(size + later);
-            std::copy(list.begin() + static_cast<std::ptrdiff_t>(size - later),
-                      list.begin() + static_cast<std::ptrdiff_t>(size),
-                      list.begin() + static_cast<std::ptrdiff_t>(size));
         }
         laterCount_.clear();
+        return later;
     }
 
   private:
@@ -320,13 +313,28 @@ class CrossingSweep {
 
 }  // namespace detail
 
-DiagramCrossings::DiagramCrossings(std::span<RoutedLink* const> links)
-    : sweep_(std::make_unique<detail::CrossingSweep>(links)) {}
+void RepeatLaterPoints(std::span<const LaterPoints> later) {
+    for (const LaterPoints& l : later) {
+        CrossingList& list = *l.list;
+        const std::size_t size = list.size();
+        const std::size_t count = std::min<std::size_t>(l.count, size);
+        list.resize(size + count);
+        std::copy(list.begin() + static_cast<std::ptrdiff_t>(size - count),
+                  list.begin() + static_cast<std::ptrdiff_t>(size),
+                  list.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+}
 
-DiagramCrossings::~DiagramCrossings() = default;
+std::vector<LaterPoints> SweepOwnPasses(std::span<RoutedLink* const> links) {
+    return detail::CrossingSweep(links).TakeLaterPoints();
+}
+
+DiagramCrossings::DiagramCrossings(std::span<RoutedLink* const> links)
+    : later_(SweepOwnPasses(links)) {}
 
 void DiagramCrossings::Finish() {
-    sweep_->Finish();
+    RepeatLaterPoints(later_);
+    later_.clear();
 }
 
 void FindAllLinkCrossings(std::span<RoutedLink* const> links) {

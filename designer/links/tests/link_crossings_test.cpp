@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "route_test_support.h"
+#include "vpx/links/kept_crossings.h"
 #include "vpx/links/link_routing.h"
 #include "vpx/links/segment_drag.h"
 
@@ -274,6 +276,152 @@ TEST(DiagramCrossings, FindsCrossingsInTheRandomDiagrams) {
         }
     }
     EXPECT_GT(points, 50u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two diagrams built alike: one kept from paint to paint, one whose crossings are always found
+// afresh, so that the kept lists can be held against the found ones after every change.
+struct KeptAndFound {
+    RandomDiagram kept;
+    RandomDiagram found;
+    KeptCrossings crossings;
+
+    explicit KeptAndFound(uint32_t seed) : kept(seed, 60), found(seed, 60) {}
+
+    // Paints both; returns whether the kept side looked for its crossings again. The lists are
+    // compared while the links are drawn and after the paint.
+    bool Paint() {
+        const bool swept = crossings.BeginPaint(kept.all);
+        DiagramCrossings fresh(found.all);
+        EXPECT_TRUE(ListsOf(kept) == ListsOf(found)) << "the lists the links are drawn with";
+        crossings.FinishPaint(kept.all);
+        fresh.Finish();
+        EXPECT_TRUE(ListsOf(kept) == ListsOf(found)) << "the lists after the paint";
+        return swept;
+    }
+
+    // Applies change to both diagrams.
+    template <typename Change>
+    void Both(Change&& change) {
+        change(kept);
+        change(found);
+    }
+};
+
+void Shift(RandomDiagram& d, int32_t dx, int32_t dy, bool points) {
+    for (const auto& link : d.links) {
+        for (const auto& s : link->Path().Segments()) {
+            s->SetPoints({s->x1 + dx, s->y1 + dy}, {s->x2 + dx, s->y2 + dy});
+            if (!points) {
+                continue;
+            }
+            for (LinkPoint& p : *s->crossings) {
+                p = {p.x + dx, p.y + dy};
+            }
+        }
+    }
+}
+
+// The first link of d that has a vertical segment with crossing points, and that segment.
+std::pair<BasicRoutedLink*, LinkSegment*> CrossedVertical(RandomDiagram& d) {
+    for (const auto& link : d.links) {
+        for (const auto& s : link->Path().Segments()) {
+            if (!s->IsHorizontal() && !s->crossings->empty()) {
+                return {link.get(), s.get()};
+            }
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+TEST(KeptCrossings, ARepaintOfAnUnchangedDiagramKeepsItsCrossings) {
+    KeptAndFound d(11);
+    EXPECT_TRUE(d.Paint()) << "the first paint looks for them";
+    EXPECT_FALSE(d.Paint());
+    EXPECT_FALSE(d.Paint());
+}
+
+// A paint that runs while another draws (a message shown from a paint lets the next one in)
+// leaves the lists as one paint does.
+TEST(KeptCrossings, APaintWithinAPaintLeavesTheListsOfOnePaint) {
+    KeptAndFound d(13);
+    d.Paint();
+    EXPECT_FALSE(d.crossings.BeginPaint(d.kept.all));
+    EXPECT_TRUE(d.crossings.BeginPaint(d.kept.all)) << "the lists are half way through a paint";
+    d.crossings.FinishPaint(d.kept.all);
+    d.crossings.FinishPaint(d.kept.all);
+    FindAllLinkCrossings(d.found.all);
+    EXPECT_TRUE(ListsOf(d.kept) == ListsOf(d.found));
+    EXPECT_FALSE(d.Paint());
+}
+
+// Every change to what the crossings depend on, or to the lists the last paint left, makes
+// the next paint look for them again; a scroll that moves the paths and their points alike
+// does not.
+TEST(KeptCrossings, AnyChangeOfTheLinksMakesThePaintLookAgain) {
+    struct Case {
+        const char* label;
+        void (*change)(RandomDiagram&);
+        bool sweeps;
+    };
+    const Case cases[] = {
+        {"a line scroll moves paths and points alike",
+         [](RandomDiagram& d) { Shift(d, 0, -5, true); }, false},
+        {"a thumb scroll leaves the points behind",
+         [](RandomDiagram& d) { Shift(d, -40, 0, false); }, true},
+        {"a segment dragged",
+         [](RandomDiagram& d) {
+             auto [link, segment] = CrossedVertical(d);
+             segment->SetPoints({segment->x1 + 7, segment->y1}, {segment->x2 + 7, segment->y2});
+         },
+         true},
+        {"hops erased before a drag",
+         [](RandomDiagram& d) { CrossedVertical(d).second->ClearCrossings(); }, true},
+        {"a route built again in the same place",
+         [](RandomDiagram& d) {
+             LinkSegmentList& path = CrossedVertical(d).first->Path();
+             std::vector<std::unique_ptr<LinkSegment>> copies;
+             for (const auto& s : path.Segments()) {
+                 copies.push_back(s->Clone());
+             }
+             path.Segments() = std::move(copies);
+         },
+         true},
+        {"a link's rectangle",
+         [](RandomDiagram& d) {
+             BasicRoutedLink* link = CrossedVertical(d).first;
+             link->SetRect({0, 0, 1, 1});
+         },
+         true},
+        {"a link deleted", [](RandomDiagram& d) { d.all.erase(d.all.begin() + 3); }, true},
+        {"two links in another order",
+         [](RandomDiagram& d) {
+             std::vector<RoutedLink*> passing;
+             for (RoutedLink*& link : d.all) {
+                 if (link != nullptr && !link->IsSelfLoop() && !link->Path().Empty()) {
+                     passing.push_back(link);
+                 }
+             }
+             auto first = std::find(d.all.begin(), d.all.end(), passing[0]);
+             auto second = std::find(d.all.begin(), d.all.end(), passing[1]);
+             std::iter_swap(first, second);
+         },
+         true},
+        {"a link made a self loop",
+         [](RandomDiagram& d) { CrossedVertical(d).first->SetSelfLoop(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KeptAndFound d(23);
+        d.Paint();
+        ASSERT_NE(CrossedVertical(d.kept).first, nullptr);
+        d.Both(c.change);
+        EXPECT_EQ(d.Paint(), c.sweeps);
+        EXPECT_FALSE(d.Paint()) << "and then keeps them";
+    }
 }
 
 }  // namespace

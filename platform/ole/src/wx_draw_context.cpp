@@ -96,9 +96,72 @@ class DcTextMeasure : public TextMeasure {
     double scale_ = 1.0;
 };
 
+// A control's font: its face in the given pixel height, bold from weight 700.
+wxFont MakeFont(const Font& font) {
+    wxFontInfo info(wxSize(0, font.height));
+    info.FaceName(font.face).Family(wxFONTFAMILY_SWISS);
+    if (font.weight >= 700) {
+        info.Bold();
+    }
+    return wxFont(info);
+}
+
+// Appends the bytes of value to key.
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Few fonts take turns in a paint: more than this many are all described afresh.
+constexpr std::size_t kMostFonts = 16;
+
 }  // namespace
 
-WxDrawContext::WxDrawContext(wxDC& dc) : dc_(dc) {
+const TextLayout* TextLayoutCache::Find(const std::string& key) const {
+    const auto it = kept_.find(key);
+    return it == kept_.end() ? nullptr : &it->second;
+}
+
+const TextLayout& TextLayoutCache::Keep(const std::string& key, TextLayout layout) {
+    if (kept_.size() >= kMostKept) {
+        kept_.clear();
+    }
+    return kept_.insert_or_assign(key, std::move(layout)).first->second;
+}
+
+const std::string& TextLayoutCache::FontKey(const wxFont& font) {
+    // A font's data is never changed in place (a changed font gets data of its own), so the
+    // same data is the same font.
+    for (const auto& [kept, key] : fontKeys_) {
+        if (kept.GetRefData() == font.GetRefData()) {
+            return key;
+        }
+    }
+    if (fontKeys_.size() >= kMostFonts) {
+        fontKeys_.clear();
+    }
+    fontKeys_.emplace_back(
+        font, font.IsOk() ? std::string(font.GetNativeFontInfoDesc().utf8_str()) : std::string());
+    return fontKeys_.back().second;
+}
+
+const wxFont& TextLayoutCache::FontOf(const Font& font) {
+    std::string key = font.face;
+    AppendBytes(key, font.height);
+    AppendBytes(key, font.weight);
+    for (const auto& [kept, made] : fonts_) {
+        if (kept == key) {
+            return made;
+        }
+    }
+    if (fonts_.size() >= kMostFonts) {
+        fonts_.clear();
+    }
+    fonts_.emplace_back(std::move(key), MakeFont(font));
+    return fonts_.back().second;
+}
+
+WxDrawContext::WxDrawContext(wxDC& dc, TextLayoutCache* layouts) : dc_(dc), layouts_(layouts) {
     const wxPen& pen = dc_.GetPen();
     if (pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT) {
         const wxColour c = pen.GetColour();
@@ -178,56 +241,91 @@ void WxDrawContext::DrawBumpEdge(const Rect& rect) {
     edge(rect.Inset(1), shadow, light);  // sunken inner
 }
 
-void WxDrawContext::DrawLabel(const Rect& rect, std::string_view text) {
+TextLayout WxDrawContext::FitLabelNow(const Rect& rect, std::string_view text) {
     const wxFont font = dc_.GetFont();
     DcTextMeasure measure(dc_, font);
     // The first two lines of the box belong to the label: the box's own text starts below them.
     const int height = std::min(rect.Height(), 2 * measure.LineHeight(1.0));
     const LabelLayout layout = FitLabel(text, rect.Width(), height, measure);
+    TextLayout laid;
     if (layout.lines.empty()) {
-        return;
+        return laid;
     }
-    dc_.SetFont(ScaledFont(font, layout.scale));
-    const int lineHeight = dc_.GetCharHeight();
-    wxDCClipper clip(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
-    int y = rect.top;
+    laid.font = ScaledFont(font, layout.scale);
+    dc_.SetFont(laid.font);
+    laid.lineHeight = dc_.GetCharHeight();
     for (const std::string& line : layout.lines) {
-        dc_.DrawText(wxString::FromUTF8(line.data(), line.size()), rect.left, y);
-        y += lineHeight;
+        laid.lines.push_back(wxString::FromUTF8(line.data(), line.size()));
     }
+    return laid;
+}
+
+TextLayout WxDrawContext::LayOutNow(const Rect& rect, std::string_view text, unsigned flags) {
+    if ((flags & TextShrinkToFit) != 0) {
+        return FitLabelNow(rect, text);
+    }
+    const wxString all = wxString::FromUTF8(text.data(), text.size());
+    TextLayout laid;
+    laid.font = dc_.GetFont();
+    laid.lines = (flags & TextWordBreak) != 0 ? WrapLines(dc_, all, rect.Width())
+                                              : std::vector<wxString>{all.BeforeFirst('\n')};
+    laid.lineHeight = dc_.GetCharHeight();
+    return laid;
+}
+
+const TextLayout& WxDrawContext::LayOut(const Rect& rect, std::string_view text, unsigned flags) {
+    if (layouts_ == nullptr) {
+        laid_ = LayOutNow(rect, text, flags);
+        return laid_;
+    }
+    // Everything the layout depends on: how the text is laid out, the room it has, the scale
+    // and font it is measured in, and the text itself.
+    std::string key(1, (flags & TextShrinkToFit) != 0 ? 'L'
+                       : (flags & TextWordBreak) != 0 ? 'W'
+                                                      : 'F');
+    AppendBytes(key, rect.Width());
+    AppendBytes(key, rect.Height());
+    double x = 1;
+    double y = 1;
+    dc_.GetUserScale(&x, &y);
+    AppendBytes(key, x);
+    AppendBytes(key, y);
+    dc_.GetLogicalScale(&x, &y);
+    AppendBytes(key, x);
+    AppendBytes(key, y);
+    key += layouts_->FontKey(dc_.GetFont());
+    key.push_back('\0');
+    key.append(text);
+    if (const TextLayout* kept = layouts_->Find(key)) {
+        return *kept;
+    }
+    return layouts_->Keep(key, LayOutNow(rect, text, flags));
 }
 
 void WxDrawContext::DrawText(const Rect& rect, std::string_view text, const Font* font,
                              Colour colour, unsigned flags) {
     const wxFont previous = dc_.GetFont();
     if (font != nullptr && !font->face.empty()) {
-        wxFontInfo info(wxSize(0, font->height));
-        info.FaceName(font->face).Family(wxFONTFAMILY_SWISS);
-        if (font->weight >= 700) {
-            info.Bold();
-        }
-        dc_.SetFont(wxFont(info));
+        dc_.SetFont(layouts_ != nullptr ? layouts_->FontOf(*font) : MakeFont(*font));
     }
     dc_.SetTextForeground(ToWx(colour));
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    if ((flags & TextShrinkToFit) != 0) {
-        DrawLabel(rect, text);
-        dc_.SetFont(previous);
-        return;
-    }
-    wxDCClipper clip(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
-    const wxString all = wxString::FromUTF8(text.data(), text.size());
-    const std::vector<wxString> lines = (flags & TextWordBreak) != 0
-                                            ? WrapLines(dc_, all, rect.Width())
-                                            : std::vector<wxString>{all.BeforeFirst('\n')};
-    int y = rect.top;
-    const int lineHeight = dc_.GetCharHeight();
-    for (const wxString& line : lines) {
-        if (y >= rect.bottom) {
-            break;
+    const bool label = (flags & TextShrinkToFit) != 0;
+    const TextLayout& laid = LayOut(rect, text, flags);
+    if (!laid.lines.empty()) {
+        if (label) {
+            dc_.SetFont(laid.font);  // the label's own size
         }
-        dc_.DrawText(line, rect.left, y);
-        y += lineHeight;
+        wxDCClipper clip(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
+        int y = rect.top;
+        for (const wxString& line : laid.lines) {
+            // A label's lines were fitted to the rect; another text stops at its bottom.
+            if (!label && y >= rect.bottom) {
+                break;
+            }
+            dc_.DrawText(line, rect.left, y);
+            y += laid.lineHeight;
+        }
     }
     dc_.SetFont(previous);
 }

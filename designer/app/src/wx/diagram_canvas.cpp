@@ -2,19 +2,20 @@
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <memory>
 
 #include "diagram_paint.h"
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
-#include "vpx/links/link_drawing.h"
-#include "wx_link_painter.h"
 
 namespace vpx::app {
 
 namespace {
 
 using editor::Editor;
+
+LinkRect FromWx(const wxRect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 LinkPoint PointOf(const wxMouseEvent& event) {
     return {event.GetX(), event.GetY()};
@@ -60,24 +61,6 @@ int VirtualKey(int wxKey) {
             return 190;
         default:
             return 0;
-    }
-}
-
-wxRect WxRect(const ole::Rect& r) {
-    return wxRect(r.left, r.top, r.Width(), r.Height());
-}
-
-void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
-    dc.DrawRectangle(WxRect(tracker.rect));
-    if ((tracker.style & editor::TrackerResizeOutside) == 0) {
-        return;
-    }
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    for (int i = 0; i < 8; ++i) {
-        dc.DrawRectangle(WxRect(tracker.HandleRect(static_cast<editor::TrackerHit>(i))));
     }
 }
 
@@ -324,7 +307,12 @@ void DiagramCanvas::OnPaint(wxPaintEvent&) {
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     PaintDiagram(dc);
-    PaintSelection(dc);
+    if (editor::DiagramEditor* diagram = view_.diagram()) {
+        // A dragged box's tracker stands where the mouse has taken it.
+        PaintDiagramSelection(
+            dc, *diagram,
+            dragged_ != nullptr ? std::optional(Editor().boxTracker.rect) : std::nullopt);
+    }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
     if (rubberBand_) {
@@ -352,50 +340,10 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     if (doc->Items().empty()) {
         view_.ShowInitialStateButton(false);
     }
-    PaintDiagramItems(dc, *doc, *diagram);
-}
-
-void DiagramCanvas::PaintSelection(wxDC& dc) {
-    editor::DiagramEditor* diagram = view_.diagram();
-    document::CStatewrightCntrItem* current =
-        diagram != nullptr ? diagram->m_pCurrentItem : nullptr;
-    if (current == nullptr || Editor().currentTool != editor::ToolSelection) {
-        return;
-    }
-    if (current->IsBox() || diagram->AutoScrollRunning()) {
-        document::CStatewrightCntrItem* tracked = Editor().trackedBox;
-        if (tracked == nullptr) {
-            return;
-        }
-        editor::BoxTracker& tracker = Editor().boxTracker;
-        const ole::Rect dragging = tracker.rect;
-        diagram->SetupTracker(*tracked, &tracker);
-        if (dragged_ != nullptr) {
-            tracker.rect = dragging;
-        } else if (diagram->AutoScrollRunning() && diagram->m_rectAutoScroll.Width() > 0) {
-            tracker.rect = diagram->m_rectAutoScroll;
-        }
-        DrawTracker(dc, tracker);
-        return;
-    }
-    WxLinkPainter painter(dc);
-    painter.SelectPen({{0, 0, 255}, 1});
-    if (current->m_bSelfLoop != 0) {
-        links::DrawSelfLoopArrow(painter, editor::ToLinkRect(current->m_rect));
-        return;
-    }
-    for (const auto& segment : current->m_pSegmentList->Segments()) {
-        painter.MoveTo(segment->First());
-        painter.LineTo(segment->Second());
-    }
-    links::DrawLinkArrowHead(painter, *current->m_pSegmentList);
-    diagram->SetupTracker(*current, nullptr);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    for (const auto& segment : current->m_pSegmentList->Segments()) {
-        const ole::Rect r = editor::DiagramEditor::SegmentHandleRect(*segment);
-        dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
-    }
+    PaintOptions options;
+    options.layouts = &layouts_;
+    options.area = FromWx(GetUpdateRegion().GetBox());
+    PaintDiagramItems(dc, *doc, *diagram, options);
 }
 
 }  // namespace vpx::app

@@ -1,41 +1,144 @@
 #include "diagram_paint.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
-#include "vpx/links/link_crossings.h"
 #include "vpx/links/link_drawing.h"
-#include "vpx/ole/wx_draw_context.h"
 #include "wx_link_painter.h"
 
 namespace vpx::app {
 
+namespace {
+
+using document::CStatewrightCntrItem;
+
+// How far the ink of a box or self loop may reach out of its rectangle: its lines are drawn
+// with pens one pixel wide, the loop's ellipse inside the rectangle.
+constexpr std::int32_t kItemInk = 2;
+// How far the ink of a link may reach out of the box around its segments: a hop is 4 pixels
+// wide, the arrow head less than 12 long, and the transition value stands at most 44 pixels right
+// of and 18 above a point of its middle segment (the link control's drawing).
+constexpr std::int32_t kLinkInk = 48;
+
+// Rectangles in 64 bits, so that no margin added to a coordinate overflows.
+struct Box {
+    std::int64_t left;
+    std::int64_t top;
+    std::int64_t right;
+    std::int64_t bottom;
+
+    void Add(LinkPoint p) {
+        left = std::min<std::int64_t>(left, p.x);
+        top = std::min<std::int64_t>(top, p.y);
+        right = std::max<std::int64_t>(right, p.x);
+        bottom = std::max<std::int64_t>(bottom, p.y);
+    }
+    // The pixels within `by` of the box, the box's right and bottom edges included.
+    LinkRect Grown(std::int64_t by) const {
+        const auto clamp = [](std::int64_t v) {
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        return {clamp(left - by), clamp(top - by), clamp(right + by + 1), clamp(bottom + by + 1)};
+    }
+};
+
+LinkRect LinkExtent(const LinkSegmentList& path) {
+    const auto& segments = path.Segments();
+    if (segments.empty()) {
+        return {};
+    }
+    const LinkPoint first = segments.front()->First();
+    Box box{first.x, first.y, first.x, first.y};
+    for (const auto& s : segments) {
+        box.Add(s->First());
+        box.Add(s->Second());
+        for (const LinkPoint& p : *s->crossings) {
+            box.Add(p);
+        }
+    }
+    return box.Grown(kLinkInk);
+}
+
+wxRect WxRect(const ole::Rect& r) {
+    return wxRect(r.left, r.top, r.Width(), r.Height());
+}
+
+void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(WxRect(tracker.rect));
+    if ((tracker.style & editor::TrackerResizeOutside) == 0) {
+        return;
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (int i = 0; i < 8; ++i) {
+        dc.DrawRectangle(WxRect(tracker.HandleRect(static_cast<editor::TrackerHit>(i))));
+    }
+}
+
+bool Meets(const LinkRect& a, const LinkRect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+}  // namespace
+
+LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
+    if (item.IsLink() && item.m_bSelfLoop == 0) {
+        return LinkExtent(*item.m_pSegmentList);
+    }
+    const LinkRect r = NormalizeRect(editor::ToLinkRect(item.m_rect));
+    return Box{r.left, r.top, r.right, r.bottom}.Grown(kItemInk);
+}
+
+LinkRect PaintArea(wxDC& dc, const PaintOptions& options) {
+    if (options.area) {
+        return *options.area;
+    }
+    // Without a clipping region the box is the whole of the device context.
+    wxCoord x = 0;
+    wxCoord y = 0;
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetClippingBox(&x, &y, &width, &height);
+    return {x, y, x + width, y + height};
+}
+
 void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::DiagramEditor& diagram,
-                       ArrowTypeRecord record) {
-    const bool writeArrowType = record == ArrowTypeRecord::Write;
-    ole::WxDrawContext context(dc);
+                       const PaintOptions& options) {
+    // The kind that this paint recorded last, which the store holds since: the links of that
+    // kind drawn after it leave the record as it is without asking the store again.
+    std::optional<bool> recordedSelf;
+    const auto record = [&](bool self) {
+        if (options.record == ArrowTypeRecord::Write && recordedSelf != self) {
+            self ? editor::DiagramEditor::WriteArrowTypeSelf()
+                 : editor::DiagramEditor::WriteArrowTypeNormal();
+            recordedSelf = self;
+        }
+    };
+    const LinkRect area = PaintArea(dc, options);
+    ole::WxDrawContext context(dc, options.layouts);
     WxLinkPainter painter(dc);
     // While auto-scrolling the links keep the crossings of the last paint.
-    const std::unique_ptr<links::DiagramCrossings> crossings =
+    const std::unique_ptr<editor::PaintCrossings> crossings =
         diagram.AutoScrollRunning() ? nullptr : diagram.FindCrossingsForPaint();
     for (const auto& item : doc.Items()) {
         ole::Control* control = item->GetControl();
-        if (control == nullptr) {
+        if (control == nullptr || !Meets(PaintedExtent(*item), area)) {
             continue;
         }
         if (item->IsLink() && !diagram.AutoScrollRunning()) {
             dc.SetPen(*wxBLACK_PEN);
             if (item->m_bSelfLoop != 0) {
                 // The link control reads the kind of link it draws from the registry.
-                if (writeArrowType) {
-                    editor::DiagramEditor::WriteArrowTypeSelf();
-                }
+                record(true);
                 diagram.Call(*item, "MakeSelfArrow");
                 links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
                 control->Draw(context, item->m_rect);
             } else {
-                if (writeArrowType) {
-                    editor::DiagramEditor::WriteArrowTypeNormal();
-                }
+                record(false);
                 diagram.Call(*item, "MakeNormalArrow");
                 control->Draw(context, item->m_rect);
                 links::DrawLinkArrowHead(painter, *item->m_pSegmentList);
@@ -46,6 +149,47 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     }
     if (crossings != nullptr) {
         crossings->Finish();
+    }
+}
+
+void PaintDiagramSelection(wxDC& dc, editor::DiagramEditor& diagram,
+                           const std::optional<ole::Rect>& dragging) {
+    CStatewrightCntrItem* current = diagram.m_pCurrentItem;
+    if (current == nullptr || editor::Editor().currentTool != editor::ToolSelection) {
+        return;
+    }
+    if (current->IsBox() || diagram.AutoScrollRunning()) {
+        CStatewrightCntrItem* tracked = editor::Editor().trackedBox;
+        if (tracked == nullptr) {
+            return;
+        }
+        editor::BoxTracker& tracker = editor::Editor().boxTracker;
+        diagram.SetupTracker(*tracked, &tracker);
+        if (dragging) {
+            tracker.rect = *dragging;
+        } else if (diagram.AutoScrollRunning() && diagram.m_rectAutoScroll.Width() > 0) {
+            tracker.rect = diagram.m_rectAutoScroll;
+        }
+        DrawTracker(dc, tracker);
+        return;
+    }
+    WxLinkPainter painter(dc);
+    painter.SelectPen({{0, 0, 255}, 1});
+    if (current->m_bSelfLoop != 0) {
+        links::DrawSelfLoopArrow(painter, editor::ToLinkRect(current->m_rect));
+        return;
+    }
+    for (const auto& segment : current->m_pSegmentList->Segments()) {
+        painter.MoveTo(segment->First());
+        painter.LineTo(segment->Second());
+    }
+    links::DrawLinkArrowHead(painter, *current->m_pSegmentList);
+    diagram.SetupTracker(*current, nullptr);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (const auto& segment : current->m_pSegmentList->Segments()) {
+        const ole::Rect r = editor::DiagramEditor::SegmentHandleRect(*segment);
+        dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
     }
 }
 

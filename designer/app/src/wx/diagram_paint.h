@@ -4,8 +4,12 @@
 
 #include <wx/dc.h>
 
+#include <optional>
+
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
+#include "vpx/ole/wx_draw_context.h"
+#include "vpx/shared/link_rect.h"
 
 namespace vpx::app {
 
@@ -13,10 +17,36 @@ namespace vpx::app {
 // does; leaving it out shows what the records cost).
 enum class ArrowTypeRecord { Write, LeaveOut };
 
-// Draws every item of `doc` in document order: boxes, self loops with their loop, other links
-// with their crossings and arrow heads. While the auto-scroll timer runs, links are drawn as
+struct PaintOptions {
+    // The window's layouts of the boxes' texts, kept from one of its paints to the next; null:
+    // every text is laid out afresh.
+    ole::TextLayoutCache* layouts = nullptr;
+    // The part of the device context that needs painting (a window's update region); none:
+    // the context's clipping box.
+    std::optional<LinkRect> area;
+    ArrowTypeRecord record = ArrowTypeRecord::Write;
+};
+
+// Every pixel that drawing the item may change lies inside this rectangle (right and bottom
+// exclusive): a box or self loop draws within its rectangle, a link within reach of its
+// segments (hops, arrow head, transition value). Selections are drawn apart from the items.
+LinkRect PaintedExtent(const document::CStatewrightCntrItem& item);
+
+// The part of dc that a paint draws: options.area when given, else the clipping box of dc.
+LinkRect PaintArea(wxDC& dc, const PaintOptions& options = {});
+
+// Draws, in document order, the items of `doc` whose painted extent meets the paint area:
+// boxes, self loops with their loop, other links with their crossings and arrow heads. The
+// crossings of every link are kept up to date all the same, so that a link's hops count the
+// links that the area does not show. While the auto-scroll timer runs, links are drawn as
 // plain items with the crossings of the last paint.
 void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::DiagramEditor& diagram,
-                       ArrowTypeRecord record = ArrowTypeRecord::Write);
+                       const PaintOptions& options = {});
+
+// The selection over the items, as the view draws it after them with the selection tool: the
+// current box's tracker (or the tracked box's while the view auto-scrolls), at `dragging`
+// while the box is dragged; the current link in blue with its segments' handles.
+void PaintDiagramSelection(wxDC& dc, editor::DiagramEditor& diagram,
+                           const std::optional<ole::Rect>& dragging = std::nullopt);
 
 }  // namespace vpx::app

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "vpx/compiler/compile_checks.h"
+#include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/ole/variant.h"
-#include "vpx/document/document.h"
+#include "vpx/ole/wx_draw_context.h"
 
 namespace vpx::app {
 
@@ -43,10 +44,11 @@ class DiagramCanvas : public wxWindow {
     void EndBoxDrag(bool completed);
     void EndSegmentDrag(bool completed);
     void PaintDiagram(wxDC& dc);
-    void PaintSelection(wxDC& dc);
     void ShowContextMenu(wxPoint at);
 
     CStatewrightView& view_;
+    // The boxes' texts as laid out by the last paints.
+    ole::TextLayoutCache layouts_;
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.

@@ -26,7 +26,7 @@
 #include "vpx/shared/link_rect.h"
 
 namespace vpx::links {
-class DiagramCrossings;
+class KeptCrossings;
 class RoutedLink;
 }
 
@@ -109,9 +109,29 @@ void ResetEditorState();
 LinkRect ToLinkRect(const ole::Rect& rect);
 ole::Rect ToItemRect(const LinkRect& rect);
 
+// The crossings of one paint (DiagramEditor::FindCrossingsForPaint): every link holds the points
+// that its own pass records, which it is drawn with, until Finish adds the points of the later
+// passes.
+class PaintCrossings {
+  public:
+    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document);
+    PaintCrossings(const PaintCrossings&) = delete;
+    PaintCrossings& operator=(const PaintCrossings&) = delete;
+
+    // Whether this paint looked for the crossings (false: the last paint's stood).
+    bool Swept() const { return swept_; }
+    void Finish();
+
+  private:
+    links::KeptCrossings* kept_;
+    const CStatewrightDoc* document_;
+    bool swept_ = false;
+};
+
 class DiagramEditor {
   public:
     DiagramEditor(CStatewrightDoc& document, EditorWindow& window);
+    ~DiagramEditor();
     DiagramEditor(const DiagramEditor&) = delete;
     DiagramEditor& operator=(const DiagramEditor&) = delete;
 
@@ -169,8 +189,9 @@ class DiagramEditor {
     std::vector<LinkPoint> NewLinkBand(LinkPoint mouse);
     // Records where the links cross each other (drawn as hops), once for a whole paint: each
     // link then holds the points that its own pass records, which it is drawn with; the paint
-    // ends with Finish on the result, which adds the points of the later passes.
-    std::unique_ptr<links::DiagramCrossings> FindCrossingsForPaint();
+    // ends with Finish on the result, which adds the points of the later passes. The points
+    // are looked for again only when a link changed since the last paint (KeptCrossings).
+    std::unique_ptr<PaintCrossings> FindCrossingsForPaint();
     // Hands a link's path to its control.
     void UpdateConnectorList(CStatewrightCntrItem& link);
     // ArrowType before a self loop / any other link is drawn.
@@ -325,6 +346,8 @@ class DiagramEditor {
 
     CStatewrightDoc* document_;
     EditorWindow* window_;
+    // The crossings finder, with the crossings of the last paint.
+    std::unique_ptr<links::KeptCrossings> crossings_;
 };
 
 }  // namespace vpx::editor

@@ -1,9 +1,9 @@
 // Crossing points between the connectors of different links, drawn as hops on the vertical one.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "vpx/links/routed_link.h"
 
@@ -20,28 +20,37 @@ std::optional<LinkPoint> CrossingPoint(const LinkSegment& a, const LinkSegment& 
 // links' earlier points are left as they are until their own pass.
 void FindLinkCrossings(RoutedLink& link, std::span<RoutedLink* const> links);
 
-namespace detail {
-class CrossingSweep;
-}
+// Points that the passes of the links after a vertical's own append to its list once more: the
+// list's last `count` points, appended again in their order.
+struct LaterPoints {
+    CrossingList* list = nullptr;
+    uint32_t count = 0;
+};
 
-// The crossings of the whole diagram for one paint of the view, found in one sweep instead of
-// link against link, with the lists that FindLinkCrossings run for each link of `links` that is
-// not a self loop, in diagram order (each link listed once), leaves. The constructor gives each
-// of those links the lists that its own pass leaves it, which the view draws it with; Finish
-// then appends, in the order of the passes, the points that each link's pass adds to the links
-// before it, so that every list ends as after the last pass. Finish takes those points from the
-// lists as the constructor left them: in between, the lists are only read.
+// Gives each link of `links` that is not a self loop (in diagram order, each listed once) the
+// lists that its own FindLinkCrossings pass leaves it, in one sweep instead of link against
+// link, and returns what the passes of the later links append to them (RepeatLaterPoints).
+std::vector<LaterPoints> SweepOwnPasses(std::span<RoutedLink* const> links);
+
+// Appends the later passes' points, so that every list ends as after the last pass. The lists
+// must be as SweepOwnPasses left them.
+void RepeatLaterPoints(std::span<const LaterPoints> later);
+
+// The crossings of the whole diagram for one paint of the view: the constructor gives each
+// link the lists that its own pass leaves it (SweepOwnPasses), which the view draws it with;
+// Finish then appends, in the order of the passes, the points that each link's pass adds to the
+// links before it, so that every list ends as after the last pass. In between, the lists are
+// only read.
 class DiagramCrossings {
   public:
     explicit DiagramCrossings(std::span<RoutedLink* const> links);
-    ~DiagramCrossings();
     DiagramCrossings(const DiagramCrossings&) = delete;
     DiagramCrossings& operator=(const DiagramCrossings&) = delete;
 
     void Finish();
 
   private:
-    std::unique_ptr<detail::CrossingSweep> sweep_;
+    std::vector<LaterPoints> later_;
 };
 
 // Both steps at once.

@@ -1,0 +1,44 @@
+// The crossings of the whole diagram kept from one paint of the view to the next, so that a
+// repaint of an unchanged diagram does not look for them again.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vpx/links/link_crossings.h"
+#include "vpx/links/routed_link.h"
+
+namespace vpx::links {
+
+// Each paint takes BeginPaint before it draws the links and FinishPaint after, over the same
+// links in diagram order. Together they leave every crossing list as DiagramCrossings does (each
+// link drawn with the lists of its own pass, every list as after the last pass at the end).
+//
+// What the last FinishPaint left is remembered whole: the links and their order, which are self
+// loops, their rectangles, their segments (addresses, orientations, end points) and their
+// crossing lists (addresses, flags and points). BeginPaint sweeps again unless all of it is
+// unchanged, the end points and crossing points up to one shift of them all: a line or page
+// scroll moves every path and its points alike, and moves no link's rectangle, so the crossings
+// move with them. Whatever else changed a link (a route, a drag, an undo, a paste, a deletion,
+// an open, a scroll that left the points behind, hops erased) shows as a difference, so no
+// caller has to say that links changed.
+class KeptCrossings {
+  public:
+    // Returns true when the crossings were looked for again, false when the kept lists stood.
+    bool BeginPaint(std::span<RoutedLink* const> links);
+    // Ends the paint that the last BeginPaint began; a paint begun and ended while another
+    // paint drew has ended that one too.
+    void FinishPaint(std::span<RoutedLink* const> links);
+
+  private:
+    bool Unchanged(std::span<RoutedLink* const> links) const;
+
+    // The links as the last FinishPaint left them, word by word (none before the first paint).
+    std::vector<std::uint64_t> kept_;
+    bool hasKept_ = false;
+    std::vector<LaterPoints> later_;  // of the last sweep
+    bool painting_ = false;           // between BeginPaint and FinishPaint
+};
+
+}  // namespace vpx::links

@@ -1,0 +1,108 @@
+#include "vpx/links/kept_crossings.h"
+
+#include <cstdint>
+
+namespace vpx::links {
+
+namespace {
+
+enum Tag : std::uint64_t { NoLink = 1, SelfLoop = 2, Link = 3 };
+
+std::uint64_t Word(const void* address) {
+    return reinterpret_cast<std::uintptr_t>(address);
+}
+
+std::uint64_t Word(int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+// The first end point of the first segment of a link that is not a self loop: the point that
+// the others are taken from, so that a shift of them all leaves the words alike.
+LinkPoint Origin(std::span<RoutedLink* const> links) {
+    for (const RoutedLink* link : links) {
+        if (link != nullptr && !link->IsSelfLoop() && !link->Path().Empty()) {
+            return link->Path().Segments().front()->First();
+        }
+    }
+    return {};
+}
+
+// Hands `put` every word of what the crossings of links depend on and what they left.
+template <typename Put>
+void EachWord(std::span<RoutedLink* const> links, Put&& put) {
+    const LinkPoint origin = Origin(links);
+    const auto fromOrigin = [&](LinkPoint p) {
+        put(static_cast<std::uint64_t>(int64_t{p.x} - origin.x));
+        put(static_cast<std::uint64_t>(int64_t{p.y} - origin.y));
+    };
+    put(links.size());
+    for (const RoutedLink* link : links) {
+        if (link == nullptr || link->IsSelfLoop()) {
+            put(link == nullptr ? NoLink : SelfLoop);
+            continue;
+        }
+        // A scroll moves no link's rectangle: they count where they are.
+        const LinkRect r = link->Rect();
+        put(Link);
+        put(Word(r.left));
+        put(Word(r.top));
+        put(Word(r.right));
+        put(Word(r.bottom));
+        const auto& segments = link->Path().Segments();
+        put(segments.size());
+        for (const auto& s : segments) {
+            put(Word(s.get()));
+            put(Word(s->orientation));
+            put(Word(s->hasCrossings));
+            fromOrigin(s->First());
+            fromOrigin(s->Second());
+            put(Word(s->crossings.get()));
+            put(s->crossings->size());
+            for (const LinkPoint& p : *s->crossings) {
+                fromOrigin(p);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool KeptCrossings::Unchanged(std::span<RoutedLink* const> links) const {
+    if (!hasKept_) {
+        return false;
+    }
+    std::size_t at = 0;
+    bool same = true;
+    EachWord(links, [&](std::uint64_t word) {
+        same = same && at < kept_.size() && kept_[at] == word;
+        ++at;
+    });
+    return same && at == kept_.size();
+}
+
+bool KeptCrossings::BeginPaint(std::span<RoutedLink* const> links) {
+    painting_ = true;
+    if (Unchanged(links)) {
+        // The lists are those that the last paint left, whose segments all still live: each
+        // goes back to what its own pass gives it by dropping the later passes' repeats.
+        for (const LaterPoints& l : later_) {
+            l.list->resize(l.list->size() - l.count);
+        }
+        return false;
+    }
+    later_ = SweepOwnPasses(links);
+    return true;
+}
+
+void KeptCrossings::FinishPaint(std::span<RoutedLink* const> links) {
+    if (!painting_) {
+        return;  // the repeats are in the lists already
+    }
+    painting_ = false;
+    RepeatLaterPoints(later_);
+    kept_.clear();
+    EachWord(links, [&](std::uint64_t word) { kept_.push_back(word); });
+    hasKept_ = true;
+}
+
+}  // namespace vpx::links
