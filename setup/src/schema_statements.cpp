@@ -139,6 +139,8 @@ const std::vector<SchemaStatement>& SqlServerSchemaStatements() {
          false},
         {"ALTER TABLE SMS_PUSH ADD PRIMARY KEY (MESSAGE_ID)", true},
         {SqlServerStoredColumnsIndex, false},
+        {SqlServerStatesIndex, false},
+        {SqlServerStateTransitionIndex, false},
         {ReloadRowInsert, false},
     };
     return statements;

@@ -64,7 +64,7 @@ TEST_P(Faults, AFailureAtEachStatementLeavesNothingBehind) {
     }
     EXPECT_TRUE(created);
     // Every account, schema and demonstration statement was among the failures tried.
-    const size_t statements = GetParam() == Engine::Oracle ? 2 + 31 + 19 : 3 + 24 + 13;
+    const size_t statements = GetParam() == Engine::Oracle ? 2 + 31 + 19 : 3 + 26 + 13;
     EXPECT_GE(static_cast<size_t>(failures), statements);
     EXPECT_EQ(ReadDatabaseServer(), engineName());
     EXPECT_TRUE(CanLogIn());

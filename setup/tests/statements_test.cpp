@@ -29,12 +29,15 @@ TEST(SchemaStatements, RunInTheirOrderWithTheBarAdvancedAfterTheMarkedOnes) {
     EXPECT_EQ(oracle.back().sql, "insert into app_reload values ('','','','')");
 
     const auto& sqlServer = SqlServerSchemaStatements();
-    ASSERT_EQ(sqlServer.size(), 24u);
+    ASSERT_EQ(sqlServer.size(), 26u);
     EXPECT_EQ(Advances(sqlServer), 17);
     EXPECT_EQ(sqlServer[0].sql.rfind("create table SMS_App_DataBase (", 0), 0u);
     EXPECT_EQ(sqlServer[13].sql, "ALTER TABLE sms_out ADD PRIMARY KEY (message_id)");
     EXPECT_EQ(sqlServer[22].sql, SqlServerStoredColumnsIndex);
     EXPECT_FALSE(sqlServer[22].advance);
+    EXPECT_EQ(sqlServer[23].sql, SqlServerStatesIndex);
+    EXPECT_EQ(sqlServer[24].sql, SqlServerStateTransitionIndex);
+    EXPECT_FALSE(sqlServer[23].advance || sqlServer[24].advance);
     EXPECT_EQ(sqlServer.back().sql, "insert into app_reload values ('','','','')");
 }
 

@@ -581,6 +581,24 @@ void RewriteSqlServerDateLiterals(MaskedSql& sql) {
 
 // ---- Both MariaDB dialects ----------------------------------------------------------------
 
+// A searched DELETE reads through an index that its condition can use, whatever the engine's
+// statistics say. MariaDB reads a table it believes small (another transaction has just deleted
+// most of its rows) from end to end instead, and waits on its way for every row that another
+// transaction has changed: one application's compile would wait for another's. The engine
+// refuses the statement before it touches a row when no index serves the condition; it then
+// runs as written (AsWrittenAfterRefusal). A condition with a sub-select gives the engine no
+// index search to use, so such a statement runs as written at once.
+constexpr std::string_view kSearchByIndex = "SET STATEMENT sql_safe_updates=1 FOR ";
+constexpr long kNoIndexForSearch = 1175;  // "You are using safe update mode ..."
+
+void SearchDeletionsByIndex(MaskedSql& sql) {
+    if (StartsWithWords(sql.text, {"delete"}) && HasWord(sql.text, "where") &&
+        !HasWord(sql.text, "select")) {
+        sql.text.insert(0, kSearchByIndex);
+    }
+}
+
+
 // "references parent" without a column list refers to the parent's primary key.
 void RewriteBareReferences(MaskedSql& sql, const PrimaryKeyLookup& primaryKey) {
     if (!primaryKey) {
@@ -697,6 +715,13 @@ std::string UndoOf(const Statement& step) {
     return "DROP USER " + step.sql.substr(kCreate.size(), by - kCreate.size());
 }
 
+std::optional<Statement> AsWrittenAfterRefusal(const Statement& step, const DbError& error) {
+    if (error.nativeCode() != kNoIndexForSearch || !step.sql.starts_with(kSearchByIndex)) {
+        return std::nullopt;
+    }
+    return Statement{step.sql.substr(kSearchByIndex.size()), step.params};
+}
+
 std::vector<Statement> Rewrite(Dialect dialect, std::string_view sqlView, const Params& params,
                                const Session& session) {
     std::string sql(sqlView);
@@ -712,11 +737,13 @@ std::vector<Statement> Rewrite(Dialect dialect, std::string_view sqlView, const 
         case Dialect::Oracle:
             RewriteToDate(masked);
             RewriteBareReferences(masked, session.primaryKey);
+            SearchDeletionsByIndex(masked);
             break;
         case Dialect::SqlServer:
             RewriteSqlServerTypes(masked);
             RewriteSqlServerDateLiterals(masked);
             RewriteBareReferences(masked, session.primaryKey);
+            SearchDeletionsByIndex(masked);
             break;
         case Dialect::Access:
             RewriteQualifiedSet(masked);

@@ -234,6 +234,20 @@ void TakeBack(detail::ConnectionState& state, const std::vector<bridge::Statemen
     }
 }
 
+// Runs one step; a deletion that the engine refused for want of an index runs as written.
+std::shared_ptr<detail::Statement> RunStep(detail::ConnectionState& state,
+                                           const bridge::Statement& step) {
+    try {
+        return detail::Run(state, step.sql, step.params);
+    } catch (const DbError& error) {
+        const std::optional<bridge::Statement> asWritten = bridge::AsWrittenAfterRefusal(step, error);
+        if (!asWritten) {
+            throw;
+        }
+        return detail::Run(state, asWritten->sql, asWritten->params);
+    }
+}
+
 }  // namespace
 
 long Connection::execute(std::string_view sql, const Params& params, Rewrite rewrite) {
@@ -243,7 +257,7 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
     for (std::size_t i = 0; i < steps.size(); ++i) {
         try {
             detail::EnsureBegun(state);
-            auto statement = detail::Run(state, steps[i].sql, steps[i].params);
+            auto statement = RunStep(state, steps[i]);
             SQLLEN count = -1;
             if (detail::Succeeded(VPX_ODBC(SQLRowCount, statement->handle, &count))) {
                 rows = static_cast<long>(count);
@@ -280,7 +294,19 @@ PreparedStatement::~PreparedStatement() = default;
 
 long PreparedStatement::execute(const Params& params) {
     try {
-        return detail::ExecutePrepared(*statement_, params);
+        try {
+            return detail::ExecutePrepared(*statement_, params);
+        } catch (const DbError& error) {
+            const std::optional<bridge::Statement> asWritten =
+                bridge::AsWrittenAfterRefusal({statement_->sql, {}}, error);
+            if (!asWritten) {
+                throw;
+            }
+            // Prepared again as written, for this and every later execution.
+            detail::PrepareOn(*statement_, asWritten->sql);
+            statement_->sql = asWritten->sql;
+            return detail::ExecutePrepared(*statement_, params);
+        }
     } catch (const DbError& error) {
         throw bridge::MapError(statement_->dialect, error, statement_->sql);
     }
@@ -294,7 +320,7 @@ ResultSet Connection::query(std::string_view sql, const Params& params, Rewrite 
     try {
         detail::EnsureBegun(state);
         for (; step < steps.size(); ++step) {
-            last = detail::Run(state, steps[step].sql, steps[step].params);
+            last = RunStep(state, steps[step]);
         }
         detail::DescribeColumns(*last);
     } catch (const DbError& error) {

@@ -180,6 +180,35 @@ const RuleCase kRules[] = {
      Dialect::SqlServer,
      "drop database VarunoPlexim",
      {"drop database VarunoPlexim"}},
+    // Both MariaDB dialects: a searched deletion reads through an index its condition can use.
+    {"OracleDeletionSearchesByIndex",
+     Dialect::Oracle,
+     "delete from STATES where App_id = ?",
+     {"SET STATEMENT sql_safe_updates=1 FOR delete from STATES where App_id = ?"}},
+    {"SqlServerDeletionSearchesByIndex",
+     Dialect::SqlServer,
+     "  DELETE FROM stored_columns WHERE app_id = 7",
+     {"SET STATEMENT sql_safe_updates=1 FOR   DELETE FROM stored_columns WHERE app_id = 7"}},
+    {"SqlServerDeletionOfEveryRowAsWritten",
+     Dialect::SqlServer,
+     "delete from sms_in",
+     {"delete from sms_in"}},
+    {"SqlServerDeletionBySubSelectAsWritten",
+     Dialect::SqlServer,
+     "delete from STATES where App_id in (select APP_ID from SMS_APPLICATION where APP_NAME = ?)",
+     {"delete from STATES where App_id in (select APP_ID from SMS_APPLICATION where APP_NAME = ?)"}},
+    {"OracleWhereInANameIsNoCondition",
+     Dialect::Oracle,
+     "delete from t_where",
+     {"delete from t_where"}},
+    {"SqlServerUpdateAsWritten",
+     Dialect::SqlServer,
+     "update t set a = 'where' where b = 1",
+     {"update t set a = 'where' where b = 1"}},
+    {"AccessDeletionAsWritten",
+     Dialect::Access,
+     "delete from STATES where App_id = ?",
+     {"delete from STATES where App_id = ?"}},
     // Access on SQLite
     {"AccessQualifiedSetColumn",
      Dialect::Access,
@@ -215,6 +244,17 @@ const RuleCase kRules[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, BridgeRuleTest, ::testing::ValuesIn(kRules),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BridgeSearchByIndexTest, ARefusedDeletionRunsAsWritten) {
+    const Params params{std::int64_t{7}};
+    const Statement step = Rewrite(Dialect::SqlServer, "delete from t where a = ?", params)[0];
+    const DbError noIndex("HY000", 1175, "You are using safe update mode");
+    EXPECT_EQ(AsWrittenAfterRefusal(step, noIndex), (Statement{"delete from t where a = ?", params}));
+    EXPECT_EQ(AsWrittenAfterRefusal(step, DbError("HY000", 1205, "Lock wait timeout")),
+              std::nullopt)
+        << "any other refusal is the statement's own";
+    EXPECT_EQ(AsWrittenAfterRefusal({"delete from t where a = ?", params}, noIndex), std::nullopt);
+}
 
 TEST(BridgeBoundValuesTest, AccountStatementsTakeBoundValuesAsQuotedLiterals) {
     auto statements = Rewrite(Dialect::SqlServer, "exec sp_addlogin ?, ?, ?",

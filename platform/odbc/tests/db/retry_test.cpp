@@ -259,6 +259,35 @@ TEST_P(ReadCommittedTest, ASearchThatFindsNothingDoesNotHoldUpAnotherConnections
     transaction.commit();
 }
 
+// A deletion whose condition an index serves reads only the rows that the index finds, even when
+// the engine's statistics call the table small because another connection has just deleted most
+// of its rows: it does not wait for that connection's rows. A deletion that no index serves runs
+// as written, executed or prepared.
+TEST_P(ReadCommittedTest, ADeletionByAnIndexDoesNotWaitForAnotherConnectionsRows) {
+    Connection db = scratch_->Connect();
+    db.execute("create table k (app int not null, v varchar(20) not null)");
+    db.execute("create index k_app on k (app)");
+    for (int i = 0; i < 13; ++i) {
+        db.execute("insert into k values (?, ?)",
+                   {std::int64_t{i < 3 ? 1 : 2}, std::string(i % 2 == 0 ? "even" : "odd")});
+    }
+    {
+        Connection first = scratch_->Connect();
+        Connection second = scratch_->Connect();
+        second.execute("SET SESSION innodb_lock_wait_timeout = 2", {}, Rewrite::AsWritten);
+        Transaction holding(first);
+        first.execute("delete from k where app = 2");
+        Transaction deleting(second);
+        EXPECT_EQ(second.execute("delete from k where app = ?", {std::int64_t{1}}), 3);
+        PreparedStatement prepared = second.prepare("delete from k where app = ?");
+        EXPECT_EQ(prepared.execute({std::int64_t{1}}), 0);
+    }
+    EXPECT_EQ(db.execute("delete from k where v = ? and app = 1", {std::string("odd")}), 1);
+    PreparedStatement byValue = db.prepare("delete from k where v = ?");
+    EXPECT_EQ(byValue.execute({std::string("even")}), 7);
+    EXPECT_EQ(byValue.execute({std::string("odd")}), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(MariaDb, ReadCommittedTest,
                          ::testing::Values(Dialect::Oracle, Dialect::SqlServer), EngineTestName);
 

@@ -113,6 +113,8 @@ inline std::vector<std::string> SqlServerSchema() {
         "SMS_Application",
         "alter table SMS_PUSH add primary key (MESSAGE_ID)",
         "CREATE INDEX Stored_Columns_App_Id ON Stored_Columns (App_Id)",
+        "CREATE INDEX States_App_id ON States (App_id)",
+        "CREATE INDEX State_Transition_App_id ON State_Transition (App_id)",
         "insert into app_reload values ('','','','')",
     };
 }

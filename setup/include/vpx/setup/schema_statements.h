@@ -16,13 +16,18 @@ struct SchemaStatement {
 const std::vector<SchemaStatement>& OracleSchemaStatements();
 const std::vector<SchemaStatement>& SqlServerSchemaStatements();
 
-// Stored_Columns has no key, and a compile deletes an application's rows by its id: with this
-// index the deletion reads and locks only that application's rows, not every other
-// application's, which a compile of another application may be writing at the same time.
+// A compile deletes an application's compiled rows by its id: with an index on that id the
+// deletion reads and locks only that application's rows, not every other application's, which a
+// compile of another application may be writing at the same time. Stored_Columns has no key on
+// either engine; on SQL Server neither have States and State_Transition (on Oracle their primary
+// keys begin with the id).
 inline constexpr const char* OracleStoredColumnsIndex =
     "CREATE INDEX Stored_Columns_App_ID ON Stored_Columns (App_ID)";
 inline constexpr const char* SqlServerStoredColumnsIndex =
     "CREATE INDEX Stored_Columns_App_Id ON Stored_Columns (App_Id)";
+inline constexpr const char* SqlServerStatesIndex = "CREATE INDEX States_App_id ON States (App_id)";
+inline constexpr const char* SqlServerStateTransitionIndex =
+    "CREATE INDEX State_Transition_App_id ON State_Transition (App_id)";
 
 // The reload row that every creation inserts.
 inline constexpr const char* ReloadRowInsert = "insert into app_reload values ('','','','')";

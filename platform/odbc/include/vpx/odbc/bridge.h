@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ struct Session {
 // is never touched, except date and time literals on SQL Server.
 std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Params& params = {},
                                const Session& session = {});
+
+// On MariaDB a searched DELETE is told to read through an index that its condition can use, so
+// that it never reads, and waits for, rows that other transactions hold; the engine refuses it,
+// having touched nothing, when no index serves the condition. The statement to run then in
+// place of `step`: `step` as the program wrote it; nullopt for any other step or error.
+std::optional<Statement> AsWrittenAfterRefusal(const Statement& step, const DbError& error);
 
 // The statement that takes back what `step` of a rewritten statement made (empty when it made
 // nothing lasting): run for the steps before one that fails, so that an account statement stays
