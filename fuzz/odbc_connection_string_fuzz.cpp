@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(detail::ConnectionAttributeValue(with, "PWD") == f[2],
           "the password put into \"" + text + "\" reads back differently");
 
-    // The SQLite driver's wait: halved when the string reaches that driver, all else kept.
+    // The SQLite driver's wait: one millisecond when the string reaches that driver (SQLite's
+    // own wait is then half the Timeout), all else kept.
     const std::string waited = detail::WithDriverLockWait(text);
     for (const char* name : {"DRIVER", "DSN", "UID", "PWD", "Database"}) {
         Check(detail::ConnectionAttributeValue(waited, name) ==
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string before = detail::ConnectionAttributeValue(text, "Timeout");
     const std::string after = detail::ConnectionAttributeValue(waited, "Timeout");
-    Check(after == before || std::stol(after) == (std::stol(before) + 1) / 2,
-          "the wait handed to the driver is not half of \"" + before + "\"");
+    const long session = detail::SessionBusyTimeoutMilliseconds(text);
+    Check(after == before ? session == 0 : after == "1" && session == (std::stol(before) + 1) / 2,
+          "the wait of \"" + before + "\" is not shared out between driver and session");
     return 0;
 }

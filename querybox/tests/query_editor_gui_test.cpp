@@ -3,6 +3,7 @@
 // substitution value and shows the result page, Exit closes, and the document keeps the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -274,8 +275,8 @@ class OwnDocumentGuiTest : public QueryEditorGuiTest {
 };
 
 TEST_F(OwnDocumentGuiTest, TooLongStatementIsRefusedWithItsLength) {
-    const std::string statement = "select NAME from ITEMS where NAME <> '" +
-                                  std::string(4100, 'x') + "'";
+    const std::string statement =
+        "select NAME from ITEMS where NAME <> '" + std::string(4100, 'x') + "'";
     ASSERT_EQ(statement.size(), 4139U);
     WriteDocument([&statement](Control& box) {
         Put(box, "Label", "Query_Box_1");
@@ -296,6 +297,47 @@ TEST_F(OwnDocumentGuiTest, TooLongStatementIsRefusedWithItsLength) {
     x::Keys(*refusal, "Return");
     ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Inquiret$", 15s));
     EXPECT_FALSE(x::WaitForWindow(host->pid(), "^Query Result$", 1s)) << "nothing ran";
+}
+
+// A SELECT of a text column holding a very long message: the page shows at once and whole, Copy
+// gives all of it back, and Message Length counts all of its characters.
+TEST_F(OwnDocumentGuiTest, APageWithAVeryLongValueShowsAtOnceAndWhole) {
+    // 50,000 characters of words, then one word of 50,000.
+    x::Shell("sqlite3 " + x::Quote((registry.path() / "app.db").string()) + " " +
+             x::Quote("INSERT INTO ITEMS VALUES (4, replace(hex(zeroblob(6250)), '0', 'tea ') || "
+                      "replace(hex(zeroblob(25000)), '0', 'x'));"));
+    std::string page;
+    for (int i = 0; i < 12500; ++i) {
+        page += "tea ";
+    }
+    page += std::string(50000, 'x') + " Send 1 ";
+    WriteDocument([](Control& box) {
+        Put(box, "Label", "Query_Box_1");
+        Put(box, "QueryForControl", "select NAME from ITEMS where ID = 4");
+        Put(box, "NavMsgForControl", "Send 1");
+        Put(box, "ResFormatForControl", "&");
+    });
+    StartHost();
+    OpenEditor();
+    x::Keys(*editor, "Tab Tab Return");  // Run
+    const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
+    ASSERT_TRUE(result) << "no result page in time; messages: " << messages.Text();
+    x::Screenshot("querybox-long-value", *result);
+
+    x::Click(*result, 100, 60);  // into the page
+    x::Keys(*result, "ctrl+End");
+    x::Screenshot("querybox-long-value-end", *result);
+    x::Keys(*result, "ctrl+a ctrl+c");
+    const std::string copied = x::Shell("xclip -o -selection clipboard -t UTF8_STRING");
+    EXPECT_EQ(copied.size(), page.size());
+    const auto differs = std::mismatch(copied.begin(), copied.end(), page.begin(), page.end());
+    EXPECT_TRUE(copied == page) << "the copied page differs from character "
+                                << (differs.first - copied.begin()) << " on";
+    x::Keys(*result, "Tab ctrl+a ctrl+c");  // Message Length
+    EXPECT_EQ(x::Shell("xclip -o -selection clipboard -t UTF8_STRING"), "100008");
+    x::Keys(*result, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
+    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
 }
 
 TEST_F(OwnDocumentGuiTest, Latin1TextsShowAndGoBackUnchanged) {

@@ -21,6 +21,20 @@ long MillisecondsOf(const std::string& configured) {
     return milliseconds;
 }
 
+// The Timeout to share out when the connection reaches the SQLite driver; 0 when it does not,
+// or gives no wait of ours to share out.
+long SharedTimeoutMilliseconds(const std::string& connectionString) {
+    const std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
+    const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
+    const bool sqlite = driver.empty() ? bridge::DialectOfDataSource(dsn) == Dialect::Access
+                                       : DriverIdentity(driver).find("sqlite") != std::string::npos;
+    if (!sqlite) {
+        return 0;
+    }
+    const long milliseconds = ConfiguredTimeoutMilliseconds(connectionString);
+    return milliseconds < 2 ? 0 : milliseconds;
+}
+
 }  // namespace
 
 long DataSourceTimeoutMilliseconds(const std::string& dsn) {
@@ -36,16 +50,8 @@ long ConfiguredTimeoutMilliseconds(const std::string& connectionString) {
 }
 
 std::string WithDriverLockWait(const std::string& connectionString) {
-    const std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
-    const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
-    const bool sqlite = driver.empty() ? bridge::DialectOfDataSource(dsn) == Dialect::Access
-                                       : DriverIdentity(driver).find("sqlite") != std::string::npos;
-    if (!sqlite) {
+    if (SharedTimeoutMilliseconds(connectionString) == 0) {
         return connectionString;
-    }
-    const long milliseconds = ConfiguredTimeoutMilliseconds(connectionString);
-    if (milliseconds < 2) {
-        return connectionString;  // no wait of ours to share out
     }
     std::string out;
     for (const auto& attribute : SplitConnectionString(connectionString)) {
@@ -53,7 +59,11 @@ std::string WithDriverLockWait(const std::string& connectionString) {
             out += AttributeText(attribute) + ";";
         }
     }
-    return out + "Timeout=" + std::to_string((milliseconds + 1) / 2);
+    return out + "Timeout=1";
+}
+
+long SessionBusyTimeoutMilliseconds(const std::string& connectionString) {
+    return (SharedTimeoutMilliseconds(connectionString) + 1) / 2;
 }
 
 }  // namespace vpx::odbc::detail

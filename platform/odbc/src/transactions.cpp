@@ -21,6 +21,10 @@ void SetIsolation(ConnectionState& state, SQLULEN level) {
 
 void PrepareTransactions(ConnectionState& state, const std::string& connectionString) {
     state.configuredTimeoutMs = ConfiguredTimeoutMilliseconds(connectionString);
+    // The SQLite driver was handed no wait of its own (see WithDriverLockWait): SQLite waits.
+    if (const long busyMs = SessionBusyTimeoutMilliseconds(connectionString); busyMs > 0) {
+        Run(state, "PRAGMA busy_timeout = " + std::to_string(busyMs));
+    }
     if (IsMariaDbSession(state)) {
         SetIsolation(state, SQL_TXN_READ_COMMITTED);
     }

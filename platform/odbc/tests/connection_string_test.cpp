@@ -66,32 +66,35 @@ TEST(WithCredentialsTest, PutsTheAccountInWhateverTheStringHeld) {
 struct LockWaitCase {
     const char* given;
     const char* handed;
+    long sessionWaitMs;
 };
 
 class DriverLockWaitTest : public ::testing::TestWithParam<LockWaitCase> {};
 
-// The SQLite driver waits twice its Timeout for a locked file, so it is handed half.
-TEST_P(DriverLockWaitTest, TheSqliteDriverIsHandedHalfTheConfiguredWait) {
+// The SQLite driver would wait for a locked file also while it connects, and twice for a
+// writing statement: it is handed a wait of one millisecond, and SQLite waits half the Timeout.
+TEST_P(DriverLockWaitTest, TheSqliteDriverIsHandedNoWaitAndTheSessionHalfTheConfiguredWait) {
     EXPECT_EQ(WithDriverLockWait(GetParam().given), GetParam().handed);
+    EXPECT_EQ(SessionBusyTimeoutMilliseconds(GetParam().given), GetParam().sessionWaitMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, DriverLockWaitTest,
     ::testing::Values(
         LockWaitCase{"DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;Timeout=10000;NoCreat=1",
-                     "DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;NoCreat=1;Timeout=5000"},
+                     "DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;NoCreat=1;Timeout=1", 5000},
         LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;timeout=3;Timeout=99",
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=2"},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 2},
         LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb",
-                     "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb"},
+                     "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb", 0},
         LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=300;Database={/d;b",
-                     "DRIVER=/x/libsqlite3odbc.so;Database={/d;b};Timeout=150"},
+                     "DRIVER=/x/libsqlite3odbc.so;Database={/d;b};Timeout=1", 150},
         LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=1",
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1"},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 0},
         LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=10s",
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=10s"},
-        LockWaitCase{"DRIVER=/x/libmaodbc.so;Timeout=10000",
-                     "DRIVER=/x/libmaodbc.so;Timeout=10000"}));
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=10s", 0},
+        LockWaitCase{"DRIVER=/x/libmaodbc.so;Timeout=10000", "DRIVER=/x/libmaodbc.so;Timeout=10000",
+                     0}));
 
 }  // namespace
 }  // namespace vpx::odbc::detail

@@ -2,12 +2,14 @@
 // property pages, and where the dialogs open.
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "query_dialogs.h"
+#include "vpx/querybox/shown_page.h"
 
 namespace vpx::querybox {
 
@@ -19,11 +21,13 @@ constexpr int kStopId = wxID_HIGHEST + 203;
 }  // namespace
 
 CQueryResultDlg::CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled)
-    : wxDialog(parent, wxID_ANY, "Query Result") {
-    auto* text = new wxTextCtrl(this, wxID_ANY, Shown(page), wxDefaultPosition,
-                                wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
+    : wxDialog(parent, wxID_ANY, "Query Result"), page_(ShowPage(DisplayText(page))) {
+    text_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(page_.text), wxDefaultPosition,
+                           wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
+    text_->Bind(wxEVT_TEXT_COPY, &CQueryResultDlg::OnCopy, this);
+    // Wide enough for the length of a page of a million characters.
     auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(CharacterCount(page)),
-                                  wxDefaultPosition, wxSize(60, -1), wxTE_READONLY);
+                                  wxDefaultPosition, wxSize(90, -1), wxTE_READONLY);
     auto* more = new wxButton(this, kMoreId, "More");
     auto* stop = new wxButton(this, kStopId, "Stop");
     more->Enable(moreEnabled);
@@ -38,13 +42,29 @@ CQueryResultDlg::CQueryResultDlg(wxWindow* parent, const std::string& page, bool
     lengthRow->Add(more, 0, wxRIGHT, 8);
     lengthRow->Add(stop);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(text, 1, wxEXPAND | wxALL, 10);
+    top->Add(text_, 1, wxEXPAND | wxALL, 10);
     top->Add(lengthRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(top);
     SetEscapeId(kStopId);
     more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
     CentreOverParent(*this);
+}
+
+void CQueryResultDlg::OnCopy(wxClipboardTextEvent& event) {
+    long from = 0;
+    long to = 0;
+    text_->GetSelection(&from, &to);
+    if (page_.added.empty() || from >= to) {
+        event.Skip();  // the box copies the page's own characters itself
+        return;
+    }
+    const wxString copied = wxString::FromUTF8(
+        PageText(page_, static_cast<std::size_t>(from), static_cast<std::size_t>(to)));
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(copied));
+        wxTheClipboard->Close();
+    }
 }
 
 void CentreOverParent(wxDialog& dialog) {

@@ -12,6 +12,7 @@
 #include "vpx/querybox/query_editor.h"
 #include "vpx/querybox/query_ui.h"
 #include "vpx/querybox/query_variables.h"
+#include "vpx/querybox/shown_page.h"
 
 class wxTextCtrl;
 class wxCheckBox;
@@ -81,10 +82,17 @@ class CSessionVariablesDlg : public wxDialog {
     wxGrid* grid_;
 };
 
-// "Query Result": one page, More and Stop.
+// "Query Result": one page, More and Stop. A very long line or word of the page is shown broken
+// (see shown_page.h); Copy gives the page's own characters.
 class CQueryResultDlg : public wxDialog {
   public:
     CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled);
+
+  private:
+    void OnCopy(wxClipboardTextEvent& event);
+
+    ShownPage page_;
+    wxTextCtrl* text_;
 };
 
 // The control's property pages: one empty page per caption (the pages have no controls of

@@ -1,5 +1,6 @@
 // A call on the server's file waits for another connection's lock as long as the data source
-// says, and no longer: the SQLite driver would otherwise wait twice that.
+// says, and no longer: the SQLite driver would otherwise wait twice that, and wait once more while
+// it connects.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +101,41 @@ INSTANTIATE_TEST_SUITE_P(
                       LockWaitCase{"WriteByDriver", Reach::ByDriver, Blocked::Write},
                       LockWaitCase{"CommitByDataSource", Reach::ByDataSource, Blocked::Commit},
                       LockWaitCase{"CommitByDriver", Reach::ByDriver, Blocked::Commit}),
+    [](const ::testing::TestParamInfo<LockWaitCase>& info) { return info.param.name; });
+
+long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count());
+}
+
+// A file that another program keeps locked, readers included (as while it writes the file out):
+// opening a connection goes on at once, and its statement waits as configured. The driver would
+// wait for the file already while connecting, and then connect all the same.
+class LockedFileTest : public LockWaitTest {};
+
+TEST_P(LockedFileTest, OpeningDoesNotWaitAndTheStatementWaitsAsConfigured) {
+    Connection holder;
+    holder.open(AccessFileConnectionString(file_));
+    holder.execute("begin exclusive", {}, Rewrite::AsWritten);
+
+    Connection waiting;
+    auto start = std::chrono::steady_clock::now();
+    waiting.open(WaitingConnectionString());
+    EXPECT_LT(MillisecondsSince(start), kTimeoutMs / 2) << "opening waited for the file";
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_THROW(waiting.execute("insert into app_reload values ('e','f','g','h')"), DbError);
+    const long waited = MillisecondsSince(start);
+    EXPECT_GE(waited, kTimeoutMs - 100) << "gave up before the configured wait";
+    EXPECT_LE(waited, kTimeoutMs + 900) << "waited longer than configured";
+    holder.execute("rollback", {}, Rewrite::AsWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Access, LockedFileTest,
+    ::testing::Values(LockWaitCase{"ByDataSource", Reach::ByDataSource, Blocked::Write},
+                      LockWaitCase{"ByDriver", Reach::ByDriver, Blocked::Write}),
     [](const ::testing::TestParamInfo<LockWaitCase>& info) { return info.param.name; });
 
 // A transaction of one statement begins deferred on SQLite: its read goes on beside another

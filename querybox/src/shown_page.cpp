@@ -1,0 +1,131 @@
+#include "vpx/querybox/shown_page.h"
+
+#include <algorithm>
+
+namespace vpx::querybox {
+
+namespace {
+
+bool StartsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+bool EndsLine(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Where each character starts in `utf8`, and its end last.
+std::vector<std::size_t> CharacterStarts(std::string_view utf8) {
+    std::vector<std::size_t> starts;
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        if (StartsCharacter(utf8[pos])) {
+            starts.push_back(pos);
+        }
+    }
+    starts.push_back(utf8.size());
+    return starts;
+}
+
+// The characters before which a line break goes, in order.
+std::vector<std::size_t> LineBreaks(std::string_view utf8, const std::vector<std::size_t>& starts) {
+    std::vector<std::size_t> cuts;
+    std::size_t lineStart = 0;
+    std::size_t afterSpace = 0;  // the character after the line's last space; 0: none yet
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        const char c = utf8[starts[i]];
+        if (EndsLine(c)) {
+            lineStart = i + 1;
+            afterSpace = 0;
+            continue;
+        }
+        if (i - lineStart == kLongestShownLine) {
+            lineStart = afterSpace > lineStart ? afterSpace : i;
+            cuts.push_back(lineStart);
+            afterSpace = 0;
+        }
+        if (IsSpace(c)) {
+            afterSpace = i + 1;
+        }
+    }
+    return cuts;
+}
+
+// The characters before which a zero-width space goes, in order: inside the long words between
+// spaces, line ends and the line breaks `cuts`.
+std::vector<std::size_t> WordBreaks(std::string_view utf8, const std::vector<std::size_t>& starts,
+                                    const std::vector<std::size_t>& cuts) {
+    std::vector<std::size_t> places;
+    const std::size_t characters = starts.size() - 1;
+    auto nextCut = cuts.begin();
+    for (std::size_t i = 0; i < characters;) {
+        const char c = utf8[starts[i]];
+        if (EndsLine(c) || IsSpace(c)) {
+            ++i;
+            continue;
+        }
+        while (nextCut != cuts.end() && *nextCut <= i) {
+            ++nextCut;
+        }
+        const std::size_t limit = nextCut != cuts.end() ? *nextCut : characters;
+        std::size_t end = i;
+        while (end < limit && !EndsLine(utf8[starts[end]]) && !IsSpace(utf8[starts[end]])) {
+            ++end;
+        }
+        if (end - i > kLongestShownWord) {
+            for (std::size_t at = i + kShownWordPiece; at < end; at += kShownWordPiece) {
+                places.push_back(at);
+            }
+        }
+        i = end;
+    }
+    return places;
+}
+
+}  // namespace
+
+ShownPage ShowPage(std::string_view utf8) {
+    const std::vector<std::size_t> starts = CharacterStarts(utf8);
+    const std::vector<std::size_t> cuts = LineBreaks(utf8, starts);
+    const std::vector<std::size_t> places = WordBreaks(utf8, starts, cuts);
+    ShownPage shown;
+    shown.text.reserve(utf8.size() + cuts.size() + places.size() * kZeroWidthSpace.size());
+    std::size_t copied = 0;
+    const auto add = [&](std::size_t before, std::string_view character) {
+        shown.text.append(utf8.substr(copied, starts[before] - copied));
+        copied = starts[before];
+        shown.added.push_back(before + shown.added.size());
+        shown.text.append(character);
+    };
+    auto cut = cuts.begin();
+    auto place = places.begin();
+    while (cut != cuts.end() || place != places.end()) {
+        if (place == places.end() || (cut != cuts.end() && *cut < *place)) {
+            add(*cut++, "\n");
+        } else {
+            add(*place++, kZeroWidthSpace);
+        }
+    }
+    shown.text.append(utf8.substr(copied));
+    return shown;
+}
+
+std::string PageText(const ShownPage& page, std::size_t from, std::size_t to) {
+    const std::vector<std::size_t> starts = CharacterStarts(page.text);
+    to = std::min(to, starts.size() - 1);
+    std::string text;
+    auto nextAdded = std::lower_bound(page.added.begin(), page.added.end(), from);
+    for (std::size_t i = from; i < to; ++i) {
+        if (nextAdded != page.added.end() && *nextAdded == i) {
+            ++nextAdded;
+            continue;
+        }
+        text.append(page.text, starts[i], starts[i + 1] - starts[i]);
+    }
+    return text;
+}
+
+}  // namespace vpx::querybox

@@ -1,0 +1,107 @@
+// A result page as the Query Result dialog shows it: a very long line broken, a very long word
+// given places to wrap, and the page's own text back from any stretch of what is shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "vpx/querybox/display_text.h"
+#include "vpx/querybox/shown_page.h"
+
+namespace vpx::querybox {
+namespace {
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// The shown text's lines, each without the zero-width spaces added to it, in characters.
+std::vector<std::size_t> ShownLineLengths(const ShownPage& shown) {
+    std::vector<std::size_t> lengths{0};
+    for (std::size_t pos = 0; pos < shown.text.size(); ++pos) {
+        if (shown.text.compare(pos, kZeroWidthSpace.size(), kZeroWidthSpace) == 0) {
+            pos += kZeroWidthSpace.size() - 1;
+        } else if (shown.text[pos] == '\n' || shown.text[pos] == '\r') {
+            lengths.push_back(0);
+        } else if ((static_cast<unsigned char>(shown.text[pos]) & 0xC0) != 0x80) {
+            ++lengths.back();
+        }
+    }
+    return lengths;
+}
+
+std::size_t ZeroWidthSpaces(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t pos = text.find(kZeroWidthSpace); pos != std::string::npos;
+         pos = text.find(kZeroWidthSpace, pos + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(ShownPage, LongLinesAndWordsAreBrokenForShowingOnlyAndTheWholePageComesBack) {
+    struct Case {
+        const char* what;
+        std::string page;
+        std::size_t lineBreaks;  // added
+        std::size_t wordBreaks;  // added
+    };
+    const std::string word64(64, 'w');
+    const Case cases[] = {
+        {"a page of a few words", "You chose Tea Send 1 for menu ", 0, 0},
+        {"lines of 400 characters", Repeated(Repeated("abc ", 100) + "\r\n", 5), 0, 0},
+        {"a word of 64 characters", word64 + " " + word64, 0, 0},
+        {"a word of 65 characters", word64 + "w", 0, 8},
+        {"a long message", Repeated("tea and cake ", 100), 3, 0},
+        {"one long word", std::string(1000, 'x'), 2, 122},
+        {"two-byte characters", Repeated("caf\xC3\xA9 ", 200), 2, 0},
+        {"a Latin-1 word shown", DisplayText(std::string(401, '\xE9')), 1, 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShownPage shown = ShowPage(c.page);
+        const std::size_t characters = CharacterCount(c.page);
+        EXPECT_EQ(CharacterCount(shown.text), characters + shown.added.size());
+        EXPECT_EQ(std::count(shown.text.begin(), shown.text.end(), '\n'),
+                  std::count(c.page.begin(), c.page.end(), '\n') +
+                      static_cast<std::ptrdiff_t>(c.lineBreaks));
+        EXPECT_EQ(ZeroWidthSpaces(shown.text), c.wordBreaks);
+        EXPECT_EQ(shown.added.size(), c.lineBreaks + c.wordBreaks);
+        EXPECT_TRUE(IsValidUtf8(shown.text));
+        const std::vector<std::size_t> lengths = ShownLineLengths(shown);
+        EXPECT_LE(*std::max_element(lengths.begin(), lengths.end()), kLongestShownLine);
+        EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), c.page);
+    }
+}
+
+TEST(ShownPage, ALongLineBreaksAfterItsLastSpaceAndAWordAfterEveryPiece) {
+    // The 401st character falls in "cakes": the break goes after the space before it.
+    ShownPage shown = ShowPage(Repeated("tea ", 99) + "cakes and more");
+    ASSERT_EQ(shown.added, (std::vector<std::size_t>{396}));
+    EXPECT_EQ(shown.text.substr(392, 10), "tea \ncakes");
+
+    shown = ShowPage(std::string(70, 'x') + " tea");
+    EXPECT_EQ(shown.added, (std::vector<std::size_t>{8, 17, 26, 35, 44, 53, 62, 71}));
+    EXPECT_EQ(PageText(shown, 0, shown.added[0]), std::string(8, 'x'));
+}
+
+TEST(ShownPage, APartOfTheShownTextGivesThePagesOwnCharacters) {
+    const std::string page = std::string(500, 'x') + " caf\xC3\xA9";
+    const ShownPage shown = ShowPage(page);
+    ASSERT_FALSE(shown.added.empty());
+    ASSERT_NE(shown.text.find('\n'), std::string::npos);
+    const std::size_t end = CharacterCount(shown.text);
+    EXPECT_EQ(PageText(shown, end - 4, end), "caf\xC3\xA9");
+    EXPECT_EQ(PageText(shown, end - 2, end + 10), "f\xC3\xA9") << "a stretch past the end";
+    EXPECT_EQ(PageText(shown, 3, 3), "");
+    EXPECT_EQ(PageText(shown, shown.added[0], shown.added[0] + 1), "") << "an added character";
+    EXPECT_EQ(PageText(shown, 0, end).size(), page.size());
+}
+
+}  // namespace
+}  // namespace vpx::querybox
