@@ -324,7 +324,7 @@ TEST_F(OwnDocumentGuiTest, APageWithAVeryLongValueShowsAtOnceAndWhole) {
     ASSERT_TRUE(result) << "no result page in time; messages: " << messages.Text();
     x::Screenshot("querybox-long-value", *result);
 
-    x::Click(*result, 100, 60);  // into the page
+    // The page holds the dialog's first focus: the keys go to it, as the copy below shows.
     x::Keys(*result, "ctrl+End");
     x::Screenshot("querybox-long-value-end", *result);
     x::Keys(*result, "ctrl+a ctrl+c");
