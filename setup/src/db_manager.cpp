@@ -94,12 +94,16 @@ bool DbManager::Record(std::string_view dsn, std::string_view engine) {
         status = WriteDatabaseRegistry(dsn, engine);
     }
     if (status != registry::Status::Ok) {
-        ui::ShowMessage(FormatMessage(msg::RegistryWriteFailed, registry::StatusText(status)),
-                        Caption, ui::Icon::Warning);
-        storeUnusable_ = true;
+        StoreWriteFailed(status);
         return false;
     }
     return true;
+}
+
+void DbManager::StoreWriteFailed(registry::Status status) {
+    ui::ShowMessage(FormatMessage(msg::RegistryWriteFailed, registry::StatusText(status)), Caption,
+                    ui::Icon::Warning);
+    storeUnusable_ = true;
 }
 
 std::optional<std::string> DbManager::ReadRecorded() {

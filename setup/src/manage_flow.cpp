@@ -105,8 +105,7 @@ void DbManager::OnRemoveDatabase() {
     registry::Status status = WriteDatabaseRegistry("", "");
     connection_.close();
     if (status != registry::Status::Ok) {
-        Show(FormatMessage(msg::RegistryWriteFailed, registry::StatusText(status)));
-        storeUnusable_ = true;
+        StoreWriteFailed(status);
         return;
     }
     Show(msg::RemovedSuccessfully, ui::Icon::Information);

@@ -45,8 +45,9 @@ class RecordedConfig : public ::testing::Test {
         return outcome;
     }
 
-    Outcome Check() const {
-        return Run(Quoted(RECORDED_CONFIG_SCRIPT) + " " + Quoted(RECORD_CONFIG_PROGRAM));
+    Outcome Check(const std::string& environment = {}) const {
+        return Run(environment + Quoted(RECORDED_CONFIG_SCRIPT) + " " +
+                   Quoted(RECORD_CONFIG_PROGRAM));
     }
 
     void Record(const std::string& dsn, const std::string& engine) const {
@@ -85,6 +86,17 @@ TEST_F(RecordedConfig, WhatIsRecordedIsSaidByTheStatus) {
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, "");
     }
+}
+
+// The run command checks before it makes the registry folder: on a new machine there is none, and
+// that is nothing recorded, with nothing made by the check.
+TEST_F(RecordedConfig, NoRegistryFolderYetIsNothingRecordedAndStaysAbsent) {
+    const fs::path absent = output_.path() / "new-home" / "registry";
+    const Outcome outcome = Check("VPX_REGISTRY_DIR=" + Quoted(absent.string()) + " ");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_FALSE(fs::exists(absent.parent_path())) << "the check made no folder";
 }
 
 // A damaged store file, one another process keeps locked and one that cannot be opened: each

@@ -73,6 +73,8 @@ class DbManager {
     bool Record(std::string_view dsn, std::string_view engine);
     // ReadRecordedEngine, remembering a store that could not be read.
     std::optional<std::string> ReadRecorded();
+    // Says that the record could not be written (`status`), and remembers the store unusable.
+    void StoreWriteFailed(registry::Status status);
     void OpenAsAccount();
     void RemoveWhatWasMade(Engine engine, const Made& made);
     bool CreateOracleAccount(Made& made);
