@@ -329,16 +329,8 @@ std::vector<LaterPoints> SweepOwnPasses(std::span<RoutedLink* const> links) {
     return detail::CrossingSweep(links).TakeLaterPoints();
 }
 
-DiagramCrossings::DiagramCrossings(std::span<RoutedLink* const> links)
-    : later_(SweepOwnPasses(links)) {}
-
-void DiagramCrossings::Finish() {
-    RepeatLaterPoints(later_);
-    later_.clear();
-}
-
 void FindAllLinkCrossings(std::span<RoutedLink* const> links) {
-    DiagramCrossings(links).Finish();
+    RepeatLaterPoints(SweepOwnPasses(links));
 }
 
 }  // namespace vpx::links

@@ -231,18 +231,18 @@ void ExpectTheListsOfTheLinkByLinkPasses(uint32_t seed, int linkCount, Spread sp
             passing.push_back(link);
         }
     }
-    DiagramCrossings crossings(swept.all);
+    const std::vector<LaterPoints> later = SweepOwnPasses(swept.all);
     for (std::size_t k = 0; k < passing.size(); ++k) {
         if (ListsOf(std::vector<RoutedLink*>{passing[k]}) != afterOwnPass[k]) {
             ADD_FAILURE() << "seed " << seed << ": link " << k << " differs after its own pass";
             break;
         }
     }
-    crossings.Finish();
+    RepeatLaterPoints(later);
     EXPECT_TRUE(ListsOf(swept) == ListsOf(oracle)) << "seed " << seed << ": the lists differ";
 }
 
-TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPasses) {
+TEST(CrossingSweep, GivesTheListsOfTheLinkByLinkPasses) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         ExpectTheListsOfTheLinkByLinkPasses(seed, 5 + static_cast<int>(seed % 7) * 12, {});
     }
@@ -250,7 +250,7 @@ TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPasses) {
 
 // Diagrams of thousands of links over a wide area, which the sweep cuts into many columns and
 // bands: long links reach across several of them.
-TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPassesInLargeDiagrams) {
+TEST(CrossingSweep, GivesTheListsOfTheLinkByLinkPassesInLargeDiagrams) {
     struct Case {
         uint32_t seed;
         int links;
@@ -265,7 +265,7 @@ TEST(DiagramCrossings, GivesTheListsOfTheLinkByLinkPassesInLargeDiagrams) {
     }
 }
 
-TEST(DiagramCrossings, FindsCrossingsInTheRandomDiagrams) {
+TEST(CrossingSweep, FindsCrossingsInTheRandomDiagrams) {
     // Guards the oracle test against diagrams without crossings.
     RandomDiagram d(7, 80);
     FindAllLinkCrossings(d.all);
@@ -295,10 +295,10 @@ struct KeptAndFound {
     // compared while the links are drawn and after the paint.
     bool Paint() {
         const bool swept = crossings.BeginPaint(kept.all);
-        DiagramCrossings fresh(found.all);
+        const std::vector<LaterPoints> fresh = SweepOwnPasses(found.all);
         EXPECT_TRUE(ListsOf(kept) == ListsOf(found)) << "the lists the links are drawn with";
         crossings.FinishPaint(kept.all);
-        fresh.Finish();
+        RepeatLaterPoints(fresh);
         EXPECT_TRUE(ListsOf(kept) == ListsOf(found)) << "the lists after the paint";
         return swept;
     }

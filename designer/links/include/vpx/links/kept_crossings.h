@@ -12,8 +12,9 @@
 namespace vpx::links {
 
 // Each paint takes BeginPaint before it draws the links and FinishPaint after, over the same
-// links in diagram order. Together they leave every crossing list as DiagramCrossings does (each
-// link drawn with the lists of its own pass, every list as after the last pass at the end).
+// links in diagram order. Together they leave every crossing list as SweepOwnPasses and then
+// RepeatLaterPoints do (each link drawn with the lists of its own pass, every list as after the
+// last pass at the end).
 //
 // What the last FinishPaint left is remembered whole: the links and their order, which are self
 // loops, their rectangles, their segments (addresses, orientations, end points) and their

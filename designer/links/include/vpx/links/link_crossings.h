@@ -36,23 +36,6 @@ std::vector<LaterPoints> SweepOwnPasses(std::span<RoutedLink* const> links);
 // must be as SweepOwnPasses left them.
 void RepeatLaterPoints(std::span<const LaterPoints> later);
 
-// The crossings of the whole diagram for one paint of the view: the constructor gives each
-// link the lists that its own pass leaves it (SweepOwnPasses), which the view draws it with;
-// Finish then appends, in the order of the passes, the points that each link's pass adds to the
-// links before it, so that every list ends as after the last pass. In between, the lists are
-// only read.
-class DiagramCrossings {
-  public:
-    explicit DiagramCrossings(std::span<RoutedLink* const> links);
-    DiagramCrossings(const DiagramCrossings&) = delete;
-    DiagramCrossings& operator=(const DiagramCrossings&) = delete;
-
-    void Finish();
-
-  private:
-    std::vector<LaterPoints> later_;
-};
-
 // Both steps at once.
 void FindAllLinkCrossings(std::span<RoutedLink* const> links);
 
