@@ -189,6 +189,76 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
 
+// Ann has News (her default) and Weather; Weather is deleted by another designer while the
+// dialog shows it. Make Default on it says so under "Statewright" and leaves News her default.
+TEST_F(UsersGui, MakeDefaultOfAnApplicationDeletedSinceTheListWasFilledSaysSoAndKeepsTheDefault) {
+    Record();
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    c.execute(
+        "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values ('u', "
+        "'AppDsn', 'p')");
+    for (const char* app : {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)",
+                            "('Weather', 1, 'Forecast', 'weather', 'e', 'y', 0)"}) {
+        c.execute(std::string("insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, "
+                              "APP_KEYWORD, APP_STATUS, COMPILED, ACCESS_MODE) values ") +
+                  app);
+    }
+    c.execute("insert into state_transition select 0, 1, APP_ID, 2 from SMS_Application");
+    c.execute(
+        "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, App_User_Mobile_No) "
+        "values ('Ann', 'Lee', '4401')");
+    c.execute(
+        "insert into SMS_APPLICATION_APP_USER select a.APP_ID, u.APP_USER_ID, case a.APP_NAME "
+        "when 'News' then 'y' else 'n' end from SMS_Application a, APP_USER u");
+    const std::string defaults =
+        "select count(*) from SMS_APPLICATION_APP_USER p, SMS_Application a where p.APP_ID = "
+        "a.APP_ID and a.APP_NAME = 'News' and p.APP_DEFAULT = 'y'";
+    ASSERT_EQ(Count(c, defaults), 1);
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    auto provisioning = OpenFromUserMenu(*program, *main, "p", "User Application Provisioning");
+    ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
+    // The lists are filled before the dialog shows. Ann is selected; her applications show in
+    // the reverse of the order read, Weather at the top, which Home selects (seen only in the
+    // screenshot: on News, which stays, or on no row, no message would come).
+    gui::Keys(*provisioning, "Tab Home");
+    gui::Screenshot("make-default-weather-selected", *provisioning);
+
+    for (const char* sql : {"delete from SMS_APPLICATION_APP_USER where APP_ID = (select APP_ID "
+                            "from SMS_Application where APP_NAME = 'Weather')",
+                            "delete from state_transition where APP_ID = (select APP_ID from "
+                            "SMS_Application where APP_NAME = 'Weather')",
+                            "delete from SMS_Application where APP_NAME = 'Weather'"}) {
+        c.execute(sql);
+    }
+    // From the list: Grant, Revoke, then Make Default (enabled with an application selected).
+    ASSERT_TRUE(Showing(*program, *provisioning, "^User Application Provisioning$"));
+    gui::Keys(*provisioning, "Tab Tab Tab space");
+
+    gui::MessageLog log(messageLog_);
+    auto told = log.WaitForLine("no longer provisioned", 10s);
+    ASSERT_TRUE(told.has_value()) << log.Text();
+    EXPECT_EQ(*told,
+              "Statewright\tinformation\tok\tThe selected application is no longer provisioned "
+              "for this user. His default application has not been changed.");
+    auto box = gui::WaitForWindow(program->pid(), "^Statewright$", 10s);
+    ASSERT_TRUE(box.has_value()) << "the message box";
+    gui::Screenshot("make-default-no-longer-provisioned");
+    gui::Keys(*box, "Return");
+    ASSERT_TRUE(gui::WaitForNoWindow(program->pid(), "^Statewright$", 10s));
+
+    EXPECT_EQ(Count(c, defaults), 1) << "News stays Ann's default";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 1);
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER where APP_DEFAULT = 'y'"), 1);
+    c.close();
+    EXPECT_EQ(log.Lines().size(), 1u) << log.Text();
+    ASSERT_TRUE(CloseWithEscape(*program, *provisioning, "^User Application Provisioning$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
+}
+
 // A user whose stored name and number are not UTF-8 (written by a Latin-1 client) and one with a
 // 50-character first name: both show whole in Delete Users, and the first is deleted by his
 // exact bytes with his provisioning row.
