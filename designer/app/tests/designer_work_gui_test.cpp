@@ -406,6 +406,44 @@ TEST_F(DesignerWork, AVersion2DocumentShowsItsLinkWithItsArrowhead) {
     EXPECT_EQ(gui::PixelOf(shot, 352, 385), "srgb(128,0,0)") << "the arrowhead is drawn";
 }
 
+// A press on the handle of the link's horizontal segment with a hand's jitter along the segment
+// leaves the link where it was: the saved document stays unmodified and closes without asking.
+TEST_F(DesignerWork, ASegmentHandleJiggledAlongItsSegmentLeavesTheDocumentUnmodified) {
+    const std::filesystem::path file = RegisteredDocument(
+        "Jitter", {{{100, 100, 200, 160}, "Hi", true}, {{300, 250, 400, 310}, "Bye", false}},
+        vpx::ole::Rect{150, 130, 350, 280});
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Jitter");
+    ASSERT_FALSE(main.empty());
+    const auto written = std::filesystem::last_write_time(file);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(
+        gui::WaitFor([&] { return std::filesystem::last_write_time(file) != written; }, 10s))
+        << "the opened document is saved, so nothing is left to save";
+
+    // The link runs down from the first box, across under the second at (150..350, 330) and up
+    // into it; the canvas shows the document's (x, y) at (x + 2, y + 69) of the main window. The
+    // handle is a black square of 6 pixels on the middle of the segment.
+    constexpr int HandleX = 250 + 2;
+    constexpr int HandleY = 330 + 69;
+    ASSERT_TRUE(gui::WaitFor(
+        [&] { return gui::PixelAt(main, HandleX - 50, HandleY) == "srgb(0,0,0)"; }, 5s))
+        << "the link's horizontal segment shows";
+    ASSERT_EQ(gui::PixelAt(main, HandleX, HandleY - 2), "srgb(255,255,255)")
+        << "no handle shows before the link is selected";
+    gui::Click(main, HandleX - 50, HandleY);
+    ASSERT_TRUE(
+        gui::WaitFor([&] { return gui::PixelAt(main, HandleX, HandleY - 2) == "srgb(0,0,0)"; }, 5s))
+        << "the selected link shows its segment's handle";
+
+    gui::Drag(main, HandleX, HandleY, HandleX + 4, HandleY);  // only along the segment
+    gui::Screenshot("work-segment-jiggled");
+    Menu(main, "f", "c");
+    EXPECT_TRUE(gui::WaitFor([&] { return gui::WindowName(main) == "VPX Statewright"; }, 10s))
+        << "closed without a question";
+    EXPECT_EQ(MessagesHolding("Save changes"), 0u) << gui::MessageLog(messageLog_).Text();
+}
+
 TEST_F(DesignerWork, DrawingToolEndsWithItsDocument) {
     const std::filesystem::path first = RegisteredDocument("First");
     const std::filesystem::path next = RegisteredDocument("Next");
