@@ -3,7 +3,10 @@
 // leaves, and saves a screenshot of each dialog in the build's artifacts folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 #include "vpx/registry.h"
 #include "vpx/registry/testing/hive_file.h"
 #include "vpx/registry/testing/temp_dir.h"
+#include "vpx/setup/rules.h"
 #include "vpx/setup/texts.h"
 #include "vpx/ui/testing/x_driver.h"
 
@@ -32,6 +36,11 @@ namespace {
 std::string Bytes(const char* key, const char* name) {
     auto value = registry::ReadValue(registry::Hive::LocalMachine, key, name);
     return value.found() ? std::string(value->data.begin(), value->data.end()) : "<missing>";
+}
+
+std::string Upper(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
 }
 
 std::string Padded(const std::string& text, size_t size) {
@@ -53,7 +62,13 @@ class SchemionGui : public ::testing::Test {
         }
     }
 
-    void TearDown() override { program_.reset(); }
+    // The program ends first, so that nothing of it holds what tidy_ takes away.
+    void TearDown() override {
+        program_.reset();
+        if (tidy_) {
+            tidy_();
+        }
+    }
 
     fs::path odbc() const { return root_ / "odbc"; }
     fs::path messageLog() const { return root_ / "messages.log"; }
@@ -102,6 +117,16 @@ class SchemionGui : public ::testing::Test {
         WaitFor([&] { return Window(title).empty(); }, 5s);
     }
 
+    // The account that Schemion creates, as its settings name it.
+    static void WriteAccountSettings(const std::string& name, const std::string& password) {
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerKey, AccountNameValue,
+                                        name),
+                  registry::Status::Ok);
+        ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerKey,
+                                        AccountPasswordValue, password),
+                  registry::Status::Ok);
+    }
+
     int WaitForExit() {
         const std::optional<int> status = program_->WaitForExit(15s);
         EXPECT_TRUE(status.has_value()) << "schemion did not end";
@@ -112,6 +137,7 @@ class SchemionGui : public ::testing::Test {
     const fs::path root_ = temp_.path();
     vpx::registry::testing::ScopedRegistryFolder registry_;
     std::unique_ptr<vpx::ui::testing::Program> program_;
+    std::function<void()> tidy_;  // what a test made on the server, taken away even on failure
 };
 
 TEST_F(SchemionGui, AccessChosenAtStartUpRegistersTheServerFile) {
@@ -174,12 +200,7 @@ TEST_F(SchemionGui, CreatesAndRemovesTheSchemaOnSqlServer) {
     odbc::testing::ServerLock lock("VarunoPlexim");
     const std::string account = odbc::testing::UniqueName("gui");
     const std::string password = "pw" + odbc::testing::UniqueName("p");
-    ASSERT_EQ(
-        registry::WriteString(registry::Hive::LocalMachine, DesignerKey, AccountNameValue, account),
-        registry::Status::Ok);
-    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, DesignerKey, AccountPasswordValue,
-                                    password),
-              registry::Status::Ok);
+    ASSERT_NO_FATAL_FAILURE(WriteAccountSettings(account, password));
     const std::string dsn = TestDb::Dsn(odbc::Dialect::SqlServer);
     auto canLogIn = [&] {
         try {
@@ -246,6 +267,88 @@ TEST_F(SchemionGui, CreatesAndRemovesTheSchemaOnSqlServer) {
     EXPECT_EQ(rows.integer(0), 0);
 
     Screenshot(main, "schemion_main_dialog_after_remove");
+    Keys(main, "Escape");
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// A database named like the new account is someone else's on "Oracle": Create is refused with the
+// engine's name conflict, makes no account, runs no schema statement, records nothing and leaves
+// that database, its table and its row as they were.
+TEST_F(SchemionGui, OracleCreateRefusesADatabaseNamedLikeTheAccount) {
+    const std::string account = odbc::testing::UniqueName("gui");
+    const std::string password = "pw" + odbc::testing::UniqueName("p");
+    ASSERT_NO_FATAL_FAILURE(WriteAccountSettings(account, password));
+    const std::string upper = Upper(account);  // as Schemion names the account it creates
+    const std::string table = "`" + account + "`.kept";
+    auto admin = [] {
+        odbc::Connection connection;
+        connection.open(TestDb::AdminConnectionString(odbc::Dialect::SqlServer));
+        return connection;
+    };
+    auto scalar = [&](const std::string& sql, const odbc::Params& params = {}) -> std::string {
+        try {
+            odbc::Connection connection = admin();
+            auto rows = connection.query(sql, params, odbc::Rewrite::AsWritten);
+            return rows.next() ? rows.textOrEmpty(0) : "<no row>";
+        } catch (const odbc::DbError& error) {
+            return error.text();
+        }
+    };
+    tidy_ = [admin, account, upper] {
+        for (const std::string& sql : {"DROP USER IF EXISTS '" + account + "'@'%'",
+                                       "DROP USER IF EXISTS '" + upper + "'@'%'",
+                                       "DROP DATABASE IF EXISTS `" + account + "`"}) {
+            try {
+                admin().execute(sql, {}, odbc::Rewrite::AsWritten);
+            } catch (const odbc::DbError& error) {
+                ADD_FAILURE() << sql << ": " << error.text();
+            }
+        }
+    };
+    {
+        odbc::Connection connection = admin();
+        for (const std::string& sql :
+             {"CREATE DATABASE `" + account + "`", "CREATE TABLE " + table + " (id INT)",
+              "INSERT INTO " + table + " VALUES (42)"}) {
+            connection.execute(sql, {}, odbc::Rewrite::AsWritten);
+        }
+    }
+    const std::string dsn = TestDb::Dsn(odbc::Dialect::Oracle);
+    Start();
+
+    std::string engine = WaitWindow(EngineDialogCaption);
+    Keys(engine, "alt+o");  // "Oracle8x" is checked from the start
+    std::string main = WaitWindow("Varuno Plexim Database Management");
+    Type(main, dsn);
+    Keys(main, "Tab");
+    Type(main, TestDb::AdminUser());
+    Keys(main, "Tab");
+    Type(main, TestDb::AdminPassword());
+    Keys(main, "alt+i");
+    Keys(main, "alt+c");
+
+    const std::string conflict =
+        "ORA-01920: user name '" + upper + "' conflicts with another user or role name";
+    std::string shown = FormatMessage(msg::OracleAccountFailed, conflict);
+    for (std::size_t at = 0; (at = shown.find('\n', at)) != std::string::npos; at += 2) {
+        shown.replace(at, 1, "\\n");
+    }
+    EXPECT_EQ(WaitMessage(conflict), std::string("VPX Schemion\twarning\tok\t") + shown);
+    AnswerMessage("schemion_oracle_account_conflict_message");
+    EXPECT_EQ(vpx::ui::testing::MessageLog(messageLog()).Lines().size(), 1u)
+        << vpx::ui::testing::ReadFile(messageLog());
+
+    // Nothing was recorded before, and nothing is now.
+    EXPECT_EQ(Bytes(DesignerKey, UserDsnValue), "<missing>");
+    EXPECT_EQ(Bytes(DesignerKey, DatabaseServerValue), "<missing>");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mysql.user WHERE LOWER(User) = ?", {account}), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(LOWER(table_name)) FROM information_schema.tables "
+                     "WHERE table_schema = ?",
+                     {account}),
+              "kept")
+        << "no schema statement ran";
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(id) FROM " + table), "42");
+
     Keys(main, "Escape");
     EXPECT_EQ(WaitForExit(), 0);
 }
