@@ -28,10 +28,7 @@ UserList DeleteUsers::Load() {
         return list;
     }
     try {
-        odbc::ResultSet rows = database_.query("select  * from app_user;");
-        while (rows.next()) {
-            list.rows.push_back({rows.textOrEmpty(1), rows.textOrEmpty(2), rows.textOrEmpty(3)});
-        }
+        list.rows = ReadUserRows(database_);
         list.outcome = UserList::Outcome::Filled;
     } catch (const odbc::DbError&) {
         ui::ShowMessage(document::NoConfigDatabaseMessage, StatewrightCaptionStop,
@@ -70,14 +67,14 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
 }
 
 bool DeleteUsers::DeleteOne(const UserRow& user) {
-    // The user and his provisioning rows go together or not at all. His number is matched by the
-    // bytes the list read, whatever they show as, and exactly: another user's number may differ
-    // only in what the engine's comparison ignores.
+    // The user and his provisioning rows go together or not at all. He is the user of the key
+    // read with his row: another user may have the same number, or one the engine's comparison
+    // takes for it.
     bool userRow = false;
     try {
         odbc::Transaction transaction(database_);
         long deleted = 0;
-        if (const std::optional<std::int64_t> userId = UserIdByMobileNo(database_, user.mobileNo)) {
+        if (const std::optional<std::int64_t> userId = ListedUserId(database_, user)) {
             database_.execute("delete from SMS_APPLICATION_APP_USER where App_User_Id = ?",
                               {*userId});
             userRow = true;

@@ -20,7 +20,7 @@
 
 namespace vpx::admin {
 
-std::string ProvisionUserMobileNo;
+UserRow ProvisionUser;
 int DefaultAppRow = -1;
 
 namespace {
@@ -37,15 +37,6 @@ bool ReopenShowingDriverText(odbc::Connection& connection) {
         connection.close();
         return false;
     }
-}
-
-// The id of the user whose stored number is exactly `mobileNo`, read as a 32-bit id.
-std::optional<std::int32_t> UserIdOf(odbc::Connection& connection, const std::string& mobileNo) {
-    const std::optional<std::int64_t> id = UserIdByMobileNo(connection, mobileNo);
-    if (!id) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(*id);
 }
 
 // The id of the application of exactly that name: another application may hold the same name
@@ -85,10 +76,7 @@ std::optional<std::vector<UserRow>> UserProvisioning::Users() {
     }
     std::vector<UserRow> users;
     try {
-        odbc::ResultSet rows = database_.query("select  * from app_user;");
-        while (rows.next()) {
-            users.push_back({rows.textOrEmpty(1), rows.textOrEmpty(2), rows.textOrEmpty(3)});
-        }
+        users = ReadUserRows(database_);
     } catch (const odbc::DbError& error) {
         document::ShowDbError(error);
         users.clear();
@@ -97,7 +85,7 @@ std::optional<std::vector<UserRow>> UserProvisioning::Users() {
     return users;
 }
 
-std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileNo) {
+std::vector<AppRow> UserProvisioning::ProvisionedApps(const UserRow& user) {
     if (!ReopenShowingDriverText(database_)) {
         return {};
     }
@@ -110,11 +98,11 @@ std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileN
                             "in (select App_id from SMS_APPLICATION_APP_USER where App_User_Id = "
                             "?)";
     try {
-        const std::optional<std::int32_t> userId = UserIdOf(database_, mobileNo);
+        const std::optional<std::int64_t> userId = ListedUserId(database_, user);
         if (!userId) {
             return {};
         }
-        odbc::ResultSet rows = database_.query(sql, {std::int64_t{*userId}});
+        odbc::ResultSet rows = database_.query(sql, {*userId});
         return ReadApps(rows);
     } catch (const odbc::DbError& error) {
         if (error.text().find(AccessDistinctMemoError) == std::string::npos) {
@@ -124,16 +112,16 @@ std::vector<AppRow> UserProvisioning::ProvisionedApps(const std::string& mobileN
     }
 }
 
-int UserProvisioning::FindDefaultApp(const std::optional<std::string>& mobileNo,
+int UserProvisioning::FindDefaultApp(const std::optional<UserRow>& user,
                                      const std::vector<std::string>& listedNames, int current) {
-    if (!mobileNo) {
+    if (!user) {
         return current;
     }
     if (!database_.isOpen() && !ReopenShowingDriverText(database_)) {
         return current;
     }
     try {
-        std::optional<std::int32_t> userId = UserIdOf(database_, *mobileNo);
+        const std::optional<std::int64_t> userId = ListedUserId(database_, *user);
         if (!userId) {
             return -1;
         }
@@ -142,7 +130,7 @@ int UserProvisioning::FindDefaultApp(const std::optional<std::string>& mobileNo,
             "where SMS_APPLICATION.app_id = SMS_APPLICATION_APP_USER.app_id and "
             "SMS_APPLICATION_APP_USER.app_default = 'y' and SMS_APPLICATION_APP_USER.app_user_id "
             "= ?",
-            {std::int64_t{*userId}});
+            {*userId});
         if (!rows.next()) {
             return -1;
         }
@@ -153,7 +141,7 @@ int UserProvisioning::FindDefaultApp(const std::optional<std::string>& mobileNo,
 }
 
 UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std::string>& appName,
-                                                        const std::string& mobileNo) {
+                                                        const UserRow& user) {
     if (!ReopenShowingDriverText(database_)) {
         return RevokeResult::Failed;
     }
@@ -168,12 +156,12 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
     try {
         odbc::Transaction transaction(database_);
         const std::optional<std::int32_t> appId = AppIdByName(database_, *appName);
-        const std::optional<std::int32_t> userId =
-            appId ? UserIdOf(database_, mobileNo) : std::nullopt;
+        const std::optional<std::int64_t> userId =
+            appId ? ListedUserId(database_, user) : std::nullopt;
         if (appId && userId) {
             database_.execute(
                 "delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
-                {std::int64_t{*appId}, std::int64_t{*userId}});
+                {std::int64_t{*appId}, *userId});
         }
         transaction.commit();
     } catch (const odbc::DbError& error) {
@@ -184,9 +172,9 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
     return RevokeResult::Revoked;
 }
 
-bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
+bool UserProvisioning::MakeDefault(const std::optional<UserRow>& user,
                                    const std::optional<std::string>& appName) {
-    if (!mobileNo) {
+    if (!user) {
         document::Notice(SelectUserFirstMessage, MakeDefaultCaption);
         return false;
     }
@@ -197,10 +185,10 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
     if (!ReopenShowingDriverText(database_)) {
         return false;
     }
-    std::optional<std::int32_t> userId;
+    std::optional<std::int64_t> userId;
     std::optional<std::int32_t> appId;
     try {
-        userId = UserIdOf(database_, *mobileNo);
+        userId = ListedUserId(database_, *user);
         appId = AppIdByName(database_, *appName);
     } catch (const odbc::DbError& error) {
         document::ShowDbError(error);
@@ -216,7 +204,7 @@ bool UserProvisioning::MakeDefault(const std::optional<std::string>& mobileNo,
     }
     try {
         odbc::Transaction transaction(database_);
-        const odbc::Params ids{std::int64_t{*appId}, std::int64_t{*userId}};
+        const odbc::Params ids{std::int64_t{*appId}, *userId};
         database_.execute(
             "update SMS_APPLICATION_APP_USER set App_Default = 'y' where App_id = ? and "
             "App_User_Id = ?",
@@ -280,19 +268,19 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
     bool reading = true;
     try {
         odbc::Transaction transaction(connection);
-        std::optional<std::int32_t> userId = UserIdOf(connection, ProvisionUserMobileNo);
+        const std::optional<std::int64_t> userId = ListedUserId(connection, ProvisionUser);
         std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
         // The user's first application becomes his default, whatever a list on screen shows.
         bool first = true;
         if (userId) {
             odbc::ResultSet rows = connection.query(
                 "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?",
-                {std::int64_t{*userId}});
+                {*userId});
             first = rows.next() && rows.integer(0).value_or(0) == 0;
         }
         reading = false;
         // A user or an application that is gone has no id: the insert then fails on its key.
-        auto id = [](const std::optional<std::int32_t>& v) -> odbc::Param {
+        auto id = [](const auto& v) -> odbc::Param {
             return v ? odbc::Param{std::int64_t{*v}} : odbc::Param{odbc::Null{}};
         };
         connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",

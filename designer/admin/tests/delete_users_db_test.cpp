@@ -22,16 +22,20 @@ class DeleteUsersDb : public UsersDbTest {
             return;
         }
         news_ = AddApplication("News", "news", true);
-        const std::int64_t ann = AddUserRow("Ann", "Lee", "4401");
-        const std::int64_t bob = AddUserRow("Bob", "Stone", "4402");
-        AddUserRow("Cy", "Park", "4403");
+        ann_.id = AddUserRow("Ann", "Lee", "4401");
+        bob_.id = AddUserRow("Bob", "Stone", "4402");
+        cy_.id = AddUserRow("Cy", "Park", "4403");
         const std::int64_t dee = AddUserRow("Dee", "Moss", "4404");
-        Provision(news_, ann, "y");
-        Provision(news_, bob, "y");
+        Provision(news_, *ann_.id, "y");
+        Provision(news_, *bob_.id, "y");
         Provision(news_, dee, "y");
     }
 
     std::int64_t news_ = 0;
+    // The users' rows as the list reads them.
+    UserRow ann_{"Ann", "Lee", "4401"};
+    UserRow bob_{"Bob", "Stone", "4402"};
+    UserRow cy_{"Cy", "Park", "4403"};
 };
 
 TEST_P(DeleteUsersDb, LoadListsTheUsersAndKeepsTheConnectionOpen) {
@@ -46,7 +50,7 @@ TEST_P(DeleteUsersDb, LoadListsTheUsersAndKeepsTheConnectionOpen) {
     EXPECT_EQ(mobiles, (std::vector<std::string>{"4401", "4402", "4403", "4404"}));
     auto ann = std::ranges::find(list.rows, std::string("4401"), &UserRow::mobileNo);
     ASSERT_NE(ann, list.rows.end());
-    EXPECT_EQ(*ann, (UserRow{"Ann", "Lee", "4401"}));
+    EXPECT_EQ(*ann, ann_) << "with the key of his row";
     EXPECT_TRUE(db_->isOpen());
     EXPECT_TRUE(Shown().empty());
 }
@@ -54,8 +58,7 @@ TEST_P(DeleteUsersDb, LoadListsTheUsersAndKeepsTheConnectionOpen) {
 TEST_P(DeleteUsersDb, ThreeSelectedUsersGoWithTheirProvisioningAfterOneQuestion) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
-    DeleteOutcome outcome =
-        dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}, {"Cy", "Park", "4403"}});
+    DeleteOutcome outcome = dialog.Delete({ann_, bob_, cy_});
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 3u);
     EXPECT_EQ(ShownFull(), (std::vector<std::string>{std::string("VPX Statewright|question|") +
@@ -73,7 +76,7 @@ TEST_P(DeleteUsersDb, OneUserIsNamedInTheQuestionAndNoKeepsEverything) {
     messages.Push(ui::Answer::No);
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
-    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}});
+    DeleteOutcome outcome = dialog.Delete({ann_});
     EXPECT_FALSE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 0u);
     EXPECT_EQ(Shown(), (std::vector<std::string>{
@@ -94,7 +97,7 @@ TEST_P(DeleteUsersDb, FailedProvisioningDeleteRollsBackClosesAndStillSignals) {
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
     odbc::fault::FailAt(2, "SQLExecDirect");  // after the user's id, his provisioning rows
-    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}});
+    DeleteOutcome outcome = dialog.Delete({ann_, bob_});
     odbc::fault::Clear();
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 0u);
@@ -109,7 +112,7 @@ TEST_P(DeleteUsersDb, FailedProvisioningDeleteRollsBackClosesAndStillSignals) {
 
     // The connection stays closed: a further Delete fails and deletes nothing.
     ui::ScriptedMessages later;
-    outcome = dialog.Delete({{"Bob", "Stone", "4402"}});
+    outcome = dialog.Delete({bob_});
     EXPECT_EQ(outcome.removed, 0u);
     ASSERT_EQ(later.shown().size(), 2u);
     EXPECT_EQ(later.shown()[1].caption, "VPX Statewright");
@@ -122,7 +125,7 @@ TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithHisProvisioning) {
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
     odbc::fault::FailAt(3, "SQLExecDirect");  // the APP_USER row's delete
-    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}});
+    DeleteOutcome outcome = dialog.Delete({ann_, bob_});
     odbc::fault::Clear();
     EXPECT_EQ(outcome.removed, 0u);
     ASSERT_EQ(ShownFull().size(), 2u);
@@ -146,16 +149,17 @@ TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
             db.execute("delete from APP_USER");
             db.execute("update App_Reload set Users = NULL");
         }
-        for (const auto& [first, mobile] :
-             {std::pair<std::string, std::string>{"Ann", "4401"}, {"Bob", "4402"}}) {
-            Provision(news_, AddUserRow(first, "X", mobile), "y");
+        std::vector<UserRow> users{{"Ann", "X", "4401"}, {"Bob", "X", "4402"}};
+        for (UserRow& user : users) {
+            user.id = AddUserRow(user.firstName, user.lastName, user.mobileNo);
+            Provision(news_, *user.id, "y");
         }
         DeleteUsers dialog(*db_);
         ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
         const std::size_t seen = messages.shown().size();
         odbc::fault::Scope faults;
         odbc::fault::FailAt(nth);
-        const DeleteOutcome outcome = dialog.Delete({{"Ann", "X", "4401"}, {"Bob", "X", "4402"}});
+        const DeleteOutcome outcome = dialog.Delete(users);
         const bool fired = odbc::fault::Fired();
         odbc::fault::Clear();
         std::size_t gone = 0;
@@ -189,7 +193,8 @@ TEST_P(DeleteUsersDb, FailureAtAnyCallDeletesEachUserWholeOrNotAtAll) {
 TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
     const std::string first = "\x42\x61\x64\xC3\x28\x78";  // "Bad", a broken sequence, "(x"
     const std::string mobile = "\x34\x34\x37\x39\xFF\x30\x31";
-    Provision(news_, AddUserRowAsLatin1(first, "Bytes", mobile), "n");
+    const std::int64_t id = AddUserRowAsLatin1(first, "Bytes", mobile);
+    Provision(news_, id, "n");
     DeleteUsers dialog(*db_);
     UserList list = dialog.Load();
     auto row = std::ranges::find(list.rows, "Bytes", &UserRow::lastName);
@@ -198,7 +203,7 @@ TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
     EXPECT_EQ(DisplayText(row->mobileNo),
               "4479\xC3\xBF\x30\x31");
     if (engine() == document::EngineAccess) {
-        EXPECT_EQ(*row, (UserRow{first, "Bytes", mobile})) << "the file's bytes as they are";
+        EXPECT_EQ(*row, (UserRow{first, "Bytes", mobile, id})) << "the file's bytes as they are";
     }
 
     DeleteOutcome outcome = dialog.Delete({*row});
@@ -213,8 +218,8 @@ TEST_P(DeleteUsersDb, AUserWrittenInLatin1IsNamedAndDeletedByWhatIsListed) {
 }
 
 // Numbers that the engine's comparison takes for equal (a trailing blank, another letter case)
-// belong to different users: a delete removes exactly the user whose stored number it was given,
-// with his provisioning rows, and nobody else. The "Oracle" schema keeps numbers unique as its
+// belong to different users: a delete removes exactly the user of the row it was given, with his
+// provisioning rows, and nobody else. The "Oracle" schema keeps numbers unique as its
 // engine compares them, so there the second number is not stored and its delete removes nobody.
 TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
     const bool twinsStored = engine() != document::EngineOracle;
@@ -234,7 +239,7 @@ TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
         DeleteUsers dialog(*db_);
         ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
         ui::ScriptedMessages shown;
-        const DeleteOutcome outcome = dialog.Delete({{"Fay", "Gone", pair.deleted}});
+        const DeleteOutcome outcome = dialog.Delete({{"Fay", "Gone", pair.deleted, deleted}});
         EXPECT_EQ(outcome.removed, twinsStored ? 1u : 0u);
         if (!twinsStored) {
             EXPECT_EQ(shown.texts().back(), UserNotDeletedMessage("Fay", "Gone"));
@@ -244,11 +249,97 @@ TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
         EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {deleted}), 0);
         EXPECT_EQ(ProvisionedTo(deleted), std::vector<std::string>{});
 
-        EXPECT_EQ(dialog.Delete({{"Eve", "Kept", pair.kept}}).removed, 1u);
+        EXPECT_EQ(dialog.Delete({{"Eve", "Kept", pair.kept, kept}}).removed, 1u);
         EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {kept}), 0);
         EXPECT_EQ(ProvisionedTo(kept), std::vector<std::string>{});
     }
     EXPECT_EQ(Count("select count(*) from APP_USER"), 4) << "the users of the set-up stay";
+}
+
+// Ann One and Bob Two share one number (on "Oracle", which refuses that, Bob has his own). Each
+// chosen row deletes exactly its own user with his provisioning rows and his default, one by one
+// or both at once; the other stays with his. Bob deleted by another designer since the list was
+// read, or his key now carrying another number, is refused as a user who is not there, and Ann is
+// not deleted in his place.
+TEST_P(DeleteUsersDb, EachOfTwoUsersOfOneNumberIsDeletedAsChosen) {
+    const std::int64_t bank = AddApplication("Bank", "bank", true);
+    const Twins twins = AddTwins();
+    const std::vector<std::string> annRows{"Bank=n", "News=y"};
+    const std::vector<std::string> bobRows{"Bank=y"};
+    enum Twin { Ann, Bob };
+    enum class Meanwhile { Nothing, BobDeleted, BobRenumbered };  // by another designer
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Twin>> deletes;  // each Delete's selected rows, top first
+        Meanwhile meanwhile;
+        bool annStays;
+        bool bobStays;
+        std::size_t removed;
+    };
+    const Case cases[] = {
+        {"Bob", {{Bob}}, Meanwhile::Nothing, true, false, 1},
+        {"Ann", {{Ann}}, Meanwhile::Nothing, false, true, 1},
+        {"Bob, then Ann", {{Bob}, {Ann}}, Meanwhile::Nothing, false, false, 2},
+        {"both at once", {{Bob, Ann}}, Meanwhile::Nothing, false, false, 2},
+        {"Bob, deleted meanwhile", {{Bob}}, Meanwhile::BobDeleted, true, false, 0},
+        {"Bob, his key given another number meanwhile", {{Bob}}, Meanwhile::BobRenumbered, true,
+         true, 0},
+    };
+    UserRow ann = twins.ann;
+    UserRow bob = twins.bob;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {  // the twins afresh
+            odbc::Connection db = Connect();
+            db.execute("delete from SMS_APPLICATION_APP_USER where App_User_Id in (?, ?)",
+                       {*ann.id, *bob.id});
+            db.execute("delete from APP_USER where APP_USER_ID in (?, ?)", {*ann.id, *bob.id});
+        }
+        ann.id = AddUserRow(ann.firstName, ann.lastName, ann.mobileNo);
+        bob.id = AddUserRow(bob.firstName, bob.lastName, bob.mobileNo);
+        Provision(news_, *ann.id, "y");
+        Provision(bank, *ann.id, "n");
+        Provision(bank, *bob.id, "y");
+
+        DeleteUsers dialog(*db_);
+        const UserList list = dialog.Load();
+        ASSERT_EQ(std::ranges::count(list.rows, ann), 1) << "listed with the key of his row";
+        ASSERT_EQ(std::ranges::count(list.rows, bob), 1) << "listed with the key of his row";
+        if (c.meanwhile == Meanwhile::BobDeleted) {
+            Connect().execute("delete from SMS_APPLICATION_APP_USER where App_User_Id = ?",
+                              {*bob.id});
+            Connect().execute("delete from APP_USER where APP_USER_ID = ?", {*bob.id});
+        } else if (c.meanwhile == Meanwhile::BobRenumbered) {
+            Connect().execute(
+                "update APP_USER set APP_USER_MOBILE_NO = '5559' where APP_USER_ID = ?",
+                {*bob.id});
+        }
+        std::size_t removed = 0;
+        ui::ScriptedMessages shown;
+        for (const std::vector<Twin>& chosen : c.deletes) {
+            std::vector<UserRow> selected;
+            for (Twin twin : chosen) {
+                selected.push_back(twin == Ann ? ann : bob);
+            }
+            removed += dialog.Delete(selected).removed;
+        }
+        EXPECT_EQ(removed, c.removed);
+        if (c.removed == 0) {
+            EXPECT_EQ(shown.texts().back(), UserNotDeletedMessage("Bob", "Two"));
+        } else {
+            EXPECT_EQ(shown.texts().size(), c.deletes.size()) << "only the questions";
+        }
+        EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {*ann.id}),
+                  c.annStays ? 1 : 0);
+        EXPECT_EQ(ProvisionedTo(*ann.id), c.annStays ? annRows : std::vector<std::string>{});
+        EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {*bob.id}),
+                  c.bobStays ? 1 : 0);
+        EXPECT_EQ(ProvisionedTo(*bob.id), c.bobStays ? bobRows : std::vector<std::string>{});
+        EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID in (?, ?, ?)",
+                        {*ann_.id, *bob_.id, *cy_.id}),
+                  3)
+            << "the other users stay";
+    }
 }
 
 // A user whose row is no longer there (another designer deleted him, or his number does not match
@@ -260,7 +351,7 @@ TEST_P(DeleteUsersDb, ADeleteThatRemovesNoRowIsShownAsAFailure) {
         "delete from SMS_APPLICATION_APP_USER where App_User_Id in (select "
         "App_User_Id from APP_USER where APP_USER_MOBILE_NO = '4402')");
     Connect().execute("delete from APP_USER where APP_USER_MOBILE_NO = '4402'");
-    DeleteOutcome outcome = dialog.Delete({{"Bob", "Stone", "4402"}, {"Ann", "Lee", "4401"}});
+    DeleteOutcome outcome = dialog.Delete({bob_, ann_});
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 0u) << "the loop stops at the user who was not there";
     ASSERT_EQ(ShownFull().size(), 2u) << ::testing::PrintToString(ShownFull());
@@ -281,7 +372,7 @@ TEST_P(DeleteUsersDb, ALockedAccessFileIsReportedInUse) {
     odbc::Connection holder = Connect();
     holder.beginTrans();
     holder.execute("update App_Reload set Users = 'held'");
-    DeleteOutcome outcome = dialog.Delete({{"Ann", "Lee", "4401"}});
+    DeleteOutcome outcome = dialog.Delete({ann_});
     holder.rollback();
     EXPECT_EQ(outcome.removed, 0u);
     ASSERT_GE(messages.shown().size(), 2u);

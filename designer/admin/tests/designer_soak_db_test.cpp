@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,11 +261,21 @@ void AdminRound(int round, Report& report) {
     const NewUser user{"Soak", "User", "5551" + std::to_string(1000 + round)};
     session("add_user", [&] { return AddNewUser(user); });
     session("provisioning", [&] {
-        ProvisionUserMobileNo = user.mobileNo;
-        const GrantResult granted = GrantApplication(std::string("AdminOne"));
         odbc::Connection db;
         UserProvisioning dialog(db);
-        dialog.ProvisionedApps(user.mobileNo);
+        // The added user's row, as the dialog's list reads it.
+        std::optional<UserRow> added;
+        for (const UserRow& row : dialog.Users().value_or(std::vector<UserRow>{})) {
+            if (row.mobileNo == user.mobileNo) {
+                added = row;
+            }
+        }
+        if (!added) {
+            return false;
+        }
+        ProvisionUser = *added;
+        const GrantResult granted = GrantApplication(std::string("AdminOne"));
+        dialog.ProvisionedApps(*added);
         db.close();
         return granted == GrantResult::Granted || granted == GrantResult::AlreadyProvisioned;
     });

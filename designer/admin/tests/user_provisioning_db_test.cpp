@@ -27,7 +27,7 @@ class ProvisioningDb : public UsersDbTest {
         ann_ = AddUserRow("Ann", "Lee", "4401");
         bob_ = AddUserRow("Bob", "Stone", "4402");
         reloadBefore_ = ReloadRow();
-        ProvisionUserMobileNo = "4401";
+        ProvisionUser = Ann();
         DefaultAppRow = -1;
     }
 
@@ -36,10 +36,14 @@ class ProvisioningDb : public UsersDbTest {
         UsersDbTest::TearDown();
     }
 
+    // The users' rows as the list reads them.
+    UserRow Ann() const { return {"Ann", "Lee", "4401", ann_}; }
+    UserRow Bob() const { return {"Bob", "Stone", "4402", bob_}; }
+
     // The application names the list shows, in the order it shows them.
-    std::vector<std::string> Listed(const std::string& mobile) {
+    std::vector<std::string> Listed(const UserRow& user) {
         std::vector<std::string> names;
-        for (const AppRow& app : UserProvisioning(*db_).ProvisionedApps(mobile)) {
+        for (const AppRow& app : UserProvisioning(*db_).ProvisionedApps(user)) {
             names.insert(names.begin(), app.name);  // each row goes in at the top
         }
         return names;
@@ -58,14 +62,14 @@ TEST_P(ProvisioningDb, FirstGrantBecomesTheDefaultTheSecondDoesNot) {
     EXPECT_TRUE(Shown().empty());
 
     UserProvisioning dialog(*db_);
-    std::vector<AppRow> apps = dialog.ProvisionedApps("4401");
+    std::vector<AppRow> apps = dialog.ProvisionedApps(Ann());
     std::ranges::sort(apps, {}, &AppRow::name);
     EXPECT_EQ(apps,
               (std::vector<AppRow>{{"Bank", "bank", ""}, {"News", "news", "Headlines by SMS"}}));
     EXPECT_TRUE(db_->isOpen()) << "the connection stays open for the dialog's later reads";
     // The default's row is found by name, ignoring letter case.
-    EXPECT_EQ(dialog.FindDefaultApp("4401", {"Bank", "NEWS"}, 7), 1);
-    EXPECT_EQ(dialog.FindDefaultApp("4402", {"Bank"}, 7), -1) << "a user without a default";
+    EXPECT_EQ(dialog.FindDefaultApp(Ann(), {"Bank", "NEWS"}, 7), 1);
+    EXPECT_EQ(dialog.FindDefaultApp(Bob(), {"Bank"}, 7), -1) << "a user without a default";
     EXPECT_EQ(dialog.FindDefaultApp(std::nullopt, {"Bank"}, 7), 7) << "no user: unchanged";
     EXPECT_EQ(GrantSettleMilliseconds(), engine() == document::EngineAccess ? 2900 : 0);
 }
@@ -103,20 +107,20 @@ TEST_P(ProvisioningDb, RevokeRemovesTheApplicationFromTheSelectedUserOnly) {
     UserProvisioning dialog(*db_);
 
     messages.Push(ui::Answer::No);
-    EXPECT_EQ(dialog.Revoke("News", "4401"), UserProvisioning::RevokeResult::Declined);
+    EXPECT_EQ(dialog.Revoke("News", Ann()), UserProvisioning::RevokeResult::Declined);
     EXPECT_EQ(ShownFull(),
               (std::vector<std::string>{"VPX Statewright|question|Are you sure you want to "
                                         "revoke 'News'."}));
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n", "News=y"}));
 
-    EXPECT_EQ(dialog.Revoke("News", "4401"), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(dialog.Revoke("News", Ann()), UserProvisioning::RevokeResult::Revoked);
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=n"}))
         << "revoking the default leaves no default";
     EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"News=y"}));
-    EXPECT_EQ(dialog.FindDefaultApp("4401", Listed("4401"), 0), -1);
+    EXPECT_EQ(dialog.FindDefaultApp(Ann(), Listed(Ann()), 0), -1);
 
     ui::ScriptedMessages none;
-    EXPECT_EQ(dialog.Revoke(std::nullopt, "4401"), UserProvisioning::RevokeResult::NoApplication);
+    EXPECT_EQ(dialog.Revoke(std::nullopt, Ann()), UserProvisioning::RevokeResult::NoApplication);
     EXPECT_EQ(ShownFull().size(), 2u);
     EXPECT_EQ(none.texts(), (std::vector<std::string>{SelectApplicationFirstMessage}));
 }
@@ -129,26 +133,26 @@ TEST_P(ProvisioningDb, MakeDefaultLeavesExactlyOneDefaultAndItsRowIsFound) {
     Provision(bank, bob_, "y");
     Provision(news, bob_, "n");
     UserProvisioning dialog(*db_);
-    ASSERT_TRUE(dialog.MakeDefault("4401", "Bank"));
+    ASSERT_TRUE(dialog.MakeDefault(Ann(), "Bank"));
     EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"Bank=y", "News=n"}));
     EXPECT_EQ(Provisioned("4402"), (std::vector<std::string>{"Bank=y", "News=n"}))
         << "the other user's flags stay";
     EXPECT_TRUE(db_->isOpen()) << "reopened for finding the new default";
-    const std::vector<std::string> listed = Listed("4401");
-    const int row = dialog.FindDefaultApp("4401", listed, -1);
+    const std::vector<std::string> listed = Listed(Ann());
+    const int row = dialog.FindDefaultApp(Ann(), listed, -1);
     ASSERT_GE(row, 0);
     EXPECT_EQ(listed[static_cast<std::size_t>(row)], "Bank");
     EXPECT_TRUE(Shown().empty());
 
     struct Case {
-        std::optional<std::string> mobile;
+        std::optional<UserRow> user;
         std::optional<std::string> app;
         const char* message;
     };
     for (const Case& c : {Case{std::nullopt, "Bank", SelectUserFirstMessage},
-                          Case{"4401", std::nullopt, SelectApplicationFirstMessage}}) {
+                          Case{Ann(), std::nullopt, SelectApplicationFirstMessage}}) {
         ui::ScriptedMessages shown;
-        EXPECT_FALSE(dialog.MakeDefault(c.mobile, c.app));
+        EXPECT_FALSE(dialog.MakeDefault(c.user, c.app));
         ASSERT_EQ(shown.shown().size(), 1u);
         EXPECT_EQ(shown.shown()[0].caption, "Statewright");
         EXPECT_EQ(shown.shown()[0].text, c.message);
@@ -188,13 +192,13 @@ TEST_P(ProvisioningDb, MakeDefaultOfAnApplicationGoneSinceTheListKeepsTheDefault
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UserProvisioning dialog(*db_);
-        const std::vector<std::string> listed = Listed("4401");
+        const std::vector<std::string> listed = Listed(Ann());
         ASSERT_NE(std::ranges::find(listed, c.app), listed.end()) << "listed before it went";
         for (const std::string& sql : c.sql) {
             Connect().execute(sql, {std::string(c.app) == "Bank" ? bank : gone});
         }
         ui::ScriptedMessages shown;
-        EXPECT_FALSE(dialog.MakeDefault("4401", c.app)) << "nothing changed";
+        EXPECT_FALSE(dialog.MakeDefault(Ann(), c.app)) << "nothing changed";
         EXPECT_EQ(Provisioned("4401"), c.left);
         ASSERT_EQ(shown.shown().size(), 1u);
         EXPECT_EQ(shown.shown()[0].caption, "Statewright");
@@ -230,9 +234,9 @@ TEST_P(ProvisioningDb, TwinsAreGrantedAndRevokedEachByItsOwnName) {
     EXPECT_EQ(GrantApplication(twin), GrantResult::Granted) << "the other one is not his yet";
     EXPECT_EQ(Provisioned("4401"), flags("n", "y"));
     UserProvisioning dialog(*db_);
-    EXPECT_TRUE(dialog.MakeDefault("4401", twin));
+    EXPECT_TRUE(dialog.MakeDefault(Ann(), twin));
     EXPECT_EQ(Provisioned("4401"), flags("y", "n"));
-    EXPECT_EQ(dialog.Revoke(other, "4401"), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(dialog.Revoke(other, Ann()), UserProvisioning::RevokeResult::Revoked);
     EXPECT_EQ(Provisioned("4401"), flags("y", nullptr));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Are you sure you want to revoke '" + other +
                                                  "'."}))
@@ -240,9 +244,10 @@ TEST_P(ProvisioningDb, TwinsAreGrantedAndRevokedEachByItsOwnName) {
 }
 
 // Two users whose numbers the engine's comparison takes for equal ("4479010" and "4479010 "):
-// the list, grant, revoke, Make Default and the default's row each find exactly the user whose
-// stored number they are given. The "Oracle" schema keeps numbers unique as its engine compares
-// them, so there the second number is not stored, and nothing is found or changed by it.
+// the list, grant, revoke, Make Default and the default's row each find exactly the user of the
+// row they are given, his number as stored. The "Oracle" schema keeps numbers unique as its
+// engine compares them, so there the second user is not stored, and nothing is found or changed
+// for him.
 TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
     const bool twinsStored = engine() != document::EngineOracle;
     const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
@@ -258,15 +263,17 @@ TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
         Provision(bank, second, "y");
     }
     const std::vector<std::string> firstRows{"Bank=n", "News=y"};
+    const UserRow eve{"Eve", "Plain", plain, first};
+    const UserRow fay{"Fay", "Blank", blank, second};
     UserProvisioning dialog(*db_);
-    EXPECT_EQ(Listed(blank),
+    EXPECT_EQ(Listed(fay),
               twinsStored ? std::vector<std::string>{"Bank"} : std::vector<std::string>{});
-    EXPECT_EQ(dialog.FindDefaultApp(blank, {"News", "Bank"}, 7), twinsStored ? 1 : -1);
+    EXPECT_EQ(dialog.FindDefaultApp(fay, {"News", "Bank"}, 7), twinsStored ? 1 : -1);
 
     // Make Default of his own default: nothing of the other user's changes.
     {
         ui::ScriptedMessages shown;
-        EXPECT_EQ(dialog.MakeDefault(blank, "Bank"), twinsStored);
+        EXPECT_EQ(dialog.MakeDefault(fay, "Bank"), twinsStored);
         EXPECT_EQ(shown.texts(), twinsStored
                                      ? std::vector<std::string>{}
                                      : std::vector<std::string>{NoLongerProvisionedMessage});
@@ -275,22 +282,148 @@ TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"Bank=y"} : std::vector<std::string>{});
 
-    EXPECT_EQ(dialog.Revoke("Bank", blank), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(dialog.Revoke("Bank", fay), UserProvisioning::RevokeResult::Revoked);
     EXPECT_EQ(ProvisionedTo(first), firstRows) << "his Bank is not revoked with the other's";
     EXPECT_EQ(ProvisionedTo(second), std::vector<std::string>{});
 
-    ProvisionUserMobileNo = blank;
+    ProvisionUser = fay;
     EXPECT_EQ(GrantApplication("News"),
               twinsStored ? GrantResult::Granted : GrantResult::AlreadyProvisioned);
     EXPECT_EQ(ProvisionedTo(first), firstRows);
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"News=y"} : std::vector<std::string>{});
 
-    // And the plain number finds the plain user only.
-    EXPECT_TRUE(dialog.MakeDefault(plain, "Bank"));
+    // And the plain user's row finds him only.
+    EXPECT_TRUE(dialog.MakeDefault(eve, "Bank"));
     EXPECT_EQ(ProvisionedTo(first), (std::vector<std::string>{"Bank=y", "News=n"}));
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"News=y"} : std::vector<std::string>{});
+}
+
+// Ann One and Bob Two share one number (on "Oracle", which refuses that, Bob has his own), and
+// each has applications of his own. The list, the default's row, grant, revoke and Make Default
+// each work on the chosen one alone.
+TEST_P(ProvisioningDb, EachOfTwoUsersOfOneNumberIsProvisionedAsChosen) {
+    const Twins twins = AddTwins();
+    const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    const std::int64_t weather = AddApplication("Weather", "weather", true);
+    const std::vector<std::string> annRows{"Bank=n", "News=y"};
+    const std::vector<std::string> bobRows{"Bank=y", "Weather=n"};
+    const auto setUp = [&] {
+        Connect().execute("delete from SMS_APPLICATION_APP_USER where App_User_Id in (?, ?)",
+                          {*twins.ann.id, *twins.bob.id});
+        Provision(news, *twins.ann.id, "y");
+        Provision(bank, *twins.ann.id, "n");
+        Provision(bank, *twins.bob.id, "y");
+        Provision(weather, *twins.bob.id, "n");
+    };
+    setUp();
+    UserProvisioning dialog(*db_);
+    struct Listing {
+        const UserRow& user;
+        std::vector<std::string> apps;
+        const char* defaultApp;
+    };
+    for (const Listing& user : {Listing{twins.ann, {"Bank", "News"}, "News"},
+                                Listing{twins.bob, {"Bank", "Weather"}, "Bank"}}) {
+        SCOPED_TRACE(user.user.firstName);
+        std::vector<std::string> listed = Listed(user.user);
+        const int row = dialog.FindDefaultApp(user.user, listed, 7);
+        ASSERT_TRUE(row >= 0 && row < static_cast<int>(listed.size())) << row;
+        EXPECT_EQ(listed[static_cast<std::size_t>(row)], user.defaultApp);
+        std::ranges::sort(listed);
+        EXPECT_EQ(listed, user.apps);
+    }
+
+    using Action = std::function<bool(const UserRow&)>;
+    const auto grant = [](const char* app) -> Action {
+        return [app](const UserRow& user) {
+            ProvisionUser = user;
+            return GrantApplication(std::string(app)) == GrantResult::Granted;
+        };
+    };
+    const auto revoke = [&](const char* app) -> Action {
+        return [&dialog, app](const UserRow& user) {
+            return dialog.Revoke(std::string(app), user) ==
+                   UserProvisioning::RevokeResult::Revoked;
+        };
+    };
+    const auto makeDefault = [&](const char* app) -> Action {
+        return [&dialog, app](const UserRow& user) {
+            return dialog.MakeDefault(user, std::string(app));
+        };
+    };
+    struct Case {
+        const char* what;
+        bool bob;  // else Ann
+        Action run;
+        std::vector<std::string> after;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"grant Weather to Ann", false, grant("Weather"), {"Bank=n", "News=y", "Weather=n"}, 0},
+        {"grant News to Bob", true, grant("News"), {"Bank=y", "News=n", "Weather=n"}, 0},
+        {"revoke Bank from Ann", false, revoke("Bank"), {"News=y"}, 1},
+        {"revoke Bank from Bob", true, revoke("Bank"), {"Weather=n"}, 1},
+        {"Make Default Bank for Ann", false, makeDefault("Bank"), {"Bank=y", "News=n"}, 0},
+        {"Make Default Weather for Bob", true, makeDefault("Weather"), {"Bank=n", "Weather=y"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUp();
+        ui::ScriptedMessages shown;
+        EXPECT_TRUE(c.run(c.bob ? twins.bob : twins.ann));
+        EXPECT_EQ(shown.texts().size(), c.questions) << ::testing::PrintToString(shown.texts());
+        EXPECT_EQ(ProvisionedTo(*twins.ann.id), c.bob ? annRows : c.after);
+        EXPECT_EQ(ProvisionedTo(*twins.bob.id), c.bob ? c.after : bobRows);
+    }
+    EXPECT_EQ(Provisioned("4401"), std::vector<std::string>{}) << "Ann Lee has nothing";
+}
+
+// Bob Two, who shares Ann One's number, was deleted by another designer since the list was filled,
+// or his key now carries another number: nothing finds Ann in his place. His list is empty
+// and has no default, Make Default says he no longer has the application, revoke removes
+// nothing, and a grant writes nothing (refused as one already there).
+TEST_P(ProvisioningDb, ATwinGoneSinceTheListWasFilledIsNotReplacedByTheOther) {
+    const Twins twins = AddTwins();
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Provision(bank, *twins.ann.id, "y");
+    Provision(bank, *twins.bob.id, "y");
+    struct Case {
+        const char* what;
+        std::vector<std::string> sql;  // each with Bob's key as its parameter
+        std::vector<std::string> bobLeft;
+    };
+    const Case cases[] = {
+        {"renumbered",
+         {"update APP_USER set APP_USER_MOBILE_NO = '5559' where APP_USER_ID = ?"},
+         {"Bank=y"}},
+        {"deleted",
+         {"delete from SMS_APPLICATION_APP_USER where App_User_Id = ?",
+          "delete from APP_USER where APP_USER_ID = ?"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& sql : c.sql) {
+            Connect().execute(sql, {*twins.bob.id});
+        }
+        UserProvisioning dialog(*db_);
+        ui::ScriptedMessages shown;
+        EXPECT_EQ(Listed(twins.bob), std::vector<std::string>{});
+        EXPECT_EQ(dialog.FindDefaultApp(twins.bob, {"Bank"}, 7), -1);
+        EXPECT_FALSE(dialog.MakeDefault(twins.bob, "Bank"));
+        EXPECT_EQ(dialog.Revoke("Bank", twins.bob), UserProvisioning::RevokeResult::Revoked);
+        ProvisionUser = twins.bob;
+        EXPECT_EQ(GrantApplication("News"), GrantResult::AlreadyProvisioned);
+        EXPECT_EQ(shown.texts(),
+                  (std::vector<std::string>{NoLongerProvisionedMessage,
+                                            "Are you sure you want to revoke 'Bank'.",
+                                            AlreadyProvisionedMessage}));
+        EXPECT_EQ(ProvisionedTo(*twins.ann.id), std::vector<std::string>{"Bank=y"});
+        EXPECT_EQ(ProvisionedTo(*twins.bob.id), c.bobLeft);
+    }
 }
 
 // A failure before the commit changes nothing and is reported as such; a failed reopen after
@@ -320,7 +453,7 @@ TEST_P(ProvisioningDb, FailedMakeDefaultIsShownAndReportedAsTheDataStands) {
         UserProvisioning dialog(*db_);
         odbc::fault::Scope faults;
         odbc::fault::FailAt(c.nth, c.function);
-        EXPECT_EQ(dialog.MakeDefault("4401", "Bank"), c.changed);
+        EXPECT_EQ(dialog.MakeDefault(Ann(), "Bank"), c.changed);
         ASSERT_TRUE(odbc::fault::Fired());
         odbc::fault::Clear();
         EXPECT_EQ(Provisioned("4401"), c.rows);
@@ -348,13 +481,13 @@ TEST_P(ProvisioningDb, FailureAtAnyCallOfGrantRevokeOrMakeDefaultLeavesBeforeOrA
          {"Bank=n", "News=y"},
          {"News=y"},
          [this] {
-             return UserProvisioning(*db_).Revoke("Bank", "4401") ==
+             return UserProvisioning(*db_).Revoke("Bank", Ann()) ==
                     UserProvisioning::RevokeResult::Revoked;
          }},
         {"make default",
          {"Bank=n", "News=y"},
          {"Bank=y", "News=n"},
-         [this] { return UserProvisioning(*db_).MakeDefault("4401", "Bank"); }},
+         [this] { return UserProvisioning(*db_).MakeDefault(Ann(), "Bank"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,7 +531,7 @@ TEST_P(ProvisioningDb, UsersAndThePickerList) {
     std::optional<std::vector<UserRow>> users = dialog.Users();
     ASSERT_TRUE(users.has_value());
     std::ranges::sort(*users, {}, &UserRow::mobileNo);
-    EXPECT_EQ(*users, (std::vector<UserRow>{{"Ann", "Lee", "4401"}, {"Bob", "Stone", "4402"}}));
+    EXPECT_EQ(*users, (std::vector<UserRow>{Ann(), Bob()})) << "each with the key of his row";
     EXPECT_FALSE(db_->isOpen()) << "closed after the users are read";
 
     std::optional<std::vector<AppRow>> compiled = CompiledApps();
@@ -415,7 +548,7 @@ TEST_P(ProvisioningDb, FailedRefillIsShownAndLeavesTheListEmpty) {
     UserProvisioning dialog(*db_);
     odbc::fault::Scope faults;
     odbc::fault::FailAt(ExecsPerOpen() + 1, "SQLExecDirect");  // after the reopen
-    EXPECT_TRUE(dialog.ProvisionedApps("4401").empty());
+    EXPECT_TRUE(dialog.ProvisionedApps(Ann()).empty());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].caption, "VPX Statewright");
     EXPECT_NE(messages.shown()[0].text.find("Injected failure"), std::string::npos);

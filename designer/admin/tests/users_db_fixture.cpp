@@ -55,6 +55,18 @@ std::int64_t UsersDbTest::AddUserRowOn(odbc::Connection& on, const std::string& 
     return rows.integer(0).value_or(-1);
 }
 
+UsersDbTest::Twins UsersDbTest::AddTwins() {
+    Twins twins{{"Ann", "One", "5550"}, {"Bob", "Two", "5550"}};
+    twins.ann.id = AddUserRow("Ann", "One", "5550");
+    if (!sqlServerOrAccess()) {
+        EXPECT_THROW(AddUserRow("Bob", "Two", "5550"), odbc::DbError)
+            << "the Oracle schema keeps one user per number";
+        twins.bob.mobileNo = "5551";
+    }
+    twins.bob.id = AddUserRow("Bob", "Two", twins.bob.mobileNo);
+    return twins;
+}
+
 std::int64_t UsersDbTest::AddApplication(const std::string& name, const std::string& keyword,
                                          bool compiled,
                                          const std::optional<std::string>& synopsis) {

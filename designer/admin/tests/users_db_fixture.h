@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_db_fixture.h"
+#include "vpx/admin/user_lookup.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
 #include "vpx/ui/message.h"
@@ -29,6 +30,14 @@ class UsersDbTest : public document::testing::ConfigDbTest {
     // keeps the bytes, MariaDB keeps the characters that they are in Latin-1.
     std::int64_t AddUserRowAsLatin1(const std::string& first, const std::string& last,
                                     const std::string& mobile);
+    // Two users of one number, Ann One and Bob Two, as the lists read them: both have 5550 on
+    // "SQL Server" and "Access", whose schemas let them share it. The "Oracle" schema refuses
+    // that (checked here); Bob has 5551 there.
+    struct Twins {
+        UserRow ann;
+        UserRow bob;
+    };
+    Twins AddTwins();
     // Registers an application (and its data-source row); `compiled` gives it a transition.
     std::int64_t AddApplication(const std::string& name, const std::string& keyword, bool compiled,
                                 const std::optional<std::string>& synopsis = {});

@@ -1,5 +1,5 @@
 // "Compiled Applications": the picker of the provisioning dialog's Grant Application. Its OK
-// provisions the selected application to the user of ProvisionUserMobileNo.
+// provisions the selected application to the user ProvisionUser.
 #pragma once
 
 #include <wx/dialog.h>

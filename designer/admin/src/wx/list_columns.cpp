@@ -10,14 +10,26 @@
 namespace vpx::admin {
 namespace {
 
-// The bytes of the list's rows, by the index each row carries as its item data.
+// The bytes of the list's rows and the keys of the database rows they show, by the index each
+// row carries as its item data.
 class StoredRows : public wxClientData {
   public:
-    std::vector<std::vector<std::string>> rows;
+    struct Row {
+        std::vector<std::string> texts;
+        std::optional<std::int64_t> key;
+    };
+    std::vector<Row> rows;
 };
 
 StoredRows* StoreOf(const wxListCtrl& list) {
     return dynamic_cast<StoredRows*>(list.GetClientObject());
+}
+
+// The stored row behind a list row; null when the list keeps none for it.
+const StoredRows::Row* StoredRowOf(const wxListCtrl& list, long row) {
+    const StoredRows* store = StoreOf(list);
+    const auto index = static_cast<std::size_t>(list.GetItemData(row));
+    return store != nullptr && index < store->rows.size() ? &store->rows[index] : nullptr;
 }
 
 // Room between a cell's text and its column's edge.
@@ -87,7 +99,8 @@ void FitListColumns(wxListCtrl& list, std::span<const ListColumn> columns) {
     }
 }
 
-long InsertStoredRow(wxListCtrl& list, long at, const std::vector<std::string>& texts) {
+long InsertStoredRow(wxListCtrl& list, long at, const std::vector<std::string>& texts,
+                     std::optional<std::int64_t> key) {
     StoredRows* store = StoreOf(list);
     if (store == nullptr) {
         store = new StoredRows;
@@ -95,7 +108,7 @@ long InsertStoredRow(wxListCtrl& list, long at, const std::vector<std::string>& 
     } else if (list.GetItemCount() == 0) {
         store->rows.clear();
     }
-    store->rows.push_back(texts);
+    store->rows.push_back({texts, key});
     const long row =
         list.InsertItem(at, texts.empty() ? wxString() : wxString::FromUTF8(DisplayText(texts[0])));
     for (std::size_t column = 1; column < texts.size(); ++column) {
@@ -106,13 +119,16 @@ long InsertStoredRow(wxListCtrl& list, long at, const std::vector<std::string>& 
 }
 
 std::string StoredText(const wxListCtrl& list, long row, int column) {
-    const StoredRows* store = StoreOf(list);
-    const auto index = static_cast<std::size_t>(list.GetItemData(row));
-    if (store == nullptr || index >= store->rows.size() ||
-        static_cast<std::size_t>(column) >= store->rows[index].size()) {
+    const StoredRows::Row* stored = StoredRowOf(list, row);
+    if (stored == nullptr || static_cast<std::size_t>(column) >= stored->texts.size()) {
         return list.GetItemText(row, column).utf8_string();
     }
-    return store->rows[index][static_cast<std::size_t>(column)];
+    return stored->texts[static_cast<std::size_t>(column)];
+}
+
+std::optional<std::int64_t> StoredKey(const wxListCtrl& list, long row) {
+    const StoredRows::Row* stored = StoredRowOf(list, row);
+    return stored != nullptr ? stored->key : std::nullopt;
 }
 
 long InsertAppRow(wxListCtrl& list, long at, const AppRow& app) {
@@ -124,11 +140,12 @@ AppRow StoredAppRow(const wxListCtrl& list, long row) {
 }
 
 long InsertUserRow(wxListCtrl& list, long at, const UserRow& user) {
-    return InsertStoredRow(list, at, {user.firstName, user.lastName, user.mobileNo});
+    return InsertStoredRow(list, at, {user.firstName, user.lastName, user.mobileNo}, user.id);
 }
 
 UserRow StoredUserRow(const wxListCtrl& list, long row) {
-    return {StoredText(list, row, 0), StoredText(list, row, 1), StoredText(list, row, 2)};
+    return {StoredText(list, row, 0), StoredText(list, row, 1), StoredText(list, row, 2),
+            StoredKey(list, row)};
 }
 
 }  // namespace vpx::admin

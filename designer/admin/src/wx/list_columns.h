@@ -5,6 +5,8 @@
 #include <wx/listctrl.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,13 +34,18 @@ void AddListColumns(wxListCtrl& list, std::span<const ListColumn> columns);
 void FitListColumns(wxListCtrl& list, std::span<const ListColumn> columns);
 
 // Puts a row of stored texts at `at`, each shown as DisplayText shows it; the bytes stay with
-// the row. Returns the row.
-long InsertStoredRow(wxListCtrl& list, long at, const std::vector<std::string>& texts);
+// the row, and so does the key of the database row it shows, when given. Returns the row.
+long InsertStoredRow(wxListCtrl& list, long at, const std::vector<std::string>& texts,
+                     std::optional<std::int64_t> key = std::nullopt);
 // The bytes a cell of a row put by InsertStoredRow came from.
 std::string StoredText(const wxListCtrl& list, long row, int column);
+// The key kept with a row put by InsertStoredRow; none when it was given none.
+std::optional<std::int64_t> StoredKey(const wxListCtrl& list, long row);
 
 long InsertAppRow(wxListCtrl& list, long at, const AppRow& app);
 AppRow StoredAppRow(const wxListCtrl& list, long row);
+// A user's row keeps his key: the actions on the row work on him, not on another user of the
+// same number.
 long InsertUserRow(wxListCtrl& list, long at, const UserRow& user);
 UserRow StoredUserRow(const wxListCtrl& list, long row);
 

@@ -107,12 +107,12 @@ void CUserProvisioningDlg::SelectUser(long row) {
     SelectRow(*users_, row);
 }
 
-std::optional<std::string> CUserProvisioningDlg::SelectedUserMobileNo() const {
+std::optional<UserRow> CUserProvisioningDlg::SelectedUser() const {
     long row = SelectedRow(*users_);
     if (row == -1) {
         return std::nullopt;
     }
-    return StoredText(*users_, row, 2);
+    return StoredUserRow(*users_, row);
 }
 
 std::optional<std::string> CUserProvisioningDlg::SelectedAppName() const {
@@ -141,7 +141,7 @@ void CUserProvisioningDlg::OnUserSelectionChanged(wxListEvent&) {
 void CUserProvisioningDlg::OnClickUserList() {
     apps_->DeleteAllItems();
     DefaultAppRow = -1;
-    for (const AppRow& app : provisioning_.ProvisionedApps(SelectedUserMobileNo().value_or(""))) {
+    for (const AppRow& app : provisioning_.ProvisionedApps(SelectedUser().value_or(UserRow{}))) {
         InsertAppRow(*apps_, 0, app);
     }
     FitListColumns(*apps_, AppListColumns);
@@ -154,7 +154,7 @@ void CUserProvisioningDlg::FindDefaultApp() {
     for (long row = 0; row < apps_->GetItemCount(); ++row) {
         names.push_back(StoredText(*apps_, row, 0));
     }
-    DefaultAppRow = provisioning_.FindDefaultApp(SelectedUserMobileNo(), names, DefaultAppRow);
+    DefaultAppRow = provisioning_.FindDefaultApp(SelectedUser(), names, DefaultAppRow);
     PaintDefaultRow();
 }
 
@@ -178,7 +178,7 @@ void CUserProvisioningDlg::OnGrantApplication(wxCommandEvent&) {
         ui::ShowMessage(SelectUserMessage, StatewrightCaption, ui::Icon::Information);
         return;
     }
-    ProvisionUserMobileNo = StoredText(*users_, user, 2);
+    ProvisionUser = StoredUserRow(*users_, user);
     ProvisioningDlgWindow = this;
     {
         CCompiledAppsDlg picker(this);
@@ -196,7 +196,7 @@ void CUserProvisioningDlg::OnGrantApplication(wxCommandEvent&) {
 
 void CUserProvisioningDlg::OnRevokeApplication(wxCommandEvent&) {
     const long app = SelectedRow(*apps_);
-    switch (provisioning_.Revoke(SelectedAppName(), SelectedUserMobileNo().value_or(""))) {
+    switch (provisioning_.Revoke(SelectedAppName(), SelectedUser().value_or(UserRow{}))) {
         case UserProvisioning::RevokeResult::Failed:
             return;
         case UserProvisioning::RevokeResult::Declined:
@@ -215,7 +215,7 @@ void CUserProvisioningDlg::OnRevokeApplication(wxCommandEvent&) {
 }
 
 void CUserProvisioningDlg::OnMakeDefault(wxCommandEvent&) {
-    if (provisioning_.MakeDefault(SelectedUserMobileNo(), SelectedAppName())) {
+    if (provisioning_.MakeDefault(SelectedUser(), SelectedAppName())) {
         Refresh();
         if (provisioning_.Connected()) {  // a failed reopen has been shown: stop there
             FindDefaultApp();

@@ -43,7 +43,8 @@ class CUserProvisioningDlg : public wxDialog {
     // Red for the default application's row, black for the others.
     void PaintDefaultRow();
 
-    std::optional<std::string> SelectedUserMobileNo() const;
+    // The selected user's row with his key; none when no user is selected.
+    std::optional<UserRow> SelectedUser() const;
     std::optional<std::string> SelectedAppName() const;
     void SelectUser(long row);
 

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "vpx/admin/user_lookup.h"
+
 namespace vpx::odbc {
 class Connection;
 }
 
 namespace vpx::admin {
-
-// One user as the user lists hold him: first name, last name, mobile number, each the bytes the
-// database stored (shown through DisplayText, matched as they are).
-struct UserRow {
-    std::string firstName;
-    std::string lastName;
-    std::string mobileNo;
-    bool operator==(const UserRow&) const = default;
-};
 
 struct UserList {
     enum class Outcome {
@@ -47,9 +40,10 @@ class DeleteUsers {
 
     // The set-up check, the (re)opening of the connection and "select  * from app_user;".
     UserList Load();
-    // Deletes the selected users (top of the list first) after one question; stops at the
-    // first database error, which has been shown and has closed the connection, and at the first
-    // user whose row was not there, which has been shown.
+    // Deletes the selected users (top of the list first) after one question, each the user of
+    // his row's key; stops at the first database error, which has been shown and has closed the
+    // connection, and at the first user whose row was not there (or whose key now carries
+    // another number), which has been shown.
     DeleteOutcome Delete(const std::vector<UserRow>& selected);
 
   private:

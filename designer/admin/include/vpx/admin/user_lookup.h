@@ -1,9 +1,11 @@
-// Finding a mobile user by his number as the database stores it.
+// The users as the lists read them, and finding a user again: by the key read with his row, or
+// by his number as the database stores it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vpx::odbc {
 class Connection;
@@ -11,9 +13,31 @@ class Connection;
 
 namespace vpx::admin {
 
+// One user as the user lists hold him: first name, last name, mobile number, each the bytes the
+// database stored (shown through DisplayText, matched as they are), and the key of his row.
+struct UserRow {
+    std::string firstName;
+    std::string lastName;
+    std::string mobileNo;
+    // APP_USER_ID as read with the row: the user every action on the row works on, also where
+    // another user has the same number. None for a row not read from the database.
+    std::optional<std::int64_t> id = std::nullopt;
+    bool operator==(const UserRow&) const = default;
+};
+
+// The rows of "select  * from app_user;", in the order the statement returns them. Throws
+// odbc::DbError.
+std::vector<UserRow> ReadUserRows(odbc::Connection& db);
+
+// The key of the user's row while APP_USER still holds that key with the number the list read,
+// byte for byte; none when the row has no key, is gone (another designer deleted him) or its key
+// now carries another number. Throws odbc::DbError.
+std::optional<std::int64_t> ListedUserId(odbc::Connection& db, const UserRow& user);
+
 // The APP_USER_ID of the first APP_USER row whose stored number is exactly `mobileNo`, byte for
 // byte; none when no row's is. The engines' own comparison ignores trailing blanks (and, in their
-// usual collations, letter case), so it would also find other users. Throws odbc::DbError.
+// usual collations, letter case), so it would also find other users. Several users may share one
+// number: where a listed row is at hand, ListedUserId finds the one chosen. Throws odbc::DbError.
 std::optional<std::int64_t> UserIdByMobileNo(odbc::Connection& db, const std::string& mobileNo);
 
 }  // namespace vpx::admin

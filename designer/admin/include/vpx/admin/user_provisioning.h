@@ -16,8 +16,8 @@ class Connection;
 
 namespace vpx::admin {
 
-// The mobile number of the user selected when Grant was pressed; the picker reads it.
-extern std::string ProvisionUserMobileNo;
+// The user selected when Grant was pressed (his row with its key); the picker reads it.
+extern UserRow ProvisionUser;
 // The row of the application list that shows the selected user's default application; -1 when
 // no row does.
 extern int DefaultAppRow;
@@ -36,22 +36,26 @@ class UserProvisioning {
     // after a failed statement, which has been shown), then the connection is closed. nullopt:
     // the dialog closes before it is shown.
     std::optional<std::vector<UserRow>> Users();
-    // The applications provisioned to the user with this mobile number (the connection is
-    // reopened and stays open); empty after a failure, which has been shown where it should be.
-    std::vector<AppRow> ProvisionedApps(const std::string& mobileNo);
+    // Each action below works on the user of the row's key while that key still carries the
+    // row's number (ListedUserId); for a user deleted or renumbered since the list was filled it
+    // finds nobody, and acts on nobody in his place.
+
+    // The applications provisioned to the user (the connection is reopened and stays open);
+    // empty after a failure, which has been shown where it should be.
+    std::vector<AppRow> ProvisionedApps(const UserRow& user);
     // DefaultAppRow for the user among the listed application names; `current` when there is
     // no user or the default's statement cannot run.
-    int FindDefaultApp(const std::optional<std::string>& mobileNo,
+    int FindDefaultApp(const std::optional<UserRow>& user,
                        const std::vector<std::string>& listedNames, int current);
 
     enum class RevokeResult { Failed, NoApplication, Declined, Revoked };
     // Revokes the application (found by its exact name) from the user after asking.
-    RevokeResult Revoke(const std::optional<std::string>& appName, const std::string& mobileNo);
+    RevokeResult Revoke(const std::optional<std::string>& appName, const UserRow& user);
     // Makes the application the user's only default, only while the user still has it (else
     // nothing changes and the user is told). True when the default changed; the connection is
     // then opened again for FindDefaultApp, and a failed reopen has been shown and leaves it
     // closed. The application is found by its exact name.
-    bool MakeDefault(const std::optional<std::string>& mobileNo,
+    bool MakeDefault(const std::optional<UserRow>& user,
                      const std::optional<std::string>& appName);
     // Whether the connection is open (after MakeDefault: whether its reopen succeeded).
     bool Connected() const;
@@ -71,8 +75,8 @@ enum class GrantResult {
     Failed,              // a database error was shown; the picker stays open
     AlreadyProvisioned,  // the user has it already; the picker stays open
 };
-// Provisions `appName` (found by its exact name) to the user ProvisionUserMobileNo, as his
-// default when the database holds no application of his yet (read in the same transaction).
+// Provisions `appName` (found by its exact name) to the user ProvisionUser, as his default when
+// the database holds no application of his yet (read in the same transaction).
 GrantResult GrantApplication(const std::optional<std::string>& appName);
 // How long the dialog pauses after a grant before reading the default again: 2900 ms on Access,
 // none on the other engines.
