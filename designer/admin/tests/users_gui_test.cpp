@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 #include "designer_gui_fixture.h"
@@ -32,6 +33,30 @@ class UsersGui : public DesignerGuiTest {
     static long Count(vpx::odbc::Connection& c, const std::string& sql) {
         vpx::odbc::ResultSet rows = c.query(sql);
         return rows.next() ? static_cast<long>(rows.integer(0).value_or(-1)) : -1;
+    }
+
+    // The data source row 1 and, on it, an application for each "(name, 1, synopsis, keyword,
+    // status, compiled, access mode)".
+    static void AddApplications(vpx::odbc::Connection& c,
+                                std::initializer_list<const char*> applications) {
+        c.execute(
+            "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values ('u', "
+            "'AppDsn', 'p')");
+        for (const char* app : applications) {
+            c.execute(std::string("insert into SMS_Application (APP_NAME, APP_DB_ID, "
+                                  "APP_SYNOPSIS, APP_KEYWORD, APP_STATUS, COMPILED, "
+                                  "ACCESS_MODE) values ") +
+                      app);
+        }
+    }
+
+    // Users, each "(first name, last name, mobile number)", their keys given by the engine.
+    static void AddUsers(vpx::odbc::Connection& c, std::initializer_list<const char*> users) {
+        for (const char* user : users) {
+            c.execute(std::string("insert into APP_USER (App_User_First_Name, "
+                                  "App_User_Sur_Name, App_User_Mobile_No) values ") +
+                      user);
+        }
     }
 };
 
@@ -108,19 +133,9 @@ TEST_F(UsersGui, GrantThroughThePickerThenDeleteTheUserWithHisProvisioning) {
     {
         vpx::odbc::Connection c;
         c.open(vpx::document::ConfigConnectionString());
-        c.execute(
-            "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) "
-            "values ('u', 'AppDsn', 'p')");
-        c.execute(
-            "insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, APP_KEYWORD, "
-            "APP_STATUS, COMPILED, ACCESS_MODE) values ('News', 1, 'Headlines', 'news', "
-            "'e', 'y', 0)");
+        AddApplications(c, {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)"});
         c.execute("insert into state_transition values (0, 1, 1, 2)");
-        for (const char* user : {"('Ann', 'Lee', '4401')", "('Bob', 'Stone', '4402')"}) {
-            c.execute(std::string("insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
-                                  "App_User_Mobile_No) values ") +
-                      user);
-        }
+        AddUsers(c, {"('Ann', 'Lee', '4401')", "('Bob', 'Stone', '4402')"});
     }
     auto program = Start();
     auto main = ReadyMainWindow(*program);
@@ -195,19 +210,10 @@ TEST_F(UsersGui, MakeDefaultOfAnApplicationDeletedSinceTheListWasFilledSaysSoAnd
     Record();
     vpx::odbc::Connection c;
     c.open(vpx::document::ConfigConnectionString());
-    c.execute(
-        "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values ('u', "
-        "'AppDsn', 'p')");
-    for (const char* app : {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)",
-                            "('Weather', 1, 'Forecast', 'weather', 'e', 'y', 0)"}) {
-        c.execute(std::string("insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, "
-                              "APP_KEYWORD, APP_STATUS, COMPILED, ACCESS_MODE) values ") +
-                  app);
-    }
+    AddApplications(c, {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)",
+                        "('Weather', 1, 'Forecast', 'weather', 'e', 'y', 0)"});
     c.execute("insert into state_transition select 0, 1, APP_ID, 2 from SMS_Application");
-    c.execute(
-        "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, App_User_Mobile_No) "
-        "values ('Ann', 'Lee', '4401')");
+    AddUsers(c, {"('Ann', 'Lee', '4401')"});
     c.execute(
         "insert into SMS_APPLICATION_APP_USER select a.APP_ID, u.APP_USER_ID, case a.APP_NAME "
         "when 'News' then 'y' else 'n' end from SMS_Application a, APP_USER u");
@@ -268,12 +274,7 @@ TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
     const std::string mobile = "\x34\x34\x37\x39\xFF\x30\x31";
     vpx::odbc::Connection c;
     c.open(vpx::document::ConfigConnectionString());
-    c.execute(
-        "insert into SMS_App_DataBase (APP_DB_USERID, App_DSN, APP_DB_PASSWORD) values ('u', "
-        "'AppDsn', 'p')");
-    c.execute(
-        "insert into SMS_Application (APP_NAME, APP_DB_ID, APP_SYNOPSIS, APP_KEYWORD, APP_STATUS, "
-        "COMPILED, ACCESS_MODE) values ('News', 1, 'Headlines', 'news', 'e', 'y', 0)");
+    AddApplications(c, {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)"});
     const std::string insert =
         "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, App_User_Mobile_No) "
         "values (?, ?, ?)";
@@ -310,6 +311,61 @@ TEST_F(UsersGui, DeleteUsersShowsAndDeletesAUserWhoseTextsAreNotUtf8) {
     c.close();
     gui::Screenshot("delete-users-latin1-deleted", *remove);
     EXPECT_EQ(log.Lines().size(), 1u) << "no failure: " << log.Text();
+    ASSERT_TRUE(CloseWithEscape(*program, *remove, "^Delete Users$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
+}
+
+// Ann One and Bob Two share the number 5550 (the "Access" schema lets them), each with an
+// application of his own. Delete on Bob, the top row, deletes Bob with his row and leaves Ann
+// with hers; Delete again, on Ann, now the top row, deletes her.
+TEST_F(UsersGui, DeleteUsersDeletesTheChosenOfTwoUsersOfOneNumber) {
+    Record();
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    AddApplications(c, {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)",
+                        "('Bank', 1, 'Balance', 'bank', 'e', 'y', 0)"});
+    AddUsers(c, {"('Ann', 'One', '5550')", "('Bob', 'Two', '5550')"});
+    c.execute(
+        "insert into SMS_APPLICATION_APP_USER select a.APP_ID, u.APP_USER_ID, 'y' from "
+        "SMS_Application a, APP_USER u where (a.APP_NAME = 'News' and u.App_User_First_Name = "
+        "'Ann') or (a.APP_NAME = 'Bank' and u.App_User_First_Name = 'Bob')");
+    const std::string annWithNews =
+        "select count(*) from APP_USER u, SMS_APPLICATION_APP_USER p, SMS_Application a where "
+        "u.App_User_First_Name = 'Ann' and p.APP_USER_ID = u.APP_USER_ID and p.APP_ID = a.APP_ID "
+        "and a.APP_NAME = 'News'";
+    ASSERT_EQ(Count(c, annWithNews), 1);
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    auto remove = OpenFromUserMenu(*program, *main, "d", "Delete Users");
+    ASSERT_TRUE(remove.has_value()) << "User > Delete Existing Users opens the dialog";
+    gui::Screenshot("delete-users-twins", *remove);
+    gui::Focus(*remove);
+    gui::Keys("Tab space");  // Delete, with the top row (the last user returned, Bob) selected
+    gui::MessageLog log(messageLog_);
+    ASSERT_TRUE(log.WaitForLine("'Bob Two'", 10s).has_value()) << "Bob is asked for: " << log.Text();
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
+    EXPECT_TRUE(gui::WaitFor(
+        [&] {
+            return Count(c, "select count(*) from APP_USER where App_User_First_Name = 'Bob'") == 0;
+        },
+        10s))
+        << "Bob is deleted";
+    EXPECT_EQ(Count(c, annWithNews), 1) << "Ann stays with her application";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 1) << "Bob's row went";
+    gui::Screenshot("delete-users-twin-deleted", *remove);
+
+    ASSERT_TRUE(Showing(*program, *remove, "^Delete Users$"));
+    gui::Focus(*remove);
+    gui::Keys("Tab space");  // Delete again, on Ann, now the top row and selected
+    ASSERT_TRUE(log.WaitForLine("'Ann One'", 10s).has_value()) << "Ann is asked for: " << log.Text();
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
+    EXPECT_TRUE(gui::WaitFor([&] { return Count(c, "select count(*) from APP_USER") == 0; }, 10s))
+        << "Ann is deleted";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 0);
+    c.close();
+    EXPECT_EQ(log.Lines().size(), 2u) << "the two questions, no failure: " << log.Text();
     ASSERT_TRUE(CloseWithEscape(*program, *remove, "^Delete Users$"));
     EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
