@@ -1,10 +1,14 @@
 #include "vpx/querybox/shown_page.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
 namespace vpx::querybox {
 
 namespace {
+
+constexpr gunichar kZeroWidthJoiner = 0x200D;
 
 bool StartsCharacter(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
@@ -16,6 +20,40 @@ bool EndsLine(char c) {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Whether `c` belongs to the character before it as a reader sees it: a combining mark, a
+// variation selector, an emoji skin-tone modifier or tag, or a zero-width joiner.
+bool JoinsThePrevious(gunichar c) {
+    return g_unichar_ismark(c) || c == kZeroWidthJoiner || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+bool IsRegionalIndicator(gunichar c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// Whether a place before character `i` would split a character as a reader sees it: before a
+// character that joins the previous one, after a zero-width joiner, or between the two regional
+// indicators of a flag. `from` is a place known to fall between characters (a word's start), at
+// or before i - 1.
+bool SplitsCharacter(std::string_view utf8, const std::vector<std::size_t>& starts,
+                     std::size_t from, std::size_t i) {
+    const auto at = [&](std::size_t k) { return g_utf8_get_char(utf8.data() + starts[k]); };
+    const gunichar c = at(i);
+    const gunichar before = at(i - 1);
+    if (JoinsThePrevious(c) || before == kZeroWidthJoiner) {
+        return true;
+    }
+    if (!IsRegionalIndicator(c) || !IsRegionalIndicator(before)) {
+        return false;
+    }
+    std::size_t indicators = 1;  // the one before i, and those before it back to `from`
+    for (std::size_t k = i - 1; k > from && IsRegionalIndicator(at(k - 1)); --k) {
+        ++indicators;
+    }
+    return indicators % 2 == 1;
 }
 
 // Where each character starts in `utf8`, and its end last.
@@ -43,7 +81,14 @@ std::vector<std::size_t> LineBreaks(std::string_view utf8, const std::vector<std
             continue;
         }
         if (i - lineStart == kLongestShownLine) {
-            lineStart = afterSpace > lineStart ? afterSpace : i;
+            const std::size_t wanted = afterSpace > lineStart ? afterSpace : i;
+            // Back to the last place between characters as a reader sees them; a line that has
+            // none is one such character of hundreds of code points, and is cut where it was.
+            std::size_t cut = wanted;
+            while (cut > lineStart + 1 && SplitsCharacter(utf8, starts, lineStart, cut)) {
+                --cut;
+            }
+            lineStart = SplitsCharacter(utf8, starts, lineStart, cut) ? wanted : cut;
             cuts.push_back(lineStart);
             afterSpace = 0;
         }
@@ -76,8 +121,17 @@ std::vector<std::size_t> WordBreaks(std::string_view utf8, const std::vector<std
             ++end;
         }
         if (end - i > kLongestShownWord) {
+            // Each place moves on to the next one between characters as a reader sees them.
+            std::size_t from = i;  // the word's start, then its last place
             for (std::size_t at = i + kShownWordPiece; at < end; at += kShownWordPiece) {
+                while (at < end && SplitsCharacter(utf8, starts, from, at)) {
+                    ++at;
+                }
+                if (at == end) {
+                    break;
+                }
                 places.push_back(at);
+                from = at;
             }
         }
         i = end;

@@ -103,5 +103,81 @@ TEST(ShownPage, APartOfTheShownTextGivesThePagesOwnCharacters) {
     EXPECT_EQ(PageText(shown, 0, end).size(), page.size());
 }
 
+// Characters as a reader sees them, of several code points each: a page of `prefix` and then
+// `cluster` over and over, in one word (or one line) too long to show unbroken.
+struct ClusterCase {
+    const char* what;
+    std::string prefix;
+    std::string cluster;
+    std::size_t times;
+};
+
+// Code points [from, to) of `utf8`.
+std::string CodePoints(const std::string& utf8, std::size_t from, std::size_t to) {
+    std::string out;
+    std::size_t index = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        const bool starts = (static_cast<unsigned char>(utf8[pos]) & 0xC0) != 0x80;
+        index += starts && pos > 0 ? 1 : 0;
+        if (index >= from && index < to) {
+            out += utf8[pos];
+        }
+    }
+    return out;
+}
+
+// The positions in the page's own text (in code points) of the characters added to it.
+std::vector<std::size_t> PagePositions(const ShownPage& shown) {
+    std::vector<std::size_t> positions;
+    for (std::size_t j = 0; j < shown.added.size(); ++j) {
+        positions.push_back(shown.added[j] - j);
+    }
+    return positions;
+}
+
+TEST(ShownPage, AddedPlacesFallOnlyBetweenCharactersAsAReaderSeesThem) {
+    const ClusterCase cases[] = {
+        {"letters with a combining accent", "x", "e\xCC\x81", 100},
+        {"letters with two combining accents", "x", "e\xCC\x81\xCC\xA3", 40},
+        {"emoji joined by U+200D", "x",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+         "\xE2\x80\x8D\xF0\x9F\x91\xA6",
+         14},
+        {"emoji with a skin tone joined by U+200D", "x",
+         "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBD\xE2\x80\x8D\xF0\x9F\x92\xBB", 30},
+        {"a variation selector", "x", "\xE2\x9D\xA4\xEF\xB8\x8F", 50},
+        {"an ideographic variation selector", "x", "\xE8\x91\x9B\xF3\xA0\x84\x80", 50},
+        {"a skin-tone modifier", "x", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 50},
+        {"flags of two regional indicators", "x", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 50},
+        {"a flag of tags", "x",
+         "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3"
+         "\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF",
+         14},
+        {"a line of accented letters broken", "x", "e\xCC\x81", 300},
+    };
+    for (const ClusterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string page = c.prefix + Repeated(c.cluster, c.times);
+        const std::size_t prefix = CharacterCount(c.prefix);
+        const std::size_t size = CharacterCount(c.cluster);
+        const ShownPage shown = ShowPage(page);
+        const std::vector<std::size_t> positions = PagePositions(shown);
+        ASSERT_FALSE(positions.empty());
+        std::size_t previous = 0;
+        for (std::size_t at : positions) {
+            EXPECT_EQ((at - prefix) % size, 0U) << "a place inside a character, at " << at;
+            EXPECT_LT(at - previous, kShownWordPiece + size) << "a place was dropped before " << at;
+            previous = at;
+        }
+        EXPECT_LT(CharacterCount(page) - previous, kShownWordPiece + size);
+        EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), page);
+        EXPECT_EQ(PageText(shown, shown.added[0] - 1, shown.added[0] + 1 + size),
+                  CodePoints(page, positions[0] - 1, positions[0] + size))
+            << "a stretch across a place";
+        const std::vector<std::size_t> lengths = ShownLineLengths(shown);
+        EXPECT_LE(*std::max_element(lengths.begin(), lengths.end()), kLongestShownLine);
+    }
+}
+
 }  // namespace
 }  // namespace vpx::querybox

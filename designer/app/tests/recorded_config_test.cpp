@@ -1,11 +1,14 @@
 // The run command's check of the registry store (scripts/recorded-config over vpx-record-config):
 // a recorded configuration database, nothing recorded, and a store that cannot be read, which
-// stops the run command with the store's words and is never taken for nothing recorded.
+// stops the run command (scripts/run) with the store's words and is never taken for nothing
+// recorded.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "vpx/registry/testing/hive_file.h"
@@ -113,6 +116,86 @@ TEST_F(RecordedConfig, AStoreThatCannotBeReadIsNeverNothingRecorded) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_NE(outcome.err.find(spoiled.Report()), std::string::npos) << outcome.err;
         EXPECT_TRUE(spoiled.Untouched());
+    }
+}
+
+// The run command in a copy of the scripts folder whose install and build steps do nothing: the
+// store check is the real one over the built vpx-record-config, and the designer a script that
+// says it was started.
+class RunCommand : public RecordedConfig {
+  protected:
+    RunCommand() {
+        fs::create_directories(top_ / "scripts");
+        fs::create_directories(top_ / "platform" / "odbc" / "sql");
+        fs::copy_file(RUN_SCRIPT, top_ / "scripts" / "run");
+        fs::copy_file(RECORDED_CONFIG_SCRIPT, top_ / "scripts" / "recorded-config");
+        fs::copy_file(SERVER_SCHEMA, top_ / "platform" / "odbc" / "sql" / "data_mdb.sql");
+        for (const char* step : {"scripts/install-deps", "scripts/build"}) {
+            Executable(top_ / step, "#!/bin/sh\nexit 0\n");
+        }
+        Executable(designer(), "#!/bin/sh\necho started >\"$0.started\"\n");
+        std::ofstream(top_ / "run-programs")
+            << "program vpx-record-config " RECORD_CONFIG_PROGRAM << "\nprogram statewright "
+            << designer().string() << "\n";
+    }
+
+    static void Executable(const fs::path& file, const std::string& text) {
+        std::ofstream(file) << text;
+        ::chmod(file.c_str(), 0755);
+    }
+
+    // Runs the command with everything of its own in `home` (VPX_HOME).
+    Outcome Start(const fs::path& home) const {
+        return Run("env -u VPX_REGISTRY_DIR -u ODBCSYSINI -u ODBCINI VPX_HOME=" + Quoted(home) +
+                   " VPX_BUILD_DIR=" + Quoted(top_) + " " + Quoted(top_ / "scripts" / "run"));
+    }
+
+    fs::path designer() const { return top_ / "designer"; }
+    bool DesignerStarted() const { return fs::exists(designer().string() + ".started"); }
+
+    rt::TempDir sandbox_{"run-command-"};
+    const fs::path top_ = sandbox_.path() / "top";
+    const fs::path place_ = sandbox_.path() / "place";  // what the command is given as its home
+};
+
+// A file in place of the registry folder, or of the folder that holds it, stops the command with
+// the store's words naming it and a status of its own, before it makes or starts anything; a
+// new home gets its folders, the embedded default and the designer.
+TEST_F(RunCommand, AFileWhereTheRegistryFolderGoesStopsItBeforeItMakesAnything) {
+    struct Case {
+        const char* what;
+        const char* file;   // made under the sandbox before the command; null: none
+        fs::path home;      // given as VPX_HOME
+        const char* named;  // the path the store's words name, under the sandbox; null: none
+    };
+    const Case cases[] = {
+        {"a file in place of the registry folder", "place/registry", place_, "place/registry"},
+        {"a file in place of the home folder", "place/home", place_ / "home", "place/home"},
+        {"a new home", nullptr, place_ / "new", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(place_);
+        fs::create_directories(place_);
+        fs::remove(designer().string() + ".started");
+        if (c.file != nullptr) {
+            std::ofstream(sandbox_.path() / c.file) << "notes";
+        }
+        const std::string before = rt::FolderContents(place_);
+        const Outcome outcome = Start(c.home);
+        if (c.named == nullptr) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_TRUE(DesignerStarted());
+            EXPECT_TRUE(fs::is_directory(c.home / "registry"));
+            continue;
+        }
+        EXPECT_EQ(outcome.status, 2) << outcome.out;
+        const std::string words =
+            "\"" + (sandbox_.path() / c.named).string() + "\" is not a folder";
+        EXPECT_NE(outcome.err.find(words), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("nothing was started"), std::string::npos) << outcome.err;
+        EXPECT_FALSE(DesignerStarted());
+        EXPECT_EQ(rt::FolderContents(place_), before) << "nothing made or written";
     }
 }
 

@@ -21,8 +21,12 @@ std::string describe(int rc) {
     return (rc & 0xff) == SQLITE_NOTADB ? "the file is not a registry store" : sqlite3_errstr(rc);
 }
 
-std::string problemText(const std::string& file, int rc, bool write, const std::string& detail) {
+std::string problemText(const std::string& file, int rc, bool write, const std::string& detail,
+                        const std::string& cause) {
     const std::string named = "The registry store file \"" + file + "\"";
+    if (!cause.empty()) {
+        return named + " cannot be used: " + cause + ".";
+    }
     if (isDamage(rc)) {
         return named + " is damaged (" + detail +
                "). Nothing has been written to it; restore it from a backup or move it aside.";
@@ -50,6 +54,7 @@ struct LastFailure {
     std::string file;
     int rc = SQLITE_OK;
     bool write = false;
+    std::string cause;
 };
 
 LastFailure& lastFailure(Hive hive) {
@@ -61,23 +66,26 @@ LastFailure& lastFailure(Hive hive) {
 
 namespace detail {
 
-std::string ProblemText(const std::string& file, int rc, bool write) {
-    return problemText(file, rc, write, describe(rc));
+std::string ProblemText(const std::string& file, int rc, bool write, const std::string& cause) {
+    return problemText(file, rc, write, describe(rc), cause);
 }
 
-void RememberFailure(Hive hive, const std::string& file, int rc, bool write) {
+void RememberFailure(Hive hive, const std::string& file, int rc, bool write,
+                     const std::string& cause) {
     LastFailure& last = lastFailure(hive);
     last.set = true;
     last.file = file;
     last.rc = rc;
     last.write = write;
+    last.cause = cause;
 }
 
 }  // namespace detail
 
 std::string LastProblem(Hive hive) {
     const LastFailure& last = lastFailure(hive);
-    return last.set ? detail::ProblemText(last.file, last.rc, last.write) : std::string();
+    return last.set ? detail::ProblemText(last.file, last.rc, last.write, last.cause)
+                    : std::string();
 }
 
 Status CheckHive(Hive hive, std::string* problem) {
@@ -94,7 +102,7 @@ Status CheckHive(Hive hive, std::string* problem) {
         return Status::Ok;
     }
     if (problem != nullptr) {
-        *problem = problemText(db.file(), rc, false, detail);
+        *problem = problemText(db.file(), rc, false, detail, db.cause());
     }
     return Status::Failed;
 }

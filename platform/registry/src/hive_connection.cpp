@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "hive_db.h"
 
@@ -53,17 +54,53 @@ pid_t processId() {
     return id.load(std::memory_order_relaxed);
 }
 
-bool makeFolders(const std::string& path) {
-    std::string partial;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || (path[i] == '/' && i > 0)) {
-            partial = path.substr(0, i);
-            if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
-                return false;
+// What keeps `folder` from holding the hive files: the first part of its path that is there but
+// is no folder (a file, a link to nothing), in words; empty when every part that is there is a
+// folder.
+std::string notAFolder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return {};
+    }
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/') {
+            continue;
+        }
+        const std::string part = folder.substr(0, i);
+        if (::lstat(part.c_str(), &st) != 0) {
+            return {};  // not there yet: nothing below it is either
+        }
+        if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return "\"" + part + "\" is not a folder";
+        }
+    }
+    return {};
+}
+
+// Makes the folder and its missing parents: 0, or the errno of the part that could not be made.
+int makeFolders(const std::string& path) {
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) {
+                return errno;
             }
         }
     }
-    return true;
+    return 0;
+}
+
+// Null, with the failure's status, SQLite's code for it and its cause.
+HiveConnection* refuse(OpenFailure* failure, Status status, std::string cause) {
+    failure->status = status;
+    failure->rc = SQLITE_CANTOPEN;
+    failure->cause = std::move(cause);
+    return nullptr;
+}
+
+// Why the hive file at a path that could not be looked up (errno `err`) cannot be used; empty
+// when it is only not there yet.
+std::string lookupProblem(const std::string& folder, int err) {
+    return err == ENOENT || err == ENOTDIR ? notAFolder(folder) : std::string(std::strerror(err));
 }
 
 // The connections of the calling thread by file path. A child process made by fork inherits
@@ -253,35 +290,44 @@ HiveConnection* BatchConnection(const std::string& file) {
 }
 
 HiveConnection* ThreadConnection(const std::string& folder, const std::string& file, bool create,
-                                 Status* status, int* rc) {
-    *status = Status::Ok;
-    *rc = SQLITE_OK;
+                                 OpenFailure* failure) {
+    *failure = OpenFailure{};
     struct stat now {};
-    const bool exists = ::stat(file.c_str(), &now) == 0;
+    const int lookup = ::stat(file.c_str(), &now) == 0 ? 0 : errno;
     ThreadConnections& connections = threadConnections();
-    if (HiveConnection* found = connections.Find(file, exists ? &now : nullptr)) {
+    if (HiveConnection* found = connections.Find(file, lookup == 0 ? &now : nullptr)) {
         return found;
     }
-    if (!exists && !create) {
-        return nullptr;  // nothing stored yet: every lookup finds nothing
+    if (lookup == 0 && !S_ISREG(now.st_mode)) {
+        return refuse(failure, Status::Failed,
+                      S_ISDIR(now.st_mode) ? "it is a folder" : "it is not a file");
     }
-    if (!exists && !makeFolders(folder)) {
-        *status = Status::AccessDenied;
-        *rc = SQLITE_CANTOPEN;
-        return nullptr;
+    if (lookup != 0) {
+        if (std::string cause = lookupProblem(folder, lookup); !cause.empty()) {
+            return refuse(failure, Status::Failed, cause);
+        }
+        if (!create) {
+            return nullptr;  // nothing stored yet: every lookup finds nothing
+        }
+        if (const int err = makeFolders(folder); err != 0) {
+            std::string cause = notAFolder(folder);  // made a file by another process meanwhile
+            const Status status = cause.empty() ? Status::AccessDenied : Status::Failed;
+            return refuse(failure, status, cause.empty() ? std::strerror(err) : cause);
+        }
     }
     // Read-write where the file allows it; SQLite falls back to read-only by itself.
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    *rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (*rc == SQLITE_OK && ::stat(file.c_str(), &now) != 0) {
-        *rc = SQLITE_CANTOPEN;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && ::stat(file.c_str(), &now) != 0) {
+        rc = SQLITE_CANTOPEN;
     }
-    if (*rc != SQLITE_OK) {
+    if (rc != SQLITE_OK) {
         // A file that is there but cannot be opened is a failure of the store; only a file
         // that could not be made is a refusal.
-        *status = exists ? Status::Failed : HiveDb::FromSqlite(*rc);
+        failure->status = lookup == 0 ? Status::Failed : HiveDb::FromSqlite(rc);
+        failure->rc = rc;
         sqlite3_close(db);
         return nullptr;
     }

@@ -76,10 +76,20 @@ class HiveConnection {
 // looked when it began), else null.
 HiveConnection* BatchConnection(const std::string& file);
 
+// Why a hive file could not be opened: the store's status (Ok: the file is only missing), SQLite's
+// code, and, when the place itself is at fault (a file where the folder should be, a folder
+// where the file should be, a folder that cannot be looked into), what is wrong with it.
+struct OpenFailure {
+    Status status = Status::Ok;
+    int rc = SQLITE_OK;
+    std::string cause;
+};
+
 // Opens (or finds) this thread's connection to `file`. With `create`, a missing folder and file
-// are made. Null with *status set when the file is missing (Ok for a read) or cannot be opened
-// (*rc then holds SQLite's code).
+// are made. Null with *failure set when the file is missing (status Ok, for a read) or cannot be
+// opened. Only a file or folders that are not there yet are missing: anything else in their
+// place that is no folder, or no file, is a failure.
 HiveConnection* ThreadConnection(const std::string& folder, const std::string& file, bool create,
-                                 Status* status, int* rc);
+                                 OpenFailure* failure);
 
 }  // namespace vpx::registry::detail

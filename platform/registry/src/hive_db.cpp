@@ -115,11 +115,15 @@ HiveDb::HiveDb(Hive hive, bool write) : hive_(hive), write_(write) {
         connection_->inReadBatch = false;
     }
     if (connection_ == nullptr) {
-        connection_ = ThreadConnection(folder, file_, write, &status_, &failure_);
+        OpenFailure failure;
+        connection_ = ThreadConnection(folder, file_, write, &failure);
+        status_ = failure.status;
+        failure_ = failure.rc;
+        cause_ = std::move(failure.cause);
     }
     if (connection_ == nullptr) {
         if (status_ != Status::Ok) {
-            RememberFailure(hive_, file_, failure_, write_);
+            RememberFailure(hive_, file_, failure_, write_, cause_);
         }
         return;
     }
@@ -129,7 +133,7 @@ HiveDb::HiveDb(Hive hive, bool write) : hive_(hive), write_(write) {
         status_ = connection_->EnsureSchema();
         failure_ = status_ == Status::Ok ? SQLITE_OK : connection_->failure();
         if (status_ != Status::Ok) {
-            RememberFailure(hive_, file_, failure_, write_);
+            RememberFailure(hive_, file_, failure_, write_, {});
         }
         return;
     }
@@ -143,7 +147,7 @@ HiveDb::HiveDb(Hive hive, bool write) : hive_(hive), write_(write) {
         case HiveConnection::Contents::Unread:
             status_ = Status::Failed;
             failure_ = connection_->failure();
-            RememberFailure(hive_, file_, failure_, write_);
+            RememberFailure(hive_, file_, failure_, write_, {});
             break;
     }
 }
@@ -198,7 +202,8 @@ Status HiveDb::KeyStillThere(const Key& key) {
 
 Status HiveDb::Fail(int rc) {
     failure_ = rc;
-    RememberFailure(hive_, file_, rc, write_);
+    cause_.clear();
+    RememberFailure(hive_, file_, rc, write_, {});
     const Status s = FromSqlite(rc);
     // A read that SQLite refuses is a store failure, not a refusal to write.
     return s == Status::AccessDenied && !write_ ? Status::Failed : s;

@@ -21,10 +21,12 @@ std::string JoinPath(std::string_view parent, std::string_view child);
 const char* hiveFile(Hive hive);
 
 // What is wrong with a hive's file, for the user: SQLite's code `rc` of a failed read or write
-// of `file`, in words that name the file.
-std::string ProblemText(const std::string& file, int rc, bool write);
+// of `file`, or what is wrong with the place of the file (`cause`, when not empty), in words that
+// name the file.
+std::string ProblemText(const std::string& file, int rc, bool write, const std::string& cause);
 // Keeps the failure as this thread's last one on the hive, for LastProblem.
-void RememberFailure(Hive hive, const std::string& file, int rc, bool write);
+void RememberFailure(Hive hive, const std::string& file, int rc, bool write,
+                     const std::string& cause);
 
 // Lower-case ASCII folding: keys and value names compare without regard to case.
 std::string Fold(std::string_view s);
@@ -46,6 +48,8 @@ class HiveDb {
     Status status() const { return status_; }
     // SQLite's code for a failed status (SQLITE_NOTADB for a file that holds something else).
     int failure() const { return failure_; }
+    // What is wrong with the place of the file when that is why the status failed, else empty.
+    const std::string& cause() const { return cause_; }
     const std::string& file() const { return file_; }
     bool empty() const { return db_ == nullptr; }
     sqlite3* db() const { return db_; }
@@ -71,6 +75,7 @@ class HiveDb {
     Hive hive_;
     Status status_ = Status::Ok;
     int failure_ = SQLITE_OK;
+    std::string cause_;
     std::string file_;
     HiveConnection* connection_ = nullptr;
     sqlite3* db_ = nullptr;

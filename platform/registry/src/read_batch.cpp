@@ -16,9 +16,8 @@ ReadBatch::ReadBatch(Hive hive) {
     if (BatchConnection(file) != nullptr) {
         return;  // an outer batch holds it
     }
-    Status status = Status::Ok;
-    int rc = SQLITE_OK;
-    HiveConnection* connection = ThreadConnection(folder, file, false, &status, &rc);
+    detail::OpenFailure failure;
+    HiveConnection* connection = ThreadConnection(folder, file, false, &failure);
     if (connection == nullptr ||
         sqlite3_exec(connection->db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return;

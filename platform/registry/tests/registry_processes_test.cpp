@@ -83,10 +83,11 @@ TEST_F(RegistryProcesses, UnusableFolderRefusesWrites) {
     const std::string file = (dir_ / "not-a-folder").string();
     std::ofstream(file) << "x";
     setenv("VPX_REGISTRY_DIR", (file + "/registry").c_str(), 1);
-    EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\X", "v", "x"), Status::AccessDenied);
+    EXPECT_EQ(WriteString(Hive::CurrentUser, "Software\\X", "v", "x"), Status::Failed);
     Key key;
-    EXPECT_EQ(CreateKey(Hive::CurrentUser, "Software\\X", &key), Status::AccessDenied);
-    EXPECT_TRUE(ReadString(Hive::CurrentUser, "Software\\X", "v").missing());
+    EXPECT_EQ(CreateKey(Hive::CurrentUser, "Software\\X", &key), Status::Failed);
+    EXPECT_TRUE(ReadString(Hive::CurrentUser, "Software\\X", "v").failed())
+        << "a store that cannot be used is never an empty one";
 }
 
 TEST_F(RegistryProcesses, AWriteOfAnotherProcessIsSeenAtOnceByAProcessThatKeepsTheHiveOpen) {

@@ -269,3 +269,128 @@ TEST_F(StoreFailures, TheLastProblemOfAThreadNamesTheFileOfItsFailedCall) {
     }).join();
     EXPECT_EQ(problem, "");
 }
+
+namespace {
+
+// What stands where the store's folder should be, under a test folder `top`.
+struct LocationCase {
+    const char* label;
+    const char* folder;                         // the store's folder, under top
+    void (*make)(const fs::path& top);          // what is there before the first call
+    bool unprivileged;                          // root looks into any folder
+    const char* expected;                       // the statuses of a read, the check and a write
+    std::string (*words)(const fs::path& top);  // what every failure says; null: none fails
+};
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+// The statuses of a read, the check and a write of the store in the folder that
+// VPX_REGISTRY_DIR names, as one line; the words of each failure go to `problems`.
+std::string UseTheStore(std::vector<std::string>* problems) {
+    const auto text = [](Status s) { return std::string(StatusText(s)); };
+    const ReadResult<std::string> read = ReadString(Hive::LocalMachine, kKey, "User DSN");
+    if (read.failed()) {
+        problems->push_back(read.problem());
+    }
+    std::string checkWords;
+    const Status checked = CheckHive(Hive::LocalMachine, &checkWords);
+    if (checked != Status::Ok) {
+        problems->push_back(checkWords);
+    }
+    const Status written = WriteString(Hive::LocalMachine, kKey, "User DSN", "cfg");
+    if (written != Status::Ok) {
+        problems->push_back(LastProblem(Hive::LocalMachine));
+    }
+    return "read " + text(read.status()) + ", check " + text(checked) + ", write " + text(written);
+}
+
+const LocationCase kLocationCases[] = {
+    {"no folder yet", "new/registry", [](const fs::path&) {}, false,
+     "read not found, check ok, write ok", nullptr},
+    {"a link to a folder", "link",
+     [](const fs::path& top) {
+         fs::create_directory(top / "real");
+         fs::create_directory_symlink(top / "real", top / "link");
+     },
+     false, "read not found, check ok, write ok", nullptr},
+    {"a file in its place", "registry",
+     [](const fs::path& top) { std::ofstream(top / "registry") << "notes"; }, false,
+     "read failed, check failed, write failed",
+     [](const fs::path& top) { return Quoted(top / "registry") + " is not a folder"; }},
+    {"a file above it", "notes/registry",
+     [](const fs::path& top) { std::ofstream(top / "notes") << "notes"; }, false,
+     "read failed, check failed, write failed",
+     [](const fs::path& top) { return Quoted(top / "notes") + " is not a folder"; }},
+    {"a link to nothing", "link",
+     [](const fs::path& top) { fs::create_directory_symlink(top / "gone", top / "link"); }, false,
+     "read failed, check failed, write failed",
+     [](const fs::path& top) { return Quoted(top / "link") + " is not a folder"; }},
+    {"a folder in place of the hive file", "registry",
+     [](const fs::path& top) { fs::create_directories(top / "registry" / "local_machine.sqlite"); },
+     false, "read failed, check failed, write failed",
+     [](const fs::path& top) {
+         return "The registry store file " + Quoted(top / "registry" / "local_machine.sqlite") +
+                " cannot be used: it is a folder";
+     }},
+    {"a folder it may not look into", "registry",
+     [](const fs::path& top) {
+         fs::create_directory(top / "registry");
+         ::chmod((top / "registry").c_str(), 0);
+     },
+     true, "read failed, check failed, write failed",
+     [](const fs::path&) { return std::string("Permission denied"); }},
+};
+
+}  // namespace
+
+// Only a folder that is not there yet is an empty store: anything else in its place that is no
+// folder, or a folder that cannot be looked into, is a store that cannot be used, for reads,
+// the check and writes alike, with words that name what is wrong; and nothing is made there.
+TEST(StoreLocation, OnlyAMissingFolderIsAnEmptyStore) {
+    vpx::registry::testing::ScopedBusyTimeout busyWait;
+    for (const LocationCase& c : kLocationCases) {
+        SCOPED_TRACE(c.label);
+        const vpx::registry::testing::TempDir top;
+        c.make(top.path());
+        const std::string before = vpx::registry::testing::FolderContents(top.path());
+        const vpx::registry::testing::ScopedRegistryDir setting(top.path() / c.folder);
+        const std::string words = c.words != nullptr ? c.words(top.path()) : std::string();
+        const auto matches = [&](const std::string& seen, const std::vector<std::string>& said) {
+            bool ok = seen == c.expected;
+            for (const std::string& problem : said) {
+                ok = ok && !words.empty() && problem.find(words) != std::string::npos;
+            }
+            return ok;
+        };
+        if (c.unprivileged) {
+            const int rc = vpx::registry::testing::RunUnprivileged([&] {
+                std::vector<std::string> said;
+                const std::string seen = UseTheStore(&said);
+                if (!matches(seen, said)) {
+                    std::fprintf(stderr, "%s\n", seen.c_str());
+                    for (const std::string& problem : said) {
+                        std::fprintf(stderr, "%s\n", problem.c_str());
+                    }
+                    return 1;
+                }
+                return 0;
+            });
+            EXPECT_EQ(rc, 0);
+        } else {
+            std::vector<std::string> said;
+            const std::string seen = UseTheStore(&said);
+            EXPECT_TRUE(matches(seen, said))
+                << seen << "\n"
+                << ::testing::PrintToString(said) << "\nexpected: " << words;
+        }
+        if (words.empty()) {
+            ASSERT_TRUE(fs::is_directory(top.path() / c.folder));
+            EXPECT_EQ(ReadString(Hive::LocalMachine, kKey, "User DSN"), "cfg");
+        } else {
+            EXPECT_EQ(vpx::registry::testing::FolderContents(top.path()), before)
+                << "nothing made or written";
+        }
+    }
+}

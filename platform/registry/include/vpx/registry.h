@@ -53,9 +53,10 @@ struct Key {
 std::string registryFolder();
 
 // Whether a hive can be used, for a program to tell its user at start: Ok when its file reads
-// as a store (every page checked) or does not exist yet. Otherwise Failed, and *problem says
-// what is wrong with which file: a file that is not (or no longer) a store is "damaged", and no
-// call of the store writes to it.
+// as a store (every page checked) or does not exist yet (nor, perhaps, its folder). Otherwise
+// Failed, and *problem says what is wrong with which file: a file that is not (or no longer) a
+// store is "damaged", and no call of the store writes to it; a file where its folder should be
+// (or a folder where the file should be) means it "cannot be used", and every call fails.
 Status CheckHive(Hive hive, std::string* problem);
 
 // What went wrong with the calling thread's last failed call on the hive, in the words of

@@ -16,7 +16,8 @@ namespace vpx::querybox {
 // A line of more characters is shown broken.
 inline constexpr std::size_t kLongestShownLine = 400;
 // A word (characters up to a space, a tab or a line's end) of more characters is shown with a
-// place to wrap after every kShownWordPiece of its characters.
+// place to wrap after every kShownWordPiece of its characters, each moved on to the next place
+// between characters as a reader sees them.
 inline constexpr std::size_t kLongestShownWord = 64;
 inline constexpr std::size_t kShownWordPiece = 8;
 
@@ -31,8 +32,13 @@ struct ShownPage {
 // `utf8` (valid UTF-8, as DisplayText gives it) as shown: every line of more than
 // kLongestShownLine characters broken by a "\n" after the last space or tab of its first
 // kLongestShownLine characters, else after exactly that many; then every word of more than
-// kLongestShownWord characters given a zero-width space after every kShownWordPiece of its
-// characters. "\n" and "\r" end a line of the page; a break added ends a word.
+// kLongestShownWord characters given a zero-width space kShownWordPiece characters after its
+// start or its last one. Characters here are code points; an added break or space never splits
+// a character as a reader sees it (never before a combining mark, a variation selector, an emoji
+// skin-tone modifier or tag, or a zero-width joiner, nor after a zero-width joiner, nor between
+// the two regional indicators of a flag): a line break moves back to the last place between such
+// characters, a zero-width space on to the next. "\n" and "\r" end a line of the page; a break
+// added ends a word.
 ShownPage ShowPage(std::string_view utf8);
 
 // The page's own characters among characters [from, to) of `page.text` (UTF-8): the text

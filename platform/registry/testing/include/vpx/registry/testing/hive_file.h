@@ -22,6 +22,19 @@ inline std::string FileBytes(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Every path under `folder`, with the bytes of each file, as one text: what a test compares to
+// see that nothing was made or written there.
+inline std::string FolderContents(const std::filesystem::path& folder) {
+    std::string all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        all += entry.path().string() + "\n";
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+            all += FileBytes(entry.path()) + "\n";
+        }
+    }
+    return all;
+}
+
 // The file change counter of the SQLite header (bytes 24-27, big-endian), which SQLite raises
 // with every transaction that writes to the file; 0 when the file is missing or shorter.
 inline std::uint32_t ChangeCounter(const std::filesystem::path& file) {

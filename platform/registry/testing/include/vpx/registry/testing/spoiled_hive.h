@@ -1,12 +1,14 @@
 // A hive file spoiled the ways a store fails while programs use it, for tests of what a caller
-// shows: a damaged file, a file another process keeps locked past the wait, and a file that
-// cannot be opened. Each is set up from outside the store, as it happens in use.
+// shows: a damaged file, a file another process keeps locked past the wait, a file that cannot
+// be opened, and a file where the store's folder should be. Each is set up from outside the
+// store, as it happens in use.
 #pragma once
 
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -15,10 +17,10 @@
 
 namespace vpx::registry::testing {
 
-enum class HiveFault { Damaged, Busy, Unopenable };
+enum class HiveFault { Damaged, Busy, Unopenable, FolderIsAFile };
 
 inline constexpr HiveFault kHiveFaults[] = {HiveFault::Damaged, HiveFault::Busy,
-                                            HiveFault::Unopenable};
+                                            HiveFault::Unopenable, HiveFault::FolderIsAFile};
 
 inline const char* HiveFaultName(HiveFault fault) {
     switch (fault) {
@@ -28,6 +30,8 @@ inline const char* HiveFaultName(HiveFault fault) {
             return "locked by another process past the wait";
         case HiveFault::Unopenable:
             return "cannot be opened";
+        case HiveFault::FolderIsAFile:
+            return "a file in place of the registry folder";
     }
     return "?";
 }
@@ -117,11 +121,14 @@ inline bool ArmRefusal(const std::filesystem::path& file, const RefusedWrite& re
 }
 
 // Spoils the hive file while it lives: Damaged writes 8 KB that are no store over it, Busy
-// locks it (release comes at the end), Unopenable puts a folder in its place.
+// locks it (release comes at the end), Unopenable puts a folder in its place, FolderIsAFile
+// moves the registry folder aside and puts a file in its place (the folder comes back at the
+// end).
 class SpoiledHive {
   public:
     SpoiledHive(std::filesystem::path file, HiveFault fault)
         : file_(std::move(file)), fault_(fault) {
+        const std::filesystem::path folder = file_.parent_path();
         switch (fault) {
             case HiveFault::Damaged:
                 DamageHive(file_);
@@ -132,8 +139,13 @@ class SpoiledHive {
                 std::filesystem::remove(file_);
                 std::filesystem::create_directory(file_);
                 break;
+            case HiveFault::FolderIsAFile:
+                aside_ = folder.string() + ".aside";
+                std::filesystem::rename(folder, aside_);
+                std::ofstream(folder, std::ios::binary) << "a file, not the registry folder\n";
+                break;
         }
-        bytes_ = std::filesystem::is_regular_file(file_) ? FileBytes(file_) : std::string();
+        bytes_ = std::filesystem::is_regular_file(watched()) ? FileBytes(watched()) : std::string();
         // Locked last: closing any descriptor of the file in this process (reading its bytes)
         // gives up the lock that other processes would wait for.
         if (fault == HiveFault::Busy) {
@@ -141,22 +153,46 @@ class SpoiledHive {
         }
     }
 
-    // What every report of the fault says: the file, and whether it is damaged or cannot be
-    // used (read or written).
-    std::string Report() const {
-        return "The registry store file \"" + file_.string() + "\"" +
-               (fault_ == HiveFault::Damaged ? " is damaged" : " cannot be");
+    ~SpoiledHive() {
+        if (fault_ == HiveFault::FolderIsAFile) {
+            std::error_code ignored;
+            std::filesystem::remove(watched(), ignored);
+            std::filesystem::rename(aside_, watched(), ignored);
+        }
     }
-    // Whether the file holds what the fault left in it: nothing wrote over it. Reading the file
-    // gives up a Busy lock towards other processes: ask last.
+    SpoiledHive(const SpoiledHive&) = delete;
+    SpoiledHive& operator=(const SpoiledHive&) = delete;
+
+    // What every report of the fault says: the file, and whether it is damaged or cannot be
+    // used (read or written); for FolderIsAFile, that the folder is not one (either hive's file
+    // may be the one named: neither can be used).
+    std::string Report() const {
+        const std::string named = "The registry store file \"" + file_.string() + "\"";
+        switch (fault_) {
+            case HiveFault::Damaged:
+                return named + " is damaged";
+            case HiveFault::FolderIsAFile:
+                return ".sqlite\" cannot be used: \"" + watched().string() + "\" is not a folder.";
+            default:
+                return named + " cannot be";
+        }
+    }
+    // Whether the file (for FolderIsAFile, the file in the folder's place) holds what the fault
+    // left in it: nothing wrote over it. Reading the file gives up a Busy lock towards other
+    // processes: ask last.
     bool Untouched() const {
-        return std::filesystem::is_regular_file(file_) ? FileBytes(file_) == bytes_
-                                                       : fault_ == HiveFault::Unopenable;
+        return std::filesystem::is_regular_file(watched()) ? FileBytes(watched()) == bytes_
+                                                           : fault_ == HiveFault::Unopenable;
     }
     const std::filesystem::path& file() const { return file_; }
 
   private:
+    std::filesystem::path watched() const {
+        return fault_ == HiveFault::FolderIsAFile ? file_.parent_path() : file_;
+    }
+
     std::filesystem::path file_;
+    std::filesystem::path aside_;  // FolderIsAFile: where the folder is kept meanwhile
     HiveFault fault_;
     std::optional<HiveLock> lock_;
     std::string bytes_;

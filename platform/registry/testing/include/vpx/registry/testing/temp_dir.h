@@ -38,26 +38,37 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-// A TempDir that is the registry store's folder (VPX_REGISTRY_DIR) while it lives; the earlier
-// setting comes back afterwards.
-class ScopedRegistryFolder : public TempDir {
+// VPX_REGISTRY_DIR set to `folder` while it lives; the earlier setting comes back afterwards.
+class ScopedRegistryDir {
   public:
-    explicit ScopedRegistryFolder(const std::string& prefix = "vpx-registry-") : TempDir(prefix) {
+    explicit ScopedRegistryDir(const std::filesystem::path& folder) {
         if (const char* previous = ::getenv("VPX_REGISTRY_DIR")) {
             previous_ = previous;
         }
-        ::setenv("VPX_REGISTRY_DIR", path().c_str(), 1);
+        ::setenv("VPX_REGISTRY_DIR", folder.c_str(), 1);
     }
-    ~ScopedRegistryFolder() {
+    ~ScopedRegistryDir() {
         if (previous_) {
             ::setenv("VPX_REGISTRY_DIR", previous_->c_str(), 1);
         } else {
             ::unsetenv("VPX_REGISTRY_DIR");
         }
     }
+    ScopedRegistryDir(const ScopedRegistryDir&) = delete;
+    ScopedRegistryDir& operator=(const ScopedRegistryDir&) = delete;
 
   private:
     std::optional<std::string> previous_;
+};
+
+// A TempDir that is the registry store's folder (VPX_REGISTRY_DIR) while it lives; the earlier
+// setting comes back afterwards.
+class ScopedRegistryFolder : public TempDir {
+  public:
+    explicit ScopedRegistryFolder(const std::string& prefix = "vpx-registry-") : TempDir(prefix) {}
+
+  private:
+    ScopedRegistryDir setting_{path()};
 };
 
 }  // namespace vpx::registry::testing
