@@ -119,6 +119,22 @@ TEST_F(RecordedConfig, AStoreThatCannotBeReadIsNeverNothingRecorded) {
     }
 }
 
+// Recording into a store that cannot be used fails with the store's words, which name the file
+// and what is wrong with it, and writes nothing over the file.
+TEST_F(RecordedConfig, ARecordIntoAStoreThatCannotBeUsedSaysWhy) {
+    for (rt::HiveFault fault : rt::kHiveFaults) {
+        SCOPED_TRACE(rt::HiveFaultName(fault));
+        fs::remove_all(hive());
+        Record("VPXConfigAccessDb", "Access");
+        const rt::SpoiledHive spoiled(hive(), fault);
+        const Outcome outcome =
+            Run(Quoted(RECORD_CONFIG_PROGRAM) + " " + Quoted("OtherDb") + " " + Quoted("Access"));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find(spoiled.Report()), std::string::npos) << outcome.err;
+        EXPECT_TRUE(spoiled.Untouched());
+    }
+}
+
 // The run command in a copy of the scripts folder whose install and build steps do nothing: the
 // store check is the real one over the built vpx-record-config, and the designer a script that
 // says it was started.

@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
         reg::Status status =
             reg::WriteString(reg::Hive::LocalMachine, vpx::document::DesignerRegistryKey, name, value);
         if (status != reg::Status::Ok) {
-            std::fprintf(stderr, "cannot write \"%s\": %s\n", name, reg::StatusText(status));
+            // The store's own words name the file and what is wrong with it.
+            const std::string problem = reg::LastProblem(reg::Hive::LocalMachine);
+            std::fprintf(stderr, "cannot write \"%s\": %s\n", name,
+                         problem.empty() ? reg::StatusText(status) : problem.c_str());
             return 1;
         }
     }
