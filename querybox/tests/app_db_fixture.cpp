@@ -134,4 +134,20 @@ void AppDbTest::PrepareRun(const std::string& statement, const std::string& resu
     run.VariablesReady = 1;
 }
 
+bool AppDbTest::EndsWithinTheWait(const std::function<void()>& call,
+                                  const std::function<void()>& release) {
+    const auto timed = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        took = std::chrono::steady_clock::now() - start;
+    };
+    return odbc::testing::EndsWithin(
+        odbc::DataSourceAnswerWait(QueryAppDsn) + std::chrono::seconds(1), timed, release);
+}
+
+std::string AppDbTest::TookText() const {
+    return "took " + std::to_string(took.count()) + " s of at most " +
+           std::to_string(odbc::DataSourceAnswerWait(QueryAppDsn).count()) + " s and one";
+}
+
 }  // namespace vpx::querybox::testing

@@ -1,11 +1,13 @@
 // An application data source of the test's own on each real engine ("Access" on a SQLite file,
-// "SQL Server" and "Oracle" on MariaDB in those modes, with a scratch account), holding a small ITEMS table and APP_USER rows, recorded as the
-// designer's configuration data source too (for the identity lookup), and set as the Query
-// Box module's application settings.
+// "SQL Server" and "Oracle" on MariaDB in those modes, with a scratch account), holding a small
+// ITEMS table and APP_USER rows, recorded as the designer's configuration data source too (for the
+// identity lookup), and set as the Query Box module's application settings.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,10 +56,16 @@ class AppDbTest : public ::testing::TestWithParam<Engine> {
     // Sets the run state for a run of `statement` with the given texts (no variables).
     void PrepareRun(const std::string& statement, const std::string& resultMessage,
                     const std::string& navMsg);
+    // Runs `call` on a thread of its own and waits for it at most the data source's wait and a
+    // second, then runs `release` (which lets go whatever the call waits for); true when the
+    // call ended in time. `took` is then how long the call took, and TookText() says so.
+    bool EndsWithinTheWait(const std::function<void()>& call, const std::function<void()>& release);
+    std::string TookText() const;
 
     registry::testing::ScopedRegistryFolder registryFolder;
     ui::ScriptedMessages messages;
     ScriptedQueryUi ui;
+    std::chrono::duration<double> took{};
 };
 
 }  // namespace vpx::querybox::testing

@@ -273,7 +273,12 @@ void CompileApplication(document::CStatewrightDoc& doc, BoxAnswers& answers, Com
     if (checks.CheckDuplicateInputValues() == 0) {
         return;
     }
-    if (WriteCompiledApplication(doc, answers, view.transitions.get(), view.appId) == 0) {
+    const WriteResult written =
+        WriteCompiledApplication(doc, answers, view.transitions.get(), view.appId);
+    if (written == AppNotRegistered) {
+        return;  // its message says it all: there is no previous compile to keep
+    }
+    if (written == WriteFailed) {
         output.Append("Error: Application '" + document::CurrentAppName +
                       "' was not compiled; its previous compile stays in place.\r\n");
         output.Show();

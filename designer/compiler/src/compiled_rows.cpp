@@ -30,6 +30,19 @@ void LockApplicationRow(odbc::Connection& db, std::int64_t appId) {
     db.execute("update SMS_APPLICATION set APP_STATUS = APP_STATUS where APP_ID = ?", {appId});
 }
 
+std::optional<std::int64_t> LockApplicationNamed(odbc::Connection& db, const std::string& name) {
+    std::optional<std::int64_t> id = ApplicationIdOn(db, name);
+    while (id) {
+        LockApplicationRow(db, *id);
+        const std::optional<std::int64_t> locked = ApplicationIdOn(db, name);
+        if (locked == id) {
+            return id;
+        }
+        id = locked;
+    }
+    return std::nullopt;
+}
+
 void DeleteCompiledRowsOf(odbc::Connection& db, std::int64_t appId) {
     for (const char* table : {"STATES", "STATE_TRANSITION", "Stored_Columns"}) {
         db.execute(std::string("delete from ") + table + " where App_id = ?", {appId});

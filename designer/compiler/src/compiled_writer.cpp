@@ -166,65 +166,106 @@ bool AllDetailsComplete() {
     return true;
 }
 
+// The engine refused a row for one of its constraints: SQLSTATE class 23, or SQLite's
+// SQLITE_CONSTRAINT, which its driver reports as a general error.
+bool IsConstraintRefusal(const odbc::Connection& db, const odbc::DbError& error) {
+    constexpr long kSqliteConstraint = 19;
+    return error.sqlState().starts_with("23") ||
+           (db.dialect() == odbc::Dialect::Access && error.nativeCode() == kSqliteConstraint);
+}
+
+// Whether the application's row has gone from what db's transaction sees; false when that
+// cannot be read (the refusal then keeps its own message).
+bool ApplicationGone(odbc::Connection& db, std::int64_t id) {
+    try {
+        return ApplicationIdOn(db, document::CurrentAppName) != id;
+    } catch (const odbc::DbError&) {
+        return false;
+    }
+}
+
+// Deletes the application's old rows and writes the new ones, all on db; `step` names, for the
+// message, the step under way.
+void WriteRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
+               const TransitionCheckNode* list, std::int64_t id, const char*& step) {
+    step = ExecuteErrorMessage;
+    DeleteCompiledRowsOf(db, id);
+    step = nullptr;
+    WriteStoredColumns(db, doc, answers, id);
+    step = DuplicateTransitionMessage;
+    WriteStateTransitions(db, list, id);
+    step = nullptr;
+    WriteStates(db, id, answers);
+    SignalCompiledApplication(db, id);
+}
+
 // The whole replacement inside one transaction on db, run again whole when the engine refused
-// it for another designer's work; false after a failure, shown once with the message of the
-// step that failed (the driver's own text where the step has none). The caller's close of db
-// rolls back whatever a failure left open.
-bool ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
-                 const TransitionCheckNode* list, int& appId) {
+// it for another designer's work. The transaction first locks the application's row, so a
+// compile that meets the application's deletion waits for it and then finds the application
+// gone. After a failure the failure has been shown once: the not-registered message when the
+// application has no row (any more), else the message of the step that failed (the driver's
+// own text where the step has none). The caller's close of db rolls back whatever a failure
+// left open.
+WriteResult ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
+                        const TransitionCheckNode* list, int& appId) {
     const char* step = nullptr;
+    bool registered = true;
     try {
         const bool committed = odbc::RunTransaction(db, [&] {
             step = RecordSetErrorMessage;
-            const std::optional<std::int64_t> id = ApplicationIdOn(db, document::CurrentAppName);
+            const std::optional<std::int64_t> id =
+                LockApplicationNamed(db, document::CurrentAppName);
+            registered = id.has_value();
             if (!id) {
-                return false;  // the one way the work is not kept
+                return false;
             }
             appId = static_cast<int>(*id);
-            step = ExecuteErrorMessage;
-            LockApplicationRow(db, *id);
-            DeleteCompiledRowsOf(db, *id);
-            step = nullptr;
-            WriteStoredColumns(db, doc, answers, *id);
-            step = DuplicateTransitionMessage;
-            WriteStateTransitions(db, list, *id);
-            step = nullptr;
-            WriteStates(db, *id, answers);
-            SignalCompiledApplication(db, *id);
+            try {
+                WriteRows(db, doc, answers, list, *id, step);
+            } catch (const odbc::DbError& error) {
+                // A row refused for its reference to an application that has gone says nothing
+                // of the diagram.
+                if (IsConstraintRefusal(db, error) && ApplicationGone(db, *id)) {
+                    registered = false;
+                    return false;
+                }
+                throw;
+            }
             return true;
         });
-        if (!committed) {
+        if (!registered) {
             document::Show(NotRegisteredMessage);
+            return AppNotRegistered;
         }
-        return committed;
+        return committed ? Written : WriteFailed;
     } catch (const odbc::DbError& error) {
         if (step != nullptr) {
             document::Show(step);
         } else {
             document::ShowDbError(error);
         }
-        return false;
+        return WriteFailed;
     }
 }
 
 }  // namespace
 
-int WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
-                             const TransitionCheckNode* list, int& appId) {
+WriteResult WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
+                                     const TransitionCheckNode* list, int& appId) {
     if (!AllDetailsComplete()) {
-        return 0;
+        return WriteFailed;
     }
     odbc::Connection& db = CompileDatabase();
     db.close();
-    bool done = false;
+    WriteResult result = WriteFailed;
     try {
         db.open(document::ConfigConnectionString());
-        done = ReplaceRows(db, doc, answers, list, appId);
+        result = ReplaceRows(db, doc, answers, list, appId);
     } catch (const odbc::DbError&) {
         document::Show(NoConnectionMessage);
     }
     db.close();  // rolls back what a failure left open
-    return done ? 1 : 0;
+    return result;
 }
 
 }  // namespace vpx::compiler

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <optional>
+#include <vector>
+
 #include "config_rows.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
@@ -61,6 +65,59 @@ TEST_P(CompiledRows, IdIsFoundByTheExactNameOnly) {
     document::CurrentAppName = "Traffic";
     EXPECT_EQ(GetApplicationId(), -1);
     EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+}
+
+// Another designer's transaction holds the application's row, changes it and commits while
+// a transaction waits to lock it by name: what the waiting one finds once it holds the lock.
+TEST_P(CompiledRows, LockingByNameSeesWhatTheTransactionItWaitedForCommitted) {
+    if (engine() == "Access") {
+        GTEST_SKIP() << "the Access file has one writer at a time: nothing waits on a row";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> change;
+        std::optional<std::int64_t> found;
+    };
+    const std::string insertApp =
+        "insert into SMS_Application (App_id, App_name, App_Db_Id, App_KeyWord, App_Status, "
+        "Compiled, Access_Mode) values (";
+    const Case cases[] = {
+        {"deleted",
+         {"delete from States where App_id = 7", "delete from State_Transition where App_id = 7",
+          "delete from Stored_Columns where App_Id = 7",
+          "delete from SMS_Application where App_id = 7"},
+         std::nullopt},
+        {"renamed", {"update SMS_Application set App_name = 'Climate' where App_id = 7"},
+         std::nullopt},
+        {"registered anew",
+         {"update SMS_Application set App_name = 'Old weather' where App_id = 7",
+          insertApp + "9, 'Weather', 7, 'weather2', 'e', 'n', 0)"},
+         9},
+        {"disabled", {"update SMS_Application set App_Status = 'd' where App_id = 7"}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc::Connection other = Connect();
+        other.beginTrans();
+        LockApplicationRow(other, 7);
+        for (const std::string& statement : c.change) {
+            other.execute(statement);
+        }
+        odbc::Connection db = Connect();
+        db.beginTrans();
+        std::future<std::optional<std::int64_t>> locked =
+            std::async(std::launch::async, [&] { return LockApplicationNamed(db, "Weather"); });
+        const bool waiting = SeeWaitingFor(other);
+        other.commitTrans();
+        EXPECT_TRUE(waiting) << "the lock was not seen waiting";
+        EXPECT_EQ(locked.get(), c.found);
+        db.rollback();
+        odbc::Connection reset = Connect();
+        DeleteCompiledRowsOf(reset, 7);
+        reset.execute("delete from SMS_Application where App_id in (7, 9)");
+        reset.execute("delete from SMS_App_DataBase where App_Db_Id = 7");
+        AddApp({.id = 7, .name = "Weather", .keyword = "weather"});
+    }
 }
 
 TEST_P(CompiledRows, UnreachableDatabaseGivesNoIdWithTheServerMessage) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 
@@ -107,15 +108,16 @@ class CompiledWriter : public testing::ConfigRowsTest {
         return done;
     }
 
-    // The whole compile command, as the designer runs it; the pane's lines. The Query Box
-    // uses no session variable: the small diagram has no entering links to check it by.
-    std::vector<std::string> CompileCommand() {
+    // The whole compile command, as the designer runs it; the pane's lines, the pane shown
+    // `shown` times. The Query Box uses no session variable: the small diagram has no entering
+    // links to check it by.
+    std::vector<std::string> CompileCommand(int shown = 1) {
         find->query = "select city from t";
         doc.SetModifiedFlag(false);
         RecordedOutput pane;
         CompileViewState view;
         CompileApplication(doc, answers, pane, view);
-        EXPECT_EQ(pane.shown, 1);
+        EXPECT_EQ(pane.shown, shown);
         return pane.lines;
     }
 
@@ -225,7 +227,6 @@ TEST_P(CompiledWriter, FailureAtAnyCallLeavesEveryTableAsBeforeOrAsAfter) {
     };
     auto compileVersion = [&](bool edited) {
         version(edited);
-        SetStatusAndReload('e', "false");
         ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
     };
     compileVersion(true);
@@ -296,6 +297,14 @@ TEST_P(CompiledWriter, ACompileRefusedForAnotherDesignersWorkIsRunAgainWhole) {
     }
 }
 
+constexpr const char* DuplicateTransitionText =
+    "There are two transitions from some state to another with the same input.";
+constexpr const char* NotRegisteredText =
+    "Unable to compile. The application is not registered in the configuration database.";
+
+// A refused row leaves the previous compile in place and the pane says so; an application
+// that is not registered has no previous compile: its message alone says why, and the pane
+// stays closed.
 TEST_P(CompiledWriter, RefusedRowOrUnregisteredApplicationChangesNothing) {
     ASSERT_EQ(Compile(), 1);
     SetStatusAndReload('e', "false");
@@ -303,12 +312,13 @@ TEST_P(CompiledWriter, RefusedRowOrUnregisteredApplicationChangesNothing) {
         const char* name;
         bool refusedEverywhere;  // else only where the engine checks column widths
         std::function<void()> make;
+        bool registered = true;
     };
     const Case cases[] = {
         {"message of 200 characters", false, [&] { menu->text = std::string(200, 'm'); }},
         {"unique id of 60 characters", false,
          [&] { answers.lists[find->item].front().UniqueID = std::string(60, 'u'); }},
-        {"unregistered application", true, [&] { document::CurrentAppName = "Traffic"; }},
+        {"unregistered application", true, [&] { document::CurrentAppName = "Traffic"; }, false},
     };
     const std::vector<std::string> before = Snapshot();
     for (const Case& c : cases) {
@@ -318,14 +328,99 @@ TEST_P(CompiledWriter, RefusedRowOrUnregisteredApplicationChangesNothing) {
         c.make();
         const std::size_t seen = messages.shown().size();
         if (c.refusedEverywhere || engine() != "Access") {
-            EXPECT_EQ(CompileCommand().back(), FailedLine(document::CurrentAppName));
-            EXPECT_EQ(messages.shown().size(), seen + 1)
+            const std::vector<std::string> lines = CompileCommand(c.registered ? 1 : 0);
+            EXPECT_EQ(lines.back(),
+                      c.registered ? FailedLine(document::CurrentAppName) : "Compiling ... \r\n");
+            ASSERT_EQ(messages.shown().size(), seen + 1)
                 << ::testing::PrintToString(messages.texts());
+            if (!c.registered) {
+                EXPECT_EQ(messages.texts().back(), NotRegisteredText);
+            }
             EXPECT_EQ(Snapshot(), before);
         }
         document::CurrentAppName = "Weather";
         menu->text = savedText;
         answers.lists[find->item] = savedList;
+    }
+}
+
+// Another designer deletes the application while its compile starts: the deletion holds its
+// transaction until the compile is seen waiting for it, then commits. The compile then finds
+// the application gone: it says so, writes nothing and does not claim that a previous compile
+// stays, as a compile started after the deletion does.
+TEST_P(CompiledWriter, CompileThatWaitedForTheApplicationsDeletionSaysItIsNotRegistered) {
+    if (engine() == "Access") {
+        GTEST_SKIP() << "the Access file has one writer at a time: the compile starts after";
+    }
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0) {
+            AddApp({.id = 7, .name = "Weather", .keyword = "weather"});
+        }
+        ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+        SetStatusAndReload('e', "false");
+        const std::size_t seen = messages.shown().size();
+        odbc::Connection deleter = Connect();
+        deleter.beginTrans();
+        LockApplicationRow(deleter, 7);
+        DeleteCompiledRowsOf(deleter, 7);
+        deleter.execute("delete from SMS_APPLICATION where App_id = 7");
+        deleter.execute("delete from SMS_APP_DATABASE where APP_DB_ID = 7");
+
+        std::future<std::vector<std::string>> compiled =
+            std::async(std::launch::async, [&] { return CompileCommand(0); });
+        const bool waiting = SeeWaitingFor(deleter);
+        deleter.commitTrans();
+        const std::vector<std::string> lines = compiled.get();
+        ASSERT_TRUE(waiting) << "the compile was not seen waiting for the deletion";
+        EXPECT_EQ(lines, std::vector<std::string>{"Compiling ... \r\n"})
+            << "nothing of a previous compile that would stay";
+        ASSERT_EQ(messages.shown().size(), seen + 1) << ::testing::PrintToString(messages.texts());
+        EXPECT_EQ(messages.texts().back(), NotRegisteredText);
+        for (const auto& [table, others] :
+             {std::pair{"States", 2L}, {"State_Transition", 1L}, {"Stored_Columns", 1L}}) {
+            EXPECT_EQ(Count(table, 7), 0) << table;
+            EXPECT_EQ(Count(table, 8), others) << table << " of another application";
+        }
+        EXPECT_EQ(CountApplications("Weather"), 0);
+        EXPECT_EQ(Reload("Reload"), "false");
+    }
+}
+
+// A transition row refused for its reference to the application: when the application's row
+// has gone (here removed inside the compile's own transaction, as a removal that did not wait
+// for the compile's lock would), the compile says the application is not registered; while
+// the row is there, the refusal stays the transition step's own.
+TEST_P(CompiledWriter, TransitionRefusedForAGoneApplicationSaysItIsNotRegistered) {
+    ASSERT_EQ(Compile(), 1);
+    SetStatusAndReload('e', "false");
+    const std::vector<std::string> before = Snapshot();
+    struct Case {
+        const char* name;
+        bool gone;
+    };
+    for (const Case& c : {Case{"application removed", true}, Case{"application there", false}}) {
+        SCOPED_TRACE(c.name);
+        odbc::fault::Scope scope;
+        if (c.gone) {
+            // The second prepared statement is the transition insert.
+            odbc::fault::RunBefore(2, "SQLPrepare", [] {
+                CompileDatabase().execute("delete from SMS_APPLICATION where App_id = 7");
+            });
+        } else {
+            // The engine refuses the first transition row all the same.
+            odbc::fault::RunBefore(2, "SQLPrepare", [] {
+                odbc::fault::FailWith(1, "SQLExecute", "23000", 1452,
+                                      "Cannot add or update a child row: a foreign key "
+                                      "constraint fails");
+            });
+        }
+        const std::size_t seen = messages.shown().size();
+        const std::vector<std::string> lines = CompileCommand(c.gone ? 0 : 1);
+        ASSERT_EQ(messages.shown().size(), seen + 1) << ::testing::PrintToString(messages.texts());
+        EXPECT_EQ(messages.texts().back(), c.gone ? NotRegisteredText : DuplicateTransitionText);
+        EXPECT_EQ(lines.back(), c.gone ? "Compiling ... \r\n" : FailedLine());
+        EXPECT_EQ(Snapshot(), before);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "config_rows.h"
 
+#include <chrono>
+#include <thread>
+
 namespace vpx::compiler::testing {
 
 void ConfigRowsTest::AddApp(const TestApp& app) {
@@ -77,6 +80,27 @@ std::string ConfigRowsTest::Reload(const std::string& column) const {
     odbc::Connection db = Connect();
     odbc::ResultSet rows = db.query("select " + column + " from App_Reload");
     return rows.next() ? rows.textOrEmpty(0) : "<no row>";
+}
+
+bool ConfigRowsTest::SeeWaitingFor(odbc::Connection& holder) const {
+    odbc::ResultSet id = holder.query("select connection_id()", {}, odbc::Rewrite::AsWritten);
+    id.next();
+    // The administrator sees every connection's transactions.
+    odbc::Connection admin;
+    admin.open(odbc::testing::TestDb::AdminConnectionString(odbc::Dialect::SqlServer));
+    const std::string waits =
+        "select count(*) from information_schema.innodb_lock_waits w join "
+        "information_schema.innodb_trx t on t.trx_id = w.blocking_trx_id where "
+        "t.trx_mysql_thread_id = " + id.textOrEmpty(0);
+    for (int poll = 0; poll < 100; ++poll) {
+        // The server renews what it shows of transactions only once unread for 100 ms.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        odbc::ResultSet rows = admin.query(waits, {}, odbc::Rewrite::AsWritten);
+        if (rows.next() && rows.textOrEmpty(0) != "0") {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace vpx::compiler::testing

@@ -31,6 +31,9 @@ class ConfigRowsTest : public document::testing::ConfigDbTest {
     std::string FlagsById(const std::string& column, std::initializer_list<int> appIds) const;
     // The APP_RELOAD column as committed (read on a connection of the test's own).
     std::string Reload(const std::string& column) const;
+    // MariaDB: true once a transaction is seen waiting for a lock that the transaction open on
+    // `holder` holds; false when none is within 15 seconds.
+    bool SeeWaitingFor(odbc::Connection& holder) const;
 };
 
 }  // namespace vpx::compiler::testing

@@ -1,5 +1,9 @@
 #include "answer_wait.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
 #include "ini_files.h"
@@ -51,6 +55,47 @@ std::string WithDriverAnswerWait(const std::string& connectionString, std::chron
     }
     out.pop_back();
     return out;
+}
+
+namespace {
+
+constexpr long kCancelMarginMs = 250;
+
+// The driver's read timeout of a connection opened with `used`, in whole seconds; 0 for none.
+long ReadTimeoutSeconds(const std::string& used) {
+    std::string value = ConnectionAttributeValue(used, "READ_TIMEOUT");
+    if (value.empty()) {
+        const std::string dsn = ConnectionAttributeValue(used, "DSN");
+        value = dsn.empty() ? std::string() : IniValue(DataSourceIni(dsn), dsn, "READ_TIMEOUT");
+    }
+    long seconds = 0;
+    const char* end = value.data() + value.size();
+    auto [stop, error] = std::from_chars(value.data(), end, seconds);
+    return error == std::errc() && stop == end && seconds > 0 ? seconds : 0;
+}
+
+}  // namespace
+
+long StatementTimeLimitMilliseconds(long readTimeoutSeconds, long timeoutMs) {
+    if (readTimeoutSeconds <= 0) {
+        return 0;
+    }
+    const long beforeTheDriver = readTimeoutSeconds * 1000 - kCancelMarginMs;
+    return timeoutMs > 0 ? std::min(timeoutMs, beforeTheDriver) : beforeTheDriver;
+}
+
+void LimitStatementTime(ConnectionState& state, const std::string& used) {
+    if (state.dialect != Dialect::Oracle && state.dialect != Dialect::SqlServer) {
+        return;
+    }
+    const long limitMs =
+        StatementTimeLimitMilliseconds(ReadTimeoutSeconds(used), state.configuredTimeoutMs);
+    if (limitMs <= 0) {
+        return;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%ld.%03ld", limitMs / 1000, limitMs % 1000);
+    Run(state, std::string("SET SESSION max_statement_time = ") + seconds);
 }
 
 }  // namespace detail

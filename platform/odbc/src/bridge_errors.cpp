@@ -31,7 +31,13 @@ enum MariaDbError : long {
     kUnknownHost = 2005,
     kServerGone = 2006,
     kLostConnection = 2013,
+    // The session's statement time limit cancelled the statement: the server is running and
+    // answered, where a server that stops answering leaves the driver to give up (2013).
+    kStatementTimeout = 1969,
 };
+
+// The ODBC state of a statement cancelled by its timeout.
+constexpr const char* kTimeoutState = "HYT00";
 
 std::string FirstGroup(const std::string& text, const char* pattern) {
     std::smatch m;
@@ -83,6 +89,8 @@ std::string OracleText(const DbError& error, std::string_view context) {
         case kServerGone:
         case kLostConnection:
             return "ORA-12545: Connect failed because target host or object does not exist";
+        case kStatementTimeout:
+            return "ORA-01013: user requested cancel of current operation";
         case kCannotUser:
             if (text.find("DROP USER") != std::string::npos) {
                 return "ORA-01918: user '" + FailedAccount(text) + "' does not exist";
@@ -149,6 +157,8 @@ std::string SqlServerText(const DbError& error, std::string_view context) {
         case kLostConnection:
             return "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access "
                    "denied.";
+        case kStatementTimeout:
+            return "Query timeout expired";
         case kTableExists:
             return "There is already an object named '" + FirstGroup(text, "Table '([^']*)'") +
                    "' in the database.";
@@ -200,7 +210,9 @@ DbError MapError(Dialect dialect, const DbError& error, std::string_view context
     if (text.empty()) {
         return error;
     }
-    return DbError(error.sqlState(), error.nativeCode(), text, error.driverText());
+    const bool timedOut = error.nativeCode() == kStatementTimeout;
+    return DbError(timedOut ? kTimeoutState : error.sqlState(), error.nativeCode(), text,
+                   error.driverText());
 }
 
 Dialect DialectOfDataSource(std::string_view dsnView) {

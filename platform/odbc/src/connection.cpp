@@ -154,6 +154,7 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
     PrepareTransactions(*state, connectionString);
+    LimitStatementTime(*state, used);
     // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
     // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).
     if (state->dialect == Dialect::PassThrough) {

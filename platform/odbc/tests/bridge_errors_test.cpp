@@ -12,7 +12,8 @@ struct ErrorCase {
     long native;
     const char* engineText;
     const char* context;
-    const char* expected;  // "" when the engine's text stays
+    const char* expected;         // "" when the engine's text stays
+    const char* state = "HY000";  // the SQLSTATE the programs get (the engine's was HY000)
 };
 
 std::ostream& operator<<(std::ostream& out, const ErrorCase& c) {
@@ -30,6 +31,7 @@ TEST_P(BridgeErrorTest, MapsToTheTextTheProgramsLookFor) {
     EXPECT_STREQ(mapped.what(), expected.c_str());
     EXPECT_EQ(mapped.driverText(), c.engineText) << "the engine's own text is kept";
     EXPECT_EQ(mapped.nativeCode(), c.native);
+    EXPECT_EQ(mapped.sqlState(), c.state);
 }
 
 const ErrorCase kErrors[] = {
@@ -46,6 +48,11 @@ const ErrorCase kErrors[] = {
      "ORA-12545: Connect failed because target host or object does not exist"},
     {"OracleUnknownHost", Dialect::Oracle, 2005, "Unknown server host 'nohost' (-2)", "",
      "ORA-12545: Connect failed because target host or object does not exist"},
+    {"OracleLostConnection", Dialect::Oracle, 2013, "Lost connection to server during query", "",
+     "ORA-12545: Connect failed because target host or object does not exist"},
+    {"OracleStatementTimedOut", Dialect::Oracle, 1969,
+     "Query execution was interrupted (max_statement_time exceeded)", "update t set a = 1",
+     "ORA-01013: user requested cancel of current operation", "HYT00"},
     {"OracleDropMissingUser", Dialect::Oracle, 1396,
      "Operation DROP USER failed for 'TAMBERLINROUTE'@'%'", "drop user TAMBERLINROUTE cascade",
      "ORA-01918: user 'TAMBERLINROUTE' does not exist"},
@@ -83,6 +90,12 @@ const ErrorCase kErrors[] = {
     {"SqlServerLoginFailed", Dialect::SqlServer, 1045,
      "Access denied for user 'sa'@'localhost' (using password: YES)", "",
      "Login failed for user 'sa'."},
+    {"SqlServerLostConnection", Dialect::SqlServer, 2013, "Lost connection to server during query",
+     "", "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."},
+    {"SqlServerStatementTimedOut", Dialect::SqlServer, 1969,
+     "Query execution was interrupted (max_statement_time exceeded)", "select a from t",
+     "Query timeout expired", "HYT00"},
+    {"AccessStatementInterruptedKept", Dialect::Access, 1969, "interrupted", "", ""},
     {"SqlServerTableExists", Dialect::SqlServer, 1050, "Table 'States' already exists", "",
      "There is already an object named 'States' in the database."},
     {"AccessFileInUse", Dialect::Access, 5, "database is locked (5)",

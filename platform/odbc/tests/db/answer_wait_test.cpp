@@ -35,10 +35,12 @@ TEST(AnswerWaitTest, TheDataSourcesTimeoutIsTheWait) {
 constexpr std::chrono::seconds kWait{2};
 
 // Runs `call` with the server stopped; it must fail with the driver's text within the wait and
-// a second.
-void ExpectGivesUpInTime(StoppedServer& stopped, const std::function<void()>& call,
+// a second, and the programs must read it as the failed connection that the engine the data
+// source stands for reports (a server that does not answer is no statement that ran out of time).
+void ExpectGivesUpInTime(StoppedServer& stopped, Dialect dialect, const std::function<void()>& call,
                          const char* what) {
     std::string text;
+    std::string shown;
     const bool ended = testing::EndsWithin(
         kWait + 1s,
         [&] {
@@ -46,11 +48,15 @@ void ExpectGivesUpInTime(StoppedServer& stopped, const std::function<void()>& ca
                 call();
             } catch (const DbError& error) {
                 text = error.driverText().empty() ? error.text() : error.driverText();
+                shown = error.text();
             }
         },
         [&] { stopped.Resume(); });
     EXPECT_TRUE(ended) << what << " was still waiting after " << (kWait + 1s).count() << " s";
     EXPECT_NE(text.find("Lost connection"), std::string::npos) << what << " gave: " << text;
+    const char* failedConnection =
+        dialect == Dialect::Oracle ? "ORA-12545" : "SQL Server does not exist or access denied.";
+    EXPECT_NE(shown.find(failedConnection), std::string::npos) << what << " showed: " << shown;
 }
 
 class StoppedServerTest : public ::testing::TestWithParam<Dialect> {
@@ -62,8 +68,8 @@ TEST_P(StoppedServerTest, TheLoginGivesUpWhenTheWaitRunsOut) {
     Connection connection;
     StoppedServer stopped;
     ExpectGivesUpInTime(
-        stopped, [&] { connection.open(TestDb::AdminConnectionString(GetParam()), kWait); },
-        "the login");
+        stopped, GetParam(),
+        [&] { connection.open(TestDb::AdminConnectionString(GetParam()), kWait); }, "the login");
     EXPECT_FALSE(connection.isOpen());
 }
 
@@ -88,7 +94,7 @@ TEST_P(StoppedServerTest, EachStatementGivesUpWhenTheWaitRunsOut) {
         connection.open(TestDb::AdminConnectionString(GetParam()), kWait);
         StoppedServer stopped;
         ExpectGivesUpInTime(
-            stopped, [&] { c.call(connection); }, c.what);
+            stopped, GetParam(), [&] { c.call(connection); }, c.what);
     }
     // The server answers again once it goes on.
     Connection after;

@@ -23,6 +23,14 @@ std::optional<std::int64_t> ApplicationIdOn(odbc::Connection& db, const std::str
 // deadlocking, each holding a row the other needs. Throws odbc::DbError.
 void LockApplicationRow(odbc::Connection& db, std::int64_t appId);
 
+// Locks the SMS_APPLICATION row that `name` names exactly (LockApplicationRow) and reads it
+// again once it holds the lock: its APP_ID, or none when no row has that name. The lock waits
+// for another designer's transaction on the row, and sessions read committed rows, so a
+// deletion (or rename) committed meanwhile is seen: the application is then not registered.
+// When the name has passed to another row meanwhile, that row is locked in its place. Throws
+// odbc::DbError.
+std::optional<std::int64_t> LockApplicationNamed(odbc::Connection& db, const std::string& name);
+
 // Deletes the application's STATES, STATE_TRANSITION and Stored_Columns rows on db, inside
 // whatever transaction db holds. Throws odbc::DbError.
 void DeleteCompiledRowsOf(odbc::Connection& db, std::int64_t appId);

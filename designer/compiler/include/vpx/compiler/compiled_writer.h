@@ -78,11 +78,18 @@ void WriteStateTransitions(odbc::Connection& db, const TransitionCheckNode* list
 // One STATES row per box of the diagram node list, then COMPILED = 'y'. Throws odbc::DbError.
 void WriteStates(odbc::Connection& db, std::int64_t appId, BoxAnswers& answers);
 
+// What WriteCompiledApplication did.
+enum WriteResult : int {
+    WriteFailed = 0,       // nothing changed, the failure shown: the previous compile stays
+    Written = 1,           // the new rows committed
+    AppNotRegistered = 2,  // no application of that name (any more): nothing written, shown
+};
+
 // Replaces CurrentAppName's compiled rows: on CompileDatabase, in one transaction on every
-// engine, looks up the application's id (exact name), deletes its old rows, writes the new ones,
-// marks it compiled and, when it is enabled, sets the server's reload signal; then commits.
-// appId receives the id. 1 committed; 0 failed, the failure shown and nothing changed.
-int WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
-                             const TransitionCheckNode* list, int& appId);
+// engine, locks the application's row (found by its exact name), deletes its old rows by its
+// id, writes the new ones, marks it compiled and, when it is enabled, sets the server's reload
+// signal; then commits. appId receives the id.
+WriteResult WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers& answers,
+                                     const TransitionCheckNode* list, int& appId);
 
 }  // namespace vpx::compiler
