@@ -48,6 +48,7 @@ void ConnectionState::FreeHandles() {
     }
     open = false;
     inTransaction = false;
+    heldLocks.clear();  // the session's end gave them back
 }
 
 std::shared_ptr<Statement> ConnectionState::NewStatement(const std::string& sql) {
@@ -215,6 +216,7 @@ std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_
     session.accountSchema = [&state](const std::string& account) {
         return detail::IsAccountSchema(state, account);
     };
+    session.lockWaitMs = state.configuredTimeoutMs;
     return bridge::Rewrite(state.dialect, sql, params, session);
 }
 
@@ -237,6 +239,9 @@ void TakeBack(detail::ConnectionState& state, const std::vector<bridge::Statemen
 // Runs one step; a deletion that the engine refused for want of an index runs as written.
 std::shared_ptr<detail::Statement> RunStep(detail::ConnectionState& state,
                                            const bridge::Statement& step) {
+    if (!step.lock.empty()) {
+        return detail::TakeLock(state, step);
+    }
     try {
         return detail::Run(state, step.sql, step.params);
     } catch (const DbError& error) {
@@ -357,6 +362,7 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
             throw bridge::MapError(state.dialect, error);
         }
         state.inTransaction = false;
+        detail::ReleaseLocks(state);
         return;
     }
     SQLRETURN rc = VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, state.dbc, completion);
@@ -365,6 +371,7 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
                                detail::ErrorOf("SQLEndTran", SQL_HANDLE_DBC, state.dbc));
     }
     state.inTransaction = false;
+    detail::ReleaseLocks(state);
     detail::RestoreIsolation(state);
     state.autocommitPending = true;
     // The transaction has ended: a failure to turn autocommit back on must not report it as
