@@ -1,6 +1,7 @@
 // Several designers on one configuration database at once, on every engine: four processes
-// compile applications of their own again and again, one runs the administration sessions and
-// one reads the compiled tables as the server does. The number of compiling designers is
+// compile applications of their own again and again, one runs the administration sessions, two
+// register, edit and delete new applications (checks of names under their lock) and one reads
+// the compiled tables as the server does. The number of compiling designers is
 // VPX_SOAK_DESIGNERS, else 4. Bounded in rounds and time. At the end each application's rows are
 // those of its last successful compile, no reader ever saw a compile half written, no database
 // call waited longer than the engine's lock timeout, every compile, administration session and
@@ -22,6 +23,8 @@
 #include "config_rows.h"
 #include "vpx/admin/access_mode.h"
 #include "vpx/admin/add_user.h"
+#include "vpx/admin/app_deletion.h"
+#include "vpx/admin/app_details.h"
 #include "vpx/admin/delete_users.h"
 #include "vpx/admin/enable_disable.h"
 #include "vpx/admin/user_provisioning.h"
@@ -30,6 +33,7 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/document/registration.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
@@ -47,6 +51,7 @@ int Designers() {
     return n > 0 ? n : 4;
 }
 constexpr int kFirstAppId = 31;
+constexpr int kRegistrars = 2;
 constexpr int kRounds = 30;
 constexpr auto kBudget = std::chrono::seconds(60);  // for the compilers' rounds
 constexpr long kSlackMs = 3000;
@@ -293,6 +298,62 @@ Report RunAdmin(const std::string& stopFile) {
     return report;
 }
 
+// The deletion dialog's windows: the application's document is taken as chosen and read.
+class SoakDeletionUi : public DeletionUi {
+  public:
+    explicit SoakDeletionUi(std::string name) : name_(std::move(name)) {}
+    std::optional<std::string> AskDocumentFile() override { return "/nonexistent/soak.sdg"; }
+    std::optional<std::string> OpenedAppName(const std::string&) override { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// A designer who saves new applications, changes their keywords and deletes them, round after
+// round: each name and keyword is checked under the lock on the application names.
+Report RunRegistrar(int r, const std::string& stopFile) {
+    Report report;
+    const auto step = [&](const char* name, auto&& body) {
+        const int shownBefore = ShownCount();
+        bool ok = true;
+        report.Max("wait_ms", TimedMs([&] { ok = body(); }));
+        ++report.values["steps"];
+        if (!ok) {
+            report.values[std::string("failed_") + name]++;
+            ++report.values["failed"];
+            if (ShownCount() == shownBefore) {
+                ++report.values["unreported"];
+            }
+        }
+    };
+    for (int round = 0; !Stopped(stopFile) && round < 200; ++round) {
+        const std::string name = "Reg" + std::to_string(r) + "n" + std::to_string(round);
+        step("register", [&] {
+            document::CStatewrightDoc doc;
+            document::CurrentAppName = name;
+            document::CurrentAppKeyword = "k" + name;
+            document::AppDbDsn = name;
+            return document::RegisterApplicationInDb(doc, document::GetConfigDsn());
+        });
+        step("edit", [&] {
+            odbc::Connection db;
+            std::optional<AppDetails> details = ReadAppForEdit(db, name);
+            if (!details) {
+                return false;
+            }
+            EditAppOriginalValues = *details;
+            details->keyword += "x";
+            return UpdateAppDetails(db, *details);
+        });
+        step("delete", [&] {
+            SoakDeletionUi files(name);
+            return AppDeletion(DeleteKind::Uncompiled, files).Delete(name);
+        });
+        document::ReleaseConfigDatabase();
+    }
+    return report;
+}
+
 // Reads every compiled application as the server does on a reload: its states and transitions
 // in one transaction that reads one snapshot (on MariaDB, whose sessions read committed rows
 // statement by statement, asked for as repeatable read). A compile is seen whole or not at all.
@@ -407,6 +468,13 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
         }
         AddApp({.id = 21, .name = "AdminOne", .keyword = "adminone"});
         AddApp({.id = 22, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
+        if (engine() == document::EngineOracle) {
+            // The keys of the applications that the registrars add come after those above.
+            odbc::Connection db = Connect();
+            for (const char* sequence : {"Seq_app_id", "Seq_db_id"}) {
+                db.execute(std::string("alter sequence ") + sequence + " restart with 100");
+            }
+        }
     }
     void TearDown() override {
         document::ReleaseConfigDatabase();
@@ -429,6 +497,10 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         compilers.push_back(Start([i] { return RunCompiler(i); }));
     }
     const Child admin = Start([&] { return RunAdmin(stopFile); });
+    std::vector<Child> registrars;
+    for (int r = 0; r < kRegistrars; ++r) {
+        registrars.push_back(Start([&, r] { return RunRegistrar(r, stopFile); }));
+    }
     const Child reader = Start([&] { return RunReader(stopFile, connectionString); });
 
     std::vector<std::map<std::string, long>> compiled;
@@ -439,6 +511,10 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     ASSERT_NE(stop, nullptr);
     std::fclose(stop);
     const std::map<std::string, long> administered = Finish(admin);
+    std::vector<std::map<std::string, long>> registered;
+    for (const Child& child : registrars) {
+        registered.push_back(Finish(child));
+    }
     const std::map<std::string, long> read = Finish(reader);
     std::filesystem::remove(stopFile);
 
@@ -448,6 +524,9 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     }
     std::printf("administration: %s\nreader: %s\n", ::testing::PrintToString(administered).c_str(),
                 ::testing::PrintToString(read).c_str());
+    for (const std::map<std::string, long>& r : registered) {
+        std::printf("registrar: %s\n", ::testing::PrintToString(r).c_str());
+    }
 
     odbc::Connection db = Connect();
     for (int i = 0; i < Designers(); ++i) {
@@ -477,6 +556,15 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         EXPECT_EQ(administered.count("failed"), 0U) << "a session failed for a designer's work";
         EXPECT_GT(administered.count("sessions") ? administered.at("sessions") : 0, 0);
         EXPECT_LE(administered.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
+    }
+    for (const std::map<std::string, long>& r : registered) {
+        SCOPED_TRACE("registrar: " + ::testing::PrintToString(r));
+        EXPECT_EQ(r.at("exit"), 0);
+        EXPECT_EQ(r.count("exception"), 0U);
+        EXPECT_EQ(r.count("unreported"), 0U) << "a failed step was not shown";
+        EXPECT_EQ(r.count("failed"), 0U) << "a step failed for another designer's work";
+        EXPECT_GT(r.count("steps") ? r.at("steps") : 0, 0);
+        EXPECT_LE(r.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
     }
     {
         SCOPED_TRACE("reader: " + ::testing::PrintToString(read));
