@@ -468,13 +468,7 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
         }
         AddApp({.id = 21, .name = "AdminOne", .keyword = "adminone"});
         AddApp({.id = 22, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
-        if (engine() == document::EngineOracle) {
-            // The keys of the applications that the registrars add come after those above.
-            odbc::Connection db = Connect();
-            for (const char* sequence : {"Seq_app_id", "Seq_db_id"}) {
-                db.execute(std::string("alter sequence ") + sequence + " restart with 100");
-            }
-        }
+        KeysFollow(kFirstAppId + Designers());  // for the registrars' applications
     }
     void TearDown() override {
         document::ReleaseConfigDatabase();

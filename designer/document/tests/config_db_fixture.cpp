@@ -143,4 +143,15 @@ long ConfigDbTest::CountDataSourceRows() const {
     return static_cast<long>(rows.integer(0).value_or(-1));
 }
 
+void ConfigDbTest::KeysFollow(std::int64_t key) const {
+    if (engine() != EngineOracle) {
+        return;  // identity columns go on after the largest key by themselves
+    }
+    odbc::Connection connection = Connect();
+    for (const char* sequence : {"Seq_app_id", "Seq_db_id"}) {
+        connection.execute(std::string("alter sequence ") + sequence + " restart with " +
+                           std::to_string(key + 1));
+    }
+}
+
 }  // namespace vpx::document::testing

@@ -5,6 +5,7 @@
 // Schemion records.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ class ConfigDbTest : public ShellTest, public ::testing::WithParamInterface<std:
     // Number of SMS_Application rows with that exact name.
     long CountApplications(const std::string& name) const;
     long CountDataSourceRows() const;
+    // On "Oracle", the sequences that give new applications and data-source rows their keys
+    // go on after `key`: for tests that inserted such rows with keys of their own.
+    void KeysFollow(std::int64_t key) const;
 
     std::string engine() const { return GetParam(); }
 

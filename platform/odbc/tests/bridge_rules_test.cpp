@@ -240,12 +240,14 @@ const RuleCase kRules[] = {
      Dialect::SqlServer,
      "select count(*) from App_User with (tablockx, holdlock)",
      {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), "
-      "'APP_USER'))), @@innodb_lock_wait_timeout)", "select count(*) from App_User"}},
+      "'APP_USER'))), @@innodb_lock_wait_timeout)",
+      "select count(*) from App_User"}},
     {"SqlServerTablockxBeforeACondition",
      Dialect::SqlServer,
      "SELECT a FROM t WITH ( HOLDLOCK ,TABLOCKX ) where a = 'with (tablockx)'",
      {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), "
-      "'T'))), @@innodb_lock_wait_timeout)", "SELECT a FROM t where a = 'with (tablockx)'"}},
+      "'T'))), @@innodb_lock_wait_timeout)",
+      "SELECT a FROM t where a = 'with (tablockx)'"}},
     {"SqlServerOtherHintsAsWritten",
      Dialect::SqlServer,
      "select a from t with (nolock)",
@@ -310,8 +312,7 @@ TEST(BridgeTableLockTest, TheLockStepWaitsAsLongAsTheSessionAndIsGivenBack) {
                                    "DATABASE(), 'APP_USER'))), 1.500)",
                                    {},
                                    "APP_USER"}));
-    EXPECT_EQ(steps[1],
-              (Statement{"select count(*) from app_user where a = ?", {std::int64_t{3}}}))
+    EXPECT_EQ(steps[1], (Statement{"select count(*) from app_user where a = ?", {std::int64_t{3}}}))
         << "the statement itself keeps its parameters and takes no lock";
     EXPECT_EQ(ReleaseOf("APP_USER").sql,
               "SELECT RELEASE_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), 'APP_USER'))))");
