@@ -11,8 +11,6 @@
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
-#include "vpx/document/document.h"
-#include "vpx/document/registration.h"
 #include "vpx/odbc/fault.h"
 
 namespace vpx::admin::testing {
@@ -280,12 +278,9 @@ TEST_P(EditAppDb, EditingAndRegisteringAtOnceAreNeverRefused) {
         return 0;
     };
     const auto registerNew = [&](int i) {
-        document::CStatewrightDoc doc;
         for (int round = 0; round < kRounds; ++round) {
-            document::CurrentAppName = name(i) + "n" + std::to_string(round);
-            document::CurrentAppKeyword = keyword(i, round);
-            document::AppDbDsn = document::CurrentAppName;
-            if (!document::RegisterApplicationInDb(doc, document::GetConfigDsn())) {
+            if (!document::testing::RegisterApplication(name(i) + "n" + std::to_string(round),
+                                                        keyword(i, round))) {
                 return 1;
             }
         }

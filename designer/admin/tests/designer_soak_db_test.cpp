@@ -33,7 +33,6 @@
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
-#include "vpx/document/registration.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
@@ -214,21 +213,26 @@ bool Stopped(const std::string& stopFile) {
     return std::filesystem::exists(stopFile);
 }
 
+// Runs one session of work (true: it succeeded), timed and counted under "sessions"; a failure
+// is counted under its name, and as unreported when no message was shown.
+template <class F>
+void CountSession(Report& report, const char* name, F&& body) {
+    const int shownBefore = ShownCount();
+    bool ok = true;
+    report.Max("wait_ms", TimedMs([&] { ok = body(); }));
+    ++report.values["sessions"];
+    if (!ok) {
+        ++report.values["failed"];
+        report.values[std::string("failed_") + name]++;
+        if (ShownCount() == shownBefore) {
+            ++report.values["unreported"];
+        }
+    }
+}
+
 // One round of every administration session; failures counted, and those not shown.
 void AdminRound(int round, Report& report) {
-    const auto session = [&](const char* name, auto&& body) {
-        const int shownBefore = ShownCount();
-        bool ok = true;
-        report.Max("wait_ms", TimedMs([&] { ok = body(); }));
-        ++report.values["sessions"];
-        if (!ok) {
-            ++report.values["failed"];
-            report.values[std::string("failed_") + name]++;
-            if (ShownCount() == shownBefore) {
-                ++report.values["unreported"];
-            }
-        }
-    };
+    const auto session = [&](const char* name, auto&& body) { CountSession(report, name, body); };
     session("enable_disable", [&] {
         EnableDisableSession s;
         if (!s.Start()) {
@@ -313,29 +317,12 @@ class SoakDeletionUi : public DeletionUi {
 // round: each name and keyword is checked under the lock on the application names.
 Report RunRegistrar(int r, const std::string& stopFile) {
     Report report;
-    const auto step = [&](const char* name, auto&& body) {
-        const int shownBefore = ShownCount();
-        bool ok = true;
-        report.Max("wait_ms", TimedMs([&] { ok = body(); }));
-        ++report.values["steps"];
-        if (!ok) {
-            report.values[std::string("failed_") + name]++;
-            ++report.values["failed"];
-            if (ShownCount() == shownBefore) {
-                ++report.values["unreported"];
-            }
-        }
-    };
+    const auto session = [&](const char* name, auto&& body) { CountSession(report, name, body); };
     for (int round = 0; !Stopped(stopFile) && round < 200; ++round) {
         const std::string name = "Reg" + std::to_string(r) + "n" + std::to_string(round);
-        step("register", [&] {
-            document::CStatewrightDoc doc;
-            document::CurrentAppName = name;
-            document::CurrentAppKeyword = "k" + name;
-            document::AppDbDsn = name;
-            return document::RegisterApplicationInDb(doc, document::GetConfigDsn());
-        });
-        step("edit", [&] {
+        session("register",
+                [&] { return document::testing::RegisterApplication(name, "k" + name); });
+        session("edit", [&] {
             odbc::Connection db;
             std::optional<AppDetails> details = ReadAppForEdit(db, name);
             if (!details) {
@@ -345,7 +332,7 @@ Report RunRegistrar(int r, const std::string& stopFile) {
             details->keyword += "x";
             return UpdateAppDetails(db, *details);
         });
-        step("delete", [&] {
+        session("delete", [&] {
             SoakDeletionUi files(name);
             return AppDeletion(DeleteKind::Uncompiled, files).Delete(name);
         });
@@ -478,6 +465,18 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
     // The longest a call may wait for a lock: MariaDB's lock timeout as the test server is
     // started; on "Access" the data source's Timeout.
     long LockTimeoutMs() const { return engine() == "Access" ? 10000 : 60000; }
+
+    // The report of a process that ran sessions (CountSession): it ran some, and every one
+    // succeeded without waiting longer than the engine's lock timeout.
+    void ExpectSessionsSucceeded(const std::string& who, const std::map<std::string, long>& r) {
+        SCOPED_TRACE(who + ": " + ::testing::PrintToString(r));
+        EXPECT_EQ(r.at("exit"), 0);
+        EXPECT_EQ(r.count("exception"), 0U);
+        EXPECT_EQ(r.count("unreported"), 0U) << "a failed session was not shown";
+        EXPECT_EQ(r.count("failed"), 0U) << "a session failed for a designer's work";
+        EXPECT_GT(r.count("sessions") ? r.at("sessions") : 0, 0);
+        EXPECT_LE(r.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
+    }
 };
 
 TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) {
@@ -542,23 +541,9 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         succeeded += c["ok"];
     }
     EXPECT_GT(succeeded, 0) << "no compile succeeded";
-    {
-        SCOPED_TRACE("administration: " + ::testing::PrintToString(administered));
-        EXPECT_EQ(administered.at("exit"), 0);
-        EXPECT_EQ(administered.count("exception"), 0U);
-        EXPECT_EQ(administered.count("unreported"), 0U) << "a failed session was not shown";
-        EXPECT_EQ(administered.count("failed"), 0U) << "a session failed for a designer's work";
-        EXPECT_GT(administered.count("sessions") ? administered.at("sessions") : 0, 0);
-        EXPECT_LE(administered.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
-    }
+    ExpectSessionsSucceeded("administration", administered);
     for (const std::map<std::string, long>& r : registered) {
-        SCOPED_TRACE("registrar: " + ::testing::PrintToString(r));
-        EXPECT_EQ(r.at("exit"), 0);
-        EXPECT_EQ(r.count("exception"), 0U);
-        EXPECT_EQ(r.count("unreported"), 0U) << "a failed step was not shown";
-        EXPECT_EQ(r.count("failed"), 0U) << "a step failed for another designer's work";
-        EXPECT_GT(r.count("steps") ? r.at("steps") : 0, 0);
-        EXPECT_LE(r.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
+        ExpectSessionsSucceeded("registrar", r);
     }
     {
         SCOPED_TRACE("reader: " + ::testing::PrintToString(read));

@@ -6,10 +6,7 @@
 #include "config_rows.h"
 #include "designers_at_once.h"
 #include "vpx/admin/app_details.h"
-#include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
-#include "vpx/document/document.h"
-#include "vpx/document/registration.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
 
@@ -220,11 +217,7 @@ TEST_P(EnableDisableOpen, NameChecksOfOtherDesignersDoNotWaitForIt) {
     ASSERT_TRUE(session.DisableAll(true));
     document::testing::DesignersAtOnce others(2, [](int i) {
         if (i == 0) {
-            document::CStatewrightDoc doc;
-            document::CurrentAppName = "Fresh";
-            document::CurrentAppKeyword = "fresh";
-            document::AppDbDsn = "FreshDsn";
-            return document::RegisterApplicationInDb(doc, document::GetConfigDsn()) ? 0 : 1;
+            return document::testing::RegisterApplication("Fresh", "fresh") ? 0 : 1;
         }
         odbc::Connection db;
         std::optional<AppDetails> draft = ReadAppForEdit(db, "Draft");

@@ -22,13 +22,10 @@ class ConcurrentDesigners : public testing::ConfigDbTest {
     // Registers `count` applications named prefix + n, each with the data source of its own
     // name. Returns how many registrations succeeded.
     static int RegisterMany(const std::string& prefix, int count) {
-        CStatewrightDoc doc;
         int registered = 0;
         for (int n = 0; n < count; ++n) {
-            CurrentAppName = prefix + std::to_string(n);
-            CurrentAppKeyword = "k" + CurrentAppName;
-            AppDbDsn = CurrentAppName;
-            registered += RegisterApplicationInDb(doc, GetConfigDsn()) ? 1 : 0;
+            const std::string name = prefix + std::to_string(n);
+            registered += testing::RegisterApplication(name, "k" + name) ? 1 : 0;
         }
         return registered;
     }

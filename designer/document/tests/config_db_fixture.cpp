@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "schema_statements.h"
+#include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/document/registration.h"
 #include "vpx/odbc/access_file.h"
 #include "vpx/registry.h"
 
@@ -84,6 +86,14 @@ class DataSources {
 };
 
 }  // namespace
+
+bool RegisterApplication(const std::string& name, const std::string& keyword) {
+    CStatewrightDoc doc;
+    CurrentAppName = name;
+    CurrentAppKeyword = keyword;
+    AppDbDsn = name;
+    return RegisterApplicationInDb(doc, GetConfigDsn());
+}
 
 std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param == EngineSqlServer ? "SqlServer" : info.param;

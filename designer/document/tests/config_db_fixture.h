@@ -36,6 +36,11 @@ class ConfigDbTest : public ShellTest, public ::testing::WithParamInterface<std:
     void CreateSchema();
 };
 
+// Registers a new application as a designer's first save does (RegisterApplicationInDb), with
+// that name and keyword and a data source of its own name; false after a failure, which has
+// been shown.
+bool RegisterApplication(const std::string& name, const std::string& keyword);
+
 // An "Oracle" data source whose server cannot be reached.
 inline constexpr const char* UnreachableOracleDsn = "shell_oracle_down";
 
