@@ -278,7 +278,8 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
 PreparedStatement Connection::prepare(std::string_view sql) {
     detail::ConnectionState& state = RequireReady(state_);
     const std::vector<bridge::Statement> steps = Plan(state, sql, {}, Rewrite::Bridged);
-    if (steps.size() != 1 || !steps[0].params.empty()) {
+    // A lock step is no statement to run again: its lock is held from its one run.
+    if (steps.size() != 1 || !steps[0].params.empty() || !steps[0].lock.empty()) {
         throw DbError("HY000", 0, "The statement cannot be prepared: " + std::string(sql));
     }
     auto statement = state.NewStatement(steps[0].sql);

@@ -206,6 +206,12 @@ TEST_P(TableLockAloneTest, StatementsThatTakeNoLockDoNotWaitForIt) {
     EXPECT_EQ(Count("select count(*) from t"), 2);
 }
 
+// A prepared lock would be taken at each run and given back by none.
+TEST_P(TableLockAloneTest, ALockIsNotPrepared) {
+    Connection db = scratch_->Connect();
+    EXPECT_THROW(db.prepare(LockStatement()), DbError);
+}
+
 INSTANTIATE_TEST_SUITE_P(MariaDb, TableLockAloneTest,
                          ::testing::Values(Dialect::Oracle, Dialect::SqlServer), EngineTestName);
 
