@@ -66,7 +66,11 @@ struct TableHint {
 // Reads "with (word, ...)" at the scanner; true when TABLOCKX is among the words.
 bool ReadExclusiveHints(SqlScanner& s) {
     s.Blanks();
-    if (!(s.Keyword("with") && (s.Blanks(), s.Char('(')))) {
+    if (!s.Keyword("with")) {
+        return false;
+    }
+    s.Blanks();
+    if (!s.Char('(')) {
         return false;
     }
     bool exclusive = false;
