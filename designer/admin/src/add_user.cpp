@@ -9,6 +9,7 @@
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/odbc/retry.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
 #include "vpx/ui/message.h"
@@ -19,21 +20,51 @@
 namespace vpx::admin {
 namespace {
 
-// Whether a stored user already has this mobile number; nullopt after a database error, which
-// has been shown.
+// Whether a stored user already has this mobile number, compared without regard to letter
+// case. Throws odbc::DbError.
+bool MobileNoStored(odbc::Connection& connection, const std::string& mobileNo) {
+    odbc::ResultSet rows = connection.query("select APP_USER_MOBILE_NO from app_user;");
+    while (rows.next()) {
+        if (EqualIgnoringCase(rows.textOrEmpty(0), mobileNo)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// MobileNoStored; nullopt after a database error, which has been shown.
 std::optional<bool> MobileNoInUse(odbc::Connection& connection, const std::string& mobileNo) {
     try {
-        odbc::ResultSet rows = connection.query("select APP_USER_MOBILE_NO from app_user;");
-        while (rows.next()) {
-            if (EqualIgnoringCase(rows.textOrEmpty(0), mobileNo)) {
-                return true;
-            }
-        }
-        return false;
+        return MobileNoStored(connection, mobileNo);
     } catch (const odbc::DbError& error) {
         ui::ShowMessage(error.text(), StatewrightCaption);
         return std::nullopt;
     }
+}
+
+void ShowMobileNoInUse(const NewUser& user) {
+    document::Notice(FillText(MobileNoInUseFormat, {user.firstName, user.lastName}));
+}
+
+// Inserts the user's row and the users reload signal in connection's open transaction, unless
+// a stored user has the number: false then, nothing written. Throws odbc::DbError.
+bool InsertUnlessStored(odbc::Connection& connection, const NewUser& user) {
+    // The lock first: no other designer adds a number between this check and the insert.
+    document::LockForUniqueCheck(connection, "APP_USER");
+    if (MobileNoStored(connection, user.mobileNo)) {
+        return false;
+    }
+    const odbc::Params values{user.firstName, user.lastName, user.mobileNo};
+    if (document::IsSqlServerOrAccess()) {
+        connection.execute(
+            "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
+            "App_User_Mobile_No) values (?,?,?)",
+            values);
+    } else {
+        connection.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
+    }
+    compiler::SignalInTransaction(connection, compiler::FromAddUser, "");
+    return true;
 }
 
 }  // namespace
@@ -66,7 +97,7 @@ bool ValidateNewUser(const NewUser& user) {
         return false;
     }
     if (*inUse) {
-        document::Notice(FillText(MobileNoInUseFormat, {user.firstName, user.lastName}));
+        ShowMobileNoInUse(user);
         return false;
     }
     return true;
@@ -80,27 +111,23 @@ bool InsertUser(const NewUser& user) {
         document::Notice(document::NoConfigDatabaseMessage, StatewrightCaptionStop);
         return false;
     }
-    const odbc::Params values{user.firstName, user.lastName, user.mobileNo};
+    bool added = false;
     try {
-        // The user and the server's signal are committed together, or neither.
-        odbc::Transaction transaction(connection);
-        if (document::IsSqlServerOrAccess()) {
-            connection.execute(
-                "insert into APP_USER (App_User_First_Name, App_User_Sur_Name, "
-                "App_User_Mobile_No) values (?,?,?)",
-                values);
-        } else {
-            connection.execute("insert into APP_USER values (seq_user_id.nextval,?,?,?)", values);
-        }
-        compiler::SignalInTransaction(connection, compiler::FromAddUser, "");
-        transaction.commit();
+        // The check, the user and the server's signal are committed together, or none.
+        added =
+            odbc::RunTransaction(connection, [&] { return InsertUnlessStored(connection, user); });
     } catch (const odbc::DbError& error) {
         document::Notice(error.text(), StatewrightCaptionStop);
         connection.close();
         return false;
     }
     connection.close();
-    document::Notice(FillText(UserAddedFormat, {user.firstName, user.lastName}), StatewrightCaptionStop);
+    if (!added) {
+        ShowMobileNoInUse(user);  // another designer added the number since the check
+        return false;
+    }
+    document::Notice(FillText(UserAddedFormat, {user.firstName, user.lastName}),
+                     StatewrightCaptionStop);
     return true;
 }
 

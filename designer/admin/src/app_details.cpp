@@ -207,32 +207,30 @@ bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& detai
         connection.close();
         return false;
     }
-    // The check of the others' names and keywords first, serializable: another designer's write
-    // of the same name or keyword is seen or waited for, and his check makes this write wait
-    // (the engine's unique keys, where it has them, then never refuse it).
+    // The lock on the names first, then the check of the others' names and keywords: no other
+    // designer writes a name or keyword until this transaction ends, and the engine's unique
+    // keys, where it has them, never refuse the update.
     const std::optional<std::string_view> mode = UniquenessMode(EditAppOriginalValues, details);
     document::NameClash clash = document::NameClash::None;
     try {
         const std::int64_t key = EditAppDbId;
-        const bool open = odbc::BeginRetrying(
-            connection,
-            [&] {
-                clash = mode ? document::FindNameClash(connection, CheckOf(*mode, details))
-                             : document::NameClash::None;
-                if (clash != document::NameClash::None) {
-                    return false;
-                }
-                connection.execute(
-                    "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
-                    "where App_Db_Id = ?",
-                    {details.keyword, details.synopsis, details.name, key});
-                connection.execute(
-                    "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, "
-                    "APP_DB_PASSWORD = ? where App_Db_Id = ?",
-                    {details.user, details.dsn, details.password, key});
-                return true;
-            },
-            odbc::Isolation::Serializable);
+        const bool open = odbc::BeginRetrying(connection, [&] {
+            document::LockApplicationNames(connection);
+            clash = mode ? document::FindNameClash(connection, CheckOf(*mode, details))
+                         : document::NameClash::None;
+            if (clash != document::NameClash::None) {
+                return false;
+            }
+            connection.execute(
+                "update SMS_Application set App_KeyWord = ?, App_Synopsis = ?, App_name = ? "
+                "where App_Db_Id = ?",
+                {details.keyword, details.synopsis, details.name, key});
+            connection.execute(
+                "update SMS_App_DataBase set APP_DB_USERID = ?, App_DSN = ?, "
+                "APP_DB_PASSWORD = ? where App_Db_Id = ?",
+                {details.user, details.dsn, details.password, key});
+            return true;
+        });
         if (!open) {
             ShowClash(clash);
             connection.close();

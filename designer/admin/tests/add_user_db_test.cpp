@@ -2,6 +2,7 @@
 // assigns it), the uniqueness check of the mobile number, the users reload signal, and failures.
 #include <gtest/gtest.h>
 
+#include "designers_at_once.h"
 #include "users_db_fixture.h"
 #include "vpx/admin/add_user.h"
 #include "vpx/admin/user_messages.h"
@@ -86,11 +87,43 @@ TEST_P(AddUserDb, MobileNumberAlreadyStoredIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(UsersReload(), "") << "a refused user sends no signal";
 }
 
+// Two designers add one mobile number at the same moment, round after round: one user is
+// added, the other designer is told the number is not unique and inserts nothing.
+TEST_P(AddUserDb, TwoAddingOneNumberAtOnceLeaveOneUser) {
+    constexpr int kRounds = 24;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string mobile = "4477009" + std::to_string(100 + round);
+        const auto user = [&](int i) { return NewUser{"Ann" + std::to_string(i), "Lee", mobile}; };
+        document::testing::DesignersAtOnce designers(
+            2, [&](int i) { return AddNewUser(user(i)) ? 0 : 1; });
+        designers.Go();
+        const auto outcomes = designers.Finish();
+        ASSERT_EQ(outcomes.size(), 2u);
+        ASSERT_EQ(outcomes[0].status + outcomes[1].status, 1) << "one adds, one is refused";
+        const int winner = outcomes[0].status == 0 ? 0 : 1;
+        const NewUser added = user(winner);
+        const NewUser refused = user(1 - winner);
+        EXPECT_EQ(outcomes[winner].messages, std::vector<std::string>{"User '" + added.firstName +
+                                                                      " Lee' added successfully."});
+        EXPECT_EQ(outcomes[1 - winner].messages,
+                  std::vector<std::string>{"Cannot add user '" + refused.firstName +
+                                           " Lee' as User Mobile No is not unique."});
+        ASSERT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = ? and "
+                        "APP_USER_FIRST_NAME = ?",
+                        {mobile, added.firstName}),
+                  1);
+        ASSERT_EQ(Count("select count(*) from APP_USER"), round + 1)
+            << "the refused designer inserted nothing";
+    }
+}
+
 TEST_P(AddUserDb, FailedInsertShowsTheDriverTextAndSendsNoSignal) {
     odbc::fault::Scope faults;
-    // The check opens and selects, then the insert opens and inserts.
+    // The check opens and selects, then the insert opens, locks the users, selects again and
+    // inserts.
     const long open = ExecsPerOpen();
-    odbc::fault::FailAt(2 * open + 2, "SQLExecDirect");
+    odbc::fault::FailAt(2 * open + 4, "SQLExecDirect");
     EXPECT_FALSE(AddNewUser({"Ann", "Lee", "447700900001"}));
     ASSERT_TRUE(odbc::fault::Fired());
     ASSERT_EQ(messages.shown().size(), 1u);

@@ -3,6 +3,7 @@
 // uncompiling that a data-source change brings.
 #include <gtest/gtest.h>
 
+#include "designers_at_once.h"
 #include "second_designer.h"
 #include "users_db_fixture.h"
 #include "vpx/admin/app_details.h"
@@ -246,6 +247,56 @@ TEST_P(EditAppDb, KeywordRaceHasOneWinnerAndTheOtherIsTold) {
         EXPECT_EQ(keywordOf("Traffic"), first ? "kTraffic" : "samekw");
         EXPECT_FALSE(db_->isOpen());
     }
+}
+
+// Four designers at the same moment, again and again: two change the keywords of applications
+// of their own, two register new applications. Each checks the others' names and keywords where
+// he writes, and none is refused for another's work.
+TEST_P(EditAppDb, EditingAndRegisteringAtOnceAreNeverRefused) {
+    constexpr int kDesigners = 4;
+    constexpr int kRounds = 60;
+    const auto name = [](int i) { return "Edited" + std::to_string(i); };
+    const auto keyword = [](int i, int round) {
+        return "e" + std::to_string(i) + "r" + std::to_string(round);
+    };
+    for (int i = 0; i < kDesigners; i += 2) {
+        AddApplication(name(i), keyword(i, -1), i % 4 == 0);
+    }
+    const auto edit = [&](int i) {
+        odbc::Connection db;
+        for (int round = 0; round < kRounds; ++round) {
+            std::optional<AppDetails> details = ReadAppForEdit(db, name(i));
+            if (!details) {
+                return 2;
+            }
+            EditAppOriginalValues = *details;
+            details->keyword = keyword(i, round);
+            if (!UpdateAppDetails(db, *details)) {
+                return 1;
+            }
+        }
+        return 0;
+    };
+    const auto registerNew = [&](int i) {
+        for (int round = 0; round < kRounds; ++round) {
+            if (!document::testing::RegisterApplication(name(i) + "n" + std::to_string(round),
+                                                        keyword(i, round))) {
+                return 1;
+            }
+        }
+        return 0;
+    };
+    document::testing::DesignersAtOnce designers(
+        kDesigners, [&](int i) { return i % 2 == 0 ? edit(i) : registerNew(i); });
+    designers.Go();
+    const std::vector<document::testing::DesignersAtOnce::Outcome> outcomes = designers.Finish();
+    ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kDesigners));
+    for (int i = 0; i < kDesigners; ++i) {
+        SCOPED_TRACE(name(i));
+        EXPECT_EQ(outcomes[i].status, 0) << "some of his work failed";
+        EXPECT_EQ(outcomes[i].messages, std::vector<std::string>{});
+    }
+    EXPECT_EQ(Count("select count(*) from SMS_Application"), 2 + 2 + 2 * kRounds);
 }
 
 TEST_P(EditAppDb, DataSourceThatCannotBeOpenedIsReportedAndNothingWritten) {

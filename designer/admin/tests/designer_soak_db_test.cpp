@@ -1,6 +1,7 @@
 // Several designers on one configuration database at once, on every engine: four processes
-// compile applications of their own again and again, one runs the administration sessions and
-// one reads the compiled tables as the server does. The number of compiling designers is
+// compile applications of their own again and again, one runs the administration sessions, two
+// register, edit and delete new applications (checks of names under their lock) and one reads
+// the compiled tables as the server does. The number of compiling designers is
 // VPX_SOAK_DESIGNERS, else 4. Bounded in rounds and time. At the end each application's rows are
 // those of its last successful compile, no reader ever saw a compile half written, no database
 // call waited longer than the engine's lock timeout, every compile, administration session and
@@ -23,6 +24,8 @@
 #include "config_rows.h"
 #include "vpx/admin/access_mode.h"
 #include "vpx/admin/add_user.h"
+#include "vpx/admin/app_deletion.h"
+#include "vpx/admin/app_details.h"
 #include "vpx/admin/delete_users.h"
 #include "vpx/admin/enable_disable.h"
 #include "vpx/admin/user_provisioning.h"
@@ -48,6 +51,7 @@ int Designers() {
     return n > 0 ? n : 4;
 }
 constexpr int kFirstAppId = 31;
+constexpr int kRegistrars = 2;
 constexpr int kRounds = 30;
 constexpr auto kBudget = std::chrono::seconds(60);  // for the compilers' rounds
 constexpr long kSlackMs = 3000;
@@ -210,21 +214,26 @@ bool Stopped(const std::string& stopFile) {
     return std::filesystem::exists(stopFile);
 }
 
+// Runs one session of work (true: it succeeded), timed and counted under "sessions"; a failure
+// is counted under its name, and as unreported when no message was shown.
+template <class F>
+void CountSession(Report& report, const char* name, F&& body) {
+    const int shownBefore = ShownCount();
+    bool ok = true;
+    report.Max("wait_ms", TimedMs([&] { ok = body(); }));
+    ++report.values["sessions"];
+    if (!ok) {
+        ++report.values["failed"];
+        report.values[std::string("failed_") + name]++;
+        if (ShownCount() == shownBefore) {
+            ++report.values["unreported"];
+        }
+    }
+}
+
 // One round of every administration session; failures counted, and those not shown.
 void AdminRound(int round, Report& report) {
-    const auto session = [&](const char* name, auto&& body) {
-        const int shownBefore = ShownCount();
-        bool ok = true;
-        report.Max("wait_ms", TimedMs([&] { ok = body(); }));
-        ++report.values["sessions"];
-        if (!ok) {
-            ++report.values["failed"];
-            report.values[std::string("failed_") + name]++;
-            if (ShownCount() == shownBefore) {
-                ++report.values["unreported"];
-            }
-        }
-    };
+    const auto session = [&](const char* name, auto&& body) { CountSession(report, name, body); };
     session("enable_disable", [&] {
         EnableDisableSession s;
         if (!s.Start()) {
@@ -300,6 +309,45 @@ Report RunAdmin(const std::string& stopFile) {
     Report report;
     for (int round = 0; !Stopped(stopFile) && round < 200; ++round) {
         AdminRound(round, report);
+    }
+    return report;
+}
+
+// The deletion dialog's windows: the application's document is taken as chosen and read.
+class SoakDeletionUi : public DeletionUi {
+  public:
+    explicit SoakDeletionUi(std::string name) : name_(std::move(name)) {}
+    std::optional<std::string> AskDocumentFile() override { return "/nonexistent/soak.sdg"; }
+    std::optional<std::string> OpenedAppName(const std::string&) override { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// A designer who saves new applications, changes their keywords and deletes them, round after
+// round: each name and keyword is checked under the lock on the application names.
+Report RunRegistrar(int r, const std::string& stopFile) {
+    Report report;
+    const auto session = [&](const char* name, auto&& body) { CountSession(report, name, body); };
+    for (int round = 0; !Stopped(stopFile) && round < 200; ++round) {
+        const std::string name = "Reg" + std::to_string(r) + "n" + std::to_string(round);
+        session("register",
+                [&] { return document::testing::RegisterApplication(name, "k" + name); });
+        session("edit", [&] {
+            odbc::Connection db;
+            std::optional<AppDetails> details = ReadAppForEdit(db, name);
+            if (!details) {
+                return false;
+            }
+            EditAppOriginalValues = *details;
+            details->keyword += "x";
+            return UpdateAppDetails(db, *details);
+        });
+        session("delete", [&] {
+            SoakDeletionUi files(name);
+            return AppDeletion(DeleteKind::Uncompiled, files).Delete(name);
+        });
+        document::ReleaseConfigDatabase();
     }
     return report;
 }
@@ -418,6 +466,7 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
         }
         AddApp({.id = 21, .name = "AdminOne", .keyword = "adminone"});
         AddApp({.id = 22, .name = "AdminTwo", .keyword = "admintwo", .accessMode = 1});
+        KeysFollow(kFirstAppId + Designers());  // for the registrars' applications
     }
     void TearDown() override {
         document::ReleaseConfigDatabase();
@@ -427,6 +476,18 @@ class DesignerSoak : public compiler::testing::ConfigRowsTest {
     // The longest a call may wait for a lock: MariaDB's lock timeout as the test server is
     // started; on "Access" the data source's Timeout.
     long LockTimeoutMs() const { return engine() == "Access" ? 10000 : 60000; }
+
+    // The report of a process that ran sessions (CountSession): it ran some, and every one
+    // succeeded without waiting longer than the engine's lock timeout.
+    void ExpectSessionsSucceeded(const std::string& who, const std::map<std::string, long>& r) {
+        SCOPED_TRACE(who + ": " + ::testing::PrintToString(r));
+        EXPECT_EQ(r.at("exit"), 0);
+        EXPECT_EQ(r.count("exception"), 0U);
+        EXPECT_EQ(r.count("unreported"), 0U) << "a failed session was not shown";
+        EXPECT_EQ(r.count("failed"), 0U) << "a session failed for a designer's work";
+        EXPECT_GT(r.count("sessions") ? r.at("sessions") : 0, 0);
+        EXPECT_LE(r.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
+    }
 };
 
 TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) {
@@ -440,6 +501,10 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         compilers.push_back(Start([i] { return RunCompiler(i); }));
     }
     const Child admin = Start([&] { return RunAdmin(stopFile); });
+    std::vector<Child> registrars;
+    for (int r = 0; r < kRegistrars; ++r) {
+        registrars.push_back(Start([&, r] { return RunRegistrar(r, stopFile); }));
+    }
     const Child reader = Start([&] { return RunReader(stopFile, connectionString); });
 
     std::vector<std::map<std::string, long>> compiled;
@@ -450,6 +515,10 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     ASSERT_NE(stop, nullptr);
     std::fclose(stop);
     const std::map<std::string, long> administered = Finish(admin);
+    std::vector<std::map<std::string, long>> registered;
+    for (const Child& child : registrars) {
+        registered.push_back(Finish(child));
+    }
     const std::map<std::string, long> read = Finish(reader);
     std::filesystem::remove(stopFile);
 
@@ -459,6 +528,9 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
     }
     std::printf("administration: %s\nreader: %s\n", ::testing::PrintToString(administered).c_str(),
                 ::testing::PrintToString(read).c_str());
+    for (const std::map<std::string, long>& r : registered) {
+        std::printf("registrar: %s\n", ::testing::PrintToString(r).c_str());
+    }
 
     odbc::Connection db = Connect();
     for (int i = 0; i < Designers(); ++i) {
@@ -480,14 +552,9 @@ TEST_P(DesignerSoak, CompilesAndAdministrationRunTogetherWithoutLosingAnything) 
         succeeded += c["ok"];
     }
     EXPECT_GT(succeeded, 0) << "no compile succeeded";
-    {
-        SCOPED_TRACE("administration: " + ::testing::PrintToString(administered));
-        EXPECT_EQ(administered.at("exit"), 0);
-        EXPECT_EQ(administered.count("exception"), 0U);
-        EXPECT_EQ(administered.count("unreported"), 0U) << "a failed session was not shown";
-        EXPECT_EQ(administered.count("failed"), 0U) << "a session failed for a designer's work";
-        EXPECT_GT(administered.count("sessions") ? administered.at("sessions") : 0, 0);
-        EXPECT_LE(administered.at("longest_call_ms"), LockTimeoutMs() + kSlackMs);
+    ExpectSessionsSucceeded("administration", administered);
+    for (const std::map<std::string, long>& r : registered) {
+        ExpectSessionsSucceeded("registrar", r);
     }
     {
         SCOPED_TRACE("reader: " + ::testing::PrintToString(read));

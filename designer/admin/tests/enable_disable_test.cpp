@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "config_rows.h"
+#include "designers_at_once.h"
+#include "vpx/admin/app_details.h"
 #include "vpx/document/config_db.h"
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/fault.h"
@@ -200,6 +202,49 @@ TEST_P(EnableDisable, FailureAtAnyCallOfTheOkPathLeavesStatusAndSignalAsBeforeOr
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EnableDisable, document::testing::AllEngines(),
+                         document::testing::EngineTestName);
+
+// While the dialog is open (its changes to the compiled applications held, uncommitted), other
+// designers register new applications and edit the names and keywords of applications it has
+// not changed: their checks of names under the lock on them read committed rows and wait for
+// none of the dialog's. (On "Access" the dialog holds the file's write lock until it ends.)
+class EnableDisableOpen : public EnableDisable {};
+
+TEST_P(EnableDisableOpen, NameChecksOfOtherDesignersDoNotWaitForIt) {
+    KeysFollow(5);
+    ASSERT_TRUE(session.Start());
+    session.Fill();
+    ASSERT_TRUE(session.DisableAll(true));
+    document::testing::DesignersAtOnce others(2, [](int i) {
+        if (i == 0) {
+            return document::testing::RegisterApplication("Fresh", "fresh") ? 0 : 1;
+        }
+        odbc::Connection db;
+        std::optional<AppDetails> draft = ReadAppForEdit(db, "Draft");
+        if (!draft) {
+            return 2;
+        }
+        EditAppOriginalValues = *draft;
+        draft->name = "Sketch";
+        draft->keyword = "sketch";
+        return UpdateAppDetails(db, *draft) ? 0 : 1;
+    });
+    others.Go();
+    const std::vector<document::testing::DesignersAtOnce::Outcome> outcomes = others.Finish();
+    session.Ok();
+    ASSERT_EQ(outcomes.size(), 2U);
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.messages, std::vector<std::string>{});
+    }
+    EXPECT_EQ(Statuses().substr(0, 4), "dddd") << "the dialog's changes are kept";
+    EXPECT_EQ(Status("Fresh"), "d");
+    EXPECT_EQ(Status("Sketch"), "d");
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDb, EnableDisableOpen,
+                         ::testing::Values(std::string(document::EngineOracle),
+                                           std::string(document::EngineSqlServer)),
                          document::testing::EngineTestName);
 
 }  // namespace

@@ -69,6 +69,13 @@ bool IsSqlServerOrAccess() {
     return engine == EngineSqlServer || engine == EngineAccess;
 }
 
+void LockForUniqueCheck(odbc::Connection& connection, std::string_view table) {
+    const std::string name(table);
+    connection.execute(IsSqlServerOrAccess()
+                           ? "select count(*) from " + name + " with (tablockx, holdlock)"
+                           : "lock table " + name + " in exclusive mode");
+}
+
 bool BeginTransForEngine(odbc::Connection& connection) {
     if (!IsSqlServerOrAccess()) {
         return false;

@@ -135,19 +135,18 @@ bool RegisterApplicationInDb(CStatewrightDoc& document, std::string_view dsn) {
     NameClash clash = NameClash::None;
     try {
         // Both rows or neither, on every engine, and only while no other application holds the
-        // name or the keyword.
-        const bool written = odbc::RunTransaction(
-            connection,
-            [&] {
-                clash = FindNameClash(connection, {CurrentAppName, CurrentAppKeyword, {}});
-                if (clash != NameClash::None) {
-                    return false;
-                }
-                std::int64_t dbKey = InsertDataSourceRow(connection, identityKeys);
-                InsertApplicationRow(connection, identityKeys, dbKey);
-                return true;
-            },
-            odbc::Isolation::Serializable);
+        // name or the keyword: the lock first, so that no other designer writes a name between
+        // the check and the inserts, and none waits for another's read of the table.
+        const bool written = odbc::RunTransaction(connection, [&] {
+            LockApplicationNames(connection);
+            clash = FindNameClash(connection, {CurrentAppName, CurrentAppKeyword, {}});
+            if (clash != NameClash::None) {
+                return false;
+            }
+            std::int64_t dbKey = InsertDataSourceRow(connection, identityKeys);
+            InsertApplicationRow(connection, identityKeys, dbKey);
+            return true;
+        });
         if (!written) {
             ShowClash(clash);
             return false;
@@ -157,6 +156,10 @@ bool RegisterApplicationInDb(CStatewrightDoc& document, std::string_view dsn) {
         return false;
     }
     return true;
+}
+
+void LockApplicationNames(odbc::Connection& connection) {
+    LockForUniqueCheck(connection, "SMS_Application");
 }
 
 NameClash FindNameClash(odbc::Connection& connection, const NameCheck& check) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "schema_statements.h"
+#include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/document/registration.h"
 #include "vpx/odbc/access_file.h"
 #include "vpx/registry.h"
 
@@ -85,6 +87,14 @@ class DataSources {
 
 }  // namespace
 
+bool RegisterApplication(const std::string& name, const std::string& keyword) {
+    CStatewrightDoc doc;
+    CurrentAppName = name;
+    CurrentAppKeyword = keyword;
+    AppDbDsn = name;
+    return RegisterApplicationInDb(doc, GetConfigDsn());
+}
+
 std::string EngineTestName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param == EngineSqlServer ? "SqlServer" : info.param;
 }
@@ -141,6 +151,17 @@ long ConfigDbTest::CountDataSourceRows() const {
     odbc::ResultSet rows = connection.query("select count(*) from SMS_App_DataBase");
     rows.next();
     return static_cast<long>(rows.integer(0).value_or(-1));
+}
+
+void ConfigDbTest::KeysFollow(std::int64_t key) const {
+    if (engine() != EngineOracle) {
+        return;  // identity columns go on after the largest key by themselves
+    }
+    odbc::Connection connection = Connect();
+    for (const char* sequence : {"Seq_app_id", "Seq_db_id"}) {
+        connection.execute(std::string("alter sequence ") + sequence + " restart with " +
+                           std::to_string(key + 1));
+    }
 }
 
 }  // namespace vpx::document::testing

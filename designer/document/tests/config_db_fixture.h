@@ -5,6 +5,7 @@
 // Schemion records.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,12 +26,20 @@ class ConfigDbTest : public ShellTest, public ::testing::WithParamInterface<std:
     // Number of SMS_Application rows with that exact name.
     long CountApplications(const std::string& name) const;
     long CountDataSourceRows() const;
+    // On "Oracle", the sequences that give new applications and data-source rows their keys
+    // go on after `key`: for tests that inserted such rows with keys of their own.
+    void KeysFollow(std::int64_t key) const;
 
     std::string engine() const { return GetParam(); }
 
   private:
     void CreateSchema();
 };
+
+// Registers a new application as a designer's first save does (RegisterApplicationInDb), with
+// that name and keyword and a data source of its own name; false after a failure, which has
+// been shown.
+bool RegisterApplication(const std::string& name, const std::string& keyword);
 
 // An "Oracle" data source whose server cannot be reached.
 inline constexpr const char* UnreachableOracleDsn = "shell_oracle_down";

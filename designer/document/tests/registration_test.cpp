@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <optional>
 
 #include "config_db_fixture.h"
@@ -446,62 +443,6 @@ TEST_P(UnreachableServer, ConnectionsSayTheServerIsNotInitialised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UnreachableServer, ::testing::Values(std::string("Oracle")),
-                         testing::EngineTestName);
-
-}  // namespace
-}  // namespace vpx::document
-
-namespace vpx::document {
-namespace {
-
-class ConcurrentDesigners : public testing::ConfigDbTest {
-  protected:
-    // Registers `count` applications named prefix + n, each with the data source of its own
-    // name. Returns how many registrations succeeded.
-    static int RegisterMany(const std::string& prefix, int count) {
-        CStatewrightDoc doc;
-        int registered = 0;
-        for (int n = 0; n < count; ++n) {
-            CurrentAppName = prefix + std::to_string(n);
-            CurrentAppKeyword = "k" + CurrentAppName;
-            AppDbDsn = CurrentAppName;
-            registered += RegisterApplicationInDb(doc, GetConfigDsn()) ? 1 : 0;
-        }
-        return registered;
-    }
-};
-
-// Two designers register at the same time: each application row still names its own
-// data-source row.
-TEST_P(ConcurrentDesigners, EachApplicationKeepsItsOwnDataSource) {
-    constexpr int kCount = 60;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ui::ScriptedMessages quiet;
-        _exit(RegisterMany("c", kCount) == kCount ? 0 : 1);
-    }
-    int parentRegistered = RegisterMany("p", kCount);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other designer's registrations failed";
-    EXPECT_EQ(parentRegistered, kCount) << ::testing::PrintToString(messages.texts());
-
-    odbc::Connection connection = Connect();
-    odbc::ResultSet rows = connection.query(
-        "select a.App_name, d.App_DSN from SMS_Application a, SMS_App_DataBase d "
-        "where a.App_Db_Id = d.App_Db_Id");
-    int checked = 0;
-    while (rows.next()) {
-        EXPECT_EQ(rows.textOrEmpty(1), rows.textOrEmpty(0));
-        ++checked;
-    }
-    EXPECT_EQ(checked, 2 * kCount);
-    EXPECT_EQ(CountDataSourceRows(), 2 * kCount);
-}
-
-INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentDesigners, testing::AllEngines(),
                          testing::EngineTestName);
 
 }  // namespace

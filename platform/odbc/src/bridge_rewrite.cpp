@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "bridge_internal.h"
+#include "bridge_locks.h"
 #include "sql_scan.h"
 #include "sql_text.h"
 #include "vpx/odbc/bridge.h"
@@ -730,6 +731,9 @@ std::vector<Statement> Rewrite(Dialect dialect, std::string_view sqlView, const 
         return out;
     }
     if (dialect == Dialect::SqlServer && SqlServerProcedure(sql, params, session, out)) {
+        return out;
+    }
+    if (TableLockStatement(dialect, sql, params, session, out)) {
         return out;
     }
     MaskedSql masked = detail::MaskLiterals(sql);

@@ -48,6 +48,7 @@ void ConnectionState::FreeHandles() {
     }
     open = false;
     inTransaction = false;
+    heldLocks.clear();  // the session's end gave them back
 }
 
 std::shared_ptr<Statement> ConnectionState::NewStatement(const std::string& sql) {
@@ -216,6 +217,7 @@ std::vector<bridge::Statement> Plan(detail::ConnectionState& state, std::string_
     session.accountSchema = [&state](const std::string& account) {
         return detail::IsAccountSchema(state, account);
     };
+    session.lockWaitMs = state.configuredTimeoutMs;
     return bridge::Rewrite(state.dialect, sql, params, session);
 }
 
@@ -238,6 +240,9 @@ void TakeBack(detail::ConnectionState& state, const std::vector<bridge::Statemen
 // Runs one step; a deletion that the engine refused for want of an index runs as written.
 std::shared_ptr<detail::Statement> RunStep(detail::ConnectionState& state,
                                            const bridge::Statement& step) {
+    if (!step.lock.empty()) {
+        return detail::TakeLock(state, step);
+    }
     try {
         return detail::Run(state, step.sql, step.params);
     } catch (const DbError& error) {
@@ -274,7 +279,8 @@ long Connection::execute(std::string_view sql, const Params& params, Rewrite rew
 PreparedStatement Connection::prepare(std::string_view sql) {
     detail::ConnectionState& state = RequireReady(state_);
     const std::vector<bridge::Statement> steps = Plan(state, sql, {}, Rewrite::Bridged);
-    if (steps.size() != 1 || !steps[0].params.empty()) {
+    // A lock step is no statement to run again: its lock is held from its one run.
+    if (steps.size() != 1 || !steps[0].params.empty() || !steps[0].lock.empty()) {
         throw DbError("HY000", 0, "The statement cannot be prepared: " + std::string(sql));
     }
     auto statement = state.NewStatement(steps[0].sql);
@@ -358,6 +364,7 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
             throw bridge::MapError(state.dialect, error);
         }
         state.inTransaction = false;
+        detail::ReleaseLocks(state);
         return;
     }
     SQLRETURN rc = VPX_ODBC(SQLEndTran, SQL_HANDLE_DBC, state.dbc, completion);
@@ -366,6 +373,7 @@ void EndTransaction(detail::ConnectionState& state, SQLSMALLINT completion) {
                                detail::ErrorOf("SQLEndTran", SQL_HANDLE_DBC, state.dbc));
     }
     state.inTransaction = false;
+    detail::ReleaseLocks(state);
     detail::RestoreIsolation(state);
     state.autocommitPending = true;
     // The transaction has ended: a failure to turn autocommit back on must not report it as

@@ -62,6 +62,8 @@ struct ConnectionState {
     std::string user;              // the login given in the connection string
     std::string reportedDatabase;  // the bridge's database name, when it decides it
     long queryTimeoutSeconds = 0;  // given to each statement of a driver that takes it; 0: none
+    // The locks the open transaction took (bridge::Statement::lock), given back when it ends.
+    std::vector<std::string> heldLocks;
     std::vector<std::weak_ptr<Statement>> statements;
 
     ~ConnectionState();

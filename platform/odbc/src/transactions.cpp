@@ -3,6 +3,7 @@
 #include "bridge_internal.h"
 #include "lock_wait.h"
 #include "odbc_call.h"
+#include "vpx/odbc/result_set.h"
 
 namespace vpx::odbc::detail {
 namespace {
@@ -83,6 +84,48 @@ void EndStatementTransaction(ConnectionState& state, bool commit) {
     }
     RunAs(state, "SQLEndTran", commit ? "COMMIT" : "ROLLBACK");
     state.begun = false;
+}
+
+std::shared_ptr<Statement> TakeLock(ConnectionState& state, const bridge::Statement& step) {
+    // Noted before it runs, so that a lock the engine granted is given back whatever fails.
+    state.heldLocks.push_back(step.lock);
+    std::optional<std::string> answer;
+    std::shared_ptr<Statement> statement;
+    try {
+        statement = Run(state, step.sql, step.params);
+        DescribeColumns(*statement);
+        ResultSet rows(statement);
+        if (rows.next()) {
+            answer = rows.text(0);
+        }
+    } catch (const DbError&) {
+        if (!state.inTransaction) {
+            ReleaseLocks(state);
+        }
+        throw;
+    }
+    if (!state.inTransaction) {
+        ReleaseLocks(state);
+    }
+    if (answer != "1") {
+        throw answer ? bridge::LockWaitRanOut(step.lock)
+                     : DbError("HY000", 0, "The lock on " + step.lock + " could not be taken.");
+    }
+    return statement;
+}
+
+void ReleaseLocks(ConnectionState& state) noexcept {
+    std::vector<std::string> locks;
+    locks.swap(state.heldLocks);
+    for (const std::string& lock : locks) {
+        try {
+            // Part of ending the transaction, and counted so: the statements of a transaction
+            // count the same on every engine.
+            RunAs(state, "SQLEndTran", bridge::ReleaseOf(lock).sql.c_str());
+        } catch (const DbError&) {
+            // The session gives it back when it ends.
+        }
+    }
 }
 
 void RestoreIsolation(ConnectionState& state) noexcept {

@@ -2,9 +2,11 @@
 // transactions begun by statement, and how long a statement may wait for a lock.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "state.h"
+#include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection.h"
 
 namespace vpx::odbc::detail {
@@ -27,6 +29,15 @@ void EnsureBegun(ConnectionState& state);
 void EndStatementTransaction(ConnectionState& state, bool commit);
 // After any transaction has ended: the session's own isolation again. Never throws.
 void RestoreIsolation(ConnectionState& state) noexcept;
+
+// Runs a step that takes a lock for the open transaction (bridge::Statement::lock), which then
+// holds it until it ends; outside a transaction the lock is given back at once, as the step's
+// own transaction ends. Throws bridge::LockWaitRanOut when the wait ran out, DbError for other
+// failures. Returns the step's statement.
+std::shared_ptr<Statement> TakeLock(ConnectionState& state, const bridge::Statement& step);
+// After a transaction has ended: gives back the locks it took. Never throws: a lock that
+// cannot be given back goes with the session.
+void ReleaseLocks(ConnectionState& state) noexcept;
 
 // Connection::lockWaitMilliseconds.
 long LockWaitMilliseconds(ConnectionState& state);

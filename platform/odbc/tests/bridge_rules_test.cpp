@@ -225,6 +225,49 @@ const RuleCase kRules[] = {
      "update t set xt.a = 1 where t.a = 2",
      {"update t set xt.a = 1 where t.a = 2"}},
     {"AccessIdentity", Dialect::Access, "select @@identity", {"select last_insert_rowid()"}},
+    // Table locks: a lock named after the database and the table on MariaDB, nothing on
+    // SQLite, whose transactions hold the file's write lock from their first statement.
+    {"OracleLockTableInExclusiveMode",
+     Dialect::Oracle,
+     "LOCK TABLE sms_application IN EXCLUSIVE MODE;",
+     {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), "
+      "'SMS_APPLICATION'))), @@innodb_lock_wait_timeout)"}},
+    {"OracleOtherLockModeAsWritten",
+     Dialect::Oracle,
+     "lock table t in share mode",
+     {"lock table t in share mode"}},
+    {"SqlServerTablockx",
+     Dialect::SqlServer,
+     "select count(*) from App_User with (tablockx, holdlock)",
+     {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), "
+      "'APP_USER'))), @@innodb_lock_wait_timeout)",
+      "select count(*) from App_User"}},
+    {"SqlServerTablockxBeforeACondition",
+     Dialect::SqlServer,
+     "SELECT a FROM t WITH ( HOLDLOCK ,TABLOCKX ) where a = 'with (tablockx)'",
+     {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), "
+      "'T'))), @@innodb_lock_wait_timeout)",
+      "SELECT a FROM t where a = 'with (tablockx)'"}},
+    {"SqlServerOtherHintsAsWritten",
+     Dialect::SqlServer,
+     "select a from t with (nolock)",
+     {"select a from t with (nolock)"}},
+    {"SqlServerHintInALiteralAsWritten",
+     Dialect::SqlServer,
+     "select 'from t with (tablockx)' from dual",
+     {"select 'from t with (tablockx)' from dual"}},
+    {"OracleTablockxAsWritten",
+     Dialect::Oracle,
+     "select count(*) from t with (tablockx)",
+     {"select count(*) from t with (tablockx)"}},
+    {"AccessTablockxLeftOut",
+     Dialect::Access,
+     "select count(*) from App_User with (tablockx, holdlock)",
+     {"select count(*) from App_User"}},
+    {"AccessLockTableAsWritten",
+     Dialect::Access,
+     "lock table t in exclusive mode",
+     {"lock table t in exclusive mode"}},
     // Marker bytes typed into a statement are text like any other.
     {"OracleMarkerBytesStayAsWritten",
      Dialect::Oracle,
@@ -254,6 +297,28 @@ TEST(BridgeSearchByIndexTest, ARefusedDeletionRunsAsWritten) {
               std::nullopt)
         << "any other refusal is the statement's own";
     EXPECT_EQ(AsWrittenAfterRefusal({"delete from t where a = ?", params}, noIndex), std::nullopt);
+}
+
+// The lock waits as long as the data source's Timeout says, else as long as the engine waits for
+// a row's lock (the rules' table above).
+TEST(BridgeTableLockTest, TheLockStepWaitsAsLongAsTheSessionAndIsGivenBack) {
+    Session session;
+    session.lockWaitMs = 1500;
+    const std::vector<Statement> steps =
+        Rewrite(Dialect::SqlServer, "select count(*) from app_user with (tablockx) where a = ?",
+                {std::int64_t{3}}, session);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0], (Statement{"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', "
+                                   "DATABASE(), 'APP_USER'))), 1.500)",
+                                   {},
+                                   "APP_USER"}));
+    EXPECT_EQ(steps[1], (Statement{"select count(*) from app_user where a = ?", {std::int64_t{3}}}))
+        << "the statement itself keeps its parameters and takes no lock";
+    EXPECT_EQ(ReleaseOf("APP_USER").sql,
+              "SELECT RELEASE_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), 'APP_USER'))))");
+    const DbError ranOut = LockWaitRanOut("APP_USER");
+    EXPECT_EQ(ranOut.nativeCode(), 1205) << "the engine's lock wait timeout";
+    EXPECT_NE(ranOut.text().find("APP_USER"), std::string::npos) << ranOut.text();
 }
 
 TEST(BridgeBoundValuesTest, AccountStatementsTakeBoundValuesAsQuotedLiterals) {
@@ -344,6 +409,17 @@ TEST(BridgeLongStatementTest, EveryRuleReadsStatementsOfAnyLength) {
          Dialect::SqlServer,
          "insert into t values ('8:05" + blanks + "PM')",
          {"insert into t values ('1900-01-01 20:05:00')"}},
+        {"a long spacing in a table lock",
+         Dialect::Oracle,
+         "lock table t" + blanks + "in exclusive" + blanks + "mode" + blanks,
+         {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), 'T'))), "
+          "@@innodb_lock_wait_timeout)"}},
+        {"a long spacing in a table hint",
+         Dialect::SqlServer,
+         "select a from t" + blanks + "with (" + blanks + "tablockx)" + blanks,
+         {"SELECT GET_LOCK(CONCAT('vpx.', MD5(CONCAT_WS('.', DATABASE(), 'T'))), "
+          "@@innodb_lock_wait_timeout)",
+          "select a from t" + blanks}},
         {"a long value in a qualified update",
          Dialect::Access,
          "update t set t.a = '" + x + "'" + blanks + "where t.b = 1",

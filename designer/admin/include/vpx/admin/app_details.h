@@ -85,12 +85,12 @@ bool CheckAppNameKeywordUnique(std::string_view mode, const AppDetails& details)
 bool IsAppNameChanged(const AppDetails& original, const AppDetails& edited);
 bool IsDatabaseDetailsChanged(const AppDetails& original, const AppDetails& edited);
 
-// Opens connection and, in one serializable transaction, checks the uniqueness that the edit
-// calls for (UniquenessMode against EditAppOriginalValues), then writes the application row and
-// its data-source row of EditAppDbId, all values bound, and leaves it open for
-// CommitAppDetailsUpdate. A refusal for another designer's work runs it again; a clash (shown
-// as CheckAppNameKeywordUnique shows it) or a failure (shown, "VPX Statewright") rolls back and
-// closes.
+// Opens connection and, in one transaction that first takes document::LockApplicationNames,
+// checks the uniqueness that the edit calls for (UniquenessMode against EditAppOriginalValues),
+// then writes the application row and its data-source row of EditAppDbId, all values bound,
+// and leaves it open for CommitAppDetailsUpdate. A refusal for another designer's work runs it
+// again; a clash (shown as CheckAppNameKeywordUnique shows it) or a failure (shown, "VPX
+// Statewright") rolls back and closes.
 bool BeginAppDetailsUpdate(odbc::Connection& connection, const AppDetails& details);
 // The reload signal of source for the application name, in the open update's transaction. A
 // failure is shown, rolls back and closes.

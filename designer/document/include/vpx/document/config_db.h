@@ -51,6 +51,14 @@ bool IsSqlServerOrAccess();
 // IsSqlServerOrAccess(), read once by the caller.
 bool SameOnEngine(std::string_view a, std::string_view b, bool ignoreCase);
 
+// Takes table's exclusive lock for connection's open transaction, as its first statement: the
+// transactions that check a value is unique among the table's rows before they write it (an
+// application's name and keyword, a user's mobile number) so end one after the other, and none
+// checks while another has written and not yet committed. "lock table T in exclusive mode" on
+// Oracle, the table hint TABLOCKX on SQL Server and Access (what the engines here make of them:
+// platform/odbc's README). Throws vpx::odbc::DbError.
+void LockForUniqueCheck(odbc::Connection& connection, std::string_view table);
+
 // Begins a transaction on connection only when IsSqlServerOrAccess(); returns what beginning it
 // returned, false when nothing was begun. Throws vpx::odbc::DbError when beginning fails.
 bool BeginTransForEngine(odbc::Connection& connection);

@@ -25,11 +25,17 @@ struct NameCheck {
 };
 enum class NameClash { None, Name, Keyword };
 
+// Takes the lock that keeps apart the transactions that check application names and keywords
+// before they write them (LockForUniqueCheck on SMS_Application). Each takes it as its first
+// statement, before any of the application's rows: SMS_Application stays the first thing every
+// transaction locks. Throws odbc::DbError.
+void LockApplicationNames(odbc::Connection& connection);
+
 // The first clash in the order the rows come, the name of a row tested before its keyword:
 // another application (not the one of ownDbId) holding the name or the keyword as the engine
-// compares them (SameOnEngine). Inside the serializable transaction that writes the name and
-// keyword, another designer's write of the same name or keyword is seen, or waited for until
-// it is committed or rolled back. Throws odbc::DbError.
+// compares them (SameOnEngine). Inside the transaction that writes the name and keyword, after
+// LockApplicationNames, every other designer's write of a name or keyword has been committed
+// and is seen, or comes after this transaction's. Throws odbc::DbError.
 NameClash FindNameClash(odbc::Connection& connection, const NameCheck& check);
 
 // What the application details dialog's OK checks: a configuration data source is recorded
@@ -43,11 +49,11 @@ bool CheckNewAppNameKeyword(std::string_view dsn, std::string_view name, std::st
 
 // Registers the open application (CurrentAppName, CurrentAppKeyword, CurrentAppSynopsis,
 // CurrentAppAnonymousMode, AppDbDsn, AppDbUser, AppDbPassword) with status 'd'. Both rows are
-// written in one serializable transaction, the second naming the first's own key, after the
-// check that no other application holds the name or the keyword (another designer may have
-// registered one since the details dialog checked), and the transaction is run again when the
-// engine refused it for another designer's work. False after a clash or a failure, which has
-// been shown and which leaves no row.
+// written in one transaction, the second naming the first's own key, after the check, under
+// LockApplicationNames, that no other application holds the name or the keyword (another
+// designer may have registered one since the details dialog checked), and the transaction is
+// run again when the engine refused it for another designer's work. False after a clash or a
+// failure, which has been shown and which leaves no row.
 bool RegisterApplicationInDb(CStatewrightDoc& document, std::string_view dsn);
 
 enum class AppLookup { Found, NotFound, Failed };

@@ -19,6 +19,10 @@ namespace vpx::odbc::bridge {
 struct Statement {
     std::string sql;
     Params params;
+    // Set for a step that takes a lock its transaction holds until it ends (a table lock on
+    // MariaDB): what it locks. The step answers 1 when it got the lock and 0 when its wait ran
+    // out; ReleaseOf gives the statement that gives the lock back.
+    std::string lock = {};
     bool operator==(const Statement&) const = default;
 };
 
@@ -35,6 +39,9 @@ struct Session {
     PrimaryKeyLookup primaryKey;   // may be empty: bare references then stay as written
     AccountSchemaLookup accountSchema;  // may be empty: "drop user ... cascade" keeps databases
     bool backslashEscapes = true;  // the engine reads '\' in a literal as an escape
+    // How long a table lock waits, in milliseconds: the data source's Timeout; 0 when it gives
+    // none, the engine's own lock wait then.
+    long lockWaitMs = 0;
 };
 
 // The statements to run in place of `sql` with `params` (usually one; account statements
@@ -49,6 +56,12 @@ std::vector<Statement> Rewrite(Dialect dialect, std::string_view sql, const Para
 // having touched nothing, when no index serves the condition. The statement to run then in
 // place of `step`: `step` as the program wrote it; nullopt for any other step or error.
 std::optional<Statement> AsWrittenAfterRefusal(const Statement& step, const DbError& error);
+
+// The statement that gives back the lock that a step took (Statement::lock).
+Statement ReleaseOf(const std::string& lock);
+// The error of a lock step whose wait ran out: the engine's lock wait timeout, which
+// IsConflict (retry.h) takes for another connection's work.
+DbError LockWaitRanOut(const std::string& lock);
 
 // The statement that takes back what `step` of a rewritten statement made (empty when it made
 // nothing lasting): run for the steps before one that fails, so that an account statement stays
