@@ -1,5 +1,4 @@
-// The users as the lists read them, and finding a user again: by the key read with his row, or
-// by his number as the database stores it.
+// The users as the lists read them, and finding a user again by the key read with his row.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +32,5 @@ std::vector<UserRow> ReadUserRows(odbc::Connection& db);
 // byte for byte; none when the row has no key, is gone (another designer deleted him) or its key
 // now carries another number. Throws odbc::DbError.
 std::optional<std::int64_t> ListedUserId(odbc::Connection& db, const UserRow& user);
-
-// The APP_USER_ID of the first APP_USER row whose stored number is exactly `mobileNo`, byte for
-// byte; none when no row's is. The engines' own comparison ignores trailing blanks (and, in their
-// usual collations, letter case), so it would also find other users. Several users may share one
-// number: where a listed row is at hand, ListedUserId finds the one chosen. Throws odbc::DbError.
-std::optional<std::int64_t> UserIdByMobileNo(odbc::Connection& db, const std::string& mobileNo);
 
 }  // namespace vpx::admin
