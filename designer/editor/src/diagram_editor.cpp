@@ -1,4 +1,6 @@
 // The editor's state, tools, hit tests, selection and control calls.
+#include <algorithm>
+
 #include "vpx/editor/diagram_editor.h"
 
 #include <array>
@@ -101,15 +103,42 @@ void DiagramEditor::UpdateStateButtons(LinkPoint p) {
     window_->ShowInitialStateButton(hit != nullptr && hit->IsBox());
 }
 
+namespace {
+
+// How far from the path it draws a link control may still take a point as its own: its answer
+// is asked only there, so that a press costs the links near it rather than a call on every link.
+constexpr std::int64_t kLinkHitReach = 16;
+
+bool Within(std::int64_t a, std::int64_t b, std::int64_t v) {
+    return std::min(a, b) - kLinkHitReach <= v && v <= std::max(a, b) + kLinkHitReach;
+}
+
+// Whether p lies within reach of the link: of a segment of its path, or of a self loop's
+// rectangle.
+bool NearLink(const CStatewrightCntrItem& link, LinkPoint p) {
+    if (link.m_bSelfLoop != 0) {
+        const ole::Rect& r = link.m_rect;
+        return Within(r.left, r.right, p.x) && Within(r.top, r.bottom, p.y);
+    }
+    return std::ranges::any_of(link.m_pSegmentList->Segments(), [&](const auto& s) {
+        return Within(s->x1, s->x2, p.x) && Within(s->y1, s->y2, p.y);
+    });
+}
+
+}  // namespace
+
 CStatewrightCntrItem* DiagramEditor::HitTestItems(LinkPoint p, bool select) {
-    for (const auto& item : document_->Items()) {
-        if (item->IsLink() && HitTestLink(p, *item, select) != nullptr) {
-            return item.get();
+    const auto& items = document_->Items();
+    const std::span<const document::ItemKind> kinds = Kinds();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (kinds[i] == document::ItemKind::Link && NearLink(*items[i], p) &&
+            HitTestLink(p, *items[i], select) != nullptr) {
+            return items[i].get();
         }
     }
-    for (const auto& item : document_->Items()) {
-        if (item->IsBox() && HitTestBox(*item, p)) {
-            return item.get();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (IsBoxKind(kinds[i]) && HitTestBox(*items[i], p)) {
+            return items[i].get();
         }
     }
     return nullptr;

@@ -25,16 +25,18 @@ std::int32_t& DiagramEditor::Position(ScrollAxis axis) {
 
 void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings,
                                 bool invalidate) {
-    for (const auto& item : document_->Items()) {
-        if (item->IsBox() || item->m_bSelfLoop != 0) {
-            Offset(item->m_rect, dx, dy);
-            window_->MoveItemTip(*item);
-            if (invalidate) {
-                window_->Invalidate();
-            }
+    const auto& items = document_->Items();
+    const std::span<const document::ItemKind> kinds = Kinds();
+    bool movedBox = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CStatewrightCntrItem& item = *items[i];
+        if (IsBoxKind(kinds[i]) || item.m_bSelfLoop != 0) {
+            Offset(item.m_rect, dx, dy);
+            window_->MoveItemTip(item);
+            movedBox = true;
             continue;
         }
-        for (const auto& segment : item->m_pSegmentList->Segments()) {
+        for (const auto& segment : item.m_pSegmentList->Segments()) {
             segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
                                {segment->x2 + dx, segment->y2 + dy});
             if (moveCrossings) {
@@ -43,6 +45,10 @@ void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCross
                 }
             }
         }
+    }
+    // Every moved box asks for the whole window: once is enough.
+    if (invalidate && movedBox) {
+        window_->Invalidate();
     }
 }
 

@@ -49,6 +49,32 @@ TEST_F(Scrolling, LinesMoveTheItemsAndHomeMovesThemBack) {
     EXPECT_EQ(FirstPoint(), (LinkPoint{150, 160}));
 }
 
+// A line or page step moves every box but asks for the whole window once, however many boxes
+// there are; a step that the bound stops moves nothing and asks for nothing.
+TEST_F(Scrolling, AStepAsksForOneRepaintWhateverTheNumberOfBoxes) {
+    for (int i = 0; i < 6; ++i) {
+        MessageBox({500 + 120 * i, 100, 600 + 120 * i, 160});
+    }
+    ASSERT_NE(DrawLink({550, 130}, {670, 130}, true), nullptr) << "a self loop moves as well";
+    const struct {
+        ScrollAxis axis;
+        ScrollCode code;
+        int invalidated;
+        int redrawn;
+    } steps[] = {{ScrollAxis::Vertical, ScrollCode::LineDown, 1, 1},
+                 {ScrollAxis::Vertical, ScrollCode::PageDown, 1, 1},
+                 {ScrollAxis::Horizontal, ScrollCode::LineDown, 1, 1},
+                 {ScrollAxis::Horizontal, ScrollCode::PageUp, 0, 0}};
+    for (const auto& step : steps) {
+        window.invalidated = 0;
+        window.redrawn = 0;
+        editor->OnScroll(step.axis, step.code);
+        EXPECT_EQ(window.invalidated, step.invalidated) << static_cast<int>(step.code);
+        EXPECT_EQ(window.redrawn, step.redrawn) << static_cast<int>(step.code);
+    }
+    EXPECT_EQ(a->m_rect, (ole::Rect{95, 70, 195, 130})) << "every box moved";
+}
+
 TEST_F(Scrolling, BoundsStopLinesAndPagesBeforeTheEnd) {
     struct {
         ScrollAxis axis;

@@ -20,6 +20,7 @@
 #include "vpx/editor/box_tracker.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/editor/editor_window.h"
+#include "vpx/editor/item_kinds.h"
 #include "vpx/editor/undo_store.h"
 #include "vpx/ole/guid.h"
 #include "vpx/ole/variant.h"
@@ -136,6 +137,8 @@ class DiagramEditor {
     DiagramEditor& operator=(const DiagramEditor&) = delete;
 
     CStatewrightDoc& Document() const { return *document_; }
+    // The kind of every item of the document, in document order, as its control tells it.
+    std::span<const document::ItemKind> Kinds() { return kinds_.Of(*document_); }
     ole::Variant& ResultVariant() { return m_varResult; }
 
     // Tools and toolbar.
@@ -348,6 +351,7 @@ class DiagramEditor {
     EditorWindow* window_;
     // The crossings finder, with the crossings of the last paint.
     std::unique_ptr<links::KeptCrossings> crossings_;
+    ItemKinds kinds_;
 };
 
 }  // namespace vpx::editor
