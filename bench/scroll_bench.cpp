@@ -73,6 +73,9 @@ class PaintMeter : public wxEvtHandler {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         ++paints;
         pixels += static_cast<double>(box.width) * box.height;
+        if (std::getenv("VPX_BENCH_SHOW_PAINTS") != nullptr) {
+            std::printf("paint %d x %d at (%d, %d)\n", box.width, box.height, box.x, box.y);
+        }
         return done;
     }
     void Reset() {
@@ -133,6 +136,7 @@ class Designer {
         Settle();
     }
     ~Designer() {
+        vpx::app::TheApp().m_pMainFrame = frame_;  // the frame that the view's closing leaves
         canvas_->RemoveEventHandler(&meter_);
         doc_->Modify(false);
         manager_.CloseDocument(doc_, true);

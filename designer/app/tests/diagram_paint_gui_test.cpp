@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram_paint.h"
 #include "drawn_diagram.h"
@@ -203,6 +204,8 @@ class PaintedParts : public DiagramPaint {
         explicit PaintWay(ole::TextLayoutCache* kept = nullptr) : layouts(kept) {}
 
         ole::TextLayoutCache* layouts;  // null: everything laid out afresh
+        PaintIndex* index = nullptr;    // a window's kept extents
+        bool unchanged = false;         // nothing asked for a repaint since the last paint
         std::optional<wxRect> clip;     // the device context's clipping region
         std::optional<wxRect> area;     // handed on as a window's update region
         wxFont font;                    // the device context's, when given
@@ -226,6 +229,8 @@ class PaintedParts : public DiagramPaint {
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             PaintOptions options;
             options.layouts = paint.layouts;
+            options.index = paint.index;
+            options.unchanged = paint.unchanged;
             if (paint.area) {
                 const wxRect& r = *paint.area;
                 options.area = LinkRect{r.x, r.y, r.x + r.width, r.y + r.height};
@@ -415,6 +420,65 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
         }
         const wxImage expected = Painted(*fresh, first);
         EXPECT_EQ(FirstDifference(Painted(*kept, paint), expected), "");
+    }
+}
+
+// A line or page step, and the repaints after it as the window gets them from each kind of GTK
+// scroll bar: with classic bars the step's paint of the whole window; with overlay bars that
+// paint and then the toolkit's own repaints of the strips under the bars while they fade, and
+// of the thumb while the mouse is over it, which draw the unchanged diagram from what the
+// window kept. The picture is the first paint's of the same diagram stepped alike.
+TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) {
+    using editor::ScrollAxis;
+    using editor::ScrollCode;
+    // Where the bars lie over the diagram: strips as wide as an indicator or a hovered thumb,
+    // across the whole picture, so that every link and hop comes under one.
+    std::vector<wxRect> strips;
+    for (int x = 0; x < kWidth; x += 37) {
+        strips.emplace_back(x, 0, x % 2 == 0 ? 6 : 14, kHeight);
+    }
+    for (int y = 0; y < kHeight; y += 41) {
+        strips.emplace_back(0, y, kWidth, y % 2 == 0 ? 6 : 14);
+    }
+    const struct {
+        const char* label;
+        ScrollAxis axis;
+        ScrollCode code;
+        bool overlay;
+    } steps[] = {{"line down, classic bars", ScrollAxis::Vertical, ScrollCode::LineDown, false},
+                 {"line down, overlay bars", ScrollAxis::Vertical, ScrollCode::LineDown, true},
+                 {"page right, classic bars", ScrollAxis::Horizontal, ScrollCode::PageDown, false},
+                 {"page right, overlay bars", ScrollAxis::Horizontal, ScrollCode::PageDown, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        auto kept = Diagram();
+        ole::TextLayoutCache layouts;
+        PaintIndex index;
+        PaintWay window(&layouts);
+        window.index = &index;
+        wxImage shown = Painted(*kept, window);
+        for (int i = 0; i < 3; ++i) {
+            kept->editor().OnScroll(step.axis, step.code);
+            window.unchanged = false;  // the step asked for its repaint
+            shown = Painted(*kept, window);
+            if (!step.overlay) {
+                continue;
+            }
+            window.unchanged = true;
+            for (int frame = 0; frame < 2; ++frame) {
+                for (const wxRect& r : strips) {
+                    PaintWay strip = window;
+                    strip.area = r;
+                    shown.Paste(Painted(*kept, strip, r), r.x, r.y);
+                }
+            }
+        }
+        auto fresh = Diagram();
+        for (int i = 0; i < 3; ++i) {
+            fresh->editor().OnScroll(step.axis, step.code);
+        }
+        EXPECT_EQ(FirstDifference(shown, Painted(*fresh, PaintWay())), "");
+        EXPECT_GE(CrossingPoints(*kept), 4) << "hops are drawn in the strips too";
     }
 }
 

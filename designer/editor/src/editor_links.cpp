@@ -197,12 +197,14 @@ namespace {
 
 // Calls fn with every link of the document, in document order, as the crossings see it.
 template <typename Fn>
-void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
+void WithRoutedLinks(const CStatewrightDoc& document, std::span<const document::ItemKind> kinds,
+                     Fn&& fn) {
+    const auto& items = document.Items();
     std::vector<ItemRoutedLink> routed;
-    routed.reserve(document.Items().size());
-    for (const auto& item : document.Items()) {
-        if (item->IsLink()) {
-            routed.emplace_back(*item);
+    routed.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (kinds[i] == document::ItemKind::Link) {
+            routed.emplace_back(*items[i]);
         }
     }
     std::vector<links::RoutedLink*> all;
@@ -215,17 +217,35 @@ void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
 
 }  // namespace
 
-PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document)
-    : kept_(&kept), document_(&document) {
-    WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
+PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document,
+                               std::span<const document::ItemKind> kinds, bool unchanged)
+    : kept_(&kept), document_(&document), kinds_(kinds), trusted_(unchanged && kept.HasKept()) {
+    if (!trusted_) {
+        WithRoutedLinks(document, kinds_, [&](auto links) { swept_ = kept_->BeginPaint(links); });
+    }
+}
+
+void PaintCrossings::Draw(CStatewrightCntrItem& link, const std::function<void()>& draw) {
+    if (trusted_) {
+        kept_->DrawWithOwnPass(*link.m_pSegmentList, draw);
+    } else {
+        draw();
+    }
 }
 
 void PaintCrossings::Finish() {
-    WithRoutedLinks(*document_, [&](auto links) { kept_->FinishPaint(links); });
+    if (trusted_) {
+        return;
+    }
+    if (!swept_) {
+        kept_->FinishPaint({});  // the links are those that the last paint kept
+        return;
+    }
+    WithRoutedLinks(*document_, kinds_, [&](auto links) { kept_->FinishPaint(links); });
 }
 
-std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint() {
-    return std::make_unique<PaintCrossings>(*crossings_, *document_);
+std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged) {
+    return std::make_unique<PaintCrossings>(*crossings_, *document_, Kinds(), unchanged);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

@@ -3,7 +3,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "diagram_paint.h"
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 
@@ -299,6 +298,11 @@ void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
     view_.diagram()->OnScroll(axis, code, event.GetPosition());
 }
 
+void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
+    refreshed_ = true;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
 void DiagramCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
@@ -342,6 +346,9 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     }
     PaintOptions options;
     options.layouts = &layouts_;
+    options.index = &index_;
+    options.unchanged = !refreshed_;
+    refreshed_ = false;  // a repaint asked for while this one draws is a paint of its own
     options.area = FromWx(GetUpdateRegion().GetBox());
     PaintDiagramItems(dc, *doc, *diagram, options);
 }

@@ -83,14 +83,63 @@ bool Meets(const LinkRect& a, const LinkRect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-}  // namespace
-
-LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
-    if (item.IsLink() && item.m_bSelfLoop == 0) {
+LinkRect ExtentOf(const CStatewrightCntrItem& item, document::ItemKind kind) {
+    if (kind == document::ItemKind::Link && item.m_bSelfLoop == 0) {
         return LinkExtent(*item.m_pSegmentList);
     }
     const LinkRect r = NormalizeRect(editor::ToLinkRect(item.m_rect));
     return Box{r.left, r.top, r.right, r.bottom}.Grown(kItemInk);
+}
+
+// The places of the items of doc that a paint of area draws, in document order, with the kind
+// of every item: from the index when the diagram is as the index found it, else from every
+// item's extent (which the index then keeps).
+std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
+                                        editor::DiagramEditor& diagram, const LinkRect& area,
+                                        const PaintOptions& options,
+                                        std::vector<document::ItemKind>& kinds) {
+    const auto& items = doc.Items();
+    PaintIndex* index = options.index;
+    if (options.unchanged && index != nullptr && index->items.size() == items.size() &&
+        index->extents.size() == items.size()) {
+        if (!index->filed) {
+            index->grid.Assign(index->extents);
+            index->filed = true;
+        }
+        std::vector<std::uint32_t> places = index->grid.Meeting(area);
+        const bool same = std::all_of(places.begin(), places.end(), [&](std::uint32_t place) {
+            return index->items[place] == items[place].get();
+        });
+        if (same) {
+            kinds = index->kinds;
+            return places;
+        }
+    }
+    const std::span<const document::ItemKind> known = diagram.Kinds();
+    kinds.assign(known.begin(), known.end());
+    std::vector<LinkRect> extents(items.size());
+    std::vector<std::uint32_t> places;
+    for (std::uint32_t place = 0; place < items.size(); ++place) {
+        extents[place] = ExtentOf(*items[place], kinds[place]);
+        if (Meets(extents[place], area)) {
+            places.push_back(place);
+        }
+    }
+    if (index != nullptr) {
+        index->extents = std::move(extents);
+        index->filed = false;
+        index->items.resize(items.size());
+        std::transform(items.begin(), items.end(), index->items.begin(),
+                       [](const auto& item) { return item.get(); });
+        index->kinds = kinds;
+    }
+    return places;
+}
+
+}  // namespace
+
+LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
+    return ExtentOf(item, item.Kind());
 }
 
 LinkRect PaintArea(wxDC& dc, const PaintOptions& options) {
@@ -121,31 +170,35 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     const LinkRect area = PaintArea(dc, options);
     ole::WxDrawContext context(dc, options.layouts);
     WxLinkPainter painter(dc);
+    const bool autoScrolling = diagram.AutoScrollRunning();
     // While auto-scrolling the links keep the crossings of the last paint.
     const std::unique_ptr<editor::PaintCrossings> crossings =
-        diagram.AutoScrollRunning() ? nullptr : diagram.FindCrossingsForPaint();
-    for (const auto& item : doc.Items()) {
-        ole::Control* control = item->GetControl();
-        if (control == nullptr || !Meets(PaintedExtent(*item), area)) {
+        autoScrolling ? nullptr : diagram.FindCrossingsForPaint(options.unchanged);
+    std::vector<document::ItemKind> kinds;
+    const auto& items = doc.Items();
+    for (const std::uint32_t place : ItemsToPaint(doc, diagram, area, options, kinds)) {
+        CStatewrightCntrItem& item = *items[place];
+        ole::Control* control = item.GetControl();
+        if (control == nullptr) {
             continue;
         }
-        if (item->IsLink() && !diagram.AutoScrollRunning()) {
+        if (kinds[place] == document::ItemKind::Link && !autoScrolling) {
             dc.SetPen(*wxBLACK_PEN);
-            if (item->m_bSelfLoop != 0) {
+            if (item.m_bSelfLoop != 0) {
                 // The link control reads the kind of link it draws from the registry.
                 record(true);
-                diagram.Call(*item, "MakeSelfArrow");
-                links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
-                control->Draw(context, item->m_rect);
+                diagram.Call(item, "MakeSelfArrow");
+                links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item.m_rect));
+                control->Draw(context, item.m_rect);
             } else {
                 record(false);
-                diagram.Call(*item, "MakeNormalArrow");
-                control->Draw(context, item->m_rect);
-                links::DrawLinkArrowHead(painter, *item->m_pSegmentList);
+                diagram.Call(item, "MakeNormalArrow");
+                crossings->Draw(item, [&] { control->Draw(context, item.m_rect); });
+                links::DrawLinkArrowHead(painter, *item.m_pSegmentList);
             }
             continue;
         }
-        control->Draw(context, item->m_rect);
+        control->Draw(context, item.m_rect);
     }
     if (crossings != nullptr) {
         crossings->Finish();

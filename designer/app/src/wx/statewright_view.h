@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram_paint.h"
 #include "vpx/compiler/compile_checks.h"
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
@@ -29,6 +30,10 @@ class DiagramCanvas : public wxWindow {
     DiagramCanvas(wxWindow* parent, CStatewrightView& view);
 
     void SetRubberBand(std::optional<LinkRect> band) { rubberBand_ = band; }
+    // Every change of the diagram asks for a repaint through here; a paint that nothing asked
+    // for since the last one (the toolkit's own, as under a fading overlay scroll bar) draws the
+    // unchanged diagram from what the last paint kept.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
   private:
     void OnPaint(wxPaintEvent&);
@@ -49,6 +54,10 @@ class DiagramCanvas : public wxWindow {
     CStatewrightView& view_;
     // The boxes' texts as laid out by the last paints.
     ole::TextLayoutCache layouts_;
+    // The items' painted extents as the last paint of a changed diagram found them.
+    PaintIndex index_;
+    // Whether a repaint was asked for since the last paint.
+    bool refreshed_ = true;
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.
