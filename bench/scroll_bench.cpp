@@ -30,6 +30,7 @@
 
 #include "drawn_diagram.h"
 #include "main_frame.h"
+#include "controls_folder.h"
 #include "ratio_reporter.h"
 #include "statewright_document.h"
 #include "statewright_view.h"
@@ -412,18 +413,10 @@ void WriteDocument(int boxes) {
 }
 
 bool SetUp() {
-    char folder[] = "/tmp/vpx-bench-scroll-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) {
-        std::perror("mkdtemp");
+    g_folder = vpx::bench::RegisterControlsInNewFolder("/tmp/vpx-bench-scroll-XXXXXX",
+                                                       {MESSAGE_BOX_MODULE, LINK_MODULE});
+    if (g_folder.empty()) {
         return false;
-    }
-    g_folder = folder;
-    ::setenv("VPX_REGISTRY_DIR", folder, 1);
-    for (const char* module : {MESSAGE_BOX_MODULE, LINK_MODULE}) {
-        if (vpx::ole::RegisterServer(module) != vpx::ole::HrOk) {
-            std::fprintf(stderr, "cannot register %s\n", module);
-            return false;
-        }
     }
     for (int boxes : kSizes) {
         WriteDocument(boxes);
@@ -450,6 +443,7 @@ int main(int argc, char** argv) {
     }
     Register();
     const int rc = vpx::bench::RunWithRatios(argc, argv, Ratios());
+    std::fflush(stdout);
     g_designers.clear();
     wxEntryCleanup();
     std::filesystem::remove_all(g_folder);
