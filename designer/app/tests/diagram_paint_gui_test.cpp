@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "diagram_paint.h"
@@ -205,7 +206,9 @@ class PaintedParts : public DiagramPaint {
 
         ole::TextLayoutCache* layouts;  // null: everything laid out afresh
         PaintIndex* index = nullptr;    // a window's kept extents
-        bool unchanged = false;         // nothing asked for a repaint since the last paint
+        // What a window knows to have changed since the last paint.
+        DiagramChange change = DiagramChange::Any;
+        LinkPoint moved{};
         std::optional<wxRect> clip;     // the device context's clipping region
         std::optional<wxRect> area;     // handed on as a window's update region
         wxFont font;                    // the device context's, when given
@@ -230,7 +233,8 @@ class PaintedParts : public DiagramPaint {
             PaintOptions options;
             options.layouts = paint.layouts;
             options.index = paint.index;
-            options.unchanged = paint.unchanged;
+            options.change = paint.change;
+            options.moved = paint.moved;
             if (paint.area) {
                 const wxRect& r = *paint.area;
                 options.area = LinkRect{r.x, r.y, r.x + r.width, r.y + r.height};
@@ -458,13 +462,16 @@ TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) 
         window.index = &index;
         wxImage shown = Painted(*kept, window);
         for (int i = 0; i < 3; ++i) {
+            static_cast<void>(kept->window().TakeChange());
             kept->editor().OnScroll(step.axis, step.code);
-            window.unchanged = false;  // the step asked for its repaint
+            // The step asked for its repaint as a move of the whole diagram alike.
+            std::tie(window.change, window.moved) = kept->window().TakeChange();
+            EXPECT_EQ(window.change, DiagramChange::Moved);
             shown = Painted(*kept, window);
             if (!step.overlay) {
                 continue;
             }
-            window.unchanged = true;
+            window.change = DiagramChange::None;
             for (int frame = 0; frame < 2; ++frame) {
                 for (const wxRect& r : strips) {
                     PaintWay strip = window;

@@ -1,8 +1,7 @@
 // The editor's state, tools, hit tests, selection and control calls.
-#include <algorithm>
-
 #include "vpx/editor/diagram_editor.h"
 
+#include <algorithm>
 #include <array>
 
 #include "item_routed_link.h"
@@ -26,17 +25,6 @@ LinkRect ToLinkRect(const ole::Rect& rect) {
 
 ole::Rect ToItemRect(const LinkRect& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-ItemRoutedLink::ItemRoutedLink(CStatewrightCntrItem& link) : link_(&link) {
-    if (link.m_pStartBox != nullptr) {
-        start_ = ToLinkRect(link.m_pStartBox->m_rect);
-        hasStart_ = true;
-    }
-    if (link.m_pEndBox != nullptr) {
-        end_ = ToLinkRect(link.m_pEndBox->m_rect);
-        hasEnd_ = true;
-    }
 }
 
 void EditorRouteListener::RefreshTrackers(links::RoutedLink& link) {
@@ -128,17 +116,14 @@ bool NearLink(const CStatewrightCntrItem& link, LinkPoint p) {
 }  // namespace
 
 CStatewrightCntrItem* DiagramEditor::HitTestItems(LinkPoint p, bool select) {
-    const auto& items = document_->Items();
-    const std::span<const document::ItemKind> kinds = Kinds();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (kinds[i] == document::ItemKind::Link && NearLink(*items[i], p) &&
-            HitTestLink(p, *items[i], select) != nullptr) {
-            return items[i].get();
+    for (const auto& item : document_->Items()) {
+        if (item->IsLink() && NearLink(*item, p) && HitTestLink(p, *item, select) != nullptr) {
+            return item.get();
         }
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (IsBoxKind(kinds[i]) && HitTestBox(*items[i], p)) {
-            return items[i].get();
+    for (const auto& item : document_->Items()) {
+        if (item->IsBox() && HitTestBox(*item, p)) {
+            return item.get();
         }
     }
     return nullptr;

@@ -197,14 +197,13 @@ namespace {
 
 // Calls fn with every link of the document, in document order, as the crossings see it.
 template <typename Fn>
-void WithRoutedLinks(const CStatewrightDoc& document, std::span<const document::ItemKind> kinds,
-                     Fn&& fn) {
+void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
     const auto& items = document.Items();
     std::vector<ItemRoutedLink> routed;
     routed.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (kinds[i] == document::ItemKind::Link) {
-            routed.emplace_back(*items[i]);
+    for (const auto& item : items) {
+        if (item->IsLink()) {
+            routed.emplace_back(*item);
         }
     }
     std::vector<links::RoutedLink*> all;
@@ -218,10 +217,10 @@ void WithRoutedLinks(const CStatewrightDoc& document, std::span<const document::
 }  // namespace
 
 PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document,
-                               std::span<const document::ItemKind> kinds, bool unchanged)
-    : kept_(&kept), document_(&document), kinds_(kinds), trusted_(unchanged && kept.HasKept()) {
+                               bool unchanged)
+    : kept_(&kept), document_(&document), trusted_(unchanged && kept.HasKept()) {
     if (!trusted_) {
-        WithRoutedLinks(document, kinds_, [&](auto links) { swept_ = kept_->BeginPaint(links); });
+        WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
     }
 }
 
@@ -241,11 +240,11 @@ void PaintCrossings::Finish() {
         kept_->FinishPaint({});  // the links are those that the last paint kept
         return;
     }
-    WithRoutedLinks(*document_, kinds_, [&](auto links) { kept_->FinishPaint(links); });
+    WithRoutedLinks(*document_, [&](auto links) { kept_->FinishPaint(links); });
 }
 
 std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged) {
-    return std::make_unique<PaintCrossings>(*crossings_, *document_, Kinds(), unchanged);
+    return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

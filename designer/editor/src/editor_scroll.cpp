@@ -25,18 +25,15 @@ std::int32_t& DiagramEditor::Position(ScrollAxis axis) {
 
 void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings,
                                 bool invalidate) {
-    const auto& items = document_->Items();
-    const std::span<const document::ItemKind> kinds = Kinds();
     bool movedBox = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        CStatewrightCntrItem& item = *items[i];
-        if (IsBoxKind(kinds[i]) || item.m_bSelfLoop != 0) {
-            Offset(item.m_rect, dx, dy);
-            window_->MoveItemTip(item);
+    for (const auto& item : document_->Items()) {
+        if (item->IsBox() || item->m_bSelfLoop != 0) {
+            Offset(item->m_rect, dx, dy);
+            window_->MoveItemTip(*item);
             movedBox = true;
             continue;
         }
-        for (const auto& segment : item.m_pSegmentList->Segments()) {
+        for (const auto& segment : item->m_pSegmentList->Segments()) {
             segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
                                {segment->x2 + dx, segment->y2 + dy});
             if (moveCrossings) {
@@ -46,9 +43,14 @@ void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCross
             }
         }
     }
-    // Every moved box asks for the whole window: once is enough.
+    // Every moved box asks for the whole window: once is enough. With the crossings moved too,
+    // the whole diagram moved alike, which the window may know for what it keeps.
     if (invalidate && movedBox) {
-        window_->Invalidate();
+        if (moveCrossings) {
+            window_->DiagramMoved(dx, dy);
+        } else {
+            window_->Invalidate();
+        }
     }
 }
 
@@ -120,7 +122,12 @@ void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trac
     position = next;
     if (m_bUndoRunning == 0) {
         window_->SetScrollBar(axis, position);
-        window_->FullRedraw();
+        // A line or page step has invalidated the window as moved, which is all it changed.
+        if (code == ScrollCode::ThumbTrack) {
+            window_->FullRedraw();
+        } else {
+            window_->UpdateNow();
+        }
     }
 }
 

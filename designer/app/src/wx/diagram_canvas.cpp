@@ -299,8 +299,16 @@ void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
 }
 
 void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
-    refreshed_ = true;
+    change_ = DiagramChange::Any;
     wxWindow::Refresh(eraseBackground, rect);
+}
+
+void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
+    if (change_ != DiagramChange::Any) {
+        change_ = DiagramChange::Moved;
+        moved_ = {moved_.x + dx, moved_.y + dy};
+    }
+    wxWindow::Refresh(true);
 }
 
 void DiagramCanvas::OnPaint(wxPaintEvent&) {
@@ -347,8 +355,11 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     PaintOptions options;
     options.layouts = &layouts_;
     options.index = &index_;
-    options.unchanged = !refreshed_;
-    refreshed_ = false;  // a repaint asked for while this one draws is a paint of its own
+    options.change = change_;
+    options.moved = moved_;
+    // A repaint asked for while this one draws is a paint of its own.
+    change_ = DiagramChange::None;
+    moved_ = {};
     options.area = FromWx(GetUpdateRegion().GetBox());
     PaintDiagramItems(dc, *doc, *diagram, options);
 }

@@ -21,6 +21,10 @@ constexpr std::int32_t kItemInk = 2;
 // of and 18 above a point of its middle segment (the link control's drawing).
 constexpr std::int32_t kLinkInk = 48;
 
+std::int32_t Clamped(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // Rectangles in 64 bits, so that no margin added to a coordinate overflows.
 struct Box {
     std::int64_t left;
@@ -36,10 +40,8 @@ struct Box {
     }
     // The pixels within `by` of the box, the box's right and bottom edges included.
     LinkRect Grown(std::int64_t by) const {
-        const auto clamp = [](std::int64_t v) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-        };
-        return {clamp(left - by), clamp(top - by), clamp(right + by + 1), clamp(bottom + by + 1)};
+        return {Clamped(left - by), Clamped(top - by), Clamped(right + by + 1),
+                Clamped(bottom + by + 1)};
     }
 };
 
@@ -83,44 +85,48 @@ bool Meets(const LinkRect& a, const LinkRect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-LinkRect ExtentOf(const CStatewrightCntrItem& item, document::ItemKind kind) {
-    if (kind == document::ItemKind::Link && item.m_bSelfLoop == 0) {
+LinkRect ExtentOf(const CStatewrightCntrItem& item) {
+    if (item.IsLink() && item.m_bSelfLoop == 0) {
         return LinkExtent(*item.m_pSegmentList);
     }
     const LinkRect r = NormalizeRect(editor::ToLinkRect(item.m_rect));
     return Box{r.left, r.top, r.right, r.bottom}.Grown(kItemInk);
 }
 
-// The places of the items of doc that a paint of area draws, in document order, with the kind
-// of every item: from the index when the diagram is as the index found it, else from every
-// item's extent (which the index then keeps).
+// r moved back by `by`: where it lay before the items moved by `by`.
+LinkRect MovedBack(const LinkRect& r, LinkPoint by) {
+    return {Clamped(std::int64_t{r.left} - by.x), Clamped(std::int64_t{r.top} - by.y),
+            Clamped(std::int64_t{r.right} - by.x), Clamped(std::int64_t{r.bottom} - by.y)};
+}
+
+// The places of the items of doc that a paint of area draws, in document order: from the index
+// when the diagram is as the index found it, or only moved since, else from every item's extent
+// (which the index then keeps).
 std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
-                                        editor::DiagramEditor& diagram, const LinkRect& area,
-                                        const PaintOptions& options,
-                                        std::vector<document::ItemKind>& kinds) {
+                                        const LinkRect& area, const PaintOptions& options) {
     const auto& items = doc.Items();
     PaintIndex* index = options.index;
-    if (options.unchanged && index != nullptr && index->items.size() == items.size() &&
-        index->extents.size() == items.size()) {
+    if (options.change != DiagramChange::Any && index != nullptr &&
+        index->items.size() == items.size() && index->extents.size() == items.size()) {
+        if (options.change == DiagramChange::Moved) {
+            index->moved = {index->moved.x + options.moved.x, index->moved.y + options.moved.y};
+        }
         if (!index->filed) {
             index->grid.Assign(index->extents);
             index->filed = true;
         }
-        std::vector<std::uint32_t> places = index->grid.Meeting(area);
+        std::vector<std::uint32_t> places = index->grid.Meeting(MovedBack(area, index->moved));
         const bool same = std::all_of(places.begin(), places.end(), [&](std::uint32_t place) {
             return index->items[place] == items[place].get();
         });
         if (same) {
-            kinds = index->kinds;
             return places;
         }
     }
-    const std::span<const document::ItemKind> known = diagram.Kinds();
-    kinds.assign(known.begin(), known.end());
     std::vector<LinkRect> extents(items.size());
     std::vector<std::uint32_t> places;
     for (std::uint32_t place = 0; place < items.size(); ++place) {
-        extents[place] = ExtentOf(*items[place], kinds[place]);
+        extents[place] = ExtentOf(*items[place]);
         if (Meets(extents[place], area)) {
             places.push_back(place);
         }
@@ -128,10 +134,10 @@ std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
     if (index != nullptr) {
         index->extents = std::move(extents);
         index->filed = false;
+        index->moved = {};
         index->items.resize(items.size());
         std::transform(items.begin(), items.end(), index->items.begin(),
                        [](const auto& item) { return item.get(); });
-        index->kinds = kinds;
     }
     return places;
 }
@@ -139,7 +145,7 @@ std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
 }  // namespace
 
 LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
-    return ExtentOf(item, item.Kind());
+    return ExtentOf(item);
 }
 
 LinkRect PaintArea(wxDC& dc, const PaintOptions& options) {
@@ -173,16 +179,16 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     const bool autoScrolling = diagram.AutoScrollRunning();
     // While auto-scrolling the links keep the crossings of the last paint.
     const std::unique_ptr<editor::PaintCrossings> crossings =
-        autoScrolling ? nullptr : diagram.FindCrossingsForPaint(options.unchanged);
-    std::vector<document::ItemKind> kinds;
+        autoScrolling ? nullptr
+                      : diagram.FindCrossingsForPaint(options.change != DiagramChange::Any);
     const auto& items = doc.Items();
-    for (const std::uint32_t place : ItemsToPaint(doc, diagram, area, options, kinds)) {
+    for (const std::uint32_t place : ItemsToPaint(doc, area, options)) {
         CStatewrightCntrItem& item = *items[place];
         ole::Control* control = item.GetControl();
         if (control == nullptr) {
             continue;
         }
-        if (kinds[place] == document::ItemKind::Link && !autoScrolling) {
+        if (item.IsLink() && !autoScrolling) {
             dc.SetPen(*wxBLACK_PEN);
             if (item.m_bSelfLoop != 0) {
                 // The link control reads the kind of link it draws from the registry.

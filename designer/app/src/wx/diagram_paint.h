@@ -20,15 +20,21 @@ namespace vpx::app {
 enum class ArrowTypeRecord { Write, LeaveOut };
 
 // The painted extents of a window's items as its last paint of a changed diagram found them,
-// filed by place, with the items and their kinds: what a paint of the unchanged diagram culls by.
-// The grid is filed at the first paint that culls by it.
+// filed by place, with the items: what a paint of the diagram unchanged, or only moved, culls
+// by. The grid is filed at the first paint that culls by it.
 struct PaintIndex {
     std::vector<LinkRect> extents;                             // in document order
     std::vector<const document::CStatewrightCntrItem*> items;  // in document order
-    std::vector<document::ItemKind> kinds;
     editor::ItemGrid grid;
     bool filed = false;  // the grid holds the extents
+    // How far every item moved since its extent was found.
+    LinkPoint moved{};
 };
+
+// What the window knows to have changed the diagram since its last paint through the same
+// options: nothing (a repaint that the toolkit asks for, as under a fading overlay scroll bar),
+// only the move of every item alike (a line or page scroll), or anything.
+enum class DiagramChange { None, Moved, Any };
 
 struct PaintOptions {
     // The window's layouts of the boxes' texts, kept from one of its paints to the next; null:
@@ -41,11 +47,10 @@ struct PaintOptions {
     // The window's index of its items' painted extents, kept from one of its paints to the
     // next; null: every item's extent is found afresh.
     PaintIndex* index = nullptr;
-    // The window knows that nothing changed the diagram since its last paint through these
-    // options (a repaint that the toolkit asks for, as under a fading overlay scroll bar): the
-    // items are culled by the index and the crossings kept are drawn as they stand, without a
-    // look at every item.
-    bool unchanged = false;
+    // Short of Any, the items are culled by the index, moved by `moved`, and the crossings kept
+    // (moved with the links) are drawn as they stand, without a look at every item.
+    DiagramChange change = DiagramChange::Any;
+    LinkPoint moved{};  // with Moved: how far every item moved since the last paint
 };
 
 // Every pixel that drawing the item may change lies inside this rectangle (right and bottom

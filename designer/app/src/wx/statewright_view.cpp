@@ -281,6 +281,18 @@ void CStatewrightView::Invalidate() {
     }
 }
 
+void CStatewrightView::DiagramMoved(std::int32_t dx, std::int32_t dy) {
+    if (child_ != nullptr) {
+        child_->canvas()->RefreshMoved(dx, dy);
+    }
+}
+
+void CStatewrightView::UpdateNow() {
+    if (child_ != nullptr) {
+        child_->canvas()->Update();
+    }
+}
+
 void CStatewrightView::FullRedraw() {
     if (child_ != nullptr) {
         child_->canvas()->Refresh(true);

@@ -34,6 +34,10 @@ class DiagramCanvas : public wxWindow {
     // for since the last one (the toolkit's own, as under a fading overlay scroll bar) draws the
     // unchanged diagram from what the last paint kept.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Asks for a repaint of the whole window after every item moved by (dx, dy) alike and
+    // nothing else changed: unless something else asked for one too, the paint draws the moved
+    // diagram from what the last paint kept, moved alike.
+    void RefreshMoved(std::int32_t dx, std::int32_t dy);
 
   private:
     void OnPaint(wxPaintEvent&);
@@ -56,8 +60,9 @@ class DiagramCanvas : public wxWindow {
     ole::TextLayoutCache layouts_;
     // The items' painted extents as the last paint of a changed diagram found them.
     PaintIndex index_;
-    // Whether a repaint was asked for since the last paint.
-    bool refreshed_ = true;
+    // What changed the diagram since the last paint, as far as the repaints asked for tell.
+    DiagramChange change_ = DiagramChange::Any;
+    LinkPoint moved_{};  // with Moved: how far
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.
@@ -108,6 +113,8 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     // EditorWindow
     void Invalidate() override;
     void FullRedraw() override;
+    void DiagramMoved(std::int32_t dx, std::int32_t dy) override;
+    void UpdateNow() override;
     LinkRect ClientRect() const override;
     void PressToolButton(int id) override;
     void ShowInitialStateButton(bool enabled) override;

@@ -21,7 +21,6 @@
 #include "vpx/editor/box_tracker.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/editor/editor_window.h"
-#include "vpx/editor/item_kinds.h"
 #include "vpx/editor/undo_store.h"
 #include "vpx/ole/guid.h"
 #include "vpx/ole/variant.h"
@@ -113,13 +112,13 @@ ole::Rect ToItemRect(const LinkRect& rect);
 
 // The crossings of one paint (DiagramEditor::FindCrossingsForPaint): every link holds the points
 // that its own pass records, which it is drawn with, until Finish adds the points of the later
-// passes. A paint of a diagram that its window knows unchanged since its last paint trusts the
-// kept lists without looking at every link: each link drawn is drawn through Draw, which gives it
-// the lists of its own pass for the time it draws.
+// passes. A paint of a diagram that its window knows unchanged since its last paint, or only
+// moved alike with its crossings (a line or page scroll), trusts the kept lists without looking
+// at every link: each link drawn is drawn through Draw, which gives it the lists of its own pass
+// for the time it draws.
 class PaintCrossings {
   public:
-    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document,
-                   std::span<const document::ItemKind> kinds, bool unchanged);
+    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document, bool unchanged);
     PaintCrossings(const PaintCrossings&) = delete;
     PaintCrossings& operator=(const PaintCrossings&) = delete;
 
@@ -132,7 +131,6 @@ class PaintCrossings {
   private:
     links::KeptCrossings* kept_;
     const CStatewrightDoc* document_;
-    std::span<const document::ItemKind> kinds_;
     bool swept_ = false;
     bool trusted_ = false;  // the kept lists stand without a look at the links
 };
@@ -145,8 +143,6 @@ class DiagramEditor {
     DiagramEditor& operator=(const DiagramEditor&) = delete;
 
     CStatewrightDoc& Document() const { return *document_; }
-    // The kind of every item of the document, in document order, as its control tells it.
-    std::span<const document::ItemKind> Kinds() { return kinds_.Of(*document_); }
     ole::Variant& ResultVariant() { return m_varResult; }
 
     // Tools and toolbar.
@@ -202,8 +198,9 @@ class DiagramEditor {
     // link then holds the points that its own pass records, which it is drawn with; the paint
     // ends with Finish on the result, which adds the points of the later passes. The points
     // are looked for again only when a link changed since the last paint (KeptCrossings).
-    // unchanged: the window knows that nothing changed the diagram since its last paint, so
-    // the links are not looked at (PaintCrossings::Draw).
+    // unchanged: the window knows that nothing changed the diagram since its last paint but a
+    // move of every item and crossing alike, so the links are not looked at
+    // (PaintCrossings::Draw).
     std::unique_ptr<PaintCrossings> FindCrossingsForPaint(bool unchanged = false);
     // Hands a link's path to its control.
     void UpdateConnectorList(CStatewrightCntrItem& link);
@@ -361,7 +358,6 @@ class DiagramEditor {
     EditorWindow* window_;
     // The crossings finder, with the crossings of the last paint.
     std::unique_ptr<links::KeptCrossings> crossings_;
-    ItemKinds kinds_;
 };
 
 }  // namespace vpx::editor
