@@ -1,9 +1,9 @@
 // Scrolling and pressing in the designer's own window: a real main frame with the diagram's
 // window of a document of 60, 1,000 or 5,000 Message Boxes (ten to a row, each linked to the
-// next and every fourth to the one below as well), opened as the designer opens a file. Each step is the
-// scroll event as the window's scroll bar sends it, handled by the window, and the paint that
-// follows, run to its end; a press is the left button pressed on a box and released there, with
-// its paint. The window shows the same part of every document, so what differs is only what the
+// next and every fourth to the one below as well), opened as the designer opens a file. Each
+// step is the scroll event as the window's scroll bar sends it, handled by the window, and the
+// paint that follows, run to its end; a press is the left button pressed on a box and released
+// there, with its paint, on two boxes in turn, so that each press selects its box. The window shows the same part of every document, so what differs is only what the
 // view does not show. Both kinds of GTK scroll bars: the classic ones and the overlay ones that
 // GTK gives by default, which fade out after a step and repaint the window under them meanwhile.
 // Needs an X display (scripts/start-xvfb). Prints, as ratios of median times:
@@ -12,10 +12,8 @@
 // - the time of the paints in the 0.6 s after a step with overlay scroll bars, at 5,000 boxes
 //   against 60 boxes, with their number and the area they cover.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <wx/app.h>
-#include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -28,12 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "drawn_diagram.h"
-#include "main_frame.h"
 #include "controls_folder.h"
+#include "drawn_diagram.h"
+#include "open_designer.h"
 #include "ratio_reporter.h"
-#include "statewright_document.h"
-#include "statewright_view.h"
 #include "vpx/document/app_state.h"
 #include "vpx/app/wx/statewright_app.h"
 #include "vpx/ole/control_factory.h"
@@ -41,16 +37,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using vpx::app::CMainFrame;
-using vpx::app::CStatewrightView;
-using vpx::app::DiagramCanvas;
-using vpx::app::WxStatewrightDoc;
 
 constexpr int kSizes[] = {60, 1000, 5000};
 constexpr int kColumns = 10;
 // Every fourth box is linked to the box below it as well.
 constexpr int kDownLinkEvery = 4;
-// The box pressed on: in the window's second row, whatever the document's size.
+// The boxes pressed on, this one and the next: in the window's second row, whatever the
+// document's size.
 constexpr int kPressedBox = 12;
 // How long an overlay scroll bar takes to fade after a step, and a little more.
 constexpr auto kFade = std::chrono::milliseconds(600);
@@ -94,104 +87,63 @@ class PaintMeter : public wxEvtHandler {
     wxWindow* canvas_ = nullptr;
 };
 
-// GTK's switch between the overlay scroll bars and the classic ones, per scrolled window. wx
-// makes a window with wxHSCROLL | wxVSCROLL inside a GtkScrolledWindow, whose bars are overlay
-// ones unless GTK is told otherwise (GTK_OVERLAY_SCROLLING=0, or this switch).
-bool SetOverlayScrolling(wxWindow* window, bool overlay) {
-    using Setter = void (*)(void*, int);
-    using Getter = int (*)(void*);
-    static auto set = reinterpret_cast<Setter>(
-        ::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
-    static auto get = reinterpret_cast<Getter>(
-        ::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
-    if (set == nullptr || get == nullptr) {
-        return false;
-    }
-    set(window->GetHandle(), overlay ? 1 : 0);
-    return (get(window->GetHandle()) != 0) == overlay;
-}
-
-// One designer frame with one open document.
+// One designer frame with one open document, its canvas's paints metered.
 class Designer {
   public:
-    explicit Designer(int boxes) {
-        frame_ = new CMainFrame(&manager_, false);
-        vpx::app::TheApp().m_pMainFrame = frame_;
-        frame_->SetSize(0, 0, 1100, 900);
-        frame_->Show();
-        doc_ = new WxStatewrightDoc;
-        manager_.AddDocument(doc_);
-        view_ = new CStatewrightView;
-        view_->SetDocument(doc_);
-        if (!view_->OnCreate(doc_, 0)) {
+    explicit Designer(int boxes) : open_(DocumentPath(boxes), wxSize(1100, 900)) {
+        if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
             std::exit(1);
         }
-        doc_->doc().ReadFile(DocumentPath(boxes));
-        view_->RebuildDiagramModel();
-        frame_->AttachChildFrame(view_->childFrame());
-        manager_.ActivateView(view_, true);
-        canvas_ = view_->childFrame()->canvas();
-        meter_.Attach(canvas_);
-        canvas_->PushEventHandler(&meter_);
+        meter_.Attach(&open_.canvas());
+        open_.canvas().PushEventHandler(&meter_);
         Settle();
     }
-    ~Designer() {
-        vpx::app::TheApp().m_pMainFrame = frame_;  // the frame that the view's closing leaves
-        canvas_->RemoveEventHandler(&meter_);
-        doc_->Modify(false);
-        manager_.CloseDocument(doc_, true);
-        frame_->Destroy();
-        vpx::app::TheApp().m_pMainFrame = nullptr;
-        Pump(std::chrono::milliseconds(50));
-    }
+    ~Designer() { open_.canvas().RemoveEventHandler(&meter_); }
     Designer(const Designer&) = delete;
     Designer& operator=(const Designer&) = delete;
 
-    // Brings this designer's frame to the front, with the scroll bars of the kind asked for,
-    // and hides the other one.
+    // Brings this designer's frame to the front, with the scroll bars of the kind asked for.
     void Front(bool overlay) {
-        vpx::app::TheApp().m_pMainFrame = frame_;
-        frame_->Show();
-        frame_->Raise();
-        if (!SetOverlayScrolling(canvas_, overlay)) {
+        vpx::app::TheApp().m_pMainFrame = &open_.frame();
+        open_.frame().Show();
+        open_.frame().Raise();
+        if (!vpx::app::testing::SetOverlayScrolling(&open_.canvas(), overlay)) {
             std::fprintf(stderr, "the scroll bars' kind cannot be set\n");
             std::exit(1);
         }
     }
-    void Hide() { frame_->Hide(); }
+    void Hide() { open_.frame().Hide(); }
 
     // The scroll bar's event, as the window gets it from the bar, and its paint.
     void Scroll(wxEventType type) {
         const long before = meter_.paints;
         wxScrollWinEvent event(type, 0, wxVERTICAL);
-        event.SetEventObject(canvas_);
-        canvas_->GetEventHandler()->ProcessEvent(event);
+        event.SetEventObject(&open_.canvas());
+        open_.canvas().GetEventHandler()->ProcessEvent(event);
         FinishPaint(before);
     }
 
     // The left button pressed on box and released there, and the paint.
     void Press(int box) {
-        const vpx::ole::Rect r = Box(box)->m_rect;
+        const vpx::document::CStatewrightCntrItem* item = open_.Box(box);
+        if (item == nullptr) {
+            std::fprintf(stderr, "no box %d\n", box);
+            std::exit(1);
+        }
+        const vpx::ole::Rect r = item->m_rect;
         const long before = meter_.paints;
         for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
             wxMouseEvent event(type);
             event.m_x = (r.left + r.right) / 2;
             event.m_y = (r.top + r.bottom) / 2;
-            event.SetEventObject(canvas_);
-            canvas_->GetEventHandler()->ProcessEvent(event);
+            event.SetEventObject(&open_.canvas());
+            open_.canvas().GetEventHandler()->ProcessEvent(event);
         }
         FinishPaint(before);
     }
 
-    // Runs the event loop for `span`.
-    static void Pump(Clock::duration span) {
-        const Clock::time_point end = Clock::now() + span;
-        while (Clock::now() < end) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(1);
-        }
-    }
+    static void Pump(Clock::duration span) { vpx::app::testing::OpenDesigner::Pump(span); }
 
     // Runs the event loop until nothing has been painted for a while.
     void Settle() {
@@ -207,32 +159,16 @@ class Designer {
   private:
     // The paint that the step asked for, run to its end.
     void FinishPaint(long before) {
-        canvas_->Update();
+        open_.canvas().Update();
         const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
         while (meter_.paints == before && Clock::now() < end) {
             wxTheApp->Yield(true);
         }
     }
 
-    vpx::document::CStatewrightCntrItem* Box(int n) const {
-        int seen = 0;
-        for (const auto& item : doc_->doc().Items()) {
-            if (item->IsBox() && seen++ == n) {
-                return item.get();
-            }
-        }
-        std::fprintf(stderr, "no box %d\n", n);
-        std::exit(1);
-    }
-
-    wxDocManager manager_{0, false};
-    CMainFrame* frame_ = nullptr;
-    WxStatewrightDoc* doc_ = nullptr;
-    CStatewrightView* view_ = nullptr;
-    DiagramCanvas* canvas_ = nullptr;
+    vpx::app::testing::OpenDesigner open_;
     PaintMeter meter_;
 };
-
 
 // A designer for each size, made at its first use; the one asked for in front, settled.
 std::map<int, std::unique_ptr<Designer>> g_designers;
@@ -273,8 +209,10 @@ void BM_PageStep(benchmark::State& state) {
 
 void BM_PressOnBox(benchmark::State& state) {
     Designer& d = DesignerFor(static_cast<int>(state.range(0)), state.range(1) != 0);
+    int box = kPressedBox;
     for (auto _ : state) {
-        d.Press(kPressedBox);
+        d.Press(box);
+        box = box == kPressedBox ? kPressedBox + 1 : kPressedBox;  // each press selects anew
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -145,7 +145,7 @@ void DiagramEditor::SelectItem(CStatewrightCntrItem* item) {
         }
         active->OnDeactivateUI();
     }
-    window_->Invalidate();
+    window_->InvalidateSelection();
     m_pSelectedItem = item;
 }
 

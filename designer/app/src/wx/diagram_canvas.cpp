@@ -103,6 +103,8 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
     editor::DiagramEditor* diagram = view_.diagram();
     const LinkPoint p = PointOf(event);
     diagram->m_nCurrentMouseMessage = 513;
+    // A press of the selection tool selects, and begins a drag: it changes no item.
+    const bool selecting = Editor().currentTool == editor::ToolSelection;
     document::CStatewrightCntrItem* box = diagram->OnLButtonDown(p);
     if (box != nullptr) {
         editor::BoxTracker& tracker = Editor().boxTracker;
@@ -124,7 +126,11 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
             CaptureMouse();
         }
     }
-    Refresh(false);
+    if (selecting) {
+        RefreshMarks();
+    } else {
+        Refresh(false);
+    }
 }
 
 void DiagramCanvas::EndSegmentDrag(bool completed) {
@@ -153,10 +159,11 @@ void DiagramCanvas::EndBoxDrag(bool completed) {
     editor::DiagramEditor* diagram = view_.diagram();
     if (completed && dragMoved_) {
         diagram->FinishBoxDrag(*box, Editor().boxTracker.rect);
+        Refresh(false);
     } else {
         diagram->StopAutoScroll();
+        RefreshMarks();
     }
-    Refresh(false);
 }
 
 void DiagramCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
@@ -195,7 +202,7 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
     const LinkPoint p = PointOf(event);
     if (segmentLink_ != nullptr) {
         segmentAt_ = p;
-        Refresh(false);
+        RefreshMarks();
         return;
     }
     if (dragged_ != nullptr) {
@@ -204,7 +211,7 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
                                        p.x - dragFrom_.x, p.y - dragFrom_.y);
         dragMoved_ = tracker.rect != dragStartRect_;
         diagram->OnTrackerChangedRect(tracker.rect);
-        Refresh(false);
+        RefreshMarks();
         return;
     }
     if (Editor().mouseButtonPressed != 0 && diagram->m_bDrawing != 0) {
@@ -215,7 +222,7 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
             linkBand_ = linkBand_.empty() ? std::vector<LinkPoint>{diagram->m_ptLinkStart, p}
                                           : diagram->NewLinkBand(p);
         }
-        Refresh(false);
+        RefreshMarks();
         return;
     }
     const wxString tip = wxString::FromUTF8(view_.TipAt(p));
@@ -301,6 +308,10 @@ void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
 void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
     change_ = DiagramChange::Any;
     wxWindow::Refresh(eraseBackground, rect);
+}
+
+void DiagramCanvas::RefreshMarks() {
+    wxWindow::Refresh(false);
 }
 
 void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {

@@ -38,6 +38,11 @@ class DiagramCanvas : public wxWindow {
     // nothing else changed: unless something else asked for one too, the paint draws the moved
     // diagram from what the last paint kept, moved alike.
     void RefreshMoved(std::int32_t dx, std::int32_t dy);
+    // Asks for a repaint that shows only what the window draws over the items (the selection,
+    // a dragged box's tracker, the rubber bands, a dragged segment's line), the items unchanged:
+    // what changes an item asks through Refresh as well (the editor's own invalidations do),
+    // which this leaves standing.
+    void RefreshMarks();
 
   private:
     void OnPaint(wxPaintEvent&);
@@ -115,6 +120,7 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void FullRedraw() override;
     void DiagramMoved(std::int32_t dx, std::int32_t dy) override;
     void UpdateNow() override;
+    void InvalidateSelection() override;
     LinkRect ClientRect() const override;
     void PressToolButton(int id) override;
     void ShowInitialStateButton(bool enabled) override;

@@ -32,6 +32,9 @@ class EditorWindow {
     }
     // Paints at once what was invalidated.
     virtual void UpdateNow() {}
+    // The selection changed, and no item: repaint the whole view later; a window may keep what
+    // its last paint found of the items.
+    virtual void InvalidateSelection() { Invalidate(); }
     // The client rectangle, (0, 0) at its top-left.
     virtual LinkRect ClientRect() const = 0;
     // Releases every tool button of the main toolbar, then presses id.
