@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,7 +112,6 @@ class Designer {
             std::exit(1);
         }
     }
-    void Hide() { open_.frame().Hide(); }
 
     // The scroll bar's event, as the window gets it from the bar, and its paint.
     void Scroll(wxEventType type) {
@@ -170,22 +168,21 @@ class Designer {
     PaintMeter meter_;
 };
 
-// A designer for each size, made at its first use; the one asked for in front, settled.
-std::map<int, std::unique_ptr<Designer>> g_designers;
+// The designer of the size asked for, in front and settled. One at a time: wx's documents
+// report their end to the document manager made last, so a designer closes before the next one
+// opens (the runs are registered size by size).
+int g_designerBoxes = 0;
+std::unique_ptr<Designer> g_designer;
 
 Designer& DesignerFor(int boxes, bool overlay) {
-    std::unique_ptr<Designer>& designer = g_designers[boxes];
-    for (auto& [size, other] : g_designers) {
-        if (size != boxes && other != nullptr) {
-            other->Hide();
-        }
+    if (g_designer == nullptr || g_designerBoxes != boxes) {
+        g_designer.reset();
+        g_designer = std::make_unique<Designer>(boxes);
+        g_designerBoxes = boxes;
     }
-    if (designer == nullptr) {
-        designer = std::make_unique<Designer>(boxes);
-    }
-    designer->Front(overlay);
-    designer->Settle();
-    return *designer;
+    g_designer->Front(overlay);
+    g_designer->Settle();
+    return *g_designer;
 }
 
 // Steps down and back up in turn, so that the window keeps showing the same part.
@@ -382,7 +379,7 @@ int main(int argc, char** argv) {
     Register();
     const int rc = vpx::bench::RunWithRatios(argc, argv, Ratios());
     std::fflush(stdout);
-    g_designers.clear();
+    g_designer.reset();
     wxEntryCleanup();
     std::filesystem::remove_all(g_folder);
     return rc;
