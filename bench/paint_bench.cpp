@@ -20,6 +20,7 @@
 
 #include "diagram_paint.h"
 #include "drawn_diagram.h"
+#include "controls_folder.h"
 #include "ratio_reporter.h"
 #include "vpx/links/link_drawing.h"
 #include "vpx/ole/control_factory.h"
@@ -200,18 +201,10 @@ vpx::app::testing::DiagramPart ViewPart(const DrawnDiagram& diagram) {
 }
 
 bool SetUp() {
-    char folder[] = "/tmp/vpx-bench-paint-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) {
-        std::perror("mkdtemp");
+    g_folder = vpx::bench::RegisterControlsInNewFolder("/tmp/vpx-bench-paint-XXXXXX",
+                                                       {MESSAGE_BOX_MODULE, LINK_MODULE});
+    if (g_folder.empty()) {
         return false;
-    }
-    g_folder = folder;
-    ::setenv("VPX_REGISTRY_DIR", folder, 1);
-    for (const char* module : {MESSAGE_BOX_MODULE, LINK_MODULE}) {
-        if (vpx::ole::RegisterServer(module) != vpx::ole::HrOk) {
-            std::fprintf(stderr, "cannot register %s\n", module);
-            return false;
-        }
     }
     g_diagram = std::make_unique<DrawnDiagram>(kBoxes);
     if (g_diagram->links() != kBoxes) {

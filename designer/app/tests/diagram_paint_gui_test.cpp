@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "diagram_paint.h"
 #include "drawn_diagram.h"
@@ -203,6 +205,10 @@ class PaintedParts : public DiagramPaint {
         explicit PaintWay(ole::TextLayoutCache* kept = nullptr) : layouts(kept) {}
 
         ole::TextLayoutCache* layouts;  // null: everything laid out afresh
+        PaintIndex* index = nullptr;    // a window's kept extents
+        // What a window knows to have changed since the last paint.
+        DiagramChange change = DiagramChange::Any;
+        LinkPoint moved{};
         std::optional<wxRect> clip;     // the device context's clipping region
         std::optional<wxRect> area;     // handed on as a window's update region
         wxFont font;                    // the device context's, when given
@@ -226,6 +232,9 @@ class PaintedParts : public DiagramPaint {
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             PaintOptions options;
             options.layouts = paint.layouts;
+            options.index = paint.index;
+            options.change = paint.change;
+            options.moved = paint.moved;
             if (paint.area) {
                 const wxRect& r = *paint.area;
                 options.area = LinkRect{r.x, r.y, r.x + r.width, r.y + r.height};
@@ -415,6 +424,68 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
         }
         const wxImage expected = Painted(*fresh, first);
         EXPECT_EQ(FirstDifference(Painted(*kept, paint), expected), "");
+    }
+}
+
+// A line or page step, and the repaints after it as the window gets them from each kind of GTK
+// scroll bar: with classic bars the step's paint of the whole window; with overlay bars that
+// paint and then the toolkit's own repaints of the strips under the bars while they fade, and
+// of the thumb while the mouse is over it, which draw the unchanged diagram from what the
+// window kept. The picture is the first paint's of the same diagram stepped alike.
+TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) {
+    using editor::ScrollAxis;
+    using editor::ScrollCode;
+    // Where the bars lie over the diagram: strips as wide as an indicator or a hovered thumb,
+    // across the whole picture, so that every link and hop comes under one.
+    std::vector<wxRect> strips;
+    for (int x = 0; x < kWidth; x += 37) {
+        strips.emplace_back(x, 0, x % 2 == 0 ? 6 : 14, kHeight);
+    }
+    for (int y = 0; y < kHeight; y += 41) {
+        strips.emplace_back(0, y, kWidth, y % 2 == 0 ? 6 : 14);
+    }
+    const struct {
+        const char* label;
+        ScrollAxis axis;
+        ScrollCode code;
+        bool overlay;
+    } steps[] = {{"line down, classic bars", ScrollAxis::Vertical, ScrollCode::LineDown, false},
+                 {"line down, overlay bars", ScrollAxis::Vertical, ScrollCode::LineDown, true},
+                 {"page right, classic bars", ScrollAxis::Horizontal, ScrollCode::PageDown, false},
+                 {"page right, overlay bars", ScrollAxis::Horizontal, ScrollCode::PageDown, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        auto kept = Diagram();
+        ole::TextLayoutCache layouts;
+        PaintIndex index;
+        PaintWay window(&layouts);
+        window.index = &index;
+        wxImage shown = Painted(*kept, window);
+        for (int i = 0; i < 3; ++i) {
+            static_cast<void>(kept->window().TakeChange());
+            kept->editor().OnScroll(step.axis, step.code);
+            // The step asked for its repaint as a move of the whole diagram alike.
+            std::tie(window.change, window.moved) = kept->window().TakeChange();
+            EXPECT_EQ(window.change, DiagramChange::Moved);
+            shown = Painted(*kept, window);
+            if (!step.overlay) {
+                continue;
+            }
+            window.change = DiagramChange::None;
+            for (int frame = 0; frame < 2; ++frame) {
+                for (const wxRect& r : strips) {
+                    PaintWay strip = window;
+                    strip.area = r;
+                    shown.Paste(Painted(*kept, strip, r), r.x, r.y);
+                }
+            }
+        }
+        auto fresh = Diagram();
+        for (int i = 0; i < 3; ++i) {
+            fresh->editor().OnScroll(step.axis, step.code);
+        }
+        EXPECT_EQ(FirstDifference(shown, Painted(*fresh, PaintWay())), "");
+        EXPECT_GE(CrossingPoints(*kept), 4) << "hops are drawn in the strips too";
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "diagram_paint.h"
 
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
@@ -17,9 +20,29 @@ namespace vpx::app::testing {
 
 // A window that shows nothing, whose client area holds the whole diagram, so that drawing
 // never auto-scrolls.
+// It keeps what the repaints asked for tell of the diagram's change, as the view's window does.
 class QuietWindow : public editor::NullEditorWindow {
   public:
     LinkRect ClientRect() const override { return {0, 0, 20000, 20000}; }
+    void Invalidate() override { change_ = DiagramChange::Any; }
+    void FullRedraw() override { change_ = DiagramChange::Any; }
+    void DiagramMoved(std::int32_t dx, std::int32_t dy) override {
+        if (change_ != DiagramChange::Any) {
+            change_ = DiagramChange::Moved;
+            moved_ = {moved_.x + dx, moved_.y + dy};
+        }
+    }
+    // The change since the last call, and with Moved how far; a paint takes it so.
+    std::pair<DiagramChange, LinkPoint> TakeChange() {
+        const std::pair<DiagramChange, LinkPoint> change{change_, moved_};
+        change_ = DiagramChange::None;
+        moved_ = {};
+        return change;
+    }
+
+  private:
+    DiagramChange change_ = DiagramChange::Any;
+    LinkPoint moved_{};
 };
 
 class QuietView : public document::DesignView {
@@ -92,6 +115,7 @@ class DrawnDiagram {
     document::CStatewrightDoc& doc() { return *doc_; }
     editor::DiagramEditor& editor() { return *editor_; }
     int links() const { return linkCount_; }
+    QuietWindow& window() { return window_; }
     // Box i, and the link that leaves it for box i + 1; null when not drawn.
     document::CStatewrightCntrItem* box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
     document::CStatewrightCntrItem* link(int i) const {

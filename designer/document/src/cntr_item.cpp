@@ -34,6 +34,7 @@ bool CStatewrightCntrItem::CreateControl(const ole::Guid& clsid, ole::HResult* h
 
 void CStatewrightCntrItem::AttachControl(std::unique_ptr<ole::Control> control) {
     control_ = std::move(control);
+    kind_ = KindOfClassId(ClassId());
     if (control_) {
         control_->SetSite(this);
     }
@@ -41,11 +42,6 @@ void CStatewrightCntrItem::AttachControl(std::unique_ptr<ole::Control> control) 
 
 ole::Guid CStatewrightCntrItem::ClassId() const {
     return control_ ? control_->ClassId() : ole::NullGuid;
-}
-
-bool CStatewrightCntrItem::IsBox() const {
-    ItemKind kind = Kind();
-    return kind == ItemKind::MessageBox || kind == ItemKind::QueryBox;
 }
 
 void CStatewrightCntrItem::OnChange() {
@@ -103,6 +99,7 @@ void CStatewrightCntrItem::Release() {
         control_->SetSite(nullptr);
         control_.reset();
     }
+    kind_ = ItemKind::Unknown;
 }
 
 void CStatewrightCntrItem::InvalidateItem() {

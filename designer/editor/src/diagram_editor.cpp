@@ -1,6 +1,7 @@
 // The editor's state, tools, hit tests, selection and control calls.
 #include "vpx/editor/diagram_editor.h"
 
+#include <algorithm>
 #include <array>
 
 #include "item_routed_link.h"
@@ -24,17 +25,6 @@ LinkRect ToLinkRect(const ole::Rect& rect) {
 
 ole::Rect ToItemRect(const LinkRect& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-ItemRoutedLink::ItemRoutedLink(CStatewrightCntrItem& link) : link_(&link) {
-    if (link.m_pStartBox != nullptr) {
-        start_ = ToLinkRect(link.m_pStartBox->m_rect);
-        hasStart_ = true;
-    }
-    if (link.m_pEndBox != nullptr) {
-        end_ = ToLinkRect(link.m_pEndBox->m_rect);
-        hasEnd_ = true;
-    }
 }
 
 void EditorRouteListener::RefreshTrackers(links::RoutedLink& link) {
@@ -101,9 +91,33 @@ void DiagramEditor::UpdateStateButtons(LinkPoint p) {
     window_->ShowInitialStateButton(hit != nullptr && hit->IsBox());
 }
 
+namespace {
+
+// How far from the path it draws a link control may still take a point as its own: its answer
+// is asked only there, so that a press costs the links near it rather than a call on every link.
+constexpr std::int64_t kLinkHitReach = 16;
+
+bool Within(std::int64_t a, std::int64_t b, std::int64_t v) {
+    return std::min(a, b) - kLinkHitReach <= v && v <= std::max(a, b) + kLinkHitReach;
+}
+
+// Whether p lies within reach of the link: of a segment of its path, or of a self loop's
+// rectangle.
+bool NearLink(const CStatewrightCntrItem& link, LinkPoint p) {
+    if (link.m_bSelfLoop != 0) {
+        const ole::Rect& r = link.m_rect;
+        return Within(r.left, r.right, p.x) && Within(r.top, r.bottom, p.y);
+    }
+    return std::ranges::any_of(link.m_pSegmentList->Segments(), [&](const auto& s) {
+        return Within(s->x1, s->x2, p.x) && Within(s->y1, s->y2, p.y);
+    });
+}
+
+}  // namespace
+
 CStatewrightCntrItem* DiagramEditor::HitTestItems(LinkPoint p, bool select) {
     for (const auto& item : document_->Items()) {
-        if (item->IsLink() && HitTestLink(p, *item, select) != nullptr) {
+        if (item->IsLink() && NearLink(*item, p) && HitTestLink(p, *item, select) != nullptr) {
             return item.get();
         }
     }
@@ -131,7 +145,7 @@ void DiagramEditor::SelectItem(CStatewrightCntrItem* item) {
         }
         active->OnDeactivateUI();
     }
-    window_->Invalidate();
+    window_->InvalidateSelection();
     m_pSelectedItem = item;
 }
 

@@ -198,9 +198,10 @@ namespace {
 // Calls fn with every link of the document, in document order, as the crossings see it.
 template <typename Fn>
 void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
+    const auto& items = document.Items();
     std::vector<ItemRoutedLink> routed;
-    routed.reserve(document.Items().size());
-    for (const auto& item : document.Items()) {
+    routed.reserve(items.size());
+    for (const auto& item : items) {
         if (item->IsLink()) {
             routed.emplace_back(*item);
         }
@@ -215,17 +216,35 @@ void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
 
 }  // namespace
 
-PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document)
-    : kept_(&kept), document_(&document) {
-    WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
+PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document,
+                               bool unchanged)
+    : kept_(&kept), document_(&document), trusted_(unchanged && kept.HasKept()) {
+    if (!trusted_) {
+        WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
+    }
+}
+
+void PaintCrossings::Draw(CStatewrightCntrItem& link, const std::function<void()>& draw) {
+    if (trusted_) {
+        kept_->DrawWithOwnPass(*link.m_pSegmentList, draw);
+    } else {
+        draw();
+    }
 }
 
 void PaintCrossings::Finish() {
+    if (trusted_) {
+        return;
+    }
+    if (!swept_) {
+        kept_->FinishPaint({});  // the links are those that the last paint kept
+        return;
+    }
     WithRoutedLinks(*document_, [&](auto links) { kept_->FinishPaint(links); });
 }
 
-std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint() {
-    return std::make_unique<PaintCrossings>(*crossings_, *document_);
+std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged) {
+    return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

@@ -25,13 +25,12 @@ std::int32_t& DiagramEditor::Position(ScrollAxis axis) {
 
 void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings,
                                 bool invalidate) {
+    bool movedBox = false;
     for (const auto& item : document_->Items()) {
         if (item->IsBox() || item->m_bSelfLoop != 0) {
             Offset(item->m_rect, dx, dy);
             window_->MoveItemTip(*item);
-            if (invalidate) {
-                window_->Invalidate();
-            }
+            movedBox = true;
             continue;
         }
         for (const auto& segment : item->m_pSegmentList->Segments()) {
@@ -42,6 +41,15 @@ void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCross
                     crossing = {crossing.x + dx, crossing.y + dy};
                 }
             }
+        }
+    }
+    // Every moved box asks for the whole window: once is enough. With the crossings moved too,
+    // the whole diagram moved alike, which the window may know for what it keeps.
+    if (invalidate && movedBox) {
+        if (moveCrossings) {
+            window_->DiagramMoved(dx, dy);
+        } else {
+            window_->Invalidate();
         }
     }
 }
@@ -114,7 +122,12 @@ void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trac
     position = next;
     if (m_bUndoRunning == 0) {
         window_->SetScrollBar(axis, position);
-        window_->FullRedraw();
+        // A line or page step has invalidated the window as moved, which is all it changed.
+        if (code == ScrollCode::ThumbTrack) {
+            window_->FullRedraw();
+        } else {
+            window_->UpdateNow();
+        }
     }
 }
 

@@ -18,6 +18,8 @@ class RecordingWindow : public EditorWindow {
   public:
     void Invalidate() override { ++invalidated; }
     void FullRedraw() override { ++redrawn; }
+    void DiagramMoved(std::int32_t dx, std::int32_t dy) override { moves.push_back({dx, dy}); }
+    void UpdateNow() override { ++updated; }
     LinkRect ClientRect() const override { return client; }
     void PressToolButton(int id) override { pressed.push_back(id); }
     void ShowInitialStateButton(bool enabled) override { initialStateButton = enabled; }
@@ -39,6 +41,8 @@ class RecordingWindow : public EditorWindow {
     LinkRect client{0, 0, 800, 600};
     int invalidated = 0;
     int redrawn = 0;
+    std::vector<LinkPoint> moves;  // each invalidation as a move of every item alike
+    int updated = 0;
     std::vector<int> pressed;
     bool initialStateButton = false;
     bool undoEnabled = false;

@@ -180,6 +180,49 @@ TEST_F(LinkEditing, HitTestingAPointOffTheLinkChangesNoSelection) {
               "HitInsideControl,SetThis");
 }
 
+// A press asks the link controls near it whether they hold the point, not every link's: the
+// answer is what it was, links first, then boxes, with the boxes' outside handles counted.
+TEST_F(LinkEditing, APressAsksOnlyTheLinksNearIt) {
+    CStatewrightCntrItem* a = MessageBox({100, 100, 200, 160});
+    CStatewrightCntrItem* b = MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* near = DrawLink({150, 130}, {350, 280});
+    CStatewrightCntrItem* c = MessageBox({1100, 100, 1200, 160});
+    CStatewrightCntrItem* d = MessageBox({1300, 250, 1400, 310});
+    CStatewrightCntrItem* far = DrawLink({1150, 130}, {1350, 280});
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    const auto hits = [&](CStatewrightCntrItem& link) {
+        const std::string calls = Ask(link, "Calls");
+        std::size_t n = 0;
+        for (std::size_t at = calls.find("HitInsideControl"); at != std::string::npos;
+             at = calls.find("HitInsideControl", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    const struct {
+        LinkPoint p;
+        CStatewrightCntrItem* expected;
+        std::size_t nearAsked;
+    } presses[] = {
+        {{250, 330}, near, 1},  // on the near link's path below the boxes
+        {{150, 150}, a, 1},     // near where the path leaves the box: asked, the box is hit
+        {{204, 130}, a, 0},     // on the box's outside handle, away from the path
+        {{350, 200}, nullptr, 0},
+        {{1250, 330}, far, 0},
+    };
+    for (const auto& press : presses) {
+        editor->m_pCurrentItem = nullptr;
+        const std::size_t nearBefore = hits(*near);
+        EXPECT_EQ(editor->HitTestItems(press.p, false), press.expected)
+            << press.p.x << ", " << press.p.y;
+        EXPECT_EQ(hits(*near) - nearBefore, press.nearAsked) << press.p.x << ", " << press.p.y;
+    }
+    (void)b;
+    (void)c;
+    (void)d;
+}
+
 TEST_F(LinkEditing, ALinkControlWithoutAHitTestNeverCountsAsHit) {
     CStatewrightCntrItem* box = MessageBox({100, 100, 200, 160});
     // A Message Box has no "HitInsideControl"; a "TRUE" left in the result must not count.

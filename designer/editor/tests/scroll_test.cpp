@@ -49,6 +49,41 @@ TEST_F(Scrolling, LinesMoveTheItemsAndHomeMovesThemBack) {
     EXPECT_EQ(FirstPoint(), (LinkPoint{150, 160}));
 }
 
+// A line or page step moves every box but asks for the whole window once, however many boxes
+// there are, as a move of the whole diagram by the step, and has it painted at once; a step that
+// the bound stops moves nothing and asks for nothing. A thumb drag, which leaves the crossings
+// to be found again, asks for a repaint of a changed diagram.
+TEST_F(Scrolling, AStepAsksForOneRepaintWhateverTheNumberOfBoxes) {
+    for (int i = 0; i < 6; ++i) {
+        MessageBox({500 + 120 * i, 100, 600 + 120 * i, 160});
+    }
+    ASSERT_NE(DrawLink({550, 130}, {670, 130}, true), nullptr) << "a self loop moves as well";
+    const struct {
+        ScrollAxis axis;
+        ScrollCode code;
+        std::vector<LinkPoint> moves;
+        int updated;
+        int redrawn;
+    } steps[] = {{ScrollAxis::Vertical, ScrollCode::LineDown, {{0, -5}}, 1, 0},
+                 {ScrollAxis::Vertical, ScrollCode::PageDown, {{0, -25}}, 1, 0},
+                 {ScrollAxis::Horizontal, ScrollCode::LineDown, {{-5, 0}}, 1, 0},
+                 {ScrollAxis::Horizontal, ScrollCode::PageUp, {}, 0, 0},
+                 {ScrollAxis::Vertical, ScrollCode::ThumbTrack, {}, 0, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.code));
+        window.invalidated = 0;
+        window.redrawn = 0;
+        window.updated = 0;
+        window.moves.clear();
+        editor->OnScroll(step.axis, step.code, 1000);
+        EXPECT_EQ(window.moves, step.moves);
+        EXPECT_EQ(window.invalidated, 0);
+        EXPECT_EQ(window.updated, step.updated);
+        EXPECT_EQ(window.redrawn, step.redrawn);
+    }
+    EXPECT_EQ(a->m_rect, (ole::Rect{95, 90, 195, 150})) << "every box moved";
+}
+
 TEST_F(Scrolling, BoundsStopLinesAndPagesBeforeTheEnd) {
     struct {
         ScrollAxis axis;

@@ -80,9 +80,18 @@ bool KeptCrossings::Unchanged(std::span<RoutedLink* const> links) const {
     return same && at == kept_.size();
 }
 
+void KeptCrossings::KeepLaterPoints(std::vector<LaterPoints> later) {
+    later_ = std::move(later);
+    laterOf_.clear();
+    for (const LaterPoints& l : later_) {
+        laterOf_[l.list] = l.count;
+    }
+}
+
 bool KeptCrossings::BeginPaint(std::span<RoutedLink* const> links) {
     painting_ = true;
-    if (Unchanged(links)) {
+    beganUnchanged_ = Unchanged(links);
+    if (beganUnchanged_) {
         // The lists are those that the last paint left, whose segments all still live: each
         // goes back to what its own pass gives it by dropping the later passes' repeats.
         for (const LaterPoints& l : later_) {
@@ -90,7 +99,7 @@ bool KeptCrossings::BeginPaint(std::span<RoutedLink* const> links) {
         }
         return false;
     }
-    later_ = SweepOwnPasses(links);
+    KeepLaterPoints(SweepOwnPasses(links));
     return true;
 }
 
@@ -100,9 +109,30 @@ void KeptCrossings::FinishPaint(std::span<RoutedLink* const> links) {
     }
     painting_ = false;
     RepeatLaterPoints(later_);
+    if (beganUnchanged_) {
+        return;  // the words kept are those of these links, up to the shift they share
+    }
     kept_.clear();
     EachWord(links, [&](std::uint64_t word) { kept_.push_back(word); });
     hasKept_ = true;
+}
+
+void KeptCrossings::DrawWithOwnPass(LinkSegmentList& path, const std::function<void()>& draw) {
+    if (painting_ || laterOf_.empty()) {
+        draw();
+        return;
+    }
+    std::vector<LaterPoints> dropped;
+    for (const auto& segment : path.Segments()) {
+        CrossingList* list = segment->crossings.get();
+        const auto later = laterOf_.find(list);
+        if (later != laterOf_.end() && later->second > 0 && list->size() >= later->second) {
+            list->resize(list->size() - later->second);
+            dropped.push_back({list, later->second});
+        }
+    }
+    draw();
+    RepeatLaterPoints(dropped);
 }
 
 }  // namespace vpx::links

@@ -3,7 +3,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "diagram_paint.h"
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 
@@ -104,6 +103,8 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
     editor::DiagramEditor* diagram = view_.diagram();
     const LinkPoint p = PointOf(event);
     diagram->m_nCurrentMouseMessage = 513;
+    // A press of the selection tool selects, and begins a drag: it changes no item.
+    const bool selecting = Editor().currentTool == editor::ToolSelection;
     document::CStatewrightCntrItem* box = diagram->OnLButtonDown(p);
     if (box != nullptr) {
         editor::BoxTracker& tracker = Editor().boxTracker;
@@ -125,7 +126,11 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
             CaptureMouse();
         }
     }
-    Refresh(false);
+    if (selecting) {
+        RefreshMarks();
+    } else {
+        Refresh(false);
+    }
 }
 
 void DiagramCanvas::EndSegmentDrag(bool completed) {
@@ -154,10 +159,11 @@ void DiagramCanvas::EndBoxDrag(bool completed) {
     editor::DiagramEditor* diagram = view_.diagram();
     if (completed && dragMoved_) {
         diagram->FinishBoxDrag(*box, Editor().boxTracker.rect);
+        Refresh(false);
     } else {
         diagram->StopAutoScroll();
+        RefreshMarks();
     }
-    Refresh(false);
 }
 
 void DiagramCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
@@ -196,7 +202,7 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
     const LinkPoint p = PointOf(event);
     if (segmentLink_ != nullptr) {
         segmentAt_ = p;
-        Refresh(false);
+        RefreshMarks();
         return;
     }
     if (dragged_ != nullptr) {
@@ -205,7 +211,7 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
                                        p.x - dragFrom_.x, p.y - dragFrom_.y);
         dragMoved_ = tracker.rect != dragStartRect_;
         diagram->OnTrackerChangedRect(tracker.rect);
-        Refresh(false);
+        RefreshMarks();
         return;
     }
     if (Editor().mouseButtonPressed != 0 && diagram->m_bDrawing != 0) {
@@ -216,7 +222,7 @@ void DiagramCanvas::OnMotion(wxMouseEvent& event) {
             linkBand_ = linkBand_.empty() ? std::vector<LinkPoint>{diagram->m_ptLinkStart, p}
                                           : diagram->NewLinkBand(p);
         }
-        Refresh(false);
+        RefreshMarks();
         return;
     }
     const wxString tip = wxString::FromUTF8(view_.TipAt(p));
@@ -299,6 +305,23 @@ void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
     view_.diagram()->OnScroll(axis, code, event.GetPosition());
 }
 
+void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
+    change_ = DiagramChange::Any;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+void DiagramCanvas::RefreshMarks() {
+    wxWindow::Refresh(false);
+}
+
+void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
+    if (change_ != DiagramChange::Any) {
+        change_ = DiagramChange::Moved;
+        moved_ = {moved_.x + dx, moved_.y + dy};
+    }
+    wxWindow::Refresh(true);
+}
+
 void DiagramCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
@@ -342,6 +365,12 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     }
     PaintOptions options;
     options.layouts = &layouts_;
+    options.index = &index_;
+    options.change = change_;
+    options.moved = moved_;
+    // A repaint asked for while this one draws is a paint of its own.
+    change_ = DiagramChange::None;
+    moved_ = {};
     options.area = FromWx(GetUpdateRegion().GetBox());
     PaintDiagramItems(dc, *doc, *diagram, options);
 }

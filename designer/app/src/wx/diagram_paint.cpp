@@ -21,6 +21,10 @@ constexpr std::int32_t kItemInk = 2;
 // of and 18 above a point of its middle segment (the link control's drawing).
 constexpr std::int32_t kLinkInk = 48;
 
+std::int32_t Clamped(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // Rectangles in 64 bits, so that no margin added to a coordinate overflows.
 struct Box {
     std::int64_t left;
@@ -36,10 +40,8 @@ struct Box {
     }
     // The pixels within `by` of the box, the box's right and bottom edges included.
     LinkRect Grown(std::int64_t by) const {
-        const auto clamp = [](std::int64_t v) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-        };
-        return {clamp(left - by), clamp(top - by), clamp(right + by + 1), clamp(bottom + by + 1)};
+        return {Clamped(left - by), Clamped(top - by), Clamped(right + by + 1),
+                Clamped(bottom + by + 1)};
     }
 };
 
@@ -83,14 +85,67 @@ bool Meets(const LinkRect& a, const LinkRect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-}  // namespace
-
-LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
+LinkRect ExtentOf(const CStatewrightCntrItem& item) {
     if (item.IsLink() && item.m_bSelfLoop == 0) {
         return LinkExtent(*item.m_pSegmentList);
     }
     const LinkRect r = NormalizeRect(editor::ToLinkRect(item.m_rect));
     return Box{r.left, r.top, r.right, r.bottom}.Grown(kItemInk);
+}
+
+// r moved back by `by`: where it lay before the items moved by `by`.
+LinkRect MovedBack(const LinkRect& r, LinkPoint by) {
+    return {Clamped(std::int64_t{r.left} - by.x), Clamped(std::int64_t{r.top} - by.y),
+            Clamped(std::int64_t{r.right} - by.x), Clamped(std::int64_t{r.bottom} - by.y)};
+}
+
+// The places of the items of doc that a paint of area draws, in document order: from the index
+// when the diagram is as the index found it, or only moved since, else from every item's extent
+// (which the index then keeps).
+std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
+                                        const LinkRect& area, const PaintOptions& options) {
+    const auto& items = doc.Items();
+    PaintIndex* index = options.index;
+    if (options.change != DiagramChange::Any && index != nullptr &&
+        index->items.size() == items.size() && index->extents.size() == items.size()) {
+        if (options.change == DiagramChange::Moved) {
+            index->moved = {index->moved.x + options.moved.x, index->moved.y + options.moved.y};
+        }
+        if (!index->filed) {
+            index->grid.Assign(index->extents);
+            index->filed = true;
+        }
+        std::vector<std::uint32_t> places = index->grid.Meeting(MovedBack(area, index->moved));
+        const bool same = std::all_of(places.begin(), places.end(), [&](std::uint32_t place) {
+            return index->items[place] == items[place].get();
+        });
+        if (same) {
+            return places;
+        }
+    }
+    std::vector<LinkRect> extents(items.size());
+    std::vector<std::uint32_t> places;
+    for (std::uint32_t place = 0; place < items.size(); ++place) {
+        extents[place] = ExtentOf(*items[place]);
+        if (Meets(extents[place], area)) {
+            places.push_back(place);
+        }
+    }
+    if (index != nullptr) {
+        index->extents = std::move(extents);
+        index->filed = false;
+        index->moved = {};
+        index->items.resize(items.size());
+        std::transform(items.begin(), items.end(), index->items.begin(),
+                       [](const auto& item) { return item.get(); });
+    }
+    return places;
+}
+
+}  // namespace
+
+LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
+    return ExtentOf(item);
 }
 
 LinkRect PaintArea(wxDC& dc, const PaintOptions& options) {
@@ -121,31 +176,35 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     const LinkRect area = PaintArea(dc, options);
     ole::WxDrawContext context(dc, options.layouts);
     WxLinkPainter painter(dc);
+    const bool autoScrolling = diagram.AutoScrollRunning();
     // While auto-scrolling the links keep the crossings of the last paint.
     const std::unique_ptr<editor::PaintCrossings> crossings =
-        diagram.AutoScrollRunning() ? nullptr : diagram.FindCrossingsForPaint();
-    for (const auto& item : doc.Items()) {
-        ole::Control* control = item->GetControl();
-        if (control == nullptr || !Meets(PaintedExtent(*item), area)) {
+        autoScrolling ? nullptr
+                      : diagram.FindCrossingsForPaint(options.change != DiagramChange::Any);
+    const auto& items = doc.Items();
+    for (const std::uint32_t place : ItemsToPaint(doc, area, options)) {
+        CStatewrightCntrItem& item = *items[place];
+        ole::Control* control = item.GetControl();
+        if (control == nullptr) {
             continue;
         }
-        if (item->IsLink() && !diagram.AutoScrollRunning()) {
+        if (item.IsLink() && !autoScrolling) {
             dc.SetPen(*wxBLACK_PEN);
-            if (item->m_bSelfLoop != 0) {
+            if (item.m_bSelfLoop != 0) {
                 // The link control reads the kind of link it draws from the registry.
                 record(true);
-                diagram.Call(*item, "MakeSelfArrow");
-                links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item->m_rect));
-                control->Draw(context, item->m_rect);
+                diagram.Call(item, "MakeSelfArrow");
+                links::DrawSelfLoopArrow(painter, editor::ToLinkRect(item.m_rect));
+                control->Draw(context, item.m_rect);
             } else {
                 record(false);
-                diagram.Call(*item, "MakeNormalArrow");
-                control->Draw(context, item->m_rect);
-                links::DrawLinkArrowHead(painter, *item->m_pSegmentList);
+                diagram.Call(item, "MakeNormalArrow");
+                crossings->Draw(item, [&] { control->Draw(context, item.m_rect); });
+                links::DrawLinkArrowHead(painter, *item.m_pSegmentList);
             }
             continue;
         }
-        control->Draw(context, item->m_rect);
+        control->Draw(context, item.m_rect);
     }
     if (crossings != nullptr) {
         crossings->Finish();

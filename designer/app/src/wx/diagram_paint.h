@@ -5,9 +5,11 @@
 #include <wx/dc.h>
 
 #include <optional>
+#include <vector>
 
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
+#include "vpx/editor/item_grid.h"
 #include "vpx/ole/wx_draw_context.h"
 #include "vpx/shared/link_rect.h"
 
@@ -17,6 +19,23 @@ namespace vpx::app {
 // does; leaving it out shows what the records cost).
 enum class ArrowTypeRecord { Write, LeaveOut };
 
+// The painted extents of a window's items as its last paint of a changed diagram found them,
+// filed by place, with the items: what a paint of the diagram unchanged, or only moved, culls
+// by. The grid is filed at the first paint that culls by it.
+struct PaintIndex {
+    std::vector<LinkRect> extents;                             // in document order
+    std::vector<const document::CStatewrightCntrItem*> items;  // in document order
+    editor::ItemGrid grid;
+    bool filed = false;  // the grid holds the extents
+    // How far every item moved since its extent was found.
+    LinkPoint moved{};
+};
+
+// What the window knows to have changed the diagram since its last paint through the same
+// options: nothing (a repaint that the toolkit asks for, as under a fading overlay scroll bar),
+// only the move of every item alike (a line or page scroll), or anything.
+enum class DiagramChange { None, Moved, Any };
+
 struct PaintOptions {
     // The window's layouts of the boxes' texts, kept from one of its paints to the next; null:
     // every text is laid out afresh.
@@ -25,6 +44,13 @@ struct PaintOptions {
     // the context's clipping box.
     std::optional<LinkRect> area;
     ArrowTypeRecord record = ArrowTypeRecord::Write;
+    // The window's index of its items' painted extents, kept from one of its paints to the
+    // next; null: every item's extent is found afresh.
+    PaintIndex* index = nullptr;
+    // Short of Any, the items are culled by the index, moved by `moved`, and the crossings kept
+    // (moved with the links) are drawn as they stand, without a look at every item.
+    DiagramChange change = DiagramChange::Any;
+    LinkPoint moved{};  // with Moved: how far every item moved since the last paint
 };
 
 // Every pixel that drawing the item may change lies inside this rectangle (right and bottom

@@ -281,6 +281,24 @@ void CStatewrightView::Invalidate() {
     }
 }
 
+void CStatewrightView::DiagramMoved(std::int32_t dx, std::int32_t dy) {
+    if (child_ != nullptr) {
+        child_->canvas()->RefreshMoved(dx, dy);
+    }
+}
+
+void CStatewrightView::InvalidateSelection() {
+    if (child_ != nullptr) {
+        child_->canvas()->RefreshMarks();
+    }
+}
+
+void CStatewrightView::UpdateNow() {
+    if (child_ != nullptr) {
+        child_->canvas()->Update();
+    }
+}
+
 void CStatewrightView::FullRedraw() {
     if (child_ != nullptr) {
         child_->canvas()->Refresh(true);
@@ -357,7 +375,7 @@ void CStatewrightView::EnableUndoCommand(bool enable) {
 void CStatewrightView::EnableCopyCommand(bool enable) {
     copyEnabled_ = enable;
     SwitchEditEntry(0, ID_EDIT_COPY, ID_COPY_DISABLED, "&Copy", enable);
-    Invalidate();
+    InvalidateSelection();  // it follows the selection
 }
 
 void CStatewrightView::EditTransitionValue(document::CStatewrightCntrItem& link) {

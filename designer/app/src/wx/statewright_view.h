@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram_paint.h"
 #include "vpx/compiler/compile_checks.h"
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
@@ -29,6 +30,19 @@ class DiagramCanvas : public wxWindow {
     DiagramCanvas(wxWindow* parent, CStatewrightView& view);
 
     void SetRubberBand(std::optional<LinkRect> band) { rubberBand_ = band; }
+    // Every change of the diagram asks for a repaint through here; a paint that nothing asked
+    // for since the last one (the toolkit's own, as under a fading overlay scroll bar) draws the
+    // unchanged diagram from what the last paint kept.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Asks for a repaint of the whole window after every item moved by (dx, dy) alike and
+    // nothing else changed: unless something else asked for one too, the paint draws the moved
+    // diagram from what the last paint kept, moved alike.
+    void RefreshMoved(std::int32_t dx, std::int32_t dy);
+    // Asks for a repaint that shows only what the window draws over the items (the selection,
+    // a dragged box's tracker, the rubber bands, a dragged segment's line), the items unchanged:
+    // what changes an item asks through Refresh as well (the editor's own invalidations do),
+    // which this leaves standing.
+    void RefreshMarks();
 
   private:
     void OnPaint(wxPaintEvent&);
@@ -49,6 +63,11 @@ class DiagramCanvas : public wxWindow {
     CStatewrightView& view_;
     // The boxes' texts as laid out by the last paints.
     ole::TextLayoutCache layouts_;
+    // The items' painted extents as the last paint of a changed diagram found them.
+    PaintIndex index_;
+    // What changed the diagram since the last paint, as far as the repaints asked for tell.
+    DiagramChange change_ = DiagramChange::Any;
+    LinkPoint moved_{};  // with Moved: how far
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.
@@ -99,6 +118,9 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     // EditorWindow
     void Invalidate() override;
     void FullRedraw() override;
+    void DiagramMoved(std::int32_t dx, std::int32_t dy) override;
+    void UpdateNow() override;
+    void InvalidateSelection() override;
     LinkRect ClientRect() const override;
     void PressToolButton(int id) override;
     void ShowInitialStateButton(bool enabled) override;

@@ -50,9 +50,11 @@ class CStatewrightCntrItem : public ole::ControlSite {
     void AttachControl(std::unique_ptr<ole::Control> control);
     // The hosted control's class id; null id for a blank item.
     ole::Guid ClassId() const;
-    ItemKind Kind() const { return KindOfClassId(ClassId()); }
-    bool IsLink() const { return Kind() == ItemKind::Link; }
-    bool IsBox() const;
+    // The kind of the hosted control, found when the control was attached: a control's class
+    // never changes, and the view asks for every item's kind at every scroll step and paint.
+    ItemKind Kind() const { return kind_; }
+    bool IsLink() const { return kind_ == ItemKind::Link; }
+    bool IsBox() const { return kind_ == ItemKind::MessageBox || kind_ == ItemKind::QueryBox; }
 
     // Overrides of the client item.
     void OnChange();
@@ -99,6 +101,7 @@ class CStatewrightCntrItem : public ole::ControlSite {
     CStatewrightDoc* document_;
     std::uint32_t itemNumber_;
     std::unique_ptr<ole::Control> control_;
+    ItemKind kind_ = ItemKind::Unknown;  // no control
 };
 
 }  // namespace vpx::document

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -111,21 +112,27 @@ ole::Rect ToItemRect(const LinkRect& rect);
 
 // The crossings of one paint (DiagramEditor::FindCrossingsForPaint): every link holds the points
 // that its own pass records, which it is drawn with, until Finish adds the points of the later
-// passes.
+// passes. A paint of a diagram that its window knows unchanged since its last paint, or only
+// moved alike with its crossings (a line or page scroll), trusts the kept lists without looking
+// at every link: each link drawn is drawn through Draw, which gives it the lists of its own pass
+// for the time it draws.
 class PaintCrossings {
   public:
-    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document);
+    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document, bool unchanged);
     PaintCrossings(const PaintCrossings&) = delete;
     PaintCrossings& operator=(const PaintCrossings&) = delete;
 
     // Whether this paint looked for the crossings (false: the last paint's stood).
     bool Swept() const { return swept_; }
+    // Runs draw, which draws link, with the link's lists as its own pass leaves them.
+    void Draw(CStatewrightCntrItem& link, const std::function<void()>& draw);
     void Finish();
 
   private:
     links::KeptCrossings* kept_;
     const CStatewrightDoc* document_;
     bool swept_ = false;
+    bool trusted_ = false;  // the kept lists stand without a look at the links
 };
 
 class DiagramEditor {
@@ -191,7 +198,10 @@ class DiagramEditor {
     // link then holds the points that its own pass records, which it is drawn with; the paint
     // ends with Finish on the result, which adds the points of the later passes. The points
     // are looked for again only when a link changed since the last paint (KeptCrossings).
-    std::unique_ptr<PaintCrossings> FindCrossingsForPaint();
+    // unchanged: the window knows that nothing changed the diagram since its last paint but a
+    // move of every item and crossing alike, so the links are not looked at
+    // (PaintCrossings::Draw).
+    std::unique_ptr<PaintCrossings> FindCrossingsForPaint(bool unchanged = false);
     // Hands a link's path to its control.
     void UpdateConnectorList(CStatewrightCntrItem& link);
     // ArrowType before a self loop / any other link is drawn.

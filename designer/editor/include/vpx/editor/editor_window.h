@@ -22,6 +22,19 @@ class EditorWindow {
     virtual void Invalidate() = 0;
     // Invalidate, erase and update at once.
     virtual void FullRedraw() = 0;
+    // Every item moved by (dx, dy), box rectangles, link paths and their crossings alike, and
+    // nothing else changed since the window was last invalidated: repaint the whole view later,
+    // erased; a window may keep what its last paint found, moved alike.
+    virtual void DiagramMoved(std::int32_t dx, std::int32_t dy) {
+        (void)dx;
+        (void)dy;
+        Invalidate();
+    }
+    // Paints at once what was invalidated.
+    virtual void UpdateNow() {}
+    // The selection changed, and no item: repaint the whole view later; a window may keep what
+    // its last paint found of the items.
+    virtual void InvalidateSelection() { Invalidate(); }
     // The client rectangle, (0, 0) at its top-left.
     virtual LinkRect ClientRect() const = 0;
     // Releases every tool button of the main toolbar, then presses id.

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "vpx/links/link_crossings.h"
@@ -29,17 +31,30 @@ class KeptCrossings {
     // Returns true when the crossings were looked for again, false when the kept lists stood.
     bool BeginPaint(std::span<RoutedLink* const> links);
     // Ends the paint that the last BeginPaint began; a paint begun and ended while another
-    // paint drew has ended that one too.
+    // paint drew has ended that one too. When that BeginPaint found the links as they were
+    // kept, links is not looked at (it may be empty).
     void FinishPaint(std::span<RoutedLink* const> links);
+
+    // Whether a paint has left its crossings here.
+    bool HasKept() const { return hasKept_; }
+    // For a paint of a diagram that its window knows nothing changed since the last
+    // FinishPaint, which draws without BeginPaint: runs draw with the crossing lists of path as
+    // its own pass leaves them, and puts the later passes' points back after. Within a paint
+    // begun by BeginPaint the lists are so already.
+    void DrawWithOwnPass(LinkSegmentList& path, const std::function<void()>& draw);
 
   private:
     bool Unchanged(std::span<RoutedLink* const> links) const;
+    void KeepLaterPoints(std::vector<LaterPoints> later);
 
     // The links as the last FinishPaint left them, word by word (none before the first paint).
     std::vector<std::uint64_t> kept_;
     bool hasKept_ = false;
     std::vector<LaterPoints> later_;  // of the last sweep
+    // The number of later points of each list that has some, from later_.
+    std::unordered_map<const CrossingList*, std::uint32_t> laterOf_;
     bool painting_ = false;           // between BeginPaint and FinishPaint
+    bool beganUnchanged_ = false;     // the last BeginPaint found what FinishPaint kept
 };
 
 }  // namespace vpx::links

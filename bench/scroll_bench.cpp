@@ -1,0 +1,386 @@
+// Scrolling and pressing in the designer's own window: a real main frame with the diagram's
+// window of a document of 60, 1,000 or 5,000 Message Boxes (ten to a row, each linked to the
+// next and every fourth to the one below as well), opened as the designer opens a file. Each
+// step is the scroll event as the window's scroll bar sends it, handled by the window, and the
+// paint that follows, run to its end; a press is the left button pressed on a box and released
+// there, with its paint, on two boxes in turn, so that each press selects its box. The window shows the same part of every document, so what differs is only what the
+// view does not show. Both kinds of GTK scroll bars: the classic ones and the overlay ones that
+// GTK gives by default, which fade out after a step and repaint the window under them meanwhile.
+// Needs an X display (scripts/start-xvfb). Prints, as ratios of median times:
+// - a line step and a page step at 5,000 boxes against the same step at 60 boxes;
+// - a press on a box at 5,000 boxes against one at 60 boxes;
+// - the time of the paints in the 0.6 s after a step with overlay scroll bars, at 5,000 boxes
+//   against 60 boxes, with their number and the area they cover.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls_folder.h"
+#include "drawn_diagram.h"
+#include "open_designer.h"
+#include "ratio_reporter.h"
+#include "vpx/document/app_state.h"
+#include "vpx/app/wx/statewright_app.h"
+#include "vpx/ole/control_factory.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSizes[] = {60, 1000, 5000};
+constexpr int kColumns = 10;
+// Every fourth box is linked to the box below it as well.
+constexpr int kDownLinkEvery = 4;
+// The boxes pressed on, this one and the next: in the window's second row, whatever the
+// document's size.
+constexpr int kPressedBox = 12;
+// How long an overlay scroll bar takes to fade after a step, and a little more.
+constexpr auto kFade = std::chrono::milliseconds(600);
+
+std::filesystem::path g_folder;  // the registry folder and the documents of this run
+
+std::string DocumentPath(int boxes) {
+    return (g_folder / ("boxes" + std::to_string(boxes) + ".sdg")).string();
+}
+
+// The canvas's paints as they run: how many, how long in all, and the area they covered.
+class PaintMeter : public wxEvtHandler {
+  public:
+    bool ProcessEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_PAINT || GetNextHandler() == nullptr) {
+            return wxEvtHandler::ProcessEvent(event);
+        }
+        const wxRect box = canvas_->GetUpdateRegion().GetBox();
+        const Clock::time_point start = Clock::now();
+        const bool done = GetNextHandler()->ProcessEvent(event);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        ++paints;
+        pixels += static_cast<double>(box.width) * box.height;
+        if (std::getenv("VPX_BENCH_SHOW_PAINTS") != nullptr) {
+            std::printf("paint %d x %d at (%d, %d)\n", box.width, box.height, box.x, box.y);
+        }
+        return done;
+    }
+    void Reset() {
+        paints = 0;
+        seconds = 0;
+        pixels = 0;
+    }
+    void Attach(wxWindow* canvas) { canvas_ = canvas; }
+
+    long paints = 0;
+    double seconds = 0;
+    double pixels = 0;
+
+  private:
+    wxWindow* canvas_ = nullptr;
+};
+
+// One designer frame with one open document, its canvas's paints metered.
+class Designer {
+  public:
+    explicit Designer(int boxes) : open_(DocumentPath(boxes), wxSize(1100, 900)) {
+        if (!open_.opened()) {
+            std::fprintf(stderr, "the view could not be made\n");
+            std::exit(1);
+        }
+        meter_.Attach(&open_.canvas());
+        open_.canvas().PushEventHandler(&meter_);
+        Settle();
+    }
+    ~Designer() { open_.canvas().RemoveEventHandler(&meter_); }
+    Designer(const Designer&) = delete;
+    Designer& operator=(const Designer&) = delete;
+
+    // Brings this designer's frame to the front, with the scroll bars of the kind asked for.
+    void Front(bool overlay) {
+        vpx::app::TheApp().m_pMainFrame = &open_.frame();
+        open_.frame().Show();
+        open_.frame().Raise();
+        if (!vpx::app::testing::SetOverlayScrolling(&open_.canvas(), overlay)) {
+            std::fprintf(stderr, "the scroll bars' kind cannot be set\n");
+            std::exit(1);
+        }
+    }
+
+    // The scroll bar's event, as the window gets it from the bar, and its paint.
+    void Scroll(wxEventType type) {
+        const long before = meter_.paints;
+        wxScrollWinEvent event(type, 0, wxVERTICAL);
+        event.SetEventObject(&open_.canvas());
+        open_.canvas().GetEventHandler()->ProcessEvent(event);
+        FinishPaint(before);
+    }
+
+    // The left button pressed on box and released there, and the paint.
+    void Press(int box) {
+        const vpx::document::CStatewrightCntrItem* item = open_.Box(box);
+        if (item == nullptr) {
+            std::fprintf(stderr, "no box %d\n", box);
+            std::exit(1);
+        }
+        const vpx::ole::Rect r = item->m_rect;
+        const long before = meter_.paints;
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.m_x = (r.left + r.right) / 2;
+            event.m_y = (r.top + r.bottom) / 2;
+            event.SetEventObject(&open_.canvas());
+            open_.canvas().GetEventHandler()->ProcessEvent(event);
+        }
+        FinishPaint(before);
+    }
+
+    static void Pump(Clock::duration span) { vpx::app::testing::OpenDesigner::Pump(span); }
+
+    // Runs the event loop until nothing has been painted for a while.
+    void Settle() {
+        long painted = -1;
+        while (painted != meter_.paints) {
+            painted = meter_.paints;
+            Pump(std::chrono::milliseconds(800));
+        }
+    }
+
+    PaintMeter& meter() { return meter_; }
+
+  private:
+    // The paint that the step asked for, run to its end.
+    void FinishPaint(long before) {
+        open_.canvas().Update();
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+        while (meter_.paints == before && Clock::now() < end) {
+            wxTheApp->Yield(true);
+        }
+    }
+
+    vpx::app::testing::OpenDesigner open_;
+    PaintMeter meter_;
+};
+
+// The designer of the size asked for, in front and settled. One at a time: wx's documents
+// report their end to the document manager made last, so a designer closes before the next one
+// opens (the runs are registered size by size).
+int g_designerBoxes = 0;
+std::unique_ptr<Designer> g_designer;
+
+Designer& DesignerFor(int boxes, bool overlay) {
+    if (g_designer == nullptr || g_designerBoxes != boxes) {
+        g_designer.reset();
+        g_designer = std::make_unique<Designer>(boxes);
+        g_designerBoxes = boxes;
+    }
+    g_designer->Front(overlay);
+    g_designer->Settle();
+    return *g_designer;
+}
+
+// Steps down and back up in turn, so that the window keeps showing the same part.
+void Steps(benchmark::State& state, wxEventType down, wxEventType up) {
+    Designer& d = DesignerFor(static_cast<int>(state.range(0)), state.range(1) != 0);
+    bool downNext = true;
+    for (auto _ : state) {
+        d.Scroll(downNext ? down : up);
+        downNext = !downNext;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LineStep(benchmark::State& state) {
+    Steps(state, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_LINEUP);
+}
+
+void BM_PageStep(benchmark::State& state) {
+    Steps(state, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_PAGEUP);
+}
+
+void BM_PressOnBox(benchmark::State& state) {
+    Designer& d = DesignerFor(static_cast<int>(state.range(0)), state.range(1) != 0);
+    int box = kPressedBox;
+    for (auto _ : state) {
+        d.Press(box);
+        box = box == kPressedBox ? kPressedBox + 1 : kPressedBox;  // each press selects anew
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The paints after one line step while an overlay bar fades: their time in all is the time of
+// the iteration; their number and mean area are counters.
+void BM_PaintsWhileTheBarFades(benchmark::State& state) {
+    Designer& d = DesignerFor(static_cast<int>(state.range(0)), true);
+    bool downNext = true;
+    long paints = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        d.Scroll(downNext ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP);
+        downNext = !downNext;
+        d.meter().Reset();
+        Designer::Pump(kFade);
+        state.SetIterationTime(d.meter().seconds);
+        paints += d.meter().paints;
+        pixels += d.meter().pixels;
+    }
+    state.SetItemsProcessed(state.iterations());
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["paints"] = static_cast<double>(paints) / steps;
+    state.counters["pixels_each"] = paints > 0 ? pixels / static_cast<double>(paints) : 0;
+}
+
+void Register() {
+    for (int boxes : kSizes) {
+        for (int overlay : {0, 1}) {
+            using Fn = void (*)(benchmark::State&);
+            const std::pair<const char*, Fn> runs[] = {{"BM_LineStep", BM_LineStep},
+                                                       {"BM_PageStep", BM_PageStep},
+                                                       {"BM_PressOnBox", BM_PressOnBox}};
+            for (const auto& [name, fn] : runs) {
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({boxes, overlay})
+                    ->ArgNames({"boxes", "overlay"})
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+        benchmark::RegisterBenchmark("BM_PaintsWhileTheBarFades", BM_PaintsWhileTheBarFades)
+            ->Arg(boxes)
+            ->ArgName("boxes")
+            ->Iterations(4)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+std::string Run(const char* name, int boxes, int overlay) {
+    return std::string(name) + "/boxes:" + std::to_string(boxes) +
+           "/overlay:" + std::to_string(overlay) + "/real_time";
+}
+
+std::vector<vpx::bench::Ratio> Ratios() {
+    std::vector<vpx::bench::Ratio> ratios;
+    for (int overlay : {0, 1}) {
+        const std::string bars = overlay != 0 ? "overlay bars" : "classic bars";
+        for (int boxes : {1000, 5000}) {
+            const double goal = boxes == 5000 ? 2.0 : 0;
+            const std::string n = std::to_string(boxes);
+            ratios.push_back({"line step, " + n + " / 60 boxes, " + bars + " (time)",
+                              Run("BM_LineStep", boxes, overlay), Run("BM_LineStep", 60, overlay),
+                              goal, true});
+            ratios.push_back({"page step, " + n + " / 60 boxes, " + bars + " (time)",
+                              Run("BM_PageStep", boxes, overlay), Run("BM_PageStep", 60, overlay),
+                              goal, true});
+            ratios.push_back({"press on a box, " + n + " / 60 boxes, " + bars + " (time)",
+                              Run("BM_PressOnBox", boxes, overlay),
+                              Run("BM_PressOnBox", 60, overlay), goal, true});
+        }
+    }
+    for (int boxes : {1000, 5000}) {
+        ratios.push_back({"paints while the bar fades, " + std::to_string(boxes) +
+                              " / 60 boxes (time)",
+                          "BM_PaintsWhileTheBarFades/boxes:" + std::to_string(boxes) +
+                              "/iterations:4/manual_time",
+                          "BM_PaintsWhileTheBarFades/boxes:60/iterations:4/manual_time",
+                          boxes == 5000 ? 2.0 : 0, true});
+    }
+    return ratios;
+}
+
+// Message Boxes in rows of kColumns, each linked to the next and every kDownLinkEvery-th to the
+// one below it as well, placed and linked as the editor's tools do, saved as a document. No self
+// loops: a paint records the kind of link it draws in the registry store whenever the kind
+// changes, and each of those synced writes would weigh more than the paint.
+void WriteDocument(int boxes) {
+    vpx::document::ResetAppState();
+    vpx::editor::ResetEditorState();
+    vpx::editor::ClearDiagramNodeList();
+    vpx::document::CurrentAppName = "Bench";
+    vpx::document::CStatewrightDoc doc;
+    vpx::app::testing::QuietWindow window;
+    vpx::editor::DiagramEditor editor(doc, window);
+    vpx::editor::EditorState& state = vpx::editor::Editor();
+    const auto link = [&](vpx::document::CStatewrightCntrItem* from,
+                          vpx::document::CStatewrightCntrItem* to) {
+        editor.m_pLinkStartBox = from;
+        editor.m_pLinkEndBox = to;
+        const vpx::ole::Rect& r = to->m_rect;
+        if (editor.CreateArrowLink({(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == nullptr) {
+            std::fprintf(stderr, "a link could not be made\n");
+            std::exit(1);
+        }
+    };
+    std::vector<vpx::document::CStatewrightCntrItem*> placed;
+    int links = 0;
+    for (int i = 0; i < boxes; ++i) {
+        const std::int32_t x = 40 + (i % kColumns) * 180;
+        const std::int32_t y = 40 + (i / kColumns) * 140;
+        state.mouseDownPoint = {x, y};
+        state.mouseUpPoint = {x + 100, y + 60};
+        vpx::document::CStatewrightCntrItem* box = editor.PlaceMessageBox();
+        if (box == nullptr) {
+            std::fprintf(stderr, "the controls are not registered\n");
+            std::exit(1);
+        }
+        placed.push_back(box);
+    }
+    for (int i = 0; i < boxes; ++i) {
+        if (i + 1 < boxes) {
+            link(placed[static_cast<std::size_t>(i)], placed[static_cast<std::size_t>(i + 1)]);
+            ++links;
+        }
+        if (i % kDownLinkEvery == 0 && i + kColumns < boxes) {
+            link(placed[static_cast<std::size_t>(i)],
+                 placed[static_cast<std::size_t>(i + kColumns)]);
+            ++links;
+        }
+    }
+    doc.WriteFile(DocumentPath(boxes));
+    editor.ReleaseDiagramModel();
+    std::printf("%d boxes, %d links\n", boxes, links);
+}
+
+bool SetUp() {
+    g_folder = vpx::bench::RegisterControlsInNewFolder("/tmp/vpx-bench-scroll-XXXXXX",
+                                                       {MESSAGE_BOX_MODULE, LINK_MODULE});
+    if (g_folder.empty()) {
+        return false;
+    }
+    for (int boxes : kSizes) {
+        WriteDocument(boxes);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "bench_scroll needs an X display (scripts/start-xvfb)\n");
+        return 1;
+    }
+    if (const char* overlay = std::getenv("GTK_OVERLAY_SCROLLING")) {
+        std::printf("GTK_OVERLAY_SCROLLING=%s: each bar kind is set on the window all the same\n",
+                    overlay);
+    }
+    int wxArgc = 1;
+    char name[] = "bench_scroll";
+    char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !SetUp()) {
+        return 1;
+    }
+    Register();
+    const int rc = vpx::bench::RunWithRatios(argc, argv, Ratios());
+    std::fflush(stdout);
+    g_designer.reset();
+    wxEntryCleanup();
+    std::filesystem::remove_all(g_folder);
+    return rc;
+}
