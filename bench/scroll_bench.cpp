@@ -3,9 +3,10 @@
 // next and every fourth to the one below as well), opened as the designer opens a file. Each
 // step is the scroll event as the window's scroll bar sends it, handled by the window, and the
 // paint that follows, run to its end; a press is the left button pressed on a box and released
-// there, with its paint, on two boxes in turn, so that each press selects its box. The window shows the same part of every document, so what differs is only what the
-// view does not show. Both kinds of GTK scroll bars: the classic ones and the overlay ones that
-// GTK gives by default, which fade out after a step and repaint the window under them meanwhile.
+// there, with its paint, on two boxes in turn, so that each press selects its box. The window
+// shows the same part of every document, so what differs is only what the view does not show.
+// Both kinds of GTK scroll bars: the classic ones and the overlay ones that GTK gives by
+// default, which fade out after a step and repaint the window under them meanwhile.
 // Needs an X display (scripts/start-xvfb). Prints, as ratios of median times:
 // - a line step and a page step at 5,000 boxes against the same step at 60 boxes;
 // - a press on a box at 5,000 boxes against one at 60 boxes;
@@ -130,11 +131,16 @@ class Designer {
             std::exit(1);
         }
         const vpx::ole::Rect r = item->m_rect;
+        const wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!wxRect(open_.canvas().GetClientSize()).Contains(at)) {
+            std::fprintf(stderr, "box %d is out of view\n", box);
+            std::exit(1);
+        }
         const long before = meter_.paints;
         for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
             wxMouseEvent event(type);
-            event.m_x = (r.left + r.right) / 2;
-            event.m_y = (r.top + r.bottom) / 2;
+            event.m_x = at.x;
+            event.m_y = at.y;
             event.SetEventObject(&open_.canvas());
             open_.canvas().GetEventHandler()->ProcessEvent(event);
         }

@@ -24,25 +24,14 @@ namespace vpx::app::testing {
 class QuietWindow : public editor::NullEditorWindow {
   public:
     LinkRect ClientRect() const override { return {0, 0, 20000, 20000}; }
-    void Invalidate() override { change_ = DiagramChange::Any; }
-    void FullRedraw() override { change_ = DiagramChange::Any; }
-    void DiagramMoved(std::int32_t dx, std::int32_t dy) override {
-        if (change_ != DiagramChange::Any) {
-            change_ = DiagramChange::Moved;
-            moved_ = {moved_.x + dx, moved_.y + dy};
-        }
-    }
+    void Invalidate() override { changes_.Any(); }
+    void FullRedraw() override { changes_.Any(); }
+    void DiagramMoved(std::int32_t dx, std::int32_t dy) override { changes_.Moved(dx, dy); }
     // The change since the last call, and with Moved how far; a paint takes it so.
-    std::pair<DiagramChange, LinkPoint> TakeChange() {
-        const std::pair<DiagramChange, LinkPoint> change{change_, moved_};
-        change_ = DiagramChange::None;
-        moved_ = {};
-        return change;
-    }
+    std::pair<DiagramChange, LinkPoint> TakeChange() { return changes_.Take(); }
 
   private:
-    DiagramChange change_ = DiagramChange::Any;
-    LinkPoint moved_{};
+    DiagramChanges changes_;
 };
 
 class QuietView : public document::DesignView {

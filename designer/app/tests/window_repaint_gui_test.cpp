@@ -134,22 +134,48 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         canvas().GetEventHandler()->ProcessEvent(event);
     }
 
-    void Press(LinkPoint p) {
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
+    // A point of the window and the item shown there (null: none).
+    struct Target {
+        LinkPoint at;
+        const CStatewrightCntrItem* item;
+    };
+
+    // Whether the window shows the target's item at its point: inside the view, and the item
+    // that the window finds under the point.
+    ::testing::AssertionResult InView(const Target& target) {
+        const wxSize size = canvas().GetClientSize();
+        const LinkPoint p = target.at;
+        if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) {
+            return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is out of view";
+        }
+        if (designer_->view().diagram()->HitTestItems(p, false) != target.item) {
+            return ::testing::AssertionFailure()
+                   << "(" << p.x << ", " << p.y << ") shows another item than the one meant";
+        }
+        return ::testing::AssertionSuccess();
     }
 
-    LinkPoint MiddleOfBox(int n) {
-        const ole::Rect r = designer_->Box(n)->m_rect;
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // A press and release on the target, once the window is seen to show it there.
+    void Press(const Target& target) {
+        ASSERT_TRUE(InView(target));
+        Mouse(wxEVT_LEFT_DOWN, target.at);
+        Mouse(wxEVT_LEFT_UP, target.at);
     }
 
-    // A point on the middle segment of the link that leaves box n.
-    LinkPoint OnLinkFrom(int n) {
+    Target MiddleOfBox(int n) {
         const CStatewrightCntrItem* box = designer_->Box(n);
-        const auto& segments = box->m_leavingLinks.front()->m_pSegmentList->Segments();
+        const ole::Rect r = box->m_rect;
+        return {{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, box};
+    }
+
+    // A point on the middle segment of the link that leaves box n, and the link that the
+    // window finds there: the links of this diagram share stretches of their paths.
+    Target OnLinkFrom(int n) {
+        const CStatewrightCntrItem* link = designer_->Box(n)->m_leavingLinks.front();
+        const auto& segments = link->m_pSegmentList->Segments();
         const LinkSegment& s = *segments[segments.size() / 2];
-        return {(s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2};
+        const LinkPoint at{(s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2};
+        return {at, designer_->view().diagram()->HitTestItems(at, false)};
     }
 
     static std::string FirstDifference(const wxImage& a, const wxImage& b) {
@@ -199,11 +225,18 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
          }},
         {"press-on-a-box", [&] { Press(MiddleOfBox(7)); }},
         {"press-on-another-box", [&] { Press(MiddleOfBox(8)); }},
-        {"press-on-a-link", [&] { Press(OnLinkFrom(13)); }},
-        {"press-on-nothing", [&] { Press({5, 5}); }},
+        {"press-on-a-link",
+         [&] {
+             const Target link = OnLinkFrom(13);
+             ASSERT_TRUE(link.item != nullptr && link.item->IsLink()) << "no link there";
+             Press(link);
+         }},
+        {"press-on-nothing", [&] { Press({{5, 5}, nullptr}); }},
         {"box-dragged",
          [&] {
-             const LinkPoint from = MiddleOfBox(9);
+             const Target box = MiddleOfBox(9);
+             ASSERT_TRUE(InView(box));
+             const LinkPoint from = box.at;
              Mouse(wxEVT_LEFT_DOWN, from);
              for (int step = 1; step <= 4; ++step) {
                  Mouse(wxEVT_MOTION, {from.x + 10 * step, from.y + 7 * step});

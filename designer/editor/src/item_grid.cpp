@@ -11,12 +11,7 @@ constexpr std::int64_t MostCells = 64;        // a rectangle over more cells is 
 constexpr std::int64_t MostGridCells = 1 << 22;  // a grid larger than this files nothing
 
 bool Meets(const LinkRect& a, const LinkRect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
-bool IsEmpty(const LinkRect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
+    return !IsRectEmpty(IntersectRect(a, b));
 }
 
 // The cells that the pixels of r lie in (r not empty): its last pixel is one left of and above
@@ -50,7 +45,7 @@ void ItemGrid::Assign(std::span<const LinkRect> rects) {
     std::vector<std::uint32_t> filed;
     CellSpan all{0, 0, -1, -1};
     for (std::uint32_t place = 0; place < rects_.size(); ++place) {
-        if (IsEmpty(rects_[place])) {
+        if (IsRectEmpty(rects_[place])) {
             continue;
         }
         const CellSpan span = CellsOf(rects_[place]);
@@ -101,7 +96,7 @@ void ItemGrid::Assign(std::span<const LinkRect> rects) {
 
 std::vector<std::uint32_t> ItemGrid::Meeting(const LinkRect& area) const {
     std::vector<std::uint32_t> places;
-    if (IsEmpty(area)) {
+    if (IsRectEmpty(area)) {
         return places;
     }
     const auto take = [&](std::uint32_t place) {

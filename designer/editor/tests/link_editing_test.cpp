@@ -184,10 +184,10 @@ TEST_F(LinkEditing, HitTestingAPointOffTheLinkChangesNoSelection) {
 // answer is what it was, links first, then boxes, with the boxes' outside handles counted.
 TEST_F(LinkEditing, APressAsksOnlyTheLinksNearIt) {
     CStatewrightCntrItem* a = MessageBox({100, 100, 200, 160});
-    CStatewrightCntrItem* b = MessageBox({300, 250, 400, 310});
+    MessageBox({300, 250, 400, 310});
     CStatewrightCntrItem* near = DrawLink({150, 130}, {350, 280});
-    CStatewrightCntrItem* c = MessageBox({1100, 100, 1200, 160});
-    CStatewrightCntrItem* d = MessageBox({1300, 250, 1400, 310});
+    MessageBox({1100, 100, 1200, 160});
+    MessageBox({1300, 250, 1400, 310});
     CStatewrightCntrItem* far = DrawLink({1150, 130}, {1350, 280});
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
@@ -218,9 +218,6 @@ TEST_F(LinkEditing, APressAsksOnlyTheLinksNearIt) {
             << press.p.x << ", " << press.p.y;
         EXPECT_EQ(hits(*near) - nearBefore, press.nearAsked) << press.p.x << ", " << press.p.y;
     }
-    (void)b;
-    (void)c;
-    (void)d;
 }
 
 TEST_F(LinkEditing, ALinkControlWithoutAHitTestNeverCountsAsHit) {

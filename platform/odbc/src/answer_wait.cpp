@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
 #include "ini_files.h"
 #include "lock_wait.h"
+#include "sql_text.h"
 #include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection.h"
 
@@ -93,9 +93,7 @@ void LimitStatementTime(ConnectionState& state, const std::string& used) {
     if (limitMs <= 0) {
         return;
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%ld.%03ld", limitMs / 1000, limitMs % 1000);
-    Run(state, std::string("SET SESSION max_statement_time = ") + seconds);
+    Run(state, "SET SESSION max_statement_time = " + SecondsText(limitMs));
 }
 
 }  // namespace detail

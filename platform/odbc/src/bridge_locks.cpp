@@ -9,8 +9,6 @@
 // and is left out.
 #include "bridge_locks.h"
 
-#include <cstdio>
-
 #include "bridge_internal.h"
 #include "sql_scan.h"
 #include "sql_text.h"
@@ -36,10 +34,7 @@ std::string LockWait(const Session& session) {
     if (session.lockWaitMs <= 0) {
         return "@@innodb_lock_wait_timeout";
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%ld.%03ld", session.lockWaitMs / 1000,
-                  session.lockWaitMs % 1000);
-    return seconds;
+    return detail::SecondsText(session.lockWaitMs);
 }
 
 Statement LockStep(std::string_view table, const Session& session) {

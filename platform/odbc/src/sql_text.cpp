@@ -1,5 +1,7 @@
 #include "sql_text.h"
 
+#include <cstdio>
+
 namespace vpx::odbc::detail {
 
 MaskedSql MaskLiterals(std::string_view sql) {
@@ -87,6 +89,12 @@ std::string QuoteName(std::string_view name) {
         out += c;
     }
     return out + "`";
+}
+
+std::string SecondsText(long milliseconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%ld.%03ld", milliseconds / 1000, milliseconds % 1000);
+    return seconds;
 }
 
 std::string Trim(std::string_view text) {

@@ -26,5 +26,7 @@ std::string QuoteName(std::string_view name);
 // Splits on commas outside quotes and parentheses; each part trimmed.
 std::vector<std::string> SplitArguments(std::string_view text);
 std::string Trim(std::string_view text);
+// A span of milliseconds as MariaDB takes seconds: "1.500".
+std::string SecondsText(long milliseconds);
 
 }  // namespace vpx::odbc::detail

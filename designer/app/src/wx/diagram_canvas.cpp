@@ -3,6 +3,8 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <tuple>
+
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 
@@ -306,7 +308,7 @@ void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
 }
 
 void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
-    change_ = DiagramChange::Any;
+    changes_.Any();
     wxWindow::Refresh(eraseBackground, rect);
 }
 
@@ -315,10 +317,7 @@ void DiagramCanvas::RefreshMarks() {
 }
 
 void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
-    if (change_ != DiagramChange::Any) {
-        change_ = DiagramChange::Moved;
-        moved_ = {moved_.x + dx, moved_.y + dy};
-    }
+    changes_.Moved(dx, dy);
     wxWindow::Refresh(true);
 }
 
@@ -366,11 +365,8 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     PaintOptions options;
     options.layouts = &layouts_;
     options.index = &index_;
-    options.change = change_;
-    options.moved = moved_;
     // A repaint asked for while this one draws is a paint of its own.
-    change_ = DiagramChange::None;
-    moved_ = {};
+    std::tie(options.change, options.moved) = changes_.Take();
     options.area = FromWx(GetUpdateRegion().GetBox());
     PaintDiagramItems(dc, *doc, *diagram, options);
 }

@@ -85,13 +85,17 @@ bool Meets(const LinkRect& a, const LinkRect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-LinkRect ExtentOf(const CStatewrightCntrItem& item) {
+}  // namespace
+
+LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
     if (item.IsLink() && item.m_bSelfLoop == 0) {
         return LinkExtent(*item.m_pSegmentList);
     }
     const LinkRect r = NormalizeRect(editor::ToLinkRect(item.m_rect));
     return Box{r.left, r.top, r.right, r.bottom}.Grown(kItemInk);
 }
+
+namespace {
 
 // r moved back by `by`: where it lay before the items moved by `by`.
 LinkRect MovedBack(const LinkRect& r, LinkPoint by) {
@@ -126,7 +130,7 @@ std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
     std::vector<LinkRect> extents(items.size());
     std::vector<std::uint32_t> places;
     for (std::uint32_t place = 0; place < items.size(); ++place) {
-        extents[place] = ExtentOf(*items[place]);
+        extents[place] = PaintedExtent(*items[place]);
         if (Meets(extents[place], area)) {
             places.push_back(place);
         }
@@ -143,10 +147,6 @@ std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
 }
 
 }  // namespace
-
-LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
-    return ExtentOf(item);
-}
 
 LinkRect PaintArea(wxDC& dc, const PaintOptions& options) {
     if (options.area) {

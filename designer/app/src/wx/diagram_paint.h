@@ -4,7 +4,9 @@
 
 #include <wx/dc.h>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "vpx/document/document.h"
@@ -35,6 +37,31 @@ struct PaintIndex {
 // options: nothing (a repaint that the toolkit asks for, as under a fading overlay scroll bar),
 // only the move of every item alike (a line or page scroll), or anything.
 enum class DiagramChange { None, Moved, Any };
+
+// What the repaints a window asked for since its last paint tell of the diagram's change.
+class DiagramChanges {
+  public:
+    // Anything may have changed.
+    void Any() { change_ = DiagramChange::Any; }
+    // Every item moved by (dx, dy) alike; a change of anything else asked for too still stands.
+    void Moved(std::int32_t dx, std::int32_t dy) {
+        if (change_ != DiagramChange::Any) {
+            change_ = DiagramChange::Moved;
+            moved_ = {moved_.x + dx, moved_.y + dy};
+        }
+    }
+    // The change since the last Take, and with Moved how far; a paint takes it so.
+    std::pair<DiagramChange, LinkPoint> Take() {
+        const std::pair<DiagramChange, LinkPoint> change{change_, moved_};
+        change_ = DiagramChange::None;
+        moved_ = {};
+        return change;
+    }
+
+  private:
+    DiagramChange change_ = DiagramChange::Any;
+    LinkPoint moved_{};
+};
 
 struct PaintOptions {
     // The window's layouts of the boxes' texts, kept from one of its paints to the next; null:

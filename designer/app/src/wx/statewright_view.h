@@ -66,8 +66,7 @@ class DiagramCanvas : public wxWindow {
     // The items' painted extents as the last paint of a changed diagram found them.
     PaintIndex index_;
     // What changed the diagram since the last paint, as far as the repaints asked for tell.
-    DiagramChange change_ = DiagramChange::Any;
-    LinkPoint moved_{};  // with Moved: how far
+    DiagramChanges changes_;
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.
