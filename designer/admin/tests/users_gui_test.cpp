@@ -58,6 +58,30 @@ class UsersGui : public DesignerGuiTest {
                       user);
         }
     }
+
+    // Ann One and Bob Two of one number, 5550 (the "Access" schema lets them), Ann added first:
+    // Ann has News, Bob has Bank, each as his default.
+    static void AddTwoUsersOfOneNumber(vpx::odbc::Connection& c) {
+        AddApplications(c, {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)",
+                            "('Bank', 1, 'Balance', 'bank', 'e', 'y', 0)"});
+        AddUsers(c, {"('Ann', 'One', '5550')", "('Bob', 'Two', '5550')"});
+        c.execute(
+            "insert into SMS_APPLICATION_APP_USER select a.APP_ID, u.APP_USER_ID, 'y' from "
+            "SMS_Application a, APP_USER u where (a.APP_NAME = 'News' and u.App_User_First_Name = "
+            "'Ann') or (a.APP_NAME = 'Bank' and u.App_User_First_Name = 'Bob')");
+    }
+
+    // How many rows provision the application `app` to the user of first name `first`.
+    static long Provisioned(vpx::odbc::Connection& c, const std::string& first,
+                            const std::string& app) {
+        return Count(c,
+                     "select count(*) from APP_USER u, SMS_APPLICATION_APP_USER p, "
+                     "SMS_Application a where u.App_User_First_Name = '" +
+                         first +
+                         "' and p.APP_USER_ID = u.APP_USER_ID and p.APP_ID = a.APP_ID and "
+                         "a.APP_NAME = '" +
+                         app + "'");
+    }
 };
 
 TEST_F(UsersGui, UserMenuAddsAUserAndTheDialogStaysForTheNext) {
@@ -322,18 +346,8 @@ TEST_F(UsersGui, DeleteUsersDeletesTheChosenOfTwoUsersOfOneNumber) {
     Record();
     vpx::odbc::Connection c;
     c.open(vpx::document::ConfigConnectionString());
-    AddApplications(c, {"('News', 1, 'Headlines', 'news', 'e', 'y', 0)",
-                        "('Bank', 1, 'Balance', 'bank', 'e', 'y', 0)"});
-    AddUsers(c, {"('Ann', 'One', '5550')", "('Bob', 'Two', '5550')"});
-    c.execute(
-        "insert into SMS_APPLICATION_APP_USER select a.APP_ID, u.APP_USER_ID, 'y' from "
-        "SMS_Application a, APP_USER u where (a.APP_NAME = 'News' and u.App_User_First_Name = "
-        "'Ann') or (a.APP_NAME = 'Bank' and u.App_User_First_Name = 'Bob')");
-    const std::string annWithNews =
-        "select count(*) from APP_USER u, SMS_APPLICATION_APP_USER p, SMS_Application a where "
-        "u.App_User_First_Name = 'Ann' and p.APP_USER_ID = u.APP_USER_ID and p.APP_ID = a.APP_ID "
-        "and a.APP_NAME = 'News'";
-    ASSERT_EQ(Count(c, annWithNews), 1);
+    AddTwoUsersOfOneNumber(c);
+    ASSERT_EQ(Provisioned(c, "Ann", "News"), 1);
 
     auto program = Start();
     auto main = ReadyMainWindow(*program);
@@ -352,7 +366,7 @@ TEST_F(UsersGui, DeleteUsersDeletesTheChosenOfTwoUsersOfOneNumber) {
         },
         10s))
         << "Bob is deleted";
-    EXPECT_EQ(Count(c, annWithNews), 1) << "Ann stays with her application";
+    EXPECT_EQ(Provisioned(c, "Ann", "News"), 1) << "Ann stays with her application";
     EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 1) << "Bob's row went";
     gui::Screenshot("delete-users-twin-deleted", *remove);
 
@@ -367,6 +381,45 @@ TEST_F(UsersGui, DeleteUsersDeletesTheChosenOfTwoUsersOfOneNumber) {
     c.close();
     EXPECT_EQ(log.Lines().size(), 2u) << "the two questions, no failure: " << log.Text();
     ASSERT_TRUE(CloseWithEscape(*program, *remove, "^Delete Users$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
+}
+
+// Ann One and Bob Two share the number 5550; Ann, added first, is the first user of that number
+// in the database, and Bob, read last, is the provisioning dialog's top row and selected. His
+// list shows his Bank, and Revoke on it removes his row alone: Ann keeps her News.
+TEST_F(UsersGui, RevokeActsOnTheChosenOfTwoUsersOfOneNumber) {
+    Record();
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    AddTwoUsersOfOneNumber(c);
+    ASSERT_EQ(Provisioned(c, "Bob", "Bank"), 1);
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    auto provisioning = OpenFromUserMenu(*program, *main, "p", "User Application Provisioning");
+    ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
+    // The lists are filled before the dialog shows; Home selects the top (and only) row of Bob's
+    // applications.
+    gui::Keys(*provisioning, "Tab Home");
+    gui::Screenshot("provisioning-twin-application-selected", *provisioning);
+    ASSERT_TRUE(Showing(*program, *provisioning, "^User Application Provisioning$"));
+    gui::Keys(*provisioning, "Tab Tab space");  // from the list: Grant, then Revoke
+
+    gui::MessageLog log(messageLog_);
+    auto asked = log.WaitForLine("want to revoke", 10s);
+    ASSERT_TRUE(asked.has_value()) << log.Text();
+    ASSERT_EQ(*asked, "VPX Statewright\tquestion\tyesno\tAre you sure you want to revoke 'Bank'.")
+        << "Bob's own application is asked for";
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
+    EXPECT_TRUE(gui::WaitFor([&] { return Provisioned(c, "Bob", "Bank") == 0; }, 10s))
+        << "Bob's Bank is revoked";
+    EXPECT_EQ(Provisioned(c, "Ann", "News"), 1) << "Ann keeps her application";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 1);
+    c.close();
+    gui::Screenshot("provisioning-twin-revoked", *provisioning);
+    EXPECT_EQ(log.Lines().size(), 1u) << "the question, no failure: " << log.Text();
+    ASSERT_TRUE(CloseWithEscape(*program, *provisioning, "^User Application Provisioning$"));
     EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
 
