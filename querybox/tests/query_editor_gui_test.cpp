@@ -1,6 +1,7 @@
 // The Query Editor in a real window under the test display, opened by the primary verb of a
 // Query Box hosted by class id: a refused Run shows its message, a good Run asks for the
-// substitution value and shows the result page, Exit closes, and the document keeps the run.
+// substitution value and shows the result page, Exit closes, and the document keeps the run. A
+// Run that waits for another connection's lock on MariaDB shows the engine's timeout text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/testing.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/temp_dir.h"
 #include "vpx/shared/index_info.h"
@@ -107,13 +111,15 @@ class QueryEditorGuiTest : public ::testing::Test {
 
     virtual bool OwnDocument() const { return false; }
 
-    void StartHost() {
+    // Starts the host, which hands the box the data source and the account.
+    void StartHost(const std::string& dsn = "qb_gui", const std::string& user = "author",
+                   const std::string& password = "not-shown") {
         host = std::make_unique<x::Program>(
             x::Launch{.program = QUERYBOX_HOST,
-                      .args = {document, "qb_gui", "author"},
+                      .args = {document, dsn, user},
                       .env = {{"ODBCSYSINI", odbc.string()},
                               {"ODBCINI", (odbc / "odbc-user.ini").string()},
-                              {"QUERYBOX_HOST_PASSWORD", "not-shown"},
+                              {"QUERYBOX_HOST_PASSWORD", password},
                               {x::MessageLogVariable, messages.path().string()}},
                       .standardOutput = out});
         frame = x::WaitForWindow(host->pid(), "^Query Box Host$", 15s);
@@ -368,6 +374,110 @@ TEST_F(OwnDocumentGuiTest, Latin1TextsShowAndGoBackUnchanged) {
     EXPECT_TRUE(Tested(*control));
     EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
 }
+
+}  // namespace
+
+namespace {
+
+using vpx::odbc::testing::TestDb;
+
+// A MariaDB mode and the text its engine gives a statement that its time limit cancelled.
+struct TimeoutCase {
+    const char* name;
+    vpx::odbc::Dialect dialect;
+    const char* timeoutText;
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const TimeoutCase kTimeoutCases[] = {
+    {"SqlServer", vpx::odbc::Dialect::SqlServer, "Query timeout expired"},
+    {"Oracle", vpx::odbc::Dialect::Oracle, "ORA-01013: user requested cancel of current operation"},
+};
+
+// The data source "qb_locked" of the case's mode on a scratch account's database, with a
+// Timeout of 2000 ms, whose ITEMS the test's own connection keeps locked: the server runs and
+// answers, so a statement that waits for the lock runs out of time and its connection lives.
+class LockedTableGuiTest : public OwnDocumentGuiTest,
+                           public ::testing::WithParamInterface<TimeoutCase> {
+  protected:
+    static constexpr auto kTimeout = 2s;
+
+    void SetUp() override {
+        OwnDocumentGuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        if (!TestDb::Available()) {
+            GTEST_SKIP() << "the test database is not running (scripts/test starts it)";
+        }
+        account = std::make_unique<vpx::odbc::testing::ScratchAccount>("qbgui");
+        const fs::path shared = fs::path(std::getenv("ODBCSYSINI")) / "odbc.ini";
+        std::ofstream(odbc / "odbc.ini", std::ios::app)
+            << "\n[qb_locked]\n"
+            << vpx::odbc::testing::OdbcIniSection(shared.string(), TestDb::Dsn(GetParam().dialect))
+            << "DATABASE=" << account->name()
+            << "\nTimeout=" << std::chrono::milliseconds(kTimeout).count() << "\n";
+        holder.open(TestDb::AdminConnectionString(vpx::odbc::Dialect::SqlServer));
+        const std::string items = account->name() + ".ITEMS";
+        Execute("CREATE TABLE " + items + " (ID INTEGER, NAME VARCHAR(40))");
+        Execute("INSERT INTO " + items + " VALUES (1, 'Tea')");
+        Execute("LOCK TABLES " + items + " WRITE");
+    }
+
+    void Execute(const std::string& sql) { holder.execute(sql, {}, vpx::odbc::Rewrite::AsWritten); }
+
+    // The host ends before its account and database go.
+    void TearDown() override { host.reset(); }
+
+    std::unique_ptr<vpx::odbc::testing::ScratchAccount> account;
+    vpx::odbc::Connection holder;
+};
+
+TEST_P(LockedTableGuiTest, ARunWaitingForTheLockShowsTheEnginesTimeoutAndTheEditorGoesOn) {
+    StartHost("qb_locked", account->name(), account->password());
+    OpenEditor();
+    const std::string statement = "update ITEMS set NAME = 'Scone' where ID = 1";
+    x::Type(*editor, statement);
+    x::Keys(*editor, "Tab Tab");  // past the result message, which an UPDATE does not need
+    x::Type(*editor, "Send 1");
+    const auto start = std::chrono::steady_clock::now();
+    x::Keys(*editor, "Return");  // Run
+    const auto line = messages.WaitForLine("The database returned the following error:", 15s);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(line) << "no message; " << messages.Text();
+    EXPECT_EQ(*line,
+              std::string("Inquiret\terror\tok\tAn exception was raised as a result of running "
+                          "the query against the specified database. The database returned the "
+                          "following error: ") +
+                  GetParam().timeoutText);
+    EXPECT_EQ(line->find("does not exist"), std::string::npos) << "the server is running";
+    EXPECT_LE(took, kTimeout + 3s) << took.count() << " s";
+    const auto shown = x::WaitForWindow(host->pid(), "^Inquiret$", 15s);
+    ASSERT_TRUE(shown) << "the message box did not show";
+    x::Screenshot("querybox-lock-timeout-" + std::string(GetParam().name), *shown);
+    x::Keys(*shown, "Return");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Inquiret$", 15s));
+
+    holder.close();              // the lock goes with its connection
+    x::Keys(*editor, "Return");  // Run again
+    const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
+    ASSERT_TRUE(result) << "no result page once the lock went; messages: " << messages.Text();
+    x::Keys(*result, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
+    auto control = ExitSaveAndLoad();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(Text(*control, "QueryForControl"), statement);
+    EXPECT_TRUE(Tested(*control));
+    EXPECT_EQ(messages.Lines().size(), 1U) << messages.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDbModes, LockedTableGuiTest, ::testing::ValuesIn(kTimeoutCases),
+                         [](const ::testing::TestParamInfo<TimeoutCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 
