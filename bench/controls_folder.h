@@ -15,8 +15,8 @@ namespace vpx::bench {
 // Makes a folder from `pattern` (ending in XXXXXX), makes it the registry folder of the process
 // (VPX_REGISTRY_DIR) and registers each control module there; empty when one step fails (said
 // on standard error).
-inline std::filesystem::path RegisterControlsInNewFolder(std::string pattern,
-                                                         std::initializer_list<const char*> modules) {
+inline std::filesystem::path RegisterControlsInNewFolder(
+    std::string pattern, std::initializer_list<const char*> modules) {
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         return {};

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "controls_folder.h"
 #include "diagram_paint.h"
 #include "drawn_diagram.h"
-#include "controls_folder.h"
 #include "ratio_reporter.h"
 #include "vpx/links/link_drawing.h"
 #include "vpx/ole/control_factory.h"

@@ -30,8 +30,8 @@
 #include "drawn_diagram.h"
 #include "open_designer.h"
 #include "ratio_reporter.h"
-#include "vpx/document/app_state.h"
 #include "vpx/app/wx/statewright_app.h"
+#include "vpx/document/app_state.h"
 #include "vpx/ole/control_factory.h"
 
 namespace {
@@ -290,12 +290,12 @@ std::vector<vpx::bench::Ratio> Ratios() {
         }
     }
     for (int boxes : {1000, 5000}) {
-        ratios.push_back({"paints while the bar fades, " + std::to_string(boxes) +
-                              " / 60 boxes (time)",
-                          "BM_PaintsWhileTheBarFades/boxes:" + std::to_string(boxes) +
-                              "/iterations:4/manual_time",
-                          "BM_PaintsWhileTheBarFades/boxes:60/iterations:4/manual_time",
-                          boxes == 5000 ? 2.0 : 0, true});
+        ratios.push_back(
+            {"paints while the bar fades, " + std::to_string(boxes) + " / 60 boxes (time)",
+             "BM_PaintsWhileTheBarFades/boxes:" + std::to_string(boxes) +
+                 "/iterations:4/manual_time",
+             "BM_PaintsWhileTheBarFades/boxes:60/iterations:4/manual_time", boxes == 5000 ? 2.0 : 0,
+             true});
     }
     return ratios;
 }

@@ -8,14 +8,14 @@
 #include "vpx/admin/admin_rules.h"
 #include "vpx/admin/user_messages.h"
 #include "vpx/compiler/reload_signal.h"
-#include "vpx/odbc/connection.h"
-#include "vpx/odbc/retry.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/messages.h"
-#include "vpx/ui/message.h"
-#include "vpx/shared/text_case.h"
-#include "vpx/shared/captions.h"
 #include "vpx/document/show.h"
+#include "vpx/odbc/connection.h"
+#include "vpx/odbc/retry.h"
+#include "vpx/shared/captions.h"
+#include "vpx/shared/text_case.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::admin {
 namespace {

@@ -274,8 +274,7 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
         bool first = true;
         if (userId) {
             odbc::ResultSet rows = connection.query(
-                "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?",
-                {*userId});
+                "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?", {*userId});
             first = rows.next() && rows.integer(0).value_or(0) == 0;
         }
         reading = false;

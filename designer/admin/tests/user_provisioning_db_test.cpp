@@ -345,8 +345,7 @@ TEST_P(ProvisioningDb, EachOfTwoUsersOfOneNumberIsProvisionedAsChosen) {
     };
     const auto revoke = [&](const char* app) -> Action {
         return [&dialog, app](const UserRow& user) {
-            return dialog.Revoke(std::string(app), user) ==
-                   UserProvisioning::RevokeResult::Revoked;
+            return dialog.Revoke(std::string(app), user) == UserProvisioning::RevokeResult::Revoked;
         };
     };
     const auto makeDefault = [&](const char* app) -> Action {

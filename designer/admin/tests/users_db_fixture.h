@@ -10,8 +10,8 @@
 
 #include "config_db_fixture.h"
 #include "vpx/admin/user_lookup.h"
-#include "vpx/odbc/connection.h"
 #include "vpx/document/config_db.h"
+#include "vpx/odbc/connection.h"
 #include "vpx/ui/message.h"
 
 namespace vpx::admin::testing {

@@ -358,7 +358,8 @@ TEST_F(UsersGui, DeleteUsersDeletesTheChosenOfTwoUsersOfOneNumber) {
     gui::Focus(*remove);
     gui::Keys("Tab space");  // Delete, with the top row (the last user returned, Bob) selected
     gui::MessageLog log(messageLog_);
-    ASSERT_TRUE(log.WaitForLine("'Bob Two'", 10s).has_value()) << "Bob is asked for: " << log.Text();
+    ASSERT_TRUE(log.WaitForLine("'Bob Two'", 10s).has_value())
+        << "Bob is asked for: " << log.Text();
     ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
     EXPECT_TRUE(gui::WaitFor(
         [&] {
@@ -373,7 +374,8 @@ TEST_F(UsersGui, DeleteUsersDeletesTheChosenOfTwoUsersOfOneNumber) {
     ASSERT_TRUE(Showing(*program, *remove, "^Delete Users$"));
     gui::Focus(*remove);
     gui::Keys("Tab space");  // Delete again, on Ann, now the top row and selected
-    ASSERT_TRUE(log.WaitForLine("'Ann One'", 10s).has_value()) << "Ann is asked for: " << log.Text();
+    ASSERT_TRUE(log.WaitForLine("'Ann One'", 10s).has_value())
+        << "Ann is asked for: " << log.Text();
     ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
     EXPECT_TRUE(gui::WaitFor([&] { return Count(c, "select count(*) from APP_USER") == 0; }, 10s))
         << "Ann is deleted";

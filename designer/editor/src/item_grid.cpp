@@ -6,8 +6,8 @@ namespace vpx::editor {
 
 namespace {
 
-constexpr int CellShift = 8;                  // cells of 256 x 256 pixels
-constexpr std::int64_t MostCells = 64;        // a rectangle over more cells is kept aside
+constexpr int CellShift = 8;                     // cells of 256 x 256 pixels
+constexpr std::int64_t MostCells = 64;           // a rectangle over more cells is kept aside
 constexpr std::int64_t MostGridCells = 1 << 22;  // a grid larger than this files nothing
 
 bool Meets(const LinkRect& a, const LinkRect& b) {
@@ -53,10 +53,10 @@ void ItemGrid::Assign(std::span<const LinkRect> rects) {
             wide_.push_back(place);
             continue;
         }
-        all = filed.empty() ? span
-                            : CellSpan{std::min(all.left, span.left), std::min(all.top, span.top),
-                                       std::max(all.right, span.right),
-                                       std::max(all.bottom, span.bottom)};
+        all = filed.empty()
+                  ? span
+                  : CellSpan{std::min(all.left, span.left), std::min(all.top, span.top),
+                             std::max(all.right, span.right), std::max(all.bottom, span.bottom)};
         filed.push_back(place);
     }
     if (!filed.empty() && all.Count() > MostGridCells) {

@@ -30,8 +30,7 @@ class ItemRoutedLink : public links::RoutedLink {
 
   private:
     // The rectangle of box as kept in `kept`, copied there at the first ask; null without a box.
-    static const LinkRect* BoxRect(const CStatewrightCntrItem* box,
-                                   std::optional<LinkRect>& kept) {
+    static const LinkRect* BoxRect(const CStatewrightCntrItem* box, std::optional<LinkRect>& kept) {
         if (box == nullptr) {
             return nullptr;
         }

@@ -106,8 +106,8 @@ LinkRect MovedBack(const LinkRect& r, LinkPoint by) {
 // The places of the items of doc that a paint of area draws, in document order: from the index
 // when the diagram is as the index found it, or only moved since, else from every item's extent
 // (which the index then keeps).
-std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc,
-                                        const LinkRect& area, const PaintOptions& options) {
+std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc, const LinkRect& area,
+                                        const PaintOptions& options) {
     const auto& items = doc.Items();
     PaintIndex* index = options.index;
     if (options.change != DiagramChange::Any && index != nullptr &&

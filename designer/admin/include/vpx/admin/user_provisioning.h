@@ -55,8 +55,7 @@ class UserProvisioning {
     // nothing changes and the user is told). True when the default changed; the connection is
     // then opened again for FindDefaultApp, and a failed reopen has been shown and leaves it
     // closed. The application is found by its exact name.
-    bool MakeDefault(const std::optional<UserRow>& user,
-                     const std::optional<std::string>& appName);
+    bool MakeDefault(const std::optional<UserRow>& user, const std::optional<std::string>& appName);
     // Whether the connection is open (after MakeDefault: whether its reopen succeeded).
     bool Connected() const;
 
