@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "diagram_paint.h"
+#include "message_and_query_grid.h"
 #include "ratio_reporter.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/document.h"
@@ -45,39 +46,10 @@ std::string DocumentPath(int boxes) {
     return (g_folder / ("boxes" + std::to_string(boxes) + ".sdg")).string();
 }
 
-// Message Boxes and Query Boxes in turn on a grid, placed and linked as the author does: each
-// box is linked to the one before it, each link is routed, and the first box is the initial
-// state.
+// Message Boxes and Query Boxes in turn on a grid, placed and linked as the author does.
 void BuildDiagram(CStatewrightDoc& doc, int boxes) {
-    vpx::document::CurrentAppName = "Bench";
     vpx::editor::NullEditorWindow window;
-    DiagramEditor editor(doc, window);
-    vpx::editor::EditorState& state = vpx::editor::Editor();
-    CStatewrightCntrItem* previous = nullptr;
-    for (int i = 0; i < boxes; ++i) {
-        const std::int32_t x = (i % 40) * 180;
-        const std::int32_t y = (i / 40) * 140;
-        state.mouseDownPoint = {x, y};
-        state.mouseUpPoint = {x + 100, y + 60};
-        CStatewrightCntrItem* box = i % 2 == 0 ? editor.PlaceMessageBox() : editor.PlaceQueryBox();
-        if (box == nullptr) {
-            std::fprintf(stderr, "the controls are not registered\n");
-            std::exit(1);
-        }
-        if (previous == nullptr) {
-            editor.m_pCurrentItem = box;
-            editor.OnSetInitialState();
-        } else {
-            editor.m_pLinkStartBox = previous;
-            editor.m_pLinkEndBox = box;
-            if (editor.CreateArrowLink({x + 50, y + 30}) == nullptr) {
-                std::fprintf(stderr, "a link could not be made\n");
-                std::exit(1);
-            }
-        }
-        previous = box;
-    }
-    editor.ReleaseDiagramModel();
+    vpx::bench::BuildMessageAndQueryGrid(doc, boxes, window);
 }
 
 void SetUp() {

@@ -1,15 +1,19 @@
-// Scrolling and pressing in the designer's own window: a real main frame with the diagram's
-// window of a document of 60, 1,000 or 5,000 Message Boxes (ten to a row, each linked to the
-// next and every fourth to the one below as well), opened as the designer opens a file. Each
-// step is the scroll event as the window's scroll bar sends it, handled by the window, and the
-// paint that follows, run to its end; a press is the left button pressed on a box and released
-// there, with its paint, on two boxes in turn, so that each press selects its box. The window
-// shows the same part of every document, so what differs is only what the view does not show.
+// Scrolling and clicking in the designer's own window: a real main frame with the diagram's
+// window of a document of 60, 1,000 or 5,000 boxes, opened as the designer opens a file, in two
+// layouts: Message Boxes ten to a row, each linked to the next and every fourth to the one below
+// as well; and Message and Query Boxes in turn forty to a row, each linked to the one before it,
+// so that the link at each row's end runs back along the whole row. Each step is the scroll
+// event as the window's scroll bar sends it (a line, a page, or the thumb dragged by two lines),
+// handled by the window, and the paint that follows, run to its end; a click is the left button
+// pressed on a box, with its paint, and released there, with its paint, on two boxes in turn so
+// that each press selects its box; the press and the release are timed alone as well. The
+// window shows the same part of every document of a layout, so what differs is only what the
+// view does not show (and, at 60 boxes forty to a row, the rows below the second).
 // Both kinds of GTK scroll bars: the classic ones and the overlay ones that GTK gives by
 // default, which fade out after a step and repaint the window under them meanwhile.
-// Needs an X display (scripts/start-xvfb). Prints, as ratios of median times:
-// - a line step and a page step at 5,000 boxes against the same step at 60 boxes;
-// - a press on a box at 5,000 boxes against one at 60 boxes;
+// Needs an X display (scripts/start-xvfb). Prints, as ratios of median times, for each layout:
+// - a line step, a page step and a thumb track at 5,000 boxes against the same at 60 boxes;
+// - a click on a box, its press and its release at 5,000 boxes against 60 boxes;
 // - the time of the paints in the 0.6 s after a step with overlay scroll bars, at 5,000 boxes
 //   against 60 boxes, with their number and the area they cover.
 #include <benchmark/benchmark.h>
@@ -28,6 +32,7 @@
 
 #include "controls_folder.h"
 #include "drawn_diagram.h"
+#include "message_and_query_grid.h"
 #include "open_designer.h"
 #include "ratio_reporter.h"
 #include "vpx/app/wx/statewright_app.h"
@@ -39,19 +44,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {60, 1000, 5000};
+
+// The documents' layouts: what each is called, in files and in the ratios, and the first of
+// the two boxes pressed on in turn, in the window's second row whatever the document's size.
+struct Layout {
+    const char* file;
+    const char* shown;
+    int pressedBox;
+};
+constexpr Layout kLayouts[] = {
+    {"rows", "10 columns", 12},
+    {"grid", "40 columns", vpx::bench::kGridColumns + 2},
+};
+
+// The rows layout: ten to a row, every fourth box linked to the box below it as well.
 constexpr int kColumns = 10;
-// Every fourth box is linked to the box below it as well.
 constexpr int kDownLinkEvery = 4;
-// The boxes pressed on, this one and the next: in the window's second row, whatever the
-// document's size.
-constexpr int kPressedBox = 12;
+// How far a thumb track takes the bar: two lines.
+constexpr int kThumbUnits = 2 * vpx::editor::ScrollLine;
 // How long an overlay scroll bar takes to fade after a step, and a little more.
 constexpr auto kFade = std::chrono::milliseconds(600);
 
 std::filesystem::path g_folder;  // the registry folder and the documents of this run
 
-std::string DocumentPath(int boxes) {
-    return (g_folder / ("boxes" + std::to_string(boxes) + ".sdg")).string();
+std::string DocumentPath(int layout, int boxes) {
+    return (g_folder / (std::string(kLayouts[layout].file) + std::to_string(boxes) + ".sdg"))
+        .string();
 }
 
 // The canvas's paints as they run: how many, how long in all, and the area they covered.
@@ -90,7 +108,7 @@ class PaintMeter : public wxEvtHandler {
 // One designer frame with one open document, its canvas's paints metered.
 class Designer {
   public:
-    explicit Designer(int boxes) : open_(DocumentPath(boxes), wxSize(1100, 900)) {
+    explicit Designer(const std::string& path) : open_(path, wxSize(1100, 900)) {
         if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
             std::exit(1);
@@ -114,17 +132,20 @@ class Designer {
         }
     }
 
-    // The scroll bar's event, as the window gets it from the bar, and its paint.
-    void Scroll(wxEventType type) {
+    // The scroll bar's event, as the window gets it from the bar, and its paint. A thumb track
+    // takes the bar kThumbUnits down or up from where it stands.
+    void Scroll(wxEventType type, bool down = true) {
         const long before = meter_.paints;
-        wxScrollWinEvent event(type, 0, wxVERTICAL);
+        const int position = open_.view().diagram()->m_nScrollPosV;
+        wxScrollWinEvent event(type, down ? position + kThumbUnits : position - kThumbUnits,
+                               wxVERTICAL);
         event.SetEventObject(&open_.canvas());
         open_.canvas().GetEventHandler()->ProcessEvent(event);
         FinishPaint(before);
     }
 
-    // The left button pressed on box and released there, and the paint.
-    void Press(int box) {
+    // The left button pressed (or released) on box, and the paint that follows.
+    void Mouse(wxEventType type, int box) {
         const vpx::document::CStatewrightCntrItem* item = open_.Box(box);
         if (item == nullptr) {
             std::fprintf(stderr, "no box %d\n", box);
@@ -137,13 +158,12 @@ class Designer {
             std::exit(1);
         }
         const long before = meter_.paints;
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent event(type);
-            event.m_x = at.x;
-            event.m_y = at.y;
-            event.SetEventObject(&open_.canvas());
-            open_.canvas().GetEventHandler()->ProcessEvent(event);
-        }
+        wxMouseEvent event(type);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(&open_.canvas());
+        open_.canvas().GetEventHandler()->ProcessEvent(event);
         FinishPaint(before);
     }
 
@@ -161,7 +181,7 @@ class Designer {
     PaintMeter& meter() { return meter_; }
 
   private:
-    // The paint that the step asked for, run to its end.
+    // The paint that the event asked for, run to its end.
     void FinishPaint(long before) {
         open_.canvas().Update();
         const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
@@ -174,29 +194,33 @@ class Designer {
     PaintMeter meter_;
 };
 
-// The designer of the size asked for, in front and settled. One at a time: wx's documents
+// The designer of the document asked for, in front and settled. One at a time: wx's documents
 // report their end to the document manager made last, so a designer closes before the next one
-// opens (the runs are registered size by size).
-int g_designerBoxes = 0;
+// opens.
+std::string g_designerPath;
 std::unique_ptr<Designer> g_designer;
 
-Designer& DesignerFor(int boxes, bool overlay) {
-    if (g_designer == nullptr || g_designerBoxes != boxes) {
+// The designer of the run's layout and size (its first two arguments) with the bars of its
+// third.
+Designer& DesignerFor(const benchmark::State& state) {
+    const std::string path =
+        DocumentPath(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (g_designer == nullptr || g_designerPath != path) {
         g_designer.reset();
-        g_designer = std::make_unique<Designer>(boxes);
-        g_designerBoxes = boxes;
+        g_designer = std::make_unique<Designer>(path);
+        g_designerPath = path;
     }
-    g_designer->Front(overlay);
+    g_designer->Front(state.range(2) != 0);
     g_designer->Settle();
     return *g_designer;
 }
 
 // Steps down and back up in turn, so that the window keeps showing the same part.
 void Steps(benchmark::State& state, wxEventType down, wxEventType up) {
-    Designer& d = DesignerFor(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Designer& d = DesignerFor(state);
     bool downNext = true;
     for (auto _ : state) {
-        d.Scroll(downNext ? down : up);
+        d.Scroll(downNext ? down : up, downNext);
         downNext = !downNext;
     }
     state.SetItemsProcessed(state.iterations());
@@ -210,20 +234,53 @@ void BM_PageStep(benchmark::State& state) {
     Steps(state, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_PAGEUP);
 }
 
-void BM_PressOnBox(benchmark::State& state) {
-    Designer& d = DesignerFor(static_cast<int>(state.range(0)), state.range(1) != 0);
-    int box = kPressedBox;
+void BM_ThumbTrack(benchmark::State& state) {
+    Steps(state, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBTRACK);
+}
+
+// Which part of a click on a box a run times.
+enum class ClickPart { Whole, Press, Release };
+
+// Clicks on two boxes in turn (each press selects anew), timing the part asked for.
+void Clicks(benchmark::State& state, ClickPart timed) {
+    Designer& d = DesignerFor(state);
+    const int first = kLayouts[state.range(0)].pressedBox;
+    int box = first;
     for (auto _ : state) {
-        d.Press(box);
-        box = box == kPressedBox ? kPressedBox + 1 : kPressedBox;  // each press selects anew
+        if (timed == ClickPart::Release) {
+            state.PauseTiming();
+        }
+        d.Mouse(wxEVT_LEFT_DOWN, box);
+        if (timed == ClickPart::Release) {
+            state.ResumeTiming();
+        } else if (timed == ClickPart::Press) {
+            state.PauseTiming();
+        }
+        d.Mouse(wxEVT_LEFT_UP, box);
+        if (timed == ClickPart::Press) {
+            state.ResumeTiming();
+        }
+        box = box == first ? first + 1 : first;
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ClickOnBox(benchmark::State& state) {
+    Clicks(state, ClickPart::Whole);
+}
+
+void BM_PressOnBox(benchmark::State& state) {
+    Clicks(state, ClickPart::Press);
+}
+
+void BM_ReleaseOnBox(benchmark::State& state) {
+    Clicks(state, ClickPart::Release);
 }
 
 // The paints after one line step while an overlay bar fades: their time in all is the time of
 // the iteration; their number and mean area are counters.
 void BM_PaintsWhileTheBarFades(benchmark::State& state) {
-    Designer& d = DesignerFor(static_cast<int>(state.range(0)), true);
+    Designer& d = DesignerFor(state);
     bool downNext = true;
     long paints = 0;
     double pixels = 0;
@@ -242,60 +299,74 @@ void BM_PaintsWhileTheBarFades(benchmark::State& state) {
     state.counters["pixels_each"] = paints > 0 ? pixels / static_cast<double>(paints) : 0;
 }
 
+using Fn = void (*)(benchmark::State&);
+// The runs measured on each layout, size and kind of bar, with what the ratios call them.
+const struct {
+    const char* name;
+    Fn fn;
+    const char* shown;
+} kRuns[] = {{"BM_LineStep", BM_LineStep, "line step"},
+             {"BM_PageStep", BM_PageStep, "page step"},
+             {"BM_ThumbTrack", BM_ThumbTrack, "thumb track"},
+             {"BM_ClickOnBox", BM_ClickOnBox, "click on a box"},
+             {"BM_PressOnBox", BM_PressOnBox, "press on a box"},
+             {"BM_ReleaseOnBox", BM_ReleaseOnBox, "release on a box"}};
+
+// The runs are registered document by document, so that each designer opens once.
 void Register() {
-    for (int boxes : kSizes) {
-        for (int overlay : {0, 1}) {
-            using Fn = void (*)(benchmark::State&);
-            const std::pair<const char*, Fn> runs[] = {{"BM_LineStep", BM_LineStep},
-                                                       {"BM_PageStep", BM_PageStep},
-                                                       {"BM_PressOnBox", BM_PressOnBox}};
-            for (const auto& [name, fn] : runs) {
-                benchmark::RegisterBenchmark(name, fn)
-                    ->Args({boxes, overlay})
-                    ->ArgNames({"boxes", "overlay"})
-                    ->UseRealTime()
-                    ->Unit(benchmark::kMillisecond);
+    for (int layout = 0; layout < static_cast<int>(std::size(kLayouts)); ++layout) {
+        for (int boxes : kSizes) {
+            for (int overlay : {0, 1}) {
+                for (const auto& run : kRuns) {
+                    benchmark::RegisterBenchmark(run.name, run.fn)
+                        ->Args({layout, boxes, overlay})
+                        ->ArgNames({"layout", "boxes", "overlay"})
+                        ->UseRealTime()
+                        ->Unit(benchmark::kMillisecond);
+                }
             }
+            benchmark::RegisterBenchmark("BM_PaintsWhileTheBarFades", BM_PaintsWhileTheBarFades)
+                ->Args({layout, boxes, 1})
+                ->ArgNames({"layout", "boxes", "overlay"})
+                ->Iterations(4)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark("BM_PaintsWhileTheBarFades", BM_PaintsWhileTheBarFades)
-            ->Arg(boxes)
-            ->ArgName("boxes")
-            ->Iterations(4)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
     }
 }
 
-std::string Run(const char* name, int boxes, int overlay) {
-    return std::string(name) + "/boxes:" + std::to_string(boxes) +
-           "/overlay:" + std::to_string(overlay) + "/real_time";
+std::string Run(const char* name, int layout, int boxes, int overlay) {
+    return std::string(name) + "/layout:" + std::to_string(layout) +
+           "/boxes:" + std::to_string(boxes) + "/overlay:" + std::to_string(overlay) + "/real_time";
+}
+
+std::string FadeRun(int layout, int boxes) {
+    return "BM_PaintsWhileTheBarFades/layout:" + std::to_string(layout) +
+           "/boxes:" + std::to_string(boxes) + "/overlay:1/iterations:4/manual_time";
 }
 
 std::vector<vpx::bench::Ratio> Ratios() {
     std::vector<vpx::bench::Ratio> ratios;
-    for (int overlay : {0, 1}) {
-        const std::string bars = overlay != 0 ? "overlay bars" : "classic bars";
-        for (int boxes : {1000, 5000}) {
-            const double goal = boxes == 5000 ? 2.0 : 0;
-            const std::string n = std::to_string(boxes);
-            ratios.push_back({"line step, " + n + " / 60 boxes, " + bars + " (time)",
-                              Run("BM_LineStep", boxes, overlay), Run("BM_LineStep", 60, overlay),
-                              goal, true});
-            ratios.push_back({"page step, " + n + " / 60 boxes, " + bars + " (time)",
-                              Run("BM_PageStep", boxes, overlay), Run("BM_PageStep", 60, overlay),
-                              goal, true});
-            ratios.push_back({"press on a box, " + n + " / 60 boxes, " + bars + " (time)",
-                              Run("BM_PressOnBox", boxes, overlay),
-                              Run("BM_PressOnBox", 60, overlay), goal, true});
+    for (int layout = 0; layout < static_cast<int>(std::size(kLayouts)); ++layout) {
+        const std::string columns = kLayouts[layout].shown;
+        for (int overlay : {0, 1}) {
+            const std::string bars = overlay != 0 ? "overlay" : "classic";
+            for (int boxes : {1000, 5000}) {
+                const double goal = boxes == 5000 ? 2.0 : 0;
+                const std::string n = std::to_string(boxes);
+                for (const auto& run : kRuns) {
+                    ratios.push_back(
+                        {std::string(run.shown) + ", " + n + " / 60, " + columns + ", " + bars,
+                         Run(run.name, layout, boxes, overlay), Run(run.name, layout, 60, overlay),
+                         goal, true});
+                }
+            }
         }
-    }
-    for (int boxes : {1000, 5000}) {
-        ratios.push_back(
-            {"paints while the bar fades, " + std::to_string(boxes) + " / 60 boxes (time)",
-             "BM_PaintsWhileTheBarFades/boxes:" + std::to_string(boxes) +
-                 "/iterations:4/manual_time",
-             "BM_PaintsWhileTheBarFades/boxes:60/iterations:4/manual_time", boxes == 5000 ? 2.0 : 0,
-             true});
+        for (int boxes : {1000, 5000}) {
+            ratios.push_back(
+                {"paints while the bar fades, " + std::to_string(boxes) + " / 60, " + columns,
+                 FadeRun(layout, boxes), FadeRun(layout, 60), boxes == 5000 ? 2.0 : 0, true});
+        }
     }
     return ratios;
 }
@@ -304,12 +375,8 @@ std::vector<vpx::bench::Ratio> Ratios() {
 // one below it as well, placed and linked as the editor's tools do, saved as a document. No self
 // loops: a paint records the kind of link it draws in the registry store whenever the kind
 // changes, and each of those synced writes would weigh more than the paint.
-void WriteDocument(int boxes) {
-    vpx::document::ResetAppState();
-    vpx::editor::ResetEditorState();
-    vpx::editor::ClearDiagramNodeList();
+void WriteRows(vpx::document::CStatewrightDoc& doc, int boxes) {
     vpx::document::CurrentAppName = "Bench";
-    vpx::document::CStatewrightDoc doc;
     vpx::app::testing::QuietWindow window;
     vpx::editor::DiagramEditor editor(doc, window);
     vpx::editor::EditorState& state = vpx::editor::Editor();
@@ -324,7 +391,6 @@ void WriteDocument(int boxes) {
         }
     };
     std::vector<vpx::document::CStatewrightCntrItem*> placed;
-    int links = 0;
     for (int i = 0; i < boxes; ++i) {
         const std::int32_t x = 40 + (i % kColumns) * 180;
         const std::int32_t y = 40 + (i / kColumns) * 140;
@@ -340,27 +406,44 @@ void WriteDocument(int boxes) {
     for (int i = 0; i < boxes; ++i) {
         if (i + 1 < boxes) {
             link(placed[static_cast<std::size_t>(i)], placed[static_cast<std::size_t>(i + 1)]);
-            ++links;
         }
         if (i % kDownLinkEvery == 0 && i + kColumns < boxes) {
             link(placed[static_cast<std::size_t>(i)],
                  placed[static_cast<std::size_t>(i + kColumns)]);
-            ++links;
         }
     }
-    doc.WriteFile(DocumentPath(boxes));
     editor.ReleaseDiagramModel();
-    std::printf("%d boxes, %d links\n", boxes, links);
+}
+
+void WriteDocument(int layout, int boxes) {
+    vpx::document::ResetAppState();
+    vpx::editor::ResetEditorState();
+    vpx::editor::ClearDiagramNodeList();
+    vpx::document::CStatewrightDoc doc;
+    if (layout == 0) {
+        WriteRows(doc, boxes);
+    } else {
+        vpx::editor::NullEditorWindow window;
+        vpx::bench::BuildMessageAndQueryGrid(doc, boxes, window);
+    }
+    doc.WriteFile(DocumentPath(layout, boxes));
+    std::size_t links = 0;
+    for (const auto& item : doc.Items()) {
+        links += item->IsLink() ? 1 : 0;
+    }
+    std::printf("%s: %d boxes, %zu links\n", kLayouts[layout].shown, boxes, links);
 }
 
 bool SetUp() {
-    g_folder = vpx::bench::RegisterControlsInNewFolder("/tmp/vpx-bench-scroll-XXXXXX",
-                                                       {MESSAGE_BOX_MODULE, LINK_MODULE});
+    g_folder = vpx::bench::RegisterControlsInNewFolder(
+        "/tmp/vpx-bench-scroll-XXXXXX", {MESSAGE_BOX_MODULE, LINK_MODULE, QUERY_BOX_MODULE});
     if (g_folder.empty()) {
         return false;
     }
-    for (int boxes : kSizes) {
-        WriteDocument(boxes);
+    for (int layout = 0; layout < static_cast<int>(std::size(kLayouts)); ++layout) {
+        for (int boxes : kSizes) {
+            WriteDocument(layout, boxes);
+        }
     }
     return true;
 }

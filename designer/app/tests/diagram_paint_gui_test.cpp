@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "diagram_paint.h"
@@ -69,8 +68,8 @@ class DiagramPaint : public registry::testing::RegistryFolderTest {
     }
 
     std::string ArrowType() const {
-        auto value = registry::ReadValue(registry::Hive::LocalMachine, config::DesignerKey,
-                                         "ArrowType");
+        auto value =
+            registry::ReadValue(registry::Hive::LocalMachine, config::DesignerKey, "ArrowType");
         if (!value.found() || value->type != registry::REG_EXPAND_SZ) {
             return "<none>";
         }
@@ -209,9 +208,10 @@ class PaintedParts : public DiagramPaint {
         // What a window knows to have changed since the last paint.
         DiagramChange change = DiagramChange::Any;
         LinkPoint moved{};
-        std::optional<wxRect> clip;     // the device context's clipping region
-        std::optional<wxRect> area;     // handed on as a window's update region
-        wxFont font;                    // the device context's, when given
+        std::vector<const CStatewrightCntrItem*> changed;
+        std::optional<wxRect> clip;  // the device context's clipping region
+        std::optional<wxRect> area;  // handed on as a window's update region
+        wxFont font;                 // the device context's, when given
     };
 
     // The diagram with its selection, painted as the view paints it into a white bitmap of
@@ -235,6 +235,7 @@ class PaintedParts : public DiagramPaint {
             options.index = paint.index;
             options.change = paint.change;
             options.moved = paint.moved;
+            options.changed = paint.changed;
             if (paint.area) {
                 const wxRect& r = *paint.area;
                 options.area = LinkRect{r.x, r.y, r.x + r.width, r.y + r.height};
@@ -247,6 +248,16 @@ class PaintedParts : public DiagramPaint {
 
     // Where two pictures of one size first differ, with both colours there; "" when they do
     // not.
+    // The paint of a window that keeps what its paints found: with what the diagram's window
+    // was told of the change since its last paint.
+    static wxImage PaintedAsTold(DrawnDiagram& d, PaintWay& window) {
+        PaintChange change = d.window().TakeChange();
+        window.change = change.change;
+        window.moved = change.moved;
+        window.changed = std::move(change.items);
+        return Painted(d, window);
+    }
+
     static std::string FirstDifference(const wxImage& a, const wxImage& b) {
         const std::size_t size = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3;
         const auto [at, other] = std::mismatch(a.GetData(), a.GetData() + size, b.GetData());
@@ -347,27 +358,78 @@ TEST_F(PaintedParts, EachTilePaintedAloneShowsWhatTheWholePaintShowsThere) {
     editor::Editor().currentTool = editor::ToolMessageBox;
 }
 
-// After each change, a repaint that reuses what the earlier paints laid out and found shows
-// what the first paint of the same diagram, changed alike, shows.
+// After each change, a repaint that reuses what the earlier paints laid out and found, with
+// what the window was told of the change, shows what the first paint of the same diagram,
+// changed alike, shows.
 TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
     using editor::ScrollAxis;
     using editor::ScrollCode;
+    // The box dragged by (dx, dy) and grown by `grow`, with the selection tool.
     const auto drag = [](DrawnDiagram& d, int box, int dx, int dy, int grow) {
         CStatewrightCntrItem* item = d.box(box);
-        d.editor().OnToolCommand(editor::CmdSelectionTool);
         const ole::Rect r = item->m_rect;
         ASSERT_EQ(d.editor().OnLButtonDown({r.left + 10, r.top + 20}), item);
         d.editor().FinishBoxDrag(
             *item, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + grow});
-        d.editor().OnToolCommand(editor::CmdDrawMessageBox);
     };
+    // A press at `from`, and a release at `to` after a move there, with the tool chosen.
+    const auto click = [](DrawnDiagram& d, LinkPoint from, LinkPoint to) {
+        d.editor().OnLButtonDown(from);
+        d.editor().OnMouseMove(to);
+        d.editor().OnLButtonUp(to);
+    };
+    const auto middle = [](const CStatewrightCntrItem* item) {
+        return LinkPoint{(item->m_rect.left + item->m_rect.right) / 2,
+                         (item->m_rect.top + item->m_rect.bottom) / 2};
+    };
+    const LinkPoint nothing{1200, 700};  // beside every item
     struct Change {
         const char* label;
+        int tool;  // chosen before the first paints, as it repaints the whole window
         std::function<void(DrawnDiagram&)> apply;
         bool biggerFont = false;
     };
+    const int selecting = editor::CmdSelectionTool;
     const Change changes[] = {
-        {"three lines down, two right",
+        {"a click on nothing", selecting,
+         [&](DrawnDiagram& d) {
+             ASSERT_EQ(d.editor().HitTestItems(nothing, false), nullptr);
+             click(d, nothing, nothing);
+         }},
+        {"a click on a link", selecting,
+         [&](DrawnDiagram& d) {
+             const auto& segments = d.link(1)->m_pSegmentList->Segments();
+             const LinkSegment& s = *segments[segments.size() / 2];
+             const LinkPoint on{(s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2};
+             const CStatewrightCntrItem* hit = d.editor().HitTestItems(on, false);
+             ASSERT_TRUE(hit != nullptr && hit->IsLink()) << "no link there";
+             click(d, on, on);
+         }},
+        {"a box placed with a click over a link", editor::CmdDrawMessageBox,
+         [&](DrawnDiagram& d) {
+             click(d, {330, 150}, {330, 150});
+         }},
+        {"a box placed with a drag", editor::CmdDrawMessageBox,
+         [&](DrawnDiagram& d) {
+             click(d, {1100, 560}, {1180, 690});
+         }},
+        {"a link drawn across the others", editor::CmdLinkStates,
+         [&](DrawnDiagram& d) { click(d, middle(d.box(2)), middle(d.box(kBoxes - 3))); }},
+        {"a self loop drawn", editor::CmdSelfTransition,
+         [&](DrawnDiagram& d) { click(d, middle(d.box(9)), middle(d.box(9))); }},
+        {"a link refused", editor::CmdLinkStates,
+         [&](DrawnDiagram& d) { click(d, middle(d.box(3)), nothing); }},
+        {"two boxes moved one after the other", selecting,
+         [&](DrawnDiagram& d) {
+             drag(d, 8, 37, 71, 0);
+             drag(d, 14, -50, 20, 0);
+         }},
+        {"a thumb drag, then a box moved", selecting,
+         [&](DrawnDiagram& d) {
+             d.editor().OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 2300);
+             drag(d, 8, 37, 71, 0);
+         }},
+        {"three lines down, two right", 0,
          [](DrawnDiagram& d) {
              for (int i = 0; i < 3; ++i) {
                  d.editor().OnScroll(ScrollAxis::Vertical, ScrollCode::LineDown);
@@ -375,29 +437,29 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
              d.editor().OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
              d.editor().OnScroll(ScrollAxis::Horizontal, ScrollCode::LineDown);
          }},
-        {"a page down",
+        {"a page down", 0,
          [](DrawnDiagram& d) { d.editor().OnScroll(ScrollAxis::Vertical, ScrollCode::PageDown); }},
-        {"a thumb drag across",
+        {"a thumb drag across", 0,
          [](DrawnDiagram& d) {
              d.editor().OnScroll(ScrollAxis::Horizontal, ScrollCode::ThumbTrack, 7300);
          }},
-        {"a box moved under the links", [&](DrawnDiagram& d) { drag(d, 8, 37, 71, 0); }},
-        {"a box stretched", [&](DrawnDiagram& d) { drag(d, 9, 0, 0, 60); }},
-        {"a move undone",
+        {"a box moved under the links", selecting, [&](DrawnDiagram& d) { drag(d, 8, 37, 71, 0); }},
+        {"a box stretched", selecting, [&](DrawnDiagram& d) { drag(d, 9, 0, 0, 60); }},
+        {"a move undone", selecting,
          [&](DrawnDiagram& d) {
              drag(d, 8, 37, 71, 0);
              d.editor().UndoLastAction();
          }},
-        {"a label changed",
+        {"a label changed", 0,
          [](DrawnDiagram& d) {
              Say(d.editor(), *d.box(3), "UpdateLabel", "Another label much too wide to fit");
          }},
-        {"a link deleted",
+        {"a link deleted", 0,
          [](DrawnDiagram& d) {
              d.editor().m_pCurrentItem = d.link(kColumns - 1);
              d.editor().DeleteSelection();
          }},
-        {"a segment dragged",
+        {"a segment dragged", 0,
          [](DrawnDiagram& d) {
              CStatewrightCntrItem& link = *d.link(kColumns - 1);
              const auto& segments = link.m_pSegmentList->Segments();
@@ -405,33 +467,47 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
              const LinkSegment& s = *segments[middle];
              d.editor().DragLinkSegment(link, middle, s.IsHorizontal() ? s.y1 + 30 : s.x1 + 30);
          }},
-        {"the font", [](DrawnDiagram&) {}, true},
+        {"the font", 0, [](DrawnDiagram&) {}, true},
     };
     const wxFont bigger = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Scaled(1.5F);
     for (const Change& c : changes) {
         SCOPED_TRACE(c.label);
-        auto kept = Diagram();
-        ole::TextLayoutCache layouts;
-        Painted(*kept, PaintWay(&layouts));
-        Painted(*kept, PaintWay(&layouts));
-        c.apply(*kept);
-        auto fresh = Diagram();
-        c.apply(*fresh);
-        PaintWay paint(&layouts);
+        // The editor's state is the process's: each diagram is made and changed in turn.
+        const auto made = [&] {
+            auto d = Diagram();
+            if (c.tool != 0) {
+                d->editor().OnToolCommand(c.tool);
+            }
+            return d;
+        };
         PaintWay first;
         if (c.biggerFont) {
-            paint.font = first.font = bigger;
+            first.font = bigger;
         }
+        auto fresh = made();
+        c.apply(*fresh);
         const wxImage expected = Painted(*fresh, first);
-        EXPECT_EQ(FirstDifference(Painted(*kept, paint), expected), "");
+        const std::size_t items = fresh->doc().Items().size();
+        fresh.reset();
+        auto kept = made();
+        ole::TextLayoutCache layouts;
+        PaintIndex index;
+        PaintWay paint(&layouts);
+        paint.index = &index;
+        PaintedAsTold(*kept, paint);
+        PaintedAsTold(*kept, paint);
+        c.apply(*kept);
+        ASSERT_EQ(kept->doc().Items().size(), items);
+        paint.font = first.font;
+        EXPECT_EQ(FirstDifference(PaintedAsTold(*kept, paint), expected), "");
     }
 }
 
-// A line or page step, and the repaints after it as the window gets them from each kind of GTK
-// scroll bar: with classic bars the step's paint of the whole window; with overlay bars that
-// paint and then the toolkit's own repaints of the strips under the bars while they fade, and
-// of the thumb while the mouse is over it, which draw the unchanged diagram from what the
-// window kept. The picture is the first paint's of the same diagram stepped alike.
+// A line or page step or a thumb track, and the repaints after it as the window gets them from
+// each kind of GTK scroll bar: with classic bars the step's paint of the whole window; with
+// overlay bars that paint and then the toolkit's own repaints of the strips under the bars while
+// they fade, and of the thumb while the mouse is over it, which draw the unchanged diagram from
+// what the window kept. The picture is the first paint's of the same diagram stepped alike.
 TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) {
     using editor::ScrollAxis;
     using editor::ScrollCode;
@@ -449,10 +525,19 @@ TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) 
         ScrollAxis axis;
         ScrollCode code;
         bool overlay;
-    } steps[] = {{"line down, classic bars", ScrollAxis::Vertical, ScrollCode::LineDown, false},
-                 {"line down, overlay bars", ScrollAxis::Vertical, ScrollCode::LineDown, true},
-                 {"page right, classic bars", ScrollAxis::Horizontal, ScrollCode::PageDown, false},
-                 {"page right, overlay bars", ScrollAxis::Horizontal, ScrollCode::PageDown, true}};
+        std::int32_t track = 0;  // a thumb track: how far the thumb is dragged each time
+    } steps[] = {
+        {"line down, classic bars", ScrollAxis::Vertical, ScrollCode::LineDown, false},
+        {"line down, overlay bars", ScrollAxis::Vertical, ScrollCode::LineDown, true},
+        {"page right, classic bars", ScrollAxis::Horizontal, ScrollCode::PageDown, false},
+        {"page right, overlay bars", ScrollAxis::Horizontal, ScrollCode::PageDown, true},
+        {"thumb down, classic bars", ScrollAxis::Vertical, ScrollCode::ThumbTrack, false, 2730},
+        {"thumb right, overlay bars", ScrollAxis::Horizontal, ScrollCode::ThumbTrack, true, 1270}};
+    const auto scroll = [](DrawnDiagram& d, const auto& step) {
+        const std::int32_t at =
+            step.axis == ScrollAxis::Vertical ? d.editor().m_nScrollPosV : d.editor().m_nScrollPosH;
+        d.editor().OnScroll(step.axis, step.code, at + step.track);
+    };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.label);
         auto kept = Diagram();
@@ -463,10 +548,13 @@ TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) 
         wxImage shown = Painted(*kept, window);
         for (int i = 0; i < 3; ++i) {
             static_cast<void>(kept->window().TakeChange());
-            kept->editor().OnScroll(step.axis, step.code);
+            scroll(*kept, step);
             // The step asked for its repaint as a move of the whole diagram alike.
-            std::tie(window.change, window.moved) = kept->window().TakeChange();
-            EXPECT_EQ(window.change, DiagramChange::Moved);
+            const PaintChange change = kept->window().TakeChange();
+            EXPECT_EQ(change.change, DiagramChange::Moved);
+            EXPECT_TRUE(change.items.empty());
+            window.change = change.change;
+            window.moved = change.moved;
             shown = Painted(*kept, window);
             if (!step.overlay) {
                 continue;
@@ -482,7 +570,7 @@ TEST_F(PaintedParts, ARepaintUnderEachKindOfScrollBarShowsWhatAFirstPaintShows) 
         }
         auto fresh = Diagram();
         for (int i = 0; i < 3; ++i) {
-            fresh->editor().OnScroll(step.axis, step.code);
+            scroll(*fresh, step);
         }
         EXPECT_EQ(FirstDifference(shown, Painted(*fresh, PaintWay())), "");
         EXPECT_GE(CrossingPoints(*kept), 4) << "hops are drawn in the strips too";

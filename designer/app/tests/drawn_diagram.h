@@ -1,11 +1,11 @@
 // A diagram drawn with the editor's own tools over the real Message Box and link controls, for
-// the paint tests and the paint benchmark: Message Boxes on a grid, each linked to the next, and
-// self loops where asked. The controls must be registered in the current registry folder.
+// the paint tests and the paint benchmark: Message Boxes (or Message and Query Boxes in turn) on
+// a grid, each linked to the next, and self loops where asked. The controls must be registered
+// in the current registry folder.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "diagram_paint.h"
@@ -27,8 +27,10 @@ class QuietWindow : public editor::NullEditorWindow {
     void Invalidate() override { changes_.Any(); }
     void FullRedraw() override { changes_.Any(); }
     void DiagramMoved(std::int32_t dx, std::int32_t dy) override { changes_.Moved(dx, dy); }
-    // The change since the last call, and with Moved how far; a paint takes it so.
-    std::pair<DiagramChange, LinkPoint> TakeChange() { return changes_.Take(); }
+    void ItemChanged(document::CStatewrightCntrItem& item) override { changes_.Changed(item); }
+    void InvalidateSelection() override {}  // the selection is drawn over the items
+    // The change since the last call; a paint takes it so.
+    PaintChange TakeChange() { return changes_.Take(); }
 
   private:
     DiagramChanges changes_;
@@ -52,11 +54,11 @@ struct DiagramPart {
 class DrawnDiagram {
   public:
     // `boxes` Message Boxes in rows of `columns`, box i linked to box i + 1 and the last one to
-    // the first; with selfLoopEvery n > 0, every n-th box gets a self loop after its link. With
-    // `part`, only its boxes and links are drawn (a link only when both its boxes are), each
-    // where it stands in the whole diagram.
+    // the first; with selfLoopEvery n > 0, every n-th box gets a self loop after its link; with
+    // queryBoxes, every odd box is a Query Box. With `part`, only its boxes and links are drawn
+    // (a link only when both its boxes are), each where it stands in the whole diagram.
     explicit DrawnDiagram(int boxes, int selfLoopEvery = 0, const DiagramPart& part = {},
-                          int columns = 40)
+                          int columns = 40, bool queryBoxes = false)
         : columns_(columns) {
         document::ResetAppState();
         editor::ResetEditorState();
@@ -75,7 +77,8 @@ class DrawnDiagram {
                 continue;
             }
             const LinkPoint at = Corner(i);
-            editor_->OnToolCommand(editor::CmdDrawMessageBox);
+            editor_->OnToolCommand(queryBoxes && i % 2 == 1 ? editor::CmdDrawQueryBox
+                                                            : editor::CmdDrawMessageBox);
             editor_->OnLButtonDown(at);
             editor_->OnLButtonUp({at.x + 100, at.y + 60});
             boxes_[static_cast<std::size_t>(i)] = doc_->Items().back().get();

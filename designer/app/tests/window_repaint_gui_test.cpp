@@ -1,8 +1,10 @@
 // The diagram's own window, driven in this process under the test run's X display: after each
-// thing a user does (scroll steps, presses that select, a drag, the toolkit's own repaints of a
-// strip), the window shows what a repaint of everything shows. Those repaints draw from what
-// the window kept of its last paint (the items' extents, moved by the steps, and the crossings),
-// so a fault in what the window keeps shows as a difference here.
+// thing a user does (scroll steps and thumb tracks, clicks that select, releases that place a
+// box or draw a link, drags of a box and of a segment, the toolkit's own repaints of a strip),
+// the window shows what a repaint of everything shows. Those repaints draw from what the window
+// kept of its last paint (the items' extents, moved by the steps, found again for the items
+// changed, and the crossings), so a fault in what the window keeps, or in what it is told of a
+// change, shows as a difference here.
 #include <dlfcn.h>
 #include <unistd.h>
 #include <wx/image.h>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawn_diagram.h"
 #include "open_designer.h"
@@ -41,8 +44,7 @@ std::string XWindowOf(wxWindow& window) {
     using WindowXid = unsigned long (*)(void*);
     static auto widgetWindow =
         reinterpret_cast<WidgetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static auto xid =
-        reinterpret_cast<WindowXid>(::dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static auto xid = reinterpret_cast<WindowXid>(::dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     if (widgetWindow == nullptr || xid == nullptr) {
         return {};
     }
@@ -76,11 +78,13 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         if (!started_) {
             GTEST_SKIP() << "no X display (scripts/test starts one)";
         }
-        ASSERT_EQ(ole::RegisterServer(MESSAGE_BOX_MODULE), ole::HrOk);
-        ASSERT_EQ(ole::RegisterServer(LINK_MODULE), ole::HrOk);
+        for (const char* module : {MESSAGE_BOX_MODULE, LINK_MODULE, QUERY_BOX_MODULE}) {
+            ASSERT_EQ(ole::RegisterServer(module), ole::HrOk) << module;
+        }
         const std::string path = (files_.path() / "window.sdg").string();
         {
-            testing::DrawnDiagram drawn(kBoxes, 5, {}, kColumns);
+            // Message and Query Boxes in turn.
+            testing::DrawnDiagram drawn(kBoxes, 5, {}, kColumns, true);
             // The link back to the first box, moved right, crosses the links along the rows.
             CStatewrightCntrItem& back = *drawn.link(kBoxes - 1);
             const std::size_t last = back.m_pSegmentList->Size() - 1;
@@ -118,9 +122,12 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         return wxImage(png.string(), wxBITMAP_TYPE_PNG);
     }
 
-    // The scroll bar's event, as the window gets it from the bar.
-    void Scroll(wxEventType type, int orientation) {
-        wxScrollWinEvent event(type, 0, orientation);
+    // The scroll bar's event, as the window gets it from the bar; a thumb track takes the bar
+    // `by` units from where it stands.
+    void Scroll(wxEventType type, int orientation, int by = 0) {
+        const editor::DiagramEditor& diagram = *designer_->view().diagram();
+        const int at = orientation == wxVERTICAL ? diagram.m_nScrollPosV : diagram.m_nScrollPosH;
+        wxScrollWinEvent event(type, at + by, orientation);
         event.SetEventObject(&canvas());
         canvas().GetEventHandler()->ProcessEvent(event);
     }
@@ -134,10 +141,12 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         canvas().GetEventHandler()->ProcessEvent(event);
     }
 
-    // A point of the window and the item shown there (null: none).
+    // A point of the window and the item shown there (null: none); with `anything`, whatever
+    // is shown there (where a drag drops).
     struct Target {
         LinkPoint at;
         const CStatewrightCntrItem* item;
+        bool anything = false;
     };
 
     // Whether the window shows the target's item at its point: inside the view, and the item
@@ -148,7 +157,8 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) {
             return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is out of view";
         }
-        if (designer_->view().diagram()->HitTestItems(p, false) != target.item) {
+        if (!target.anything &&
+            designer_->view().diagram()->HitTestItems(p, false) != target.item) {
             return ::testing::AssertionFailure()
                    << "(" << p.x << ", " << p.y << ") shows another item than the one meant";
         }
@@ -160,6 +170,57 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         ASSERT_TRUE(InView(target));
         Mouse(wxEVT_LEFT_DOWN, target.at);
         Mouse(wxEVT_LEFT_UP, target.at);
+    }
+
+    // A press on `from` and a release on `to` after moves there, once the window is seen to
+    // show both; with `painted`, the window paints after the press and after each move.
+    void Drag(const Target& from, const Target& to, bool painted = false) {
+        ASSERT_TRUE(InView(from));
+        ASSERT_TRUE(InView(to));
+        Mouse(wxEVT_LEFT_DOWN, from.at);
+        for (int step = 1; step <= 4; ++step) {
+            if (painted) {
+                Settle();
+            }
+            Mouse(wxEVT_MOTION, {from.at.x + (to.at.x - from.at.x) * step / 4,
+                                 from.at.y + (to.at.y - from.at.y) * step / 4});
+        }
+        if (painted) {
+            Settle();
+        }
+        Mouse(wxEVT_LEFT_UP, to.at);
+    }
+
+    void Tool(int command) { designer_->view().diagram()->OnToolCommand(command); }
+
+    std::size_t Items() const { return designer_->doc().Items().size(); }
+    const CStatewrightCntrItem& LastItem() const { return *designer_->doc().Items().back(); }
+
+    static std::vector<LinkPoint> PathOf(const CStatewrightCntrItem& link) {
+        std::vector<LinkPoint> points;
+        for (const auto& s : link.m_pSegmentList->Segments()) {
+            points.push_back(s->First());
+            points.push_back(s->Second());
+        }
+        return points;
+    }
+
+    // A point beside box n, halfway to the next box of its row, where no item is.
+    Target BesideBox(int n) {
+        const ole::Rect r = designer_->Box(n)->m_rect;
+        return {{r.right + 40, (r.top + r.bottom) / 2}, nullptr};
+    }
+
+    // The handle of the middle segment of the current link, and the link.
+    Target MiddleSegmentHandle() {
+        const CStatewrightCntrItem* link = designer_->view().diagram()->m_pCurrentItem;
+        if (link == nullptr || !link->IsLink()) {
+            return {{-1, -1}, nullptr};
+        }
+        const auto& segments = link->m_pSegmentList->Segments();
+        const ole::Rect r =
+            editor::DiagramEditor::SegmentHandleRect(*segments[segments.size() / 2]);
+        return {{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, link};
     }
 
     Target MiddleOfBox(int n) {
@@ -231,7 +292,10 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
              ASSERT_TRUE(link.item != nullptr && link.item->IsLink()) << "no link there";
              Press(link);
          }},
-        {"press-on-nothing", [&] { Press({{5, 5}, nullptr}); }},
+        {"press-on-nothing",
+         [&] {
+             Press({{5, 5}, nullptr});
+         }},
         {"box-dragged",
          [&] {
              const Target box = MiddleOfBox(9);
@@ -254,6 +318,98 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
              }
          }},
         {"line-up", [&] { Scroll(wxEVT_SCROLLWIN_LINEUP, wxVERTICAL); }},
+        {"thumb-down", [&] { Scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 2730); }},
+        {"thumb-right-and-back-up",
+         [&] {
+             Scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 1270);
+             Scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, -1000);
+         }},
+        {"thumb-dragged-in-steps-each-painted",
+         [&] {
+             for (int i = 0; i < 4; ++i) {
+                 Scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 730);
+                 canvas().Update();
+             }
+         }},
+        {"click-on-nothing-painted-between",
+         [&] {
+             const Target nothing = BesideBox(14);
+             ASSERT_TRUE(InView(nothing));
+             Mouse(wxEVT_LEFT_DOWN, nothing.at);
+             Settle();
+             Mouse(wxEVT_LEFT_UP, nothing.at);
+         }},
+        {"click-on-a-link-painted-between",
+         [&] {
+             const Target link = OnLinkFrom(20);
+             ASSERT_TRUE(link.item != nullptr && link.item->IsLink()) << "no link there";
+             ASSERT_TRUE(InView(link));
+             Mouse(wxEVT_LEFT_DOWN, link.at);
+             Settle();
+             Mouse(wxEVT_LEFT_UP, link.at);
+         }},
+        {"segment-dragged",
+         [&] {
+             const Target handle = MiddleSegmentHandle();
+             ASSERT_NE(handle.item, nullptr) << "the link is selected";
+             ASSERT_TRUE(InView({handle.at, handle.item}));
+             const std::vector<LinkPoint> before = PathOf(*handle.item);
+             Drag(handle, {{handle.at.x, handle.at.y + 24}, nullptr, true}, true);
+             EXPECT_NE(PathOf(*handle.item), before) << "the segment moved";
+         }},
+        {"message-box-tool", [&] { Tool(editor::CmdDrawMessageBox); }},
+        {"box-placed-with-a-click",
+         [&] {
+             const std::size_t before = Items();
+             Press(BesideBox(15));
+             ASSERT_EQ(Items(), before + 1);
+             EXPECT_EQ(LastItem().Kind(), document::ItemKind::MessageBox);
+         }},
+        {"query-box-tool", [&] { Tool(editor::CmdDrawQueryBox); }},
+        {"query-box-placed-by-a-drag",
+         [&] {
+             const std::size_t before = Items();
+             const Target from = BesideBox(20);
+             Drag(from, {{from.at.x + 60, from.at.y + 70}, nullptr, true}, true);
+             ASSERT_EQ(Items(), before + 1);
+             EXPECT_EQ(LastItem().Kind(), document::ItemKind::QueryBox);
+         }},
+        {"link-tool", [&] { Tool(editor::CmdLinkStates); }},
+        {"link-drawn-across-the-others",
+         [&] {
+             const std::size_t before = Items();
+             Drag(MiddleOfBox(19), MiddleOfBox(27), true);
+             ASSERT_EQ(Items(), before + 1);
+             EXPECT_TRUE(LastItem().IsLink());
+         }},
+        {"link-refused-off-the-boxes",
+         [&] {
+             Tool(editor::CmdLinkStates);
+             Settle();
+             const std::size_t before = Items();
+             Drag(MiddleOfBox(21), BesideBox(26));
+             EXPECT_EQ(Items(), before);
+         }},
+        {"box-dragged-with-its-links",
+         [&] {
+             const Target box = MiddleOfBox(26);
+             const ole::Rect before = box.item->m_rect;
+             // Up past the links along the row above, which its links now cross.
+             Drag(box, {{box.at.x - 30, box.at.y - 100}, nullptr, true}, true);
+             EXPECT_EQ(box.item->m_rect.left, before.left - 30);
+         }},
+        {"box-dragged-back-where-it-was",
+         [&] {
+             const Target box = MiddleOfBox(16);
+             const ole::Rect before = box.item->m_rect;
+             ASSERT_TRUE(InView(box));
+             Mouse(wxEVT_LEFT_DOWN, box.at);
+             Mouse(wxEVT_MOTION, {box.at.x + 20, box.at.y});
+             Settle();
+             Mouse(wxEVT_MOTION, box.at);
+             Mouse(wxEVT_LEFT_UP, box.at);
+             EXPECT_EQ(box.item->m_rect, before);
+         }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.label);

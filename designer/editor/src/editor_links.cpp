@@ -19,17 +19,17 @@
 
 namespace vpx::editor {
 
-void DiagramEditor::FinishLink(LinkPoint) {
-    window_->Invalidate();
+CStatewrightCntrItem* DiagramEditor::FinishLink(LinkPoint) {
+    // The release repaints the window: with the link made, or without the rubber band.
     const EditorState& state = Editor();
     m_pLinkStartBox = HitTestItems(state.mouseDownPoint);
     m_pLinkEndBox = HitTestItems(state.mouseUpPoint);
     if (m_pLinkStartBox == nullptr || m_pLinkEndBox == nullptr || m_pLinkStartBox->IsLink() ||
         m_pLinkEndBox->IsLink()) {
-        return;
+        return nullptr;
     }
     if (state.selfLoopMode == 0 && m_pLinkStartBox == m_pLinkEndBox) {
-        return;
+        return nullptr;
     }
     if (m_pLinkStartBox->m_bHasLeavingLink != 0) {
         const CStatewrightCntrItem* twin =
@@ -37,10 +37,10 @@ void DiagramEditor::FinishLink(LinkPoint) {
         if (std::ranges::find(m_pLinkStartBox->m_successorBoxes, twin) !=
             m_pLinkStartBox->m_successorBoxes.end()) {
             ui::ShowMessage(TransitionExistsMessage, StatewrightCaption);
-            return;
+            return nullptr;
         }
     }
-    CreateArrowLink(state.mouseUpPoint);
+    return CreateArrowLink(state.mouseUpPoint);
 }
 
 void DiagramEditor::WireLink(CStatewrightCntrItem& link, CStatewrightCntrItem& start,
@@ -166,7 +166,7 @@ void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t inde
     const links::SegmentDragResult result = links::DragLinkSegmentPath(routed, index, coordinate);
     if (result.refused || result.unchanged) {
         // Nothing changed: an entry would only push a real one out of the history.
-        window_->Invalidate();
+        window_->InvalidateSelection();
         return;
     }
     m_pUndoStore->AddDraggedRoute(std::move(before));
@@ -181,7 +181,7 @@ void DiagramEditor::DragLinkSegment(CStatewrightCntrItem& link, std::size_t inde
     SetupTracker(link, nullptr);
     UpdateConnectorList(link);
     document_->SetModifiedFlag();
-    window_->Invalidate();
+    window_->ItemChanged(link);
 }
 
 std::vector<LinkPoint> DiagramEditor::NewLinkBand(LinkPoint mouse) {
@@ -303,8 +303,8 @@ namespace {
 // reads the value sees the same either way.
 void WriteArrowType(const std::uint8_t* data, std::uint32_t size) {
     registry::Value stored;
-    const registry::Status read = registry::ReadValue(
-        registry::Hive::LocalMachine, config::DesignerKey, ArrowTypeValue, &stored);
+    const registry::Status read = registry::ReadValue(registry::Hive::LocalMachine,
+                                                      config::DesignerKey, ArrowTypeValue, &stored);
     if (read == registry::Status::Ok && stored.type == registry::REG_EXPAND_SZ &&
         std::equal(stored.data.begin(), stored.data.end(), data, data + size)) {
         return;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "vpx/editor/diagram_editor.h"
 #include "vpx/document/app_state.h"
+#include "vpx/editor/diagram_editor.h"
 
 namespace vpx::editor {
 
@@ -96,7 +96,7 @@ void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& dr
                       dragged.Height() == m_rectTrackStart.Height();
     const ole::Rect newRect = KeptWithinBoxLimit(dragged, move);
     if (newRect == m_rectTrackStart) {
-        window_->Invalidate();
+        window_->InvalidateSelection();
         return;
     }
     UndoRecord record;
@@ -108,13 +108,18 @@ void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& dr
     record.point = Editor().mouseDownPoint;
     record.oldRect = m_rectTrackStart;
     AppendUndoRecord(record);
-    window_->Invalidate();
     box.m_rect = newRect;
     window_->MoveItemTip(box);
     SnapshotMovedBox();
     RerouteLinksOfBox(box);
     document_->SetModifiedFlag();
-    window_->Invalidate();
+    // The box, its self loops and its links moved; nothing else did.
+    window_->ItemChanged(box);
+    for (const auto* links : {&box.m_leavingLinks, &box.m_enteringLinks}) {
+        for (CStatewrightCntrItem* link : *links) {
+            window_->ItemChanged(*link);
+        }
+    }
 }
 
 std::optional<LinkRect> DiagramEditor::OnMouseMove(LinkPoint p) {
@@ -149,18 +154,19 @@ void DiagramEditor::OnLButtonUp(LinkPoint p) {
     state.mouseButtonPressed = 0;
     m_bDrawing = 0;
     m_bRubberBandDrawn = 0;
+    CStatewrightCntrItem* made = nullptr;
     switch (state.currentTool) {
         case ToolMessageBox:
-            PlaceMessageBox();
+            made = PlaceMessageBox();
             document_->SetModifiedFlag();
             break;
         case ToolLink:
             StopAutoScroll();
-            FinishLink(p);
+            made = FinishLink(p);
             document_->SetModifiedFlag();
             break;
         case ToolQueryBox:
-            PlaceQueryBox();
+            made = PlaceQueryBox();
             document_->SetModifiedFlag();
             break;
         default:
@@ -168,7 +174,12 @@ void DiagramEditor::OnLButtonUp(LinkPoint p) {
     }
     state.currentTool = ToolSelection;
     window_->PressToolButton(CmdSelectionTool);
-    window_->Invalidate();
+    // The item made is all that the release changed of the diagram; the rest is drawn over the
+    // items (the rubber band gone, the selection).
+    if (made != nullptr) {
+        window_->ItemChanged(*made);
+    }
+    window_->InvalidateSelection();
 }
 
 void DiagramEditor::SetBoxRect(CStatewrightCntrItem& item, const LinkRect& dragged) {
@@ -218,7 +229,8 @@ CStatewrightCntrItem* DiagramEditor::PlaceBox(CStatewrightCntrItem* item) {
 
 void DiagramEditor::ActivateForEditing(CStatewrightCntrItem& item) {
     if (item.Kind() == document::ItemKind::QueryBox) {
-        std::array<ole::Variant, 1> args{ole::Variant::Bool(document::CurrentAppAnonymousMode != 0)};
+        std::array<ole::Variant, 1> args{
+            ole::Variant::Bool(document::CurrentAppAnonymousMode != 0)};
         Call(item, "SetAnonymousMode", args);
     }
     window_->ActivateItem(item, nullptr);

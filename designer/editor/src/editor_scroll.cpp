@@ -106,28 +106,23 @@ void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trac
             const std::int32_t lines = (std::abs(delta) + ScrollLine - 1) / ScrollLine;
             delta = delta < 0 ? -lines * ScrollLine : lines * ScrollLine;
             next = std::max(0, position + delta);
-            const std::int32_t moved = (next - position) / ScrollLine * PixelsPerLine;
-            MoveDiagram(vertical ? 0 : -moved, vertical ? -moved : 0, false, false);
+            shift = -((next - position) / ScrollLine * PixelsPerLine);
             break;
         }
         default:
             return;
     }
-    if (code != ScrollCode::ThumbTrack) {
-        if (next == position) {
-            return;
-        }
-        MoveDiagram(vertical ? 0 : shift, vertical ? shift : 0, true, true);
+    if (code != ScrollCode::ThumbTrack && next == position) {
+        return;
     }
+    // The crossing points move with the paths, as a look for them again would find them: the
+    // window may draw the moved diagram from what its last paint kept.
+    MoveDiagram(vertical ? 0 : shift, vertical ? shift : 0, true, true);
     position = next;
     if (m_bUndoRunning == 0) {
         window_->SetScrollBar(axis, position);
-        // A line or page step has invalidated the window as moved, which is all it changed.
-        if (code == ScrollCode::ThumbTrack) {
-            window_->FullRedraw();
-        } else {
-            window_->UpdateNow();
-        }
+        // The move has invalidated the window as moved, which is all that the scroll changed.
+        window_->UpdateNow();
     }
 }
 

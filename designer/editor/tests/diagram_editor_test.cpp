@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <set>
 
 #include "editor_fixture.h"
 #include "vpx/document/app_state.h"
@@ -96,6 +98,107 @@ TEST_F(DiagramView, ADragThatEndsWhereItStartedIsNoMove) {
     ASSERT_EQ(editor->OnLButtonDown({150, 130}), a);
     editor->FinishBoxDrag(*a, a->m_rect);
     EXPECT_EQ(editor->UndoHistory().size(), records);
+}
+
+// A release, and the end of a drag, asks its window for a repaint of the items it changed or
+// made, each told by name, and otherwise of the selection drawn over the items: never for a
+// repaint of a diagram changed anyhow, which looks at every item.
+TEST_F(DiagramView, AReleaseAsksForTheRepaintOfWhatItChangedOnly) {
+    MessageBox({100, 100, 200, 160});
+    CStatewrightCntrItem* b = MessageBox({300, 250, 400, 310});
+    CStatewrightCntrItem* c = MessageBox({500, 100, 600, 160});
+    CStatewrightCntrItem* link = DrawLink({150, 130}, {350, 280});
+    CStatewrightCntrItem* loop = DrawLink({350, 280}, {350, 280}, true);
+    ASSERT_TRUE(link != nullptr && loop != nullptr);
+    const LinkSegment& middle = *link->m_pSegmentList->Segments()[1];
+    const LinkPoint onLink{(middle.x1 + middle.x2) / 2, middle.y1};
+    ASSERT_EQ(editor->HitTestItems(onLink, false), link);
+    const LinkPoint nothing{700, 500};
+    ASSERT_EQ(editor->HitTestItems(nothing, false), nullptr);
+    using Items = std::set<const CStatewrightCntrItem*>;
+    const auto click = [&](int tool, LinkPoint from, LinkPoint to) {
+        editor->OnToolCommand(tool);
+        window.Clear();
+        editor->OnLButtonDown(from);
+        editor->OnMouseMove(to);
+        editor->OnLButtonUp(to);
+    };
+    const auto made = [&] { return Items{doc->Items().back().get()}; };
+    const struct {
+        const char* label;
+        std::function<void()> act;
+        std::function<Items()> changed;
+    } cases[] = {
+        {"a click on nothing", [&] { click(CmdSelectionTool, nothing, nothing); }, {}},
+        {"a click on a link", [&] { click(CmdSelectionTool, onLink, onLink); }, {}},
+        {"a box placed",
+         [&] {
+             click(CmdDrawMessageBox, {300, 450}, {300, 450});
+         },
+         made},
+        {"a box placed by a drag",
+         [&] {
+             click(CmdDrawQueryBox, {700, 250}, {780, 340});
+         },
+         made},
+        {"a link made",
+         [&] {
+             click(CmdLinkStates, {550, 130}, {150, 130});
+         },
+         made},
+        {"a self loop made",
+         [&] {
+             click(CmdSelfTransition, {550, 130}, {550, 130});
+         },
+         made},
+        {"a link off the boxes",
+         [&] {
+             click(CmdLinkStates, {550, 130}, nothing);
+         },
+         {}},
+        {"a box moved with its link and self loop",
+         [&] {
+             editor->OnToolCommand(CmdSelectionTool);
+             ASSERT_EQ(editor->OnLButtonDown({350, 280}), b);
+             window.Clear();
+             editor->FinishBoxDrag(*b, {320, 220, 420, 280});
+         },
+         [&] {
+             return Items{b, link, loop};
+         }},
+        {"a box dragged back where it was",
+         [&] {
+             editor->OnToolCommand(CmdSelectionTool);
+             ASSERT_EQ(editor->OnLButtonDown({550, 130}), c);
+             window.Clear();
+             editor->FinishBoxDrag(*c, c->m_rect);
+         },
+         {}},
+        {"a segment dragged",
+         [&] {
+             window.Clear();
+             const LinkSegment& s = *link->m_pSegmentList->Segments()[1];
+             ASSERT_TRUE(s.IsHorizontal());
+             editor->DragLinkSegment(*link, 1, s.y1 + 30);
+         },
+         [&] { return Items{link}; }},
+        {"a segment dragged where it lies",
+         [&] {
+             window.Clear();
+             const LinkSegment& s = *link->m_pSegmentList->Segments()[1];
+             editor->DragLinkSegment(*link, 1, s.y1);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.act();
+        EXPECT_EQ(window.invalidated + window.redrawn, 0) << "a repaint of anything";
+        EXPECT_EQ(Items(window.changed.begin(), window.changed.end()),
+                  c.changed ? c.changed() : Items{});
+        EXPECT_GE(window.marked + static_cast<int>(window.changed.size()), 1)
+            << "a repaint all the same";
+    }
 }
 
 TEST_F(DiagramView, TheUndoHistoryKeepsTheNewestTenEntries) {

@@ -20,6 +20,14 @@ class RecordingWindow : public EditorWindow {
     void FullRedraw() override { ++redrawn; }
     void DiagramMoved(std::int32_t dx, std::int32_t dy) override { moves.push_back({dx, dy}); }
     void UpdateNow() override { ++updated; }
+    void InvalidateSelection() override { ++marked; }
+    void ItemChanged(document::CStatewrightCntrItem& item) override { changed.push_back(&item); }
+    // Forgets what was asked for so far.
+    void Clear() {
+        invalidated = redrawn = updated = marked = 0;
+        moves.clear();
+        changed.clear();
+    }
     LinkRect ClientRect() const override { return client; }
     void PressToolButton(int id) override { pressed.push_back(id); }
     void ShowInitialStateButton(bool enabled) override { initialStateButton = enabled; }
@@ -43,6 +51,8 @@ class RecordingWindow : public EditorWindow {
     int redrawn = 0;
     std::vector<LinkPoint> moves;  // each invalidation as a move of every item alike
     int updated = 0;
+    int marked = 0;  // invalidations of the selection alone
+    std::vector<const document::CStatewrightCntrItem*> changed;  // in the order told
     std::vector<int> pressed;
     bool initialStateButton = false;
     bool undoEnabled = false;
@@ -82,7 +92,8 @@ class EditorTest : public ::testing::Test {
     // A member's text answer; "" when the control has no such member.
     std::string Ask(document::CStatewrightCntrItem& item, const std::string& member);
     // Sets a field of a fake control, or a text of the Message Box through its setter member.
-    void Set(document::CStatewrightCntrItem& item, const std::string& name, const std::string& value);
+    void Set(document::CStatewrightCntrItem& item, const std::string& name,
+             const std::string& value);
     void Press(document::CStatewrightCntrItem& item, const std::string& member,
                const std::string& value);
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "vpx/ole/storage.h"
 #include "vpx/document/app_state.h"
+#include "vpx/ole/storage.h"
 
 namespace vpx::editor::testing {
 namespace {
@@ -49,10 +49,9 @@ TEST_F(Scrolling, LinesMoveTheItemsAndHomeMovesThemBack) {
     EXPECT_EQ(FirstPoint(), (LinkPoint{150, 160}));
 }
 
-// A line or page step moves every box but asks for the whole window once, however many boxes
-// there are, as a move of the whole diagram by the step, and has it painted at once; a step that
-// the bound stops moves nothing and asks for nothing. A thumb drag, which leaves the crossings
-// to be found again, asks for a repaint of a changed diagram.
+// A line or page step or a thumb track moves every box but asks for the whole window once,
+// however many boxes there are, as a move of the whole diagram by the step, and has it painted
+// at once; a step that the bound stops moves nothing and asks for nothing.
 TEST_F(Scrolling, AStepAsksForOneRepaintWhateverTheNumberOfBoxes) {
     for (int i = 0; i < 6; ++i) {
         MessageBox({500 + 120 * i, 100, 600 + 120 * i, 160});
@@ -61,27 +60,53 @@ TEST_F(Scrolling, AStepAsksForOneRepaintWhateverTheNumberOfBoxes) {
     const struct {
         ScrollAxis axis;
         ScrollCode code;
+        std::int32_t track;  // where a thumb track takes the bar
         std::vector<LinkPoint> moves;
         int updated;
-        int redrawn;
-    } steps[] = {{ScrollAxis::Vertical, ScrollCode::LineDown, {{0, -5}}, 1, 0},
-                 {ScrollAxis::Vertical, ScrollCode::PageDown, {{0, -25}}, 1, 0},
-                 {ScrollAxis::Horizontal, ScrollCode::LineDown, {{-5, 0}}, 1, 0},
-                 {ScrollAxis::Horizontal, ScrollCode::PageUp, {}, 0, 0},
-                 {ScrollAxis::Vertical, ScrollCode::ThumbTrack, {}, 0, 1}};
+    } steps[] = {{ScrollAxis::Vertical, ScrollCode::LineDown, 0, {{0, -5}}, 1},
+                 {ScrollAxis::Vertical, ScrollCode::PageDown, 0, {{0, -25}}, 1},
+                 {ScrollAxis::Horizontal, ScrollCode::LineDown, 0, {{-5, 0}}, 1},
+                 {ScrollAxis::Horizontal, ScrollCode::PageUp, 0, {}, 0},
+                 {ScrollAxis::Vertical, ScrollCode::ThumbTrack, 1000, {{0, 20}}, 1},
+                 {ScrollAxis::Vertical, ScrollCode::ThumbTrack, 3730, {{0, -30}}, 1},
+                 {ScrollAxis::Horizontal, ScrollCode::ThumbTrack, 500, {}, 0}};
     for (const auto& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.code));
-        window.invalidated = 0;
-        window.redrawn = 0;
-        window.updated = 0;
-        window.moves.clear();
-        editor->OnScroll(step.axis, step.code, 1000);
+        window.Clear();
+        editor->OnScroll(step.axis, step.code, step.track);
         EXPECT_EQ(window.moves, step.moves);
         EXPECT_EQ(window.invalidated, 0);
         EXPECT_EQ(window.updated, step.updated);
-        EXPECT_EQ(window.redrawn, step.redrawn);
+        EXPECT_EQ(window.redrawn, 0);
     }
-    EXPECT_EQ(a->m_rect, (ole::Rect{95, 90, 195, 150})) << "every box moved";
+    EXPECT_EQ(a->m_rect, (ole::Rect{95, 60, 195, 120})) << "every box moved";
+}
+
+// A thumb track moves the crossing points with the paths, as a step does, so that what the
+// window kept of them stands: they lie where a look for them again would find them.
+TEST_F(Scrolling, AThumbTrackMovesTheCrossingsWithThePaths) {
+    CStatewrightCntrItem* s = MessageBox({210, 180, 290, 230});
+    MessageBox({450, 350, 550, 410});
+    // Down from s past the first link's level, to the box below and right.
+    ASSERT_NE(DrawLink({250, 205}, {500, 380}), nullptr);
+    const auto crossings = [&] {
+        std::vector<LinkPoint> points;
+        for (const auto& item : doc->Items()) {
+            for (const auto& segment : item->m_pSegmentList->Segments()) {
+                points.insert(points.end(), segment->crossings->begin(), segment->crossings->end());
+            }
+        }
+        return points;
+    };
+    editor->FindCrossingsForPaint()->Finish();
+    const std::vector<LinkPoint> before = crossings();
+    ASSERT_EQ(before.size(), 1u) << "the links cross once";
+    editor->OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 1270);
+    editor->OnScroll(ScrollAxis::Horizontal, ScrollCode::ThumbTrack, 730);
+    ASSERT_EQ(s->m_rect, (ole::Rect{200, 165, 280, 215})) << "15 up, 10 left";
+    const std::vector<LinkPoint> after = crossings();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.front(), (LinkPoint{before.front().x - 10, before.front().y - 15}));
 }
 
 TEST_F(Scrolling, BoundsStopLinesAndPagesBeforeTheEnd) {
@@ -123,9 +148,11 @@ TEST_F(Scrolling, ThumbTracksRoundAwayFromZeroToWholeLines) {
     editor->OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 270);
     EXPECT_EQ(editor->m_nScrollPosV, 0) << "-730 rounds to -1000";
     EXPECT_EQ(a->m_rect.top, 100);
-    const int redraws = window.redrawn;
+    window.Clear();
     editor->OnScroll(ScrollAxis::Vertical, ScrollCode::ThumbTrack, 0);
-    EXPECT_EQ(window.redrawn, redraws) << "no change, no redraw";
+    EXPECT_EQ(a->m_rect.top, 100);
+    EXPECT_TRUE(window.moves.empty()) << "no change, no repaint";
+    EXPECT_EQ(window.updated + window.redrawn + window.invalidated, 0);
 }
 
 TEST_F(Scrolling, ScrollingToAPositionRestoresItExactly) {

@@ -3,8 +3,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include <tuple>
-
 #include "statewright_view.h"
 #include "vpx/app/command_ids.h"
 
@@ -105,8 +103,6 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
     editor::DiagramEditor* diagram = view_.diagram();
     const LinkPoint p = PointOf(event);
     diagram->m_nCurrentMouseMessage = 513;
-    // A press of the selection tool selects, and begins a drag: it changes no item.
-    const bool selecting = Editor().currentTool == editor::ToolSelection;
     document::CStatewrightCntrItem* box = diagram->OnLButtonDown(p);
     if (box != nullptr) {
         editor::BoxTracker& tracker = Editor().boxTracker;
@@ -128,11 +124,9 @@ void DiagramCanvas::OnLeftDown(wxMouseEvent& event) {
             CaptureMouse();
         }
     }
-    if (selecting) {
-        RefreshMarks();
-    } else {
-        Refresh(false);
-    }
+    // A press selects, begins a drag or a drawing: it changes no item (an item open in place
+    // that it closes asks for its repaint itself).
+    RefreshMarks();
 }
 
 void DiagramCanvas::EndSegmentDrag(bool completed) {
@@ -149,7 +143,8 @@ void DiagramCanvas::EndSegmentDrag(bool completed) {
                                                          : s.x1 + segmentAt_.x - segmentFrom_.x;
         view_.diagram()->DragLinkSegment(*link, segmentIndex_, coordinate);
     }
-    Refresh(false);
+    // The editor asked for the repaint of the link it changed, if any.
+    RefreshMarks();
 }
 
 void DiagramCanvas::EndBoxDrag(bool completed) {
@@ -159,13 +154,13 @@ void DiagramCanvas::EndBoxDrag(bool completed) {
         ReleaseMouse();
     }
     editor::DiagramEditor* diagram = view_.diagram();
+    // The editor asks for the repaint of the box and links that a completed move changed.
     if (completed && dragMoved_) {
         diagram->FinishBoxDrag(*box, Editor().boxTracker.rect);
-        Refresh(false);
     } else {
         diagram->StopAutoScroll();
-        RefreshMarks();
     }
+    RefreshMarks();
 }
 
 void DiagramCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
@@ -188,10 +183,11 @@ void DiagramCanvas::OnLeftUp(wxMouseEvent& event) {
         return;
     }
     view_.diagram()->m_nCurrentMouseMessage = 514;
+    // The editor asks for the repaint of what the release made.
     view_.diagram()->OnLButtonUp(PointOf(event));
     rubberBand_.reset();
     linkBand_.clear();
-    Refresh(false);
+    RefreshMarks();
 }
 
 void DiagramCanvas::OnLeftDClick(wxMouseEvent& event) {
@@ -312,6 +308,11 @@ void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
     wxWindow::Refresh(eraseBackground, rect);
 }
 
+void DiagramCanvas::RefreshItem(const document::CStatewrightCntrItem& item) {
+    changes_.Changed(item);
+    wxWindow::Refresh(false);
+}
+
 void DiagramCanvas::RefreshMarks() {
     wxWindow::Refresh(false);
 }
@@ -366,7 +367,10 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     options.layouts = &layouts_;
     options.index = &index_;
     // A repaint asked for while this one draws is a paint of its own.
-    std::tie(options.change, options.moved) = changes_.Take();
+    const PaintChange change = changes_.Take();
+    options.change = change.change;
+    options.moved = change.moved;
+    options.changed = change.items;
     options.area = FromWx(GetUpdateRegion().GetBox());
     PaintDiagramItems(dc, *doc, *diagram, options);
 }

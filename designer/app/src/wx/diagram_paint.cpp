@@ -80,12 +80,12 @@ void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
     }
 }
 
-bool Meets(const LinkRect& a, const LinkRect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 }  // namespace
+
+LinkRect OffsetRectClamped(const LinkRect& r, std::int64_t dx, std::int64_t dy) {
+    return {Clamped(r.left + dx), Clamped(r.top + dy), Clamped(r.right + dx),
+            Clamped(r.bottom + dy)};
+}
 
 LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
     if (item.IsLink() && item.m_bSelfLoop == 0) {
@@ -94,59 +94,6 @@ LinkRect PaintedExtent(const CStatewrightCntrItem& item) {
     const LinkRect r = NormalizeRect(editor::ToLinkRect(item.m_rect));
     return Box{r.left, r.top, r.right, r.bottom}.Grown(kItemInk);
 }
-
-namespace {
-
-// r moved back by `by`: where it lay before the items moved by `by`.
-LinkRect MovedBack(const LinkRect& r, LinkPoint by) {
-    return {Clamped(std::int64_t{r.left} - by.x), Clamped(std::int64_t{r.top} - by.y),
-            Clamped(std::int64_t{r.right} - by.x), Clamped(std::int64_t{r.bottom} - by.y)};
-}
-
-// The places of the items of doc that a paint of area draws, in document order: from the index
-// when the diagram is as the index found it, or only moved since, else from every item's extent
-// (which the index then keeps).
-std::vector<std::uint32_t> ItemsToPaint(const document::CStatewrightDoc& doc, const LinkRect& area,
-                                        const PaintOptions& options) {
-    const auto& items = doc.Items();
-    PaintIndex* index = options.index;
-    if (options.change != DiagramChange::Any && index != nullptr &&
-        index->items.size() == items.size() && index->extents.size() == items.size()) {
-        if (options.change == DiagramChange::Moved) {
-            index->moved = {index->moved.x + options.moved.x, index->moved.y + options.moved.y};
-        }
-        if (!index->filed) {
-            index->grid.Assign(index->extents);
-            index->filed = true;
-        }
-        std::vector<std::uint32_t> places = index->grid.Meeting(MovedBack(area, index->moved));
-        const bool same = std::all_of(places.begin(), places.end(), [&](std::uint32_t place) {
-            return index->items[place] == items[place].get();
-        });
-        if (same) {
-            return places;
-        }
-    }
-    std::vector<LinkRect> extents(items.size());
-    std::vector<std::uint32_t> places;
-    for (std::uint32_t place = 0; place < items.size(); ++place) {
-        extents[place] = PaintedExtent(*items[place]);
-        if (Meets(extents[place], area)) {
-            places.push_back(place);
-        }
-    }
-    if (index != nullptr) {
-        index->extents = std::move(extents);
-        index->filed = false;
-        index->moved = {};
-        index->items.resize(items.size());
-        std::transform(items.begin(), items.end(), index->items.begin(),
-                       [](const auto& item) { return item.get(); });
-    }
-    return places;
-}
-
-}  // namespace
 
 LinkRect PaintArea(wxDC& dc, const PaintOptions& options) {
     if (options.area) {
@@ -178,11 +125,19 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     WxLinkPainter painter(dc);
     const bool autoScrolling = diagram.AutoScrollRunning();
     // While auto-scrolling the links keep the crossings of the last paint.
+    // A change of a link may have changed the crossings of the links it meets.
+    const bool linksKept =
+        options.change != DiagramChange::Any &&
+        std::ranges::none_of(options.changed, [](const auto* item) { return item->IsLink(); });
     const std::unique_ptr<editor::PaintCrossings> crossings =
-        autoScrolling ? nullptr
-                      : diagram.FindCrossingsForPaint(options.change != DiagramChange::Any);
+        autoScrolling ? nullptr : diagram.FindCrossingsForPaint(linksKept);
     const auto& items = doc.Items();
-    for (const std::uint32_t place : ItemsToPaint(doc, area, options)) {
+    PaintIndex afresh;
+    PaintIndex& index = options.index != nullptr ? *options.index : afresh;
+    const PaintChange change{options.index != nullptr ? options.change : DiagramChange::Any,
+                             options.moved,
+                             {options.changed.begin(), options.changed.end()}};
+    for (const std::uint32_t place : index.Meeting(items, area, change)) {
         CStatewrightCntrItem& item = *items[place];
         ole::Control* control = item.GetControl();
         if (control == nullptr) {

@@ -6,12 +6,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
-#include <vector>
+#include <span>
 
+#include "paint_index.h"
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
-#include "vpx/editor/item_grid.h"
 #include "vpx/ole/wx_draw_context.h"
 #include "vpx/shared/link_rect.h"
 
@@ -20,48 +19,6 @@ namespace vpx::app {
 // Whether the paint records each link's kind in "ArrowType" before drawing it (the view always
 // does; leaving it out shows what the records cost).
 enum class ArrowTypeRecord { Write, LeaveOut };
-
-// The painted extents of a window's items as its last paint of a changed diagram found them,
-// filed by place, with the items: what a paint of the diagram unchanged, or only moved, culls
-// by. The grid is filed at the first paint that culls by it.
-struct PaintIndex {
-    std::vector<LinkRect> extents;                             // in document order
-    std::vector<const document::CStatewrightCntrItem*> items;  // in document order
-    editor::ItemGrid grid;
-    bool filed = false;  // the grid holds the extents
-    // How far every item moved since its extent was found.
-    LinkPoint moved{};
-};
-
-// What the window knows to have changed the diagram since its last paint through the same
-// options: nothing (a repaint that the toolkit asks for, as under a fading overlay scroll bar),
-// only the move of every item alike (a line or page scroll), or anything.
-enum class DiagramChange { None, Moved, Any };
-
-// What the repaints a window asked for since its last paint tell of the diagram's change.
-class DiagramChanges {
-  public:
-    // Anything may have changed.
-    void Any() { change_ = DiagramChange::Any; }
-    // Every item moved by (dx, dy) alike; a change of anything else asked for too still stands.
-    void Moved(std::int32_t dx, std::int32_t dy) {
-        if (change_ != DiagramChange::Any) {
-            change_ = DiagramChange::Moved;
-            moved_ = {moved_.x + dx, moved_.y + dy};
-        }
-    }
-    // The change since the last Take, and with Moved how far; a paint takes it so.
-    std::pair<DiagramChange, LinkPoint> Take() {
-        const std::pair<DiagramChange, LinkPoint> change{change_, moved_};
-        change_ = DiagramChange::None;
-        moved_ = {};
-        return change;
-    }
-
-  private:
-    DiagramChange change_ = DiagramChange::Any;
-    LinkPoint moved_{};
-};
 
 struct PaintOptions {
     // The window's layouts of the boxes' texts, kept from one of its paints to the next; null:
@@ -74,16 +31,23 @@ struct PaintOptions {
     // The window's index of its items' painted extents, kept from one of its paints to the
     // next; null: every item's extent is found afresh.
     PaintIndex* index = nullptr;
-    // Short of Any, the items are culled by the index, moved by `moved`, and the crossings kept
-    // (moved with the links) are drawn as they stand, without a look at every item.
+    // Short of Any, the items are culled by the index, moved by `moved`, with the extents of
+    // `changed` found again; unless a link is among them, the crossings kept (moved with the
+    // links) are drawn as they stand, without a look at every item.
     DiagramChange change = DiagramChange::Any;
     LinkPoint moved{};  // with Moved: how far every item moved since the last paint
+    // The items that changed besides, or were added at the end of the document, since the last
+    // paint.
+    std::span<const document::CStatewrightCntrItem* const> changed;
 };
 
 // Every pixel that drawing the item may change lies inside this rectangle (right and bottom
 // exclusive): a box or self loop draws within its rectangle, a link within reach of its
 // segments (hops, arrow head, transition value). Selections are drawn apart from the items.
 LinkRect PaintedExtent(const document::CStatewrightCntrItem& item);
+
+// r moved by (dx, dy), each edge held within the range of its type.
+LinkRect OffsetRectClamped(const LinkRect& r, std::int64_t dx, std::int64_t dy);
 
 // The part of dc that a paint draws: options.area when given, else the clipping box of dc.
 LinkRect PaintArea(wxDC& dc, const PaintOptions& options = {});

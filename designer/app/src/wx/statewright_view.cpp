@@ -239,8 +239,12 @@ void CStatewrightView::RepaintNow() {
     FullRedraw();
 }
 
-void CStatewrightView::OnUpdate(int, document::CStatewrightCntrItem*) {
-    Invalidate();
+void CStatewrightView::OnUpdate(int hint, document::CStatewrightCntrItem* item) {
+    if (hint == document::HintItem && item != nullptr) {
+        ItemChanged(*item);
+    } else {
+        Invalidate();
+    }
 }
 
 void CStatewrightView::OnItemChanged(document::CStatewrightCntrItem& item) {
@@ -284,6 +288,12 @@ void CStatewrightView::Invalidate() {
 void CStatewrightView::DiagramMoved(std::int32_t dx, std::int32_t dy) {
     if (child_ != nullptr) {
         child_->canvas()->RefreshMoved(dx, dy);
+    }
+}
+
+void CStatewrightView::ItemChanged(document::CStatewrightCntrItem& item) {
+    if (child_ != nullptr) {
+        child_->canvas()->RefreshItem(item);
     }
 }
 
@@ -369,7 +379,8 @@ void SwitchEditEntry(std::size_t position, int live, int inert, const char* text
 void CStatewrightView::EnableUndoCommand(bool enable) {
     undoEnabled_ = enable;
     SwitchEditEntry(2, ID_EDIT_UNDO, ID_UNDO_GREYED, "&Undo", enable);
-    Invalidate();
+    // No item changes with it: what changed an item asks for its repaint itself.
+    InvalidateSelection();
 }
 
 void CStatewrightView::EnableCopyCommand(bool enable) {
@@ -403,7 +414,8 @@ std::string CStatewrightView::TipAt(LinkPoint p) const {
     return {};
 }
 
-void CStatewrightView::ActivateItem(document::CStatewrightCntrItem& item, const ole::WindowMessage* message) {
+void CStatewrightView::ActivateItem(document::CStatewrightCntrItem& item,
+                                    const ole::WindowMessage* message) {
     ole::Control* control = item.GetControl();
     document::CStatewrightDoc* doc = designDoc();
     if (control == nullptr || doc == nullptr || child_ == nullptr) {

@@ -38,6 +38,10 @@ class DiagramCanvas : public wxWindow {
     // nothing else changed: unless something else asked for one too, the paint draws the moved
     // diagram from what the last paint kept, moved alike.
     void RefreshMoved(std::int32_t dx, std::int32_t dy);
+    // Asks for a repaint of the whole window after the item changed, or was added at the end of
+    // the document: unless something else asked for one too, the paint draws the diagram from
+    // what the last paint kept, with the item's extent found again.
+    void RefreshItem(const document::CStatewrightCntrItem& item);
     // Asks for a repaint that shows only what the window draws over the items (the selection,
     // a dragged box's tracker, the rubber bands, a dragged segment's line), the items unchanged:
     // what changes an item asks through Refresh as well (the editor's own invalidations do),
@@ -120,6 +124,7 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void DiagramMoved(std::int32_t dx, std::int32_t dy) override;
     void UpdateNow() override;
     void InvalidateSelection() override;
+    void ItemChanged(document::CStatewrightCntrItem& item) override;
     LinkRect ClientRect() const override;
     void PressToolButton(int id) override;
     void ShowInitialStateButton(bool enabled) override;
@@ -130,8 +135,8 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void StopAutoScrollTimer() override;
     void SetItemTip(document::CStatewrightCntrItem& item, const std::string& text) override;
     void MoveItemTip(document::CStatewrightCntrItem&) override {}
-    void ActivateItem(document::CStatewrightCntrItem& item, const ole::WindowMessage* message) override;
-    void DrawSelfLoopNow(const LinkRect&) override { Invalidate(); }
+    void ActivateItem(document::CStatewrightCntrItem& item,
+                      const ole::WindowMessage* message) override;
     void EditTransitionValue(document::CStatewrightCntrItem& link) override;
 
     document::CStatewrightDoc* designDoc() const;

@@ -29,7 +29,7 @@
 namespace vpx::links {
 class KeptCrossings;
 class RoutedLink;
-}
+}  // namespace vpx::links
 
 namespace vpx::editor {
 
@@ -67,8 +67,7 @@ inline constexpr const char* TransitionExistsMessage =
 inline constexpr const char* SelfLoopOnBoxesOnlyMessage =
     "Self Loop can only be drawn on Query or Msg Boxes.";
 inline constexpr const char* InvalidPasteMessage = "Cannot paste item. Invalid format.";
-inline constexpr const char* LinkNotRestoredMessage =
-    "The deleted transition cannot be restored.";
+inline constexpr const char* LinkNotRestoredMessage = "The deleted transition cannot be restored.";
 inline constexpr const char* ArrowTypeNotSetMessage = "Not Set";
 inline constexpr const char* ArrowTypeValue = "ArrowType";
 
@@ -178,8 +177,8 @@ class DiagramEditor {
     CStatewrightCntrItem* PlaceBox(CStatewrightCntrItem* item);
     static void SetBoxRect(CStatewrightCntrItem& item, const LinkRect& dragged);
 
-    // Links.
-    void FinishLink(LinkPoint p);
+    // Links. FinishLink returns the link or self loop it made (null: none).
+    CStatewrightCntrItem* FinishLink(LinkPoint p);
     CStatewrightCntrItem* CreateArrowLink(LinkPoint p);
     static void PlaceSelfLoop(CStatewrightCntrItem& link, const CStatewrightCntrItem& box);
     // Routes every link of a moved box again and places its self loops over it.

@@ -35,6 +35,14 @@ class EditorWindow {
     // The selection changed, and no item: repaint the whole view later; a window may keep what
     // its last paint found of the items.
     virtual void InvalidateSelection() { Invalidate(); }
+    // The item changed (its place, its path, what it draws), or was added at the end of the
+    // document, and no item but those told so since the window was last invalidated: repaint
+    // the whole view later; a window may keep what its last paint found of the other items.
+    // A link told so may have changed the crossings of the links it meets.
+    virtual void ItemChanged(document::CStatewrightCntrItem& item) {
+        (void)item;
+        Invalidate();
+    }
     // The client rectangle, (0, 0) at its top-left.
     virtual LinkRect ClientRect() const = 0;
     // Releases every tool button of the main toolbar, then presses id.

@@ -1,0 +1,141 @@
+#include "paint_index.h"
+
+#include <algorithm>
+
+#include "diagram_paint.h"
+
+namespace vpx::app {
+
+namespace {
+
+using document::CStatewrightCntrItem;
+
+// Extents kept aside beyond this many are filed with the others: each paint looks at every one
+// kept aside.
+constexpr std::size_t kMostLoose = 64;
+
+// r moved back by `by`: where it lay before the items moved by `by`.
+LinkRect MovedBack(const LinkRect& r, LinkPoint by) {
+    return OffsetRectClamped(r, -std::int64_t{by.x}, -std::int64_t{by.y});
+}
+
+bool Meets(const LinkRect& a, const LinkRect& b) {
+    return !IsRectEmpty(IntersectRect(a, b));
+}
+
+}  // namespace
+
+void DiagramChanges::Moved(std::int32_t dx, std::int32_t dy) {
+    if (change_.change != DiagramChange::Any) {
+        change_.change = DiagramChange::Moved;
+        change_.moved = {change_.moved.x + dx, change_.moved.y + dy};
+    }
+}
+
+void DiagramChanges::Changed(const CStatewrightCntrItem& item) {
+    if (change_.change != DiagramChange::Any &&
+        std::ranges::find(change_.items, &item) == change_.items.end()) {
+        change_.items.push_back(&item);
+    }
+}
+
+PaintChange DiagramChanges::Take() {
+    PaintChange taken = std::move(change_);
+    change_ = PaintChange{DiagramChange::None, {}, {}};
+    return taken;
+}
+
+bool PaintIndex::Follow(Items items, const PaintChange& change) {
+    const std::size_t kept = items_.size();
+    if (extents_.size() != kept || items.size() < kept ||
+        !std::equal(items_.begin(), items_.end(), items.begin(),
+                    [](const CStatewrightCntrItem* a, const auto& b) { return a == b.get(); })) {
+        return false;
+    }
+    const auto told = [&](const CStatewrightCntrItem* item) {
+        return std::ranges::find(change.items, item) != change.items.end();
+    };
+    if (!std::all_of(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end(),
+                     [&](const auto& item) { return told(item.get()); })) {
+        return false;  // an item came that the window was not told of
+    }
+    std::vector<std::uint32_t> places;
+    for (const CStatewrightCntrItem* item : change.items) {
+        const auto at = std::ranges::find(items, item, [](const auto& p) { return p.get(); });
+        if (at == items.end()) {
+            return false;  // gone since: not a change that the window was told of
+        }
+        places.push_back(static_cast<std::uint32_t>(at - items.begin()));
+    }
+    if (change.change == DiagramChange::Moved) {
+        moved_ = {moved_.x + change.moved.x, moved_.y + change.moved.y};
+    }
+    for (std::size_t place = kept; place < items.size(); ++place) {
+        items_.push_back(items[place].get());
+        extents_.emplace_back();
+    }
+    for (const std::uint32_t place : places) {
+        Refind(place);
+    }
+    return true;
+}
+
+void PaintIndex::Refind(std::uint32_t place) {
+    extents_[place] = MovedBack(PaintedExtent(*items_[place]), moved_);
+    if (!filed_) {
+        return;  // filed with the others when the grid is
+    }
+    const auto at = std::ranges::lower_bound(loose_, place);
+    if (at == loose_.end() || *at != place) {
+        loose_.insert(at, place);
+    }
+}
+
+std::vector<std::uint32_t> PaintIndex::MeetingKept(const LinkRect& area) {
+    if (!filed_ || loose_.size() > kMostLoose) {
+        grid_.Assign(extents_);
+        filed_ = true;
+        loose_.clear();
+    }
+    const LinkRect kept = MovedBack(area, moved_);
+    std::vector<std::uint32_t> places = grid_.Meeting(kept);
+    // The grid's extents of the loose places are those they had when it was filed.
+    std::erase_if(places,
+                  [&](std::uint32_t place) { return std::ranges::binary_search(loose_, place); });
+    for (const std::uint32_t place : loose_) {
+        if (Meets(extents_[place], kept)) {
+            places.push_back(place);
+        }
+    }
+    std::ranges::sort(places);
+    return places;
+}
+
+void PaintIndex::Keep(Items items) {
+    extents_.resize(items.size());
+    items_.resize(items.size());
+    for (std::size_t place = 0; place < items.size(); ++place) {
+        extents_[place] = PaintedExtent(*items[place]);
+        items_[place] = items[place].get();
+    }
+    filed_ = false;
+    loose_.clear();
+    moved_ = {};
+}
+
+std::vector<std::uint32_t> PaintIndex::Meeting(Items items, const LinkRect& area,
+                                               const PaintChange& change) {
+    if (change.change == DiagramChange::Any || !Follow(items, change)) {
+        Keep(items);
+        std::vector<std::uint32_t> places;
+        for (std::uint32_t place = 0; place < extents_.size(); ++place) {
+            if (Meets(extents_[place], area)) {
+                places.push_back(place);
+            }
+        }
+        return places;
+    }
+    return MeetingKept(area);
+}
+
+}  // namespace vpx::app
