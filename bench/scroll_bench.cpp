@@ -5,15 +5,15 @@
 // so that the link at each row's end runs back along the whole row. Each step is the scroll
 // event as the window's scroll bar sends it (a line, a page, or the thumb dragged by two lines),
 // handled by the window, and the paint that follows, run to its end; a click is the left button
-// pressed on a box, with its paint, and released there, with its paint, on two boxes in turn so
-// that each press selects its box; the press and the release are timed alone as well. The
-// window shows the same part of every document of a layout, so what differs is only what the
-// view does not show (and, at 60 boxes forty to a row, the rows below the second).
+// pressed, with its paint, and released there, with its paint, on a box, on its link and beside
+// them in turn, so that each press selects anew; the press and the release are timed alone as
+// well. The window shows the same part of every document of a layout, so what differs is only
+// what the view does not show.
 // Both kinds of GTK scroll bars: the classic ones and the overlay ones that GTK gives by
 // default, which fade out after a step and repaint the window under them meanwhile.
 // Needs an X display (scripts/start-xvfb). Prints, as ratios of median times, for each layout:
 // - a line step, a page step and a thumb track at 5,000 boxes against the same at 60 boxes;
-// - a click on a box, its press and its release at 5,000 boxes against 60 boxes;
+// - a click, its press and its release at 5,000 boxes against 60 boxes;
 // - the time of the paints in the 0.6 s after a step with overlay scroll bars, at 5,000 boxes
 //   against 60 boxes, with their number and the area they cover.
 #include <benchmark/benchmark.h>
@@ -45,12 +45,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {60, 1000, 5000};
 
-// The documents' layouts: what each is called, in files and in the ratios, and the first of
-// the two boxes pressed on in turn, in the window's second row whatever the document's size.
+// The documents' layouts: what each is called, in files and in the ratios, and the box clicked
+// on and beside, in the window's second row whatever the document's size.
 struct Layout {
     const char* file;
     const char* shown;
-    int pressedBox;
+    int clickedBox;
 };
 constexpr Layout kLayouts[] = {
     {"rows", "10 columns", 12},
@@ -144,19 +144,42 @@ class Designer {
         FinishPaint(before);
     }
 
-    // The left button pressed (or released) on box, and the paint that follows.
-    void Mouse(wxEventType type, int box) {
-        const vpx::document::CStatewrightCntrItem* item = open_.Box(box);
-        if (item == nullptr) {
-            std::fprintf(stderr, "no box %d\n", box);
+    // Where a click goes: on a box, on a link, beside them.
+    enum class Spot { Box, Link, Nothing };
+
+    // The point of the spot at box n: its middle, the middle of the link leaving it, or halfway
+    // to the next box of its row; ends the process when the window does not show there what
+    // the spot names.
+    wxPoint At(Spot spot, int n) {
+        const vpx::document::CStatewrightCntrItem* box = open_.Box(n);
+        if (box == nullptr || box->m_leavingLinks.empty()) {
+            std::fprintf(stderr, "no box %d with a link\n", n);
             std::exit(1);
         }
-        const vpx::ole::Rect r = item->m_rect;
-        const wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (!wxRect(open_.canvas().GetClientSize()).Contains(at)) {
-            std::fprintf(stderr, "box %d is out of view\n", box);
+        const vpx::ole::Rect r = box->m_rect;
+        wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (spot == Spot::Link) {
+            const auto& path = box->m_leavingLinks.front()->m_pSegmentList->Segments();
+            const vpx::LinkSegment& s = *path[path.size() / 2];
+            at = wxPoint((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
+        } else if (spot == Spot::Nothing) {
+            at.x = r.right + 40;
+        }
+        const vpx::document::CStatewrightCntrItem* shown =
+            open_.view().diagram()->HitTestItems({at.x, at.y}, false);
+        const bool seen = spot == Spot::Box    ? shown == box
+                          : spot == Spot::Link ? shown != nullptr && shown->IsLink()
+                                               : shown == nullptr;
+        if (!wxRect(open_.canvas().GetClientSize()).Contains(at) || !seen) {
+            std::fprintf(stderr, "the window does not show spot %d of box %d at (%d, %d)\n",
+                         static_cast<int>(spot), n, at.x, at.y);
             std::exit(1);
         }
+        return at;
+    }
+
+    // The left button pressed (or released) at a point, and the paint that follows.
+    void Mouse(wxEventType type, wxPoint at) {
         const long before = meter_.paints;
         wxMouseEvent event(type);
         event.m_x = at.x;
@@ -238,42 +261,47 @@ void BM_ThumbTrack(benchmark::State& state) {
     Steps(state, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBTRACK);
 }
 
-// Which part of a click on a box a run times.
+// Which part of a click a run times.
 enum class ClickPart { Whole, Press, Release };
 
-// Clicks on two boxes in turn (each press selects anew), timing the part asked for.
+// Clicks on a box, on its link and beside them in turn, as the author picks things (each press
+// selects anew), timing the part asked for.
 void Clicks(benchmark::State& state, ClickPart timed) {
     Designer& d = DesignerFor(state);
-    const int first = kLayouts[state.range(0)].pressedBox;
-    int box = first;
+    const int box = kLayouts[state.range(0)].clickedBox;
+    const Designer::Spot spots[] = {Designer::Spot::Box, Designer::Spot::Link,
+                                    Designer::Spot::Nothing};
+    std::size_t next = 0;
     for (auto _ : state) {
-        if (timed == ClickPart::Release) {
-            state.PauseTiming();
+        state.PauseTiming();
+        const wxPoint at = d.At(spots[next], box);
+        next = (next + 1) % std::size(spots);
+        if (timed != ClickPart::Release) {
+            state.ResumeTiming();
         }
-        d.Mouse(wxEVT_LEFT_DOWN, box);
+        d.Mouse(wxEVT_LEFT_DOWN, at);
         if (timed == ClickPart::Release) {
             state.ResumeTiming();
         } else if (timed == ClickPart::Press) {
             state.PauseTiming();
         }
-        d.Mouse(wxEVT_LEFT_UP, box);
+        d.Mouse(wxEVT_LEFT_UP, at);
         if (timed == ClickPart::Press) {
             state.ResumeTiming();
         }
-        box = box == first ? first + 1 : first;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ClickOnBox(benchmark::State& state) {
+void BM_Click(benchmark::State& state) {
     Clicks(state, ClickPart::Whole);
 }
 
-void BM_PressOnBox(benchmark::State& state) {
+void BM_Press(benchmark::State& state) {
     Clicks(state, ClickPart::Press);
 }
 
-void BM_ReleaseOnBox(benchmark::State& state) {
+void BM_Release(benchmark::State& state) {
     Clicks(state, ClickPart::Release);
 }
 
@@ -308,9 +336,9 @@ const struct {
 } kRuns[] = {{"BM_LineStep", BM_LineStep, "line step"},
              {"BM_PageStep", BM_PageStep, "page step"},
              {"BM_ThumbTrack", BM_ThumbTrack, "thumb track"},
-             {"BM_ClickOnBox", BM_ClickOnBox, "click on a box"},
-             {"BM_PressOnBox", BM_PressOnBox, "press on a box"},
-             {"BM_ReleaseOnBox", BM_ReleaseOnBox, "release on a box"}};
+             {"BM_Click", BM_Click, "click"},
+             {"BM_Press", BM_Press, "press"},
+             {"BM_Release", BM_Release, "release"}};
 
 // The runs are registered document by document, so that each designer opens once.
 void Register() {
