@@ -21,6 +21,7 @@
 
 #include "diagram_paint.h"
 #include "drawn_diagram.h"
+#include "items_layer.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry.h"
 #include "vpx/registry/testing/hive_file.h"
@@ -114,6 +115,32 @@ TEST_F(DiagramPaint, APaintRecordsTheKindOfTheLastLinkAndRewritesOnlyWhatChanges
             EXPECT_EQ(StoreWrites() - before, c.repaints) << "repaint " << repaint;
             EXPECT_EQ(ArrowType(), c.lastKind);
         }
+    }
+}
+
+// What a move of a window's picture uncovers, which the window paints afresh: the strips along
+// the edges that the move leaves, up to a move that leaves nothing in view.
+TEST(UncoveredBy, AMoveUncoversTheStripsItLeavesAndAMoveOutOfViewEverything) {
+    const wxSize size(300, 200);
+    const LinkRect whole{0, 0, 300, 200};
+    const struct {
+        LinkPoint by;
+        std::vector<LinkRect> strips;
+    } cases[] = {
+        {{0, 0}, {}},
+        {{0, -5}, {{0, 195, 300, 200}}},
+        {{0, 25}, {{0, 0, 300, 25}}},
+        {{-10, 0}, {{290, 0, 300, 200}}},
+        {{7, -3}, {{0, 0, 7, 200}, {0, 197, 300, 200}}},
+        {{299, 0}, {{0, 0, 299, 200}}},
+        {{0, -199}, {{0, 1, 300, 200}}},
+        {{300, 0}, {whole}},
+        {{0, -200}, {whole}},
+        {{INT32_MIN, 0}, {whole}},
+        {{0, INT32_MAX}, {whole}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UncoveredBy(c.by, size), c.strips) << c.by.x << ", " << c.by.y;
     }
 }
 

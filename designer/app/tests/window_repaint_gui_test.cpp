@@ -410,6 +410,24 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
              Mouse(wxEVT_LEFT_UP, box.at);
              EXPECT_EQ(box.item->m_rect, before);
          }},
+        {"box-dragged-to-the-edge-while-the-view-pages",
+         [&] {
+             // Near the right edge the view pages the diagram left while the box is held
+             // there, and draws the links plainly meanwhile.
+             const Target box = MiddleOfBox(14);
+             ASSERT_TRUE(InView(box));
+             const int edge = canvas().GetClientSize().x - 55;
+             Mouse(wxEVT_LEFT_DOWN, box.at);
+             Mouse(wxEVT_MOTION, {edge, box.at.y});
+             ASSERT_TRUE(designer_->view().diagram()->AutoScrollRunning());
+             Settle();
+             const int paged = designer_->view().diagram()->m_nScrollPosH;
+             Mouse(wxEVT_MOTION, {edge - 200, box.at.y});
+             EXPECT_FALSE(designer_->view().diagram()->AutoScrollRunning());
+             EXPECT_GT(paged, 0) << "the view paged";
+             Settle();
+             Mouse(wxEVT_LEFT_UP, {edge - 200, box.at.y});
+         }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.label);

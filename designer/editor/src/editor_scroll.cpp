@@ -26,6 +26,10 @@ std::int32_t& DiagramEditor::Position(ScrollAxis axis) {
 void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings,
                                 bool invalidate) {
     bool movedBox = false;
+    // The segments are gathered first and moved after: a segment is then fetched from memory
+    // beside many others instead of after the link that holds it, which a step of a large
+    // diagram waits for.
+    moving_.clear();
     for (const auto& item : document_->Items()) {
         if (item->IsBox() || item->m_bSelfLoop != 0) {
             Offset(item->m_rect, dx, dy);
@@ -34,12 +38,16 @@ void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCross
             continue;
         }
         for (const auto& segment : item->m_pSegmentList->Segments()) {
-            segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
-                               {segment->x2 + dx, segment->y2 + dy});
-            if (moveCrossings) {
-                for (LinkPoint& crossing : *segment->crossings) {
-                    crossing = {crossing.x + dx, crossing.y + dy};
-                }
+            moving_.push_back(segment.get());
+        }
+    }
+    for (LinkSegment* segment : moving_) {
+        segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
+                           {segment->x2 + dx, segment->y2 + dy});
+        // A list that holds points has its flag set.
+        if (moveCrossings && segment->hasCrossings != 0) {
+            for (LinkPoint& crossing : *segment->crossings) {
+                crossing = {crossing.x + dx, crossing.y + dy};
             }
         }
     }

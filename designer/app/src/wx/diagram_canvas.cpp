@@ -1,5 +1,5 @@
 // The diagram window: mouse, keys, scroll bars and the double-buffered painting of the diagram.
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -11,10 +11,6 @@ namespace vpx::app {
 namespace {
 
 using editor::Editor;
-
-LinkRect FromWx(const wxRect& r) {
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
-}
 
 LinkPoint PointOf(const wxMouseEvent& event) {
     return {event.GetX(), event.GetY()};
@@ -90,6 +86,11 @@ DiagramCanvas::DiagramCanvas(wxWindow* parent, CStatewrightView& view)
         event.Skip();
     });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &DiagramCanvas::OnCaptureLost, this);
+    // The kept picture of the items is of the old colours.
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        Refresh(false);
+        event.Skip();
+    });
     Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});  // the wheel scrolls nothing
     for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                       wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
@@ -323,13 +324,12 @@ void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
 }
 
 void DiagramCanvas::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
-    dc.Clear();
+    // The window's own paint is buffered by the toolkit; the items' picture is kept apart.
+    wxPaintDC dc(this);
+    PaintDiagram(dc);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    PaintDiagram(dc);
     if (editor::DiagramEditor* diagram = view_.diagram()) {
         // A dragged box's tracker stands where the mouse has taken it.
         PaintDiagramSelection(
@@ -358,6 +358,8 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     document::CStatewrightDoc* doc = view_.designDoc();
     editor::DiagramEditor* diagram = view_.diagram();
     if (doc == nullptr || diagram == nullptr) {
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+        dc.Clear();
         return;
     }
     if (doc->Items().empty()) {
@@ -368,11 +370,38 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     options.index = &index_;
     // A repaint asked for while this one draws is a paint of its own.
     const PaintChange change = changes_.Take();
+    ItemsLayer::Change picture;
+    // While the view auto-scrolls its links are drawn otherwise.
+    picture.all =
+        change.change == DiagramChange::Any || diagram->AutoScrollRunning() != pictureAutoScrolled_;
+    pictureAutoScrolled_ = diagram->AutoScrollRunning();
+    picture.moved = change.moved;
+    // Where the items changed were: the picture shows them there, moved with the rest.
+    for (const auto* item : change.items) {
+        if (const auto shown = index_.Shown(item, change.moved)) {
+            picture.dirty.push_back(*shown);
+        }
+    }
+    // The change goes into what the window keeps, once, before any part is painted.
     options.change = change.change;
     options.moved = change.moved;
     options.changed = change.items;
-    options.area = FromWx(GetUpdateRegion().GetBox());
+    options.area = LinkRect{};
     PaintDiagramItems(dc, *doc, *diagram, options);
+    // Followed, the change named only items of the document: where they are now.
+    picture.all = picture.all || !index_.Followed();
+    if (!picture.all) {
+        for (const auto* item : change.items) {
+            picture.dirty.push_back(PaintedExtent(*item));
+        }
+    }
+    options.change = DiagramChange::None;
+    options.moved = {};
+    options.changed = {};
+    layer_.Show(dc, GetClientSize(), picture, GetFont(), [&](wxDC& on, const LinkRect& area) {
+        options.area = area;
+        PaintDiagramItems(on, *doc, *diagram, options);
+    });
 }
 
 }  // namespace vpx::app

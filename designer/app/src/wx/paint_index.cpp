@@ -123,9 +123,19 @@ void PaintIndex::Keep(Items items) {
     moved_ = {};
 }
 
+std::optional<LinkRect> PaintIndex::Shown(const CStatewrightCntrItem* item, LinkPoint since) const {
+    const auto at = std::ranges::find(items_, item);
+    if (at == items_.end() || extents_.size() != items_.size()) {
+        return std::nullopt;
+    }
+    const LinkRect& r = extents_[static_cast<std::size_t>(at - items_.begin())];
+    return OffsetRectClamped(r, std::int64_t{moved_.x} + since.x, std::int64_t{moved_.y} + since.y);
+}
+
 std::vector<std::uint32_t> PaintIndex::Meeting(Items items, const LinkRect& area,
                                                const PaintChange& change) {
-    if (change.change == DiagramChange::Any || !Follow(items, change)) {
+    followed_ = change.change != DiagramChange::Any && Follow(items, change);
+    if (!followed_) {
         Keep(items);
         std::vector<std::uint32_t> places;
         for (std::uint32_t place = 0; place < extents_.size(); ++place) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,12 @@ class PaintIndex {
     // and kept.
     std::vector<std::uint32_t> Meeting(Items items, const LinkRect& area,
                                        const PaintChange& change);
+    // Whether the last Meeting culled by the extents kept (false: it found them afresh).
+    bool Followed() const { return followed_; }
+    // Where the item's painted extent lay at the last Meeting, moved by `since`; none when the
+    // item is not among those kept (it is only compared, never looked into).
+    std::optional<LinkRect> Shown(const document::CStatewrightCntrItem* item,
+                                  LinkPoint since) const;
 
   private:
     // Takes the change into the kept extents; false when the items are not those kept and
@@ -77,6 +84,7 @@ class PaintIndex {
     // Places whose extent was found again since the grid was filed, in increasing order.
     std::vector<std::uint32_t> loose_;
     LinkPoint moved_{};
+    bool followed_ = false;
 };
 
 }  // namespace vpx::app

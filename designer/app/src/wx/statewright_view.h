@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "diagram_paint.h"
+#include "items_layer.h"
 #include "vpx/compiler/compile_checks.h"
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
@@ -30,17 +31,17 @@ class DiagramCanvas : public wxWindow {
     DiagramCanvas(wxWindow* parent, CStatewrightView& view);
 
     void SetRubberBand(std::optional<LinkRect> band) { rubberBand_ = band; }
-    // Every change of the diagram asks for a repaint through here; a paint that nothing asked
-    // for since the last one (the toolkit's own, as under a fading overlay scroll bar) draws the
-    // unchanged diagram from what the last paint kept.
+    // A change of anything asks for a repaint through here, which paints every item in view
+    // afresh; a paint that nothing asked for since the last one (the toolkit's own, as under a
+    // fading overlay scroll bar) shows the items' picture that the last paint kept.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Asks for a repaint of the whole window after every item moved by (dx, dy) alike and
-    // nothing else changed: unless something else asked for one too, the paint draws the moved
-    // diagram from what the last paint kept, moved alike.
+    // nothing else changed: unless something else asked for one too, the paint moves the kept
+    // picture alike and paints the strips that the move uncovered.
     void RefreshMoved(std::int32_t dx, std::int32_t dy);
     // Asks for a repaint of the whole window after the item changed, or was added at the end of
-    // the document: unless something else asked for one too, the paint draws the diagram from
-    // what the last paint kept, with the item's extent found again.
+    // the document: unless something else asked for one too, the paint keeps the picture of
+    // the other items and paints where the item was and is.
     void RefreshItem(const document::CStatewrightCntrItem& item);
     // Asks for a repaint that shows only what the window draws over the items (the selection,
     // a dragged box's tracker, the rubber bands, a dragged segment's line), the items unchanged:
@@ -67,10 +68,13 @@ class DiagramCanvas : public wxWindow {
     CStatewrightView& view_;
     // The boxes' texts as laid out by the last paints.
     ole::TextLayoutCache layouts_;
-    // The items' painted extents as the last paint of a changed diagram found them.
+    // The items' painted extents as the paints found them.
     PaintIndex index_;
     // What changed the diagram since the last paint, as far as the repaints asked for tell.
     DiagramChanges changes_;
+    // The picture of the items as the last paint left it, and whether the view auto-scrolled.
+    ItemsLayer layer_;
+    bool pictureAutoScrolled_ = false;
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.
