@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,105 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
         canvas().Refresh();
         Settle();
         EXPECT_EQ(FirstDifference(shown, Shown(std::string(step.label) + "-afresh")), "");
+    }
+}
+
+// What each paint of the window took as changed since the paint before it.
+class PaintChanges : public wxEvtHandler {
+  public:
+    explicit PaintChanges(DiagramCanvas& canvas) : canvas_(canvas) {
+        canvas_.PushEventHandler(this);
+    }
+    ~PaintChanges() override { canvas_.RemoveEventHandler(this); }
+    PaintChanges(const PaintChanges&) = delete;
+    PaintChanges& operator=(const PaintChanges&) = delete;
+
+    bool ProcessEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT) {
+            taken.push_back(canvas_.PendingChange());
+        }
+        return wxEvtHandler::ProcessEvent(event);
+    }
+
+    std::vector<PaintChange> taken;
+
+  private:
+    DiagramCanvas& canvas_;
+};
+
+// A click, a placement, a link drawn, the end of a drag and a thumb track each ask the window
+// for a repaint of what they changed: the marks over the items, the items they name, or a move
+// of the whole diagram; never for a repaint of a diagram changed anyhow, which would paint every
+// item in view afresh.
+TEST_F(WindowRepaint, ReleasesDragEndsAndThumbTracksAskForARepaintOfWhatTheyChangedOnly) {
+    using ItemSet = std::set<const CStatewrightCntrItem*>;
+    const CStatewrightCntrItem* dragged = designer_->Box(8);
+    const auto boxAndLinks = [&] {
+        ItemSet items{dragged};
+        items.insert(dragged->m_leavingLinks.begin(), dragged->m_leavingLinks.end());
+        items.insert(dragged->m_enteringLinks.begin(), dragged->m_enteringLinks.end());
+        return items;
+    };
+    const struct {
+        const char* label;
+        int tool;  // chosen and painted first (0: the selection tool as it is)
+        std::function<void()> act;
+        DiagramChange change;  // the most that a paint took
+        std::function<ItemSet()> items;
+        std::size_t made = 0;  // items it makes
+    } cases[] = {
+        {"click on a box", 0, [&] { Press(MiddleOfBox(7)); }, DiagramChange::None, {}},
+        {"click on a link",
+         0,
+         [&] {
+             const Target link = OnLinkFrom(13);
+             ASSERT_TRUE(link.item != nullptr && link.item->IsLink()) << "no link there";
+             Press(link);
+         },
+         DiagramChange::None,
+         {}},
+        {"click on nothing", 0, [&] { Press(BesideBox(14)); }, DiagramChange::None, {}},
+        {"thumb track",
+         0,
+         [&] { Scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 1730); },
+         DiagramChange::Moved,
+         {}},
+        {"box placed", editor::CmdDrawMessageBox, [&] { Press(BesideBox(15)); },
+         DiagramChange::None, [&] { return ItemSet{&LastItem()}; }, 1},
+        {"link drawn", editor::CmdLinkStates, [&] { Drag(MiddleOfBox(13), MiddleOfBox(20)); },
+         DiagramChange::None, [&] { return ItemSet{&LastItem()}; }, 1},
+        {"link refused",
+         editor::CmdLinkStates,
+         [&] { Drag(MiddleOfBox(21), BesideBox(9)); },
+         DiagramChange::None,
+         {}},
+        {"box dragged", editor::CmdSelectionTool,
+         [&] {
+             const Target box = MiddleOfBox(8);
+             Drag(box, {{box.at.x + 30, box.at.y + 20}, nullptr, true});
+         },
+         DiagramChange::None, boxAndLinks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.tool != 0) {
+            Tool(c.tool);
+        }
+        Settle();
+        const std::size_t itemsBefore = Items();
+        PaintChanges paints(canvas());
+        c.act();
+        Settle();
+        ASSERT_FALSE(paints.taken.empty()) << "the window painted";
+        DiagramChange most = DiagramChange::None;
+        ItemSet items;
+        for (const PaintChange& taken : paints.taken) {
+            most = std::max(most, taken.change);
+            items.insert(taken.items.begin(), taken.items.end());
+        }
+        EXPECT_EQ(most, c.change);
+        EXPECT_EQ(items, c.items ? c.items() : ItemSet{});
+        EXPECT_EQ(Items() - itemsBefore, c.made);
     }
 }
 

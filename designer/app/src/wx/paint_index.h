@@ -41,6 +41,8 @@ class DiagramChanges {
     void Changed(const document::CStatewrightCntrItem& item);
     // The change since the last Take; a paint takes it so.
     PaintChange Take();
+    // The change that the next Take takes.
+    const PaintChange& Pending() const { return change_; }
 
   private:
     PaintChange change_;

@@ -48,6 +48,8 @@ class DiagramCanvas : public wxWindow {
     // what changes an item asks through Refresh as well (the editor's own invalidations do),
     // which this leaves standing.
     void RefreshMarks();
+    // What the next paint will take as changed since the last one.
+    const PaintChange& PendingChange() const { return changes_.Pending(); }
 
   private:
     void OnPaint(wxPaintEvent&);
