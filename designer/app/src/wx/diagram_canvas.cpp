@@ -1,4 +1,5 @@
-// The diagram window: mouse, keys, scroll bars and the double-buffered painting of the diagram.
+// The diagram window: mouse, keys, scroll bars, and the painting of the diagram through the
+// picture of its items that it keeps between paints.
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>

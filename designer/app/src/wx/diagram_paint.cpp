@@ -124,11 +124,11 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     ole::WxDrawContext context(dc, options.layouts);
     WxLinkPainter painter(dc);
     const bool autoScrolling = diagram.AutoScrollRunning();
-    // While auto-scrolling the links keep the crossings of the last paint.
     // A change of a link may have changed the crossings of the links it meets.
     const bool linksKept =
         options.change != DiagramChange::Any &&
         std::ranges::none_of(options.changed, [](const auto* item) { return item->IsLink(); });
+    // While auto-scrolling the links keep the crossings of the last paint.
     const std::unique_ptr<editor::PaintCrossings> crossings =
         autoScrolling ? nullptr : diagram.FindCrossingsForPaint(linksKept);
     const auto& items = doc.Items();
