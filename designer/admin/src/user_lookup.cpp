@@ -41,9 +41,8 @@ std::optional<std::int64_t> LockListedUserId(odbc::Connection& db, const UserRow
     }
     // An update that changes nothing locks the row on every engine, as a plain read does not:
     // the read after it then sees the row as it stays until this transaction ends.
-    db.execute(
-        "update APP_USER set APP_USER_MOBILE_NO = APP_USER_MOBILE_NO where APP_USER_ID = ?",
-        {*user.id});
+    db.execute("update APP_USER set APP_USER_MOBILE_NO = APP_USER_MOBILE_NO where APP_USER_ID = ?",
+               {*user.id});
     return ListedUserId(db, user);
 }
 

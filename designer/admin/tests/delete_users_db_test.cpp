@@ -242,7 +242,8 @@ TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
         const DeleteOutcome outcome = dialog.Delete({{"Fay", "Gone", pair.deleted, deleted}});
         EXPECT_EQ(outcome.removed, twinsStored ? 1u : 0u);
         if (!twinsStored) {
-            EXPECT_EQ(shown.texts().back(), UserChangedMessage({"Fay", "Gone", pair.deleted, deleted}));
+            EXPECT_EQ(shown.texts().back(),
+                      UserChangedMessage({"Fay", "Gone", pair.deleted, deleted}));
         }
         EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {kept}), 1);
         EXPECT_EQ(ProvisionedTo(kept), std::vector<std::string>{"News=y"});
@@ -355,8 +356,7 @@ TEST_P(DeleteUsersDb, ADeleteThatRemovesNoRowIsShownAsAFailure) {
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 0u) << "the loop stops at the user who was not there";
     ASSERT_EQ(ShownFull().size(), 2u) << ::testing::PrintToString(ShownFull());
-    EXPECT_EQ(ShownFull()[1],
-              "VPX Statewright|information|" + UserChangedMessage(bob_));
+    EXPECT_EQ(ShownFull()[1], "VPX Statewright|information|" + UserChangedMessage(bob_));
     EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
     EXPECT_TRUE(db_->isOpen()) << "no database error: the connection stays";
 }

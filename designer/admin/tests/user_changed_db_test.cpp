@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "users_db_fixture.h"
 #include "vpx/admin/delete_users.h"
@@ -17,6 +18,47 @@ namespace vpx::admin::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Another designer's change of Bob (each statement with his key as its parameter): committed at
+// once, or made in a transaction that a thread of its own commits 700 ms later, while the action
+// runs.
+class OtherDesigner {
+  public:
+    OtherDesigner(odbc::Connection connection, const std::vector<std::string>& sql,
+                  std::int64_t bobId, bool commitLater)
+        : connection_(std::move(connection)), committed_(!commitLater) {
+        if (commitLater) {
+            connection_.beginTrans();
+        }
+        for (const std::string& statement : sql) {
+            connection_.execute(statement, {bobId});
+        }
+        if (commitLater) {
+            thread_ = std::jthread([this] {
+                std::this_thread::sleep_for(700ms);
+                try {
+                    connection_.commitTrans();
+                    committed_ = true;
+                } catch (const odbc::DbError&) {
+                    // not committed, which Committed() tells
+                }
+            });
+        }
+    }
+
+    // Whether the change is committed, once it is (or failed).
+    bool Committed() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return committed_;
+    }
+
+  private:
+    odbc::Connection connection_;
+    std::atomic<bool> committed_;
+    std::jthread thread_;  // last: joined before the connection goes
+};
 
 class UserChangedDb : public UsersDbTest {
   protected:
@@ -46,14 +88,36 @@ class UserChangedDb : public UsersDbTest {
         return twins;
     }
 
+    enum class Action { Grant, Revoke, MakeDefault, Delete };
+    // The action on Bob's listed row: grant Weather, revoke Bank, make Bank his default, delete
+    // him. True when it reports that the user changed (for Delete: that he was not deleted).
+    static bool Act(Action action, UserProvisioning& provisioning, DeleteUsers& deletion,
+                    const UserRow& bob) {
+        switch (action) {
+            case Action::Grant:
+                ProvisionUser = bob;
+                return GrantApplication("Weather") == GrantResult::UserChanged;
+            case Action::Revoke:
+                return provisioning.Revoke("Bank", bob) ==
+                       UserProvisioning::RevokeResult::UserChanged;
+            case Action::MakeDefault:
+                return !provisioning.MakeDefault(bob, "Bank");
+            case Action::Delete: {
+                const DeleteOutcome outcome = deletion.Delete({bob});
+                return outcome.confirmed && outcome.removed == 0;
+            }
+        }
+        return false;
+    }
+
     // The rows the actions write: how many of each table, and each twin's number and flags.
     std::vector<std::string> State(const Twins& twins) {
         std::vector<std::string> state{
             "APP_USER rows " + std::to_string(Count("select count(*) from APP_USER")),
             "SMS_APPLICATION_APP_USER rows " +
                 std::to_string(Count("select count(*) from SMS_APPLICATION_APP_USER"))};
+        odbc::Connection db = Connect();
         for (const UserRow* user : {&twins.ann, &twins.bob}) {
-            odbc::Connection db = Connect();
             odbc::ResultSet number = db.query(
                 "select APP_USER_MOBILE_NO from APP_USER where APP_USER_ID = ?", {*user->id});
             std::string line = user->firstName + " " +
@@ -71,7 +135,6 @@ class UserChangedDb : public UsersDbTest {
 };
 
 TEST_P(UserChangedDb, EveryActionOnAUserChangedSinceTheListsWereFilledSaysSoAndWritesNothing) {
-    enum class Action { Grant, Revoke, MakeDefault, Delete };
     struct Acting {
         const char* name;
         Action action;
@@ -90,71 +153,40 @@ TEST_P(UserChangedDb, EveryActionOnAUserChangedSinceTheListsWereFilledSaysSoAndW
     };
     struct Change {
         const char* name;
-        std::vector<std::string> sql;  // each with Bob's key as its parameter
-        bool gone;
+        std::vector<std::string> sql;
+        // What State shows afterwards, as the change left it: the counts and Bob's line.
+        const char* users;
+        const char* provisioning;
+        const char* bob;
     };
     const Change changes[] = {
         {"deleted",
          {"delete from SMS_APPLICATION_APP_USER where App_User_Id = ?",
           "delete from APP_USER where APP_USER_ID = ?"},
-         true},
-        {"renumbered", {"update APP_USER set APP_USER_MOBILE_NO = '5559' where APP_USER_ID = ?"},
-         false},
+         "APP_USER rows 1",
+         "SMS_APPLICATION_APP_USER rows 2",
+         "Bob gone"},
+        {"renumbered",
+         {"update APP_USER set APP_USER_MOBILE_NO = '5559' where APP_USER_ID = ?"},
+         "APP_USER rows 2",
+         "SMS_APPLICATION_APP_USER rows 4",
+         "Bob 5559 Bank=n News=y"},
     };
-    // By another designer: committed before the action, or committed while the action waits.
     for (const bool whileActing : {false, true}) {
         for (const Change& change : changes) {
             for (const Acting& acting : actions) {
                 SCOPED_TRACE(std::string(acting.name) + ", Bob " + change.name +
                              (whileActing ? " while it runs" : " before"));
                 const Twins twins = FreshTwins();
-                const std::string annNumber = twins.ann.mobileNo;
                 UserProvisioning provisioning(*db_);
                 DeleteUsers deletion(*db_);
                 ASSERT_EQ(deletion.Load().outcome, UserList::Outcome::Filled);
                 ASSERT_EQ(provisioning.ProvisionedApps(twins.bob).size(), 2u) << "his list";
 
-                odbc::Connection other = Connect();
-                if (whileActing) {
-                    other.beginTrans();
-                }
-                for (const std::string& sql : change.sql) {
-                    other.execute(sql, {*twins.bob.id});
-                }
-                std::atomic<bool> committed{!whileActing};
-                std::jthread commitLater;
-                if (whileActing) {
-                    commitLater = std::jthread([&] {
-                        std::this_thread::sleep_for(700ms);
-                        other.commitTrans();
-                        committed = true;
-                    });
-                }
-
+                OtherDesigner other(Connect(), change.sql, *twins.bob.id, whileActing);
                 ui::ScriptedMessages shown;
-                bool refused = false;
-                switch (acting.action) {
-                    case Action::Grant:
-                        ProvisionUser = twins.bob;
-                        refused = GrantApplication("Weather") == GrantResult::UserChanged;
-                        break;
-                    case Action::Revoke:
-                        refused = provisioning.Revoke("Bank", twins.bob) ==
-                                  UserProvisioning::RevokeResult::UserChanged;
-                        break;
-                    case Action::MakeDefault:
-                        refused = !provisioning.MakeDefault(twins.bob, "Bank");
-                        break;
-                    case Action::Delete: {
-                        const DeleteOutcome outcome = deletion.Delete({twins.bob});
-                        refused = outcome.confirmed && outcome.removed == 0;
-                        break;
-                    }
-                }
-                if (commitLater.joinable()) {
-                    commitLater.join();
-                }
-                ASSERT_TRUE(committed) << "the other designer's change was committed";
+                const bool refused = Act(acting.action, provisioning, deletion, twins.bob);
+                ASSERT_TRUE(other.Committed()) << "the other designer's change";
                 EXPECT_TRUE(refused) << "reported as not done";
 
                 std::vector<std::string> told;
@@ -164,15 +196,10 @@ TEST_P(UserChangedDb, EveryActionOnAUserChangedSinceTheListsWereFilledSaysSoAndW
                 told.push_back(std::string(acting.caption) + "|information|" +
                                UserChangedMessage(twins.bob));
                 EXPECT_EQ(ShownFull(shown), told);
-
-                const std::string bobFlags = change.gone ? "" : " Bank=n News=y";
                 EXPECT_EQ(State(twins),
-                          (std::vector<std::string>{
-                              "APP_USER rows " + std::string(change.gone ? "1" : "2"),
-                              "SMS_APPLICATION_APP_USER rows " +
-                                  std::string(change.gone ? "2" : "4"),
-                              "Ann " + annNumber + " Bank=n News=y",
-                              "Bob " + std::string(change.gone ? "gone" : "5559") + bobFlags}))
+                          (std::vector<std::string>{change.users, change.provisioning,
+                                                    "Ann " + twins.ann.mobileNo + " Bank=n News=y",
+                                                    change.bob}))
                     << "nothing written, for him or for Ann";
             }
         }

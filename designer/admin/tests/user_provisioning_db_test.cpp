@@ -274,9 +274,8 @@ TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
     {
         ui::ScriptedMessages shown;
         EXPECT_EQ(dialog.MakeDefault(fay, "Bank"), twinsStored);
-        EXPECT_EQ(shown.texts(), twinsStored
-                                     ? std::vector<std::string>{}
-                                     : std::vector<std::string>{UserChangedMessage(fay)});
+        EXPECT_EQ(shown.texts(), twinsStored ? std::vector<std::string>{}
+                                             : std::vector<std::string>{UserChangedMessage(fay)});
     }
     EXPECT_EQ(ProvisionedTo(first), firstRows);
     EXPECT_EQ(ProvisionedTo(second),
