@@ -274,21 +274,22 @@ TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
     {
         ui::ScriptedMessages shown;
         EXPECT_EQ(dialog.MakeDefault(fay, "Bank"), twinsStored);
-        EXPECT_EQ(shown.texts(), twinsStored
-                                     ? std::vector<std::string>{}
-                                     : std::vector<std::string>{NoLongerProvisionedMessage});
+        EXPECT_EQ(shown.texts(), twinsStored ? std::vector<std::string>{}
+                                             : std::vector<std::string>{UserChangedMessage(fay)});
     }
     EXPECT_EQ(ProvisionedTo(first), firstRows);
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"Bank=y"} : std::vector<std::string>{});
 
-    EXPECT_EQ(dialog.Revoke("Bank", fay), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(dialog.Revoke("Bank", fay), twinsStored
+                                              ? UserProvisioning::RevokeResult::Revoked
+                                              : UserProvisioning::RevokeResult::UserChanged);
     EXPECT_EQ(ProvisionedTo(first), firstRows) << "his Bank is not revoked with the other's";
     EXPECT_EQ(ProvisionedTo(second), std::vector<std::string>{});
 
     ProvisionUser = fay;
     EXPECT_EQ(GrantApplication("News"),
-              twinsStored ? GrantResult::Granted : GrantResult::AlreadyProvisioned);
+              twinsStored ? GrantResult::Granted : GrantResult::UserChanged);
     EXPECT_EQ(ProvisionedTo(first), firstRows);
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"News=y"} : std::vector<std::string>{});
@@ -382,8 +383,8 @@ TEST_P(ProvisioningDb, EachOfTwoUsersOfOneNumberIsProvisionedAsChosen) {
 
 // Bob Two, who shares Ann One's number, was deleted by another designer since the list was filled,
 // or his key now carries another number: nothing finds Ann in his place. His list is empty
-// and has no default, Make Default says he no longer has the application, revoke removes
-// nothing, and a grant writes nothing (refused as one already there).
+// and has no default; Make Default, revoke and grant each say that he changed, and write
+// nothing.
 TEST_P(ProvisioningDb, ATwinGoneSinceTheListWasFilledIsNotReplacedByTheOther) {
     const Twins twins = AddTwins();
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
@@ -413,13 +414,13 @@ TEST_P(ProvisioningDb, ATwinGoneSinceTheListWasFilledIsNotReplacedByTheOther) {
         EXPECT_EQ(Listed(twins.bob), std::vector<std::string>{});
         EXPECT_EQ(dialog.FindDefaultApp(twins.bob, {"Bank"}, 7), -1);
         EXPECT_FALSE(dialog.MakeDefault(twins.bob, "Bank"));
-        EXPECT_EQ(dialog.Revoke("Bank", twins.bob), UserProvisioning::RevokeResult::Revoked);
+        EXPECT_EQ(dialog.Revoke("Bank", twins.bob), UserProvisioning::RevokeResult::UserChanged);
         ProvisionUser = twins.bob;
-        EXPECT_EQ(GrantApplication("News"), GrantResult::AlreadyProvisioned);
+        EXPECT_EQ(GrantApplication("News"), GrantResult::UserChanged);
+        const std::string changed = UserChangedMessage(twins.bob);
         EXPECT_EQ(shown.texts(),
-                  (std::vector<std::string>{NoLongerProvisionedMessage,
-                                            "Are you sure you want to revoke 'Bank'.",
-                                            AlreadyProvisionedMessage}));
+                  (std::vector<std::string>{changed, "Are you sure you want to revoke 'Bank'.",
+                                            changed, changed}));
         EXPECT_EQ(ProvisionedTo(*twins.ann.id), std::vector<std::string>{"Bank=y"});
         EXPECT_EQ(ProvisionedTo(*twins.bob.id), c.bobLeft);
     }
@@ -438,8 +439,8 @@ TEST_P(ProvisioningDb, FailedMakeDefaultIsShownAndReportedAsTheDataStands) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        // The reopen, two id reads, 'y', then the 'n' update.
-        {"the second update", ExecsPerOpen() + 4, "SQLExecDirect", false, {"Bank=n", "News=y"}},
+        // The reopen, the user's lock, two id reads, 'y', then the 'n' update.
+        {"the second update", ExecsPerOpen() + 5, "SQLExecDirect", false, {"Bank=n", "News=y"}},
         // The open before the change, then the reopen.
         {"the reopen after the commit", 2, "SQLDriverConnect", true, {"Bank=y", "News=n"}},
     };

@@ -78,6 +78,9 @@ void CCompiledAppsDlg::OnOK(wxCommandEvent&) {
             break;
         case GrantResult::Failed:
             break;  // the picker stays open
+        case GrantResult::UserChanged:
+            EndModal(wxID_CANCEL);  // the provisioning dialog's lists stay as they are
+            break;
     }
 }
 
