@@ -256,6 +256,48 @@ std::optional<std::vector<AppRow>> CompiledApps() {
     }
 }
 
+namespace {
+
+// Whether the user `userId` holds the application `appId` already.
+bool HoldsApplication(odbc::Connection& connection, std::int32_t appId, std::int64_t userId) {
+    odbc::ResultSet rows = connection.query(
+        "select count(*) from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
+        {std::int64_t{appId}, userId});
+    return rows.next() && rows.integer(0).value_or(0) > 0;
+}
+
+GrantResult AppGone(const std::string& appName) {
+    document::Notice(FillText(AppGoneFormat, {appName}));
+    return GrantResult::AppGone;
+}
+
+GrantResult AlreadyProvisioned() {
+    ui::ShowMessage(AlreadyProvisionedMessage, StatewrightCaption);
+    return GrantResult::AlreadyProvisioned;
+}
+
+// Why the insert of a grant was refused, read after its transaction rolled back: the user holds
+// the application already, or the application has gone; any other refusal keeps the driver's
+// own words.
+GrantResult RefusedGrant(odbc::Connection& connection, const std::string& appName,
+                         std::int64_t userId, const odbc::DbError& error) {
+    try {
+        const std::optional<std::int32_t> appId = AppIdByName(connection, appName);
+        if (!appId) {
+            return AppGone(appName);
+        }
+        if (HoldsApplication(connection, *appId, userId)) {
+            return AlreadyProvisioned();
+        }
+    } catch (const odbc::DbError&) {
+        // The refusal itself is what the author is told.
+    }
+    document::ShowDbError(error);
+    return GrantResult::Failed;
+}
+
+}  // namespace
+
 GrantResult GrantApplication(const std::optional<std::string>& appName) {
     if (!appName) {
         return GrantResult::NothingSelected;
@@ -264,7 +306,6 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
     if (!ReopenShowingDriverText(connection)) {
         return GrantResult::Failed;
     }
-    bool reading = true;
     try {
         odbc::Transaction transaction(connection);
         const std::optional<std::int64_t> userId = LockListedUserId(connection, ProvisionUser);
@@ -274,26 +315,29 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
             document::Notice(UserChangedMessage(ProvisionUser));
             return GrantResult::UserChanged;
         }
-        std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
+        const std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
+        const bool held = appId && HoldsApplication(connection, *appId, *userId);
+        if (!appId || held) {
+            transaction.rollback();
+            return appId ? AlreadyProvisioned() : AppGone(*appName);
+        }
         // The user's first application becomes his default, whatever a list on screen shows.
         odbc::ResultSet rows = connection.query(
             "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?", {*userId});
         const bool first = rows.next() && rows.integer(0).value_or(0) == 0;
         rows.close();
-        reading = false;
-        // An application that is gone has no id: the insert then fails on its key.
-        connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",
-                           {appId ? odbc::Param{std::int64_t{*appId}} : odbc::Param{odbc::Null{}},
-                            *userId, std::string(first ? "y" : "n")});
+        try {
+            connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",
+                               {std::int64_t{*appId}, *userId, std::string(first ? "y" : "n")});
+        } catch (const odbc::DbError& error) {
+            transaction.rollback();
+            return RefusedGrant(connection, *appName, *userId, error);
+        }
         transaction.commit();
     } catch (const odbc::DbError& error) {
         // The transaction has rolled back on leaving its scope.
-        if (reading) {
-            document::ShowDbError(error);
-            return GrantResult::Failed;
-        }
-        ui::ShowMessage(AlreadyProvisionedMessage, StatewrightCaption);
-        return GrantResult::AlreadyProvisioned;
+        document::ShowDbError(error);
+        return GrantResult::Failed;
     }
     return GrantResult::Granted;
 }

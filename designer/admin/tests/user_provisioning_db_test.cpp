@@ -98,6 +98,42 @@ TEST_P(ProvisioningDb, GrantingAnApplicationTheUserHasIsRefusedAndWritesNothing)
     EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 1);
 }
 
+TEST_P(ProvisioningDb, AGrantRefusedForAnotherCauseNeverSaysAlreadyProvisioned) {
+    // Another designer deleted Bank after the picker listed it.
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Connect().execute("delete from STATE_TRANSITION where App_id = ?", {bank});
+    Connect().execute("delete from SMS_APPLICATION where APP_ID = ?", {bank});
+    EXPECT_EQ(GrantApplication("Bank"), GrantResult::AppGone);
+    EXPECT_EQ(ShownFull(),
+              (std::vector<std::string>{
+                  "VPX Statewright|information|The application 'Bank' has been deleted since the "
+                  "list was filled, so it has not been granted. Please open the dialog again to "
+                  "see the applications as they are now."}));
+    EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 0);
+
+    // Any call of a grant that fails before its commit: the author sees the driver's words, and
+    // Ann, who does not have News, is never told she has it.
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        const std::size_t seen = messages.shown().size();
+        odbc::fault::Scope faults;
+        odbc::fault::FailAt(nth);
+        const GrantResult result = GrantApplication("News");
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        if (result == GrantResult::Granted) {
+            break;  // the failed call, if any, came after the commit
+        }
+        ASSERT_TRUE(fired);
+        ASSERT_EQ(result, GrantResult::Failed);
+        ASSERT_EQ(messages.shown().size(), seen + 1);
+        EXPECT_NE(messages.shown().back().text.find("Injected failure"), std::string::npos)
+            << messages.shown().back().text;
+        ASSERT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 0);
+    }
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
+}
+
 TEST_P(ProvisioningDb, RevokeRemovesTheApplicationFromTheSelectedUserOnly) {
     const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");

@@ -73,6 +73,7 @@ void CCompiledAppsDlg::OnOK(wxCommandEvent&) {
             EndModal(wxID_OK);
             break;
         case GrantResult::AlreadyProvisioned:
+        case GrantResult::AppGone:
             list_->SetFocus();
             SelectFirstRow();
             break;

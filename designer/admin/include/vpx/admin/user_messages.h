@@ -37,6 +37,10 @@ inline constexpr const char* SelectApplicationFirstMessage = "Please first selec
 inline constexpr const char* RevokeQuestionFormat = "Are you sure you want to revoke '%s'.";
 inline constexpr const char* AlreadyProvisionedMessage =
     "Selected application is already provisioned for user";
+// Grant of an application that another designer deleted since the picker's list was filled.
+inline constexpr const char* AppGoneFormat =
+    "The application '%s' has been deleted since the list was filled, so it has not been "
+    "granted. Please open the dialog again to see the applications as they are now.";
 // Make Default on an application that was revoked from the user, or deleted, since his list was
 // filled.
 inline constexpr const char* NoLongerProvisionedMessage =

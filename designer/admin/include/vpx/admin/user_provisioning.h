@@ -76,6 +76,8 @@ enum class GrantResult {
     NothingSelected,     // the picker closes without writing
     Failed,              // a database error was shown; the picker stays open
     AlreadyProvisioned,  // the user has it already; the picker stays open
+    AppGone,  // the application was deleted since the picker's list was filled (shown): nothing
+              // was written; the picker stays open
     UserChanged,  // the user was deleted or renumbered since the list was filled (shown): nothing
                   // was written, and the picker closes, as no application can be granted to him
 };
