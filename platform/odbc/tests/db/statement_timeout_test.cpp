@@ -43,6 +43,9 @@ class StatementTimeoutTest : public ::testing::TestWithParam<Dialect> {
         admin.execute("INSERT INTO " + table_ + " VALUES (1, 1)", {}, Rewrite::AsWritten);
     }
     void TearDown() override {
+        if (table_.empty()) {
+            return;
+        }
         Connection admin;
         admin.open(TestDb::AdminConnectionString(GetParam()));
         admin.execute("DROP TABLE IF EXISTS " + table_, {}, Rewrite::AsWritten);
@@ -114,7 +117,7 @@ constexpr long kTimeoutMs = 1000;
 
 // Data sources of the mode's own with a Timeout of one second, one of them with the driver's
 // read timeout (READ_TIMEOUT) of two seconds too, in an ODBC folder of the test's own.
-class DataSourceTimeoutTest : public ::testing::TestWithParam<Dialect> {
+class DataSourceTimeoutTest : public StatementTimeoutTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(TestDb::Available()) << "use scripts/test";
@@ -129,20 +132,7 @@ class DataSourceTimeoutTest : public ::testing::TestWithParam<Dialect> {
             << section << "Timeout=" << kTimeoutMs << "\n"
             << "\n[" << kReadTimedSource << "]\n"
             << section << "READ_TIMEOUT=2\nTimeout=" << kTimeoutMs << "\n";
-        table_ = "vpx_bridge." + testing::UniqueName("timed");
-        Connection admin;
-        admin.open(TestDb::AdminConnectionString(GetParam()));
-        admin.execute("CREATE TABLE " + table_ + " (A INT PRIMARY KEY, B INT)", {},
-                      Rewrite::AsWritten);
-        admin.execute("INSERT INTO " + table_ + " VALUES (1, 1)", {}, Rewrite::AsWritten);
-    }
-    void TearDown() override {
-        if (table_.empty()) {
-            return;
-        }
-        Connection admin;
-        admin.open(TestDb::AdminConnectionString(GetParam()));
-        admin.execute("DROP TABLE IF EXISTS " + table_, {}, Rewrite::AsWritten);
+        StatementTimeoutTest::SetUp();
     }
 
     static std::string Login(const char* dsn) {
@@ -150,7 +140,6 @@ class DataSourceTimeoutTest : public ::testing::TestWithParam<Dialect> {
     }
 
     std::unique_ptr<testing::PrivateOdbcFolder> folder_;
-    std::string table_;
 };
 
 // The outcome of one statement: its error (none when it succeeded) and how long it took.
