@@ -2,12 +2,15 @@
 // into a data source name, an account, a password and a connection string as a caller might
 // hold it. The string built from the three values reads back as exactly those three attributes
 // with those values, and shows no password once redacted; any text with the account and
-// password put in reads back with the values put in, and handing the SQLite driver its share of
-// the wait changes only the Timeout.
+// password put in reads back with the values put in, handing the SQLite driver its share of the
+// wait changes only the Timeout, and every wait the string gives is held to a day.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "answer_wait.h"
 #include "connection_string_parts.h"
 #include "fuzz_check.h"
 #include "lock_wait.h"
@@ -51,6 +54,46 @@ void CheckBuilt(const std::string& dsn, const std::string& uid, const std::strin
           "redacting changed the data source");
 }
 
+// The SQLite driver's wait: one millisecond when the string reaches that driver (SQLite's own
+// wait is then half the Timeout, else of the answer wait), all else kept; never more than half
+// of a day, nor of the answer wait.
+void CheckSharedWait(const std::string& text, std::chrono::seconds wait) {
+    const std::string waited = detail::WithDriverLockWait(text, wait);
+    for (const char* name : {"DRIVER", "DSN", "UID", "PWD", "Database"}) {
+        Check(detail::ConnectionAttributeValue(waited, name) ==
+                  detail::ConnectionAttributeValue(text, name),
+              std::string("sharing out the wait changed ") + name + " of \"" + text + "\"");
+    }
+    const std::string before = detail::ConnectionAttributeValue(text, "Timeout");
+    const std::string after = detail::ConnectionAttributeValue(waited, "Timeout");
+    const long session = detail::SessionBusyTimeoutMilliseconds(text, wait);
+    Check((waited == text) == (session == 0),
+          "the driver of \"" + text + "\" is handed a wait other than its session's");
+    if (session == 0) {
+        return;
+    }
+    Check(after == "1", "the SQLite driver of \"" + text + "\" is handed a wait of its own");
+    const long most =
+        wait.count() > 0 ? std::chrono::milliseconds(wait).count() : detail::kLongestTimeoutMs;
+    Check(session <= (most + 1) / 2, "the session of \"" + text + "\" waits beyond its bound");
+    const long configured = detail::BoundedWait(before, detail::kLongestTimeoutMs);
+    Check(configured == 0 || session == (std::min(configured, most) + 1) / 2,
+          "the Timeout \"" + before + "\" is not shared out between driver and session");
+}
+
+// A MariaDB session's statement limit from the string's READ_TIMEOUT and Timeout: within a day,
+// and short of the driver's read timeout.
+void CheckStatementLimit(const std::string& text) {
+    const long readSeconds = detail::ReadTimeoutSeconds(text);
+    Check(readSeconds >= 0 && readSeconds <= detail::kLongestReadTimeoutSeconds,
+          "the read timeout of \"" + text + "\" is beyond a day");
+    const long timeoutMs = detail::BoundedWait(detail::ConnectionAttributeValue(text, "Timeout"),
+                                               detail::kLongestTimeoutMs);
+    const long limit = detail::StatementTimeLimitMilliseconds(readSeconds, timeoutMs);
+    Check(readSeconds == 0 ? limit == 0 : limit > 0 && limit < readSeconds * 1000,
+          "the statement limit of \"" + text + "\" is not short of its read timeout");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,18 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(detail::ConnectionAttributeValue(with, "PWD") == f[2],
           "the password put into \"" + text + "\" reads back differently");
 
-    // The SQLite driver's wait: one millisecond when the string reaches that driver (SQLite's
-    // own wait is then half the Timeout), all else kept.
-    const std::string waited = detail::WithDriverLockWait(text);
-    for (const char* name : {"DRIVER", "DSN", "UID", "PWD", "Database"}) {
-        Check(detail::ConnectionAttributeValue(waited, name) ==
-                  detail::ConnectionAttributeValue(text, name),
-              std::string("sharing out the wait changed ") + name + " of \"" + text + "\"");
+    for (const std::chrono::seconds wait :
+         {std::chrono::seconds{0}, vpx::odbc::DefaultAnswerWait}) {
+        CheckSharedWait(text, wait);
     }
-    const std::string before = detail::ConnectionAttributeValue(text, "Timeout");
-    const std::string after = detail::ConnectionAttributeValue(waited, "Timeout");
-    const long session = detail::SessionBusyTimeoutMilliseconds(text);
-    Check(after == before ? session == 0 : after == "1" && session == (std::stol(before) + 1) / 2,
-          "the wait of \"" + before + "\" is not shared out between driver and session");
+    CheckStatementLimit(text);
     return 0;
 }

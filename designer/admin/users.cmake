@@ -21,6 +21,7 @@ vpx_test(designer_admin_users_db_tests LABEL db
     tests/add_user_db_test.cpp
     tests/delete_users_db_test.cpp
     tests/user_provisioning_db_test.cpp
+    tests/user_changed_db_test.cpp
   LIBS designer_admin designer_document_testing platform_odbc_testing)
 target_include_directories(designer_admin_users_db_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/platform/odbc/tests/db ${PROJECT_SOURCE_DIR}/designer/document/tests)

@@ -1,14 +1,14 @@
 #include "vpx/querybox/shown_page.h"
 
-#include <glib.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace vpx::querybox {
 
 namespace {
-
-constexpr gunichar kZeroWidthJoiner = 0x200D;
 
 bool StartsCharacter(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
@@ -22,38 +22,33 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Whether `c` belongs to the character before it as a reader sees it: a combining mark, a
-// variation selector, an emoji skin-tone modifier or tag, or a zero-width joiner.
-bool JoinsThePrevious(gunichar c) {
-    return g_unichar_ismark(c) || c == kZeroWidthJoiner || (c >= 0xFE00 && c <= 0xFE0F) ||
-           (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-           (c >= 0xE0020 && c <= 0xE007F);
-}
-
-bool IsRegionalIndicator(gunichar c) {
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-
-// Whether a place before character `i` would split a character as a reader sees it: before a
-// character that joins the previous one, after a zero-width joiner, or between the two regional
-// indicators of a flag. `from` is a place known to fall between characters (a word's start), at
-// or before i - 1.
-bool SplitsCharacter(std::string_view utf8, const std::vector<std::size_t>& starts,
-                     std::size_t from, std::size_t i) {
-    const auto at = [&](std::size_t k) { return g_utf8_get_char(utf8.data() + starts[k]); };
-    const gunichar c = at(i);
-    const gunichar before = at(i - 1);
-    if (JoinsThePrevious(c) || before == kZeroWidthJoiner) {
-        return true;
+// For each character of `utf8` (at the byte offsets `starts`, its end last), whether a place
+// before it falls between characters as a reader sees them: the boundaries of extended grapheme
+// clusters as ICU finds them (a letter and its marks, a syllable of jamo, an emoji sequence, a
+// flag). Should ICU fail (out of memory), every code point counts alone, so that the page is
+// still broken for showing.
+std::vector<bool> ReaderBoundaries(std::string_view utf8, const std::vector<std::size_t>& starts) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+    const std::unique_ptr<UText, UText* (*)(UText*)> closer(text, utext_close);
+    const std::unique_ptr<icu::BreakIterator> clusters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status)) {
+        clusters->setText(text, status);
     }
-    if (!IsRegionalIndicator(c) || !IsRegionalIndicator(before)) {
-        return false;
+    if (U_FAILURE(status)) {
+        return std::vector<bool>(starts.size(), true);
     }
-    std::size_t indicators = 1;  // the one before i, and those before it back to `from`
-    for (std::size_t k = i - 1; k > from && IsRegionalIndicator(at(k - 1)); --k) {
-        ++indicators;
+    // For a UTF-8 text ICU's positions are byte offsets, each at a character's start, in order.
+    std::vector<bool> between(starts.size(), false);
+    std::size_t i = 0;
+    for (int32_t pos = clusters->first(); pos != icu::BreakIterator::DONE; pos = clusters->next()) {
+        while (starts[i] < static_cast<std::size_t>(pos)) {
+            ++i;
+        }
+        between[i] = true;
     }
-    return indicators % 2 == 1;
+    return between;
 }
 
 // Where each character starts in `utf8`, and its end last.
@@ -69,7 +64,8 @@ std::vector<std::size_t> CharacterStarts(std::string_view utf8) {
 }
 
 // The characters before which a line break goes, in order.
-std::vector<std::size_t> LineBreaks(std::string_view utf8, const std::vector<std::size_t>& starts) {
+std::vector<std::size_t> LineBreaks(std::string_view utf8, const std::vector<std::size_t>& starts,
+                                    const std::vector<bool>& between) {
     std::vector<std::size_t> cuts;
     std::size_t lineStart = 0;
     std::size_t afterSpace = 0;  // the character after the line's last space; 0: none yet
@@ -85,10 +81,10 @@ std::vector<std::size_t> LineBreaks(std::string_view utf8, const std::vector<std
             // Back to the last place between characters as a reader sees them; a line that has
             // none is one such character of hundreds of code points, and is cut where it was.
             std::size_t cut = wanted;
-            while (cut > lineStart + 1 && SplitsCharacter(utf8, starts, lineStart, cut)) {
+            while (cut > lineStart + 1 && !between[cut]) {
                 --cut;
             }
-            lineStart = SplitsCharacter(utf8, starts, lineStart, cut) ? wanted : cut;
+            lineStart = between[cut] ? cut : wanted;
             cuts.push_back(lineStart);
             afterSpace = 0;
         }
@@ -102,6 +98,7 @@ std::vector<std::size_t> LineBreaks(std::string_view utf8, const std::vector<std
 // The characters before which a zero-width space goes, in order: inside the long words between
 // spaces, line ends and the line breaks `cuts`.
 std::vector<std::size_t> WordBreaks(std::string_view utf8, const std::vector<std::size_t>& starts,
+                                    const std::vector<bool>& between,
                                     const std::vector<std::size_t>& cuts) {
     std::vector<std::size_t> places;
     const std::size_t characters = starts.size() - 1;
@@ -122,16 +119,14 @@ std::vector<std::size_t> WordBreaks(std::string_view utf8, const std::vector<std
         }
         if (end - i > kLongestShownWord) {
             // Each place moves on to the next one between characters as a reader sees them.
-            std::size_t from = i;  // the word's start, then its last place
             for (std::size_t at = i + kShownWordPiece; at < end; at += kShownWordPiece) {
-                while (at < end && SplitsCharacter(utf8, starts, from, at)) {
+                while (at < end && !between[at]) {
                     ++at;
                 }
                 if (at == end) {
                     break;
                 }
                 places.push_back(at);
-                from = at;
             }
         }
         i = end;
@@ -143,8 +138,9 @@ std::vector<std::size_t> WordBreaks(std::string_view utf8, const std::vector<std
 
 ShownPage ShowPage(std::string_view utf8) {
     const std::vector<std::size_t> starts = CharacterStarts(utf8);
-    const std::vector<std::size_t> cuts = LineBreaks(utf8, starts);
-    const std::vector<std::size_t> places = WordBreaks(utf8, starts, cuts);
+    const std::vector<bool> between = ReaderBoundaries(utf8, starts);
+    const std::vector<std::size_t> cuts = LineBreaks(utf8, starts, between);
+    const std::vector<std::size_t> places = WordBreaks(utf8, starts, between, cuts);
     ShownPage shown;
     shown.text.reserve(utf8.size() + cuts.size() + places.size() * kZeroWidthSpace.size());
     std::size_t copied = 0;

@@ -40,7 +40,19 @@ class DataSources {
 
     const odbc::testing::ScratchAccount& account() const { return account_; }
 
+    // The Timeout the data source `dsn` was given (DefaultAnswerWait where it has none).
+    std::chrono::milliseconds Timeout(const std::string& dsn) const {
+        if (dsn == "qb_access") {
+            return kAccessTimeout;
+        }
+        return dsn == "qb_sqlserver" || dsn == "qb_oracle" ? kServerTimeout
+                                                           : odbc::DefaultAnswerWait;
+    }
+
   private:
+    static constexpr std::chrono::milliseconds kServerTimeout{4000};
+    static constexpr std::chrono::milliseconds kAccessTimeout{10000};
+
     DataSources() : account_("qbox"), accessFile_(folder_.path() + "/app.db") {
         const std::string ini = folder_.path() + "/odbc.ini";
         std::ostringstream sections;
@@ -49,10 +61,17 @@ class DataSources {
             // A Timeout of a few seconds: how long a test run waits for a server that stopped.
             sections << "\n[" << name << "]\n"
                      << odbc::testing::OdbcIniSection(ini, TestDb::Dsn(dialect))
-                     << "DATABASE=" << account_.name() << "\nTimeout=4000\n";
+                     << "DATABASE=" << account_.name() << "\nTimeout=" << kServerTimeout.count()
+                     << "\n";
         }
-        sections << "\n[qb_access]\nDriver=SQLite3\n"
-                 << "Database=" << accessFile_ << "\nTimeout=10000\n";
+        // The file of "qb_access" also through data sources that give no Timeout, as a user
+        // writes one, and a Timeout of 0.
+        const std::string access = "Driver=SQLite3\nDatabase=" + accessFile_ + "\n";
+        sections << "\n[qb_access]\n"
+                 << access << "Timeout=" << kAccessTimeout.count() << "\n"
+                 << "\n[" << AccessWithoutTimeoutDsn << "]\n"
+                 << access << "\n[" << AccessWithTimeoutZeroDsn << "]\n"
+                 << access << "Timeout=0\n";
         std::ofstream(ini, std::ios::app) << sections.str();
     }
 
@@ -134,20 +153,32 @@ void AppDbTest::PrepareRun(const std::string& statement, const std::string& resu
     run.VariablesReady = 1;
 }
 
-bool AppDbTest::EndsWithinTheWait(const std::function<void()>& call,
-                                  const std::function<void()>& release) {
+bool AppDbTest::EndsWithin(std::chrono::milliseconds within, const std::function<void()>& call,
+                           const std::function<void()>& release) {
+    limit = within;
     const auto timed = [&] {
         const auto start = std::chrono::steady_clock::now();
         call();
         took = std::chrono::steady_clock::now() - start;
     };
-    return odbc::testing::EndsWithin(
-        odbc::DataSourceAnswerWait(QueryAppDsn) + std::chrono::seconds(1), timed, release);
+    return odbc::testing::EndsWithin(within, timed, release);
+}
+
+bool AppDbTest::EndsWithinTheTimeout(const std::function<void()>& call,
+                                     const std::function<void()>& release) {
+    return EndsWithin(DataSources::Get().Timeout(QueryAppDsn) + std::chrono::seconds(1), call,
+                      release);
+}
+
+bool AppDbTest::EndsWithinTheWait(const std::function<void()>& call,
+                                  const std::function<void()>& release) {
+    return EndsWithin(odbc::DataSourceAnswerWait(QueryAppDsn) + std::chrono::seconds(1), call,
+                      release);
 }
 
 std::string AppDbTest::TookText() const {
     return "took " + std::to_string(took.count()) + " s of at most " +
-           std::to_string(odbc::DataSourceAnswerWait(QueryAppDsn).count()) + " s and one";
+           std::to_string(std::chrono::duration<double>(limit).count()) + " s";
 }
 
 }  // namespace vpx::querybox::testing

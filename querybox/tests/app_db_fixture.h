@@ -21,6 +21,10 @@ namespace vpx::querybox::testing {
 
 enum class Engine { Access, SqlServer, Oracle };
 
+// Data sources on the file of Engine::Access that give no Timeout, and a Timeout of 0.
+inline constexpr const char* AccessWithoutTimeoutDsn = "qb_access_untimed";
+inline constexpr const char* AccessWithTimeoutZeroDsn = "qb_access_zero";
+
 inline const auto AllEngines = ::testing::Values(Engine::Access, Engine::SqlServer, Engine::Oracle);
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
@@ -56,9 +60,17 @@ class AppDbTest : public ::testing::TestWithParam<Engine> {
     // Sets the run state for a run of `statement` with the given texts (no variables).
     void PrepareRun(const std::string& statement, const std::string& resultMessage,
                     const std::string& navMsg);
-    // Runs `call` on a thread of its own and waits for it at most the data source's wait and a
-    // second, then runs `release` (which lets go whatever the call waits for); true when the
-    // call ended in time. `took` is then how long the call took, and TookText() says so.
+    // Runs `call` on a thread of its own and waits for it at most `limit`, then runs `release`
+    // (which lets go whatever the call waits for); true when the call ended in time. `took` is
+    // then how long the call took, and TookText() says so.
+    bool EndsWithin(std::chrono::milliseconds limit, const std::function<void()>& call,
+                    const std::function<void()>& release);
+    // EndsWithin the data source's Timeout and a second: a statement that waits for a lock on a
+    // running engine, or for a file another connection holds.
+    bool EndsWithinTheTimeout(const std::function<void()>& call,
+                              const std::function<void()>& release);
+    // EndsWithin the data source's answer wait and a second: an engine that does not answer,
+    // which the driver gives up on at its read timeout (odbc::DataSourceAnswerWait).
     bool EndsWithinTheWait(const std::function<void()>& call, const std::function<void()>& release);
     std::string TookText() const;
 
@@ -66,6 +78,7 @@ class AppDbTest : public ::testing::TestWithParam<Engine> {
     ui::ScriptedMessages messages;
     ScriptedQueryUi ui;
     std::chrono::duration<double> took{};
+    std::chrono::milliseconds limit{};  // of the last EndsWithin
 };
 
 }  // namespace vpx::querybox::testing

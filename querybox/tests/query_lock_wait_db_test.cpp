@@ -59,7 +59,7 @@ class LockedTableDb : public AppDbTest {
     }
 
     // Runs `call` while another connection holds ITEMS; true when it ended within the data
-    // source's wait and a second.
+    // source's Timeout and a second.
     bool EndsInTime(Hold hold, const std::function<void()>& call) {
         odbc::Connection holder = Connect();
         if (hold == Hold::TableLock) {
@@ -69,7 +69,7 @@ class LockedTableDb : public AppDbTest {
             holder.execute("update ITEMS set NAME = 'Held' where ID = 1");
             holder.execute("insert into ITEMS (ID, NAME) values (4, 'Held')");
         }
-        return EndsWithinTheWait(call, [&] { holder.close(); });
+        return EndsWithinTheTimeout(call, [&] { holder.close(); });
     }
 
     // The one message of a run that waited: the statement ran out of time.

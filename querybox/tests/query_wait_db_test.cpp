@@ -1,8 +1,9 @@
 // A test run whose engine stops answering: the designer's Test Query and the editor's Run end
-// within the data source's Timeout and a second, whatever the statement's kind, show the
-// driver's message (a failed connection, or a file in use) and leave the box and the editor as
-// they were. The MariaDB server is stopped for these tests (so they run alone); on "Access"
-// another connection holds the file locked. A statement that waits for another connection's
+// within a second of the data source's answer wait (the driver's read timeout, a little past
+// its Timeout), whatever the statement's kind, show the driver's message (a failed connection,
+// or a file in use) and leave the box and the editor as they were. The MariaDB server is stopped
+// for these tests (so they run alone); on "Access" another connection holds the file locked, and
+// the run ends within the Timeout and a second. A statement that waits for another connection's
 // lock on a live server: query_lock_wait_db_test.cpp.
 #include <functional>
 
@@ -18,8 +19,7 @@ namespace {
 
 class StoppedEngineDb : public AppDbTest {
   protected:
-    // Runs `call` with the engine not answering; true when it ended within the data source's
-    // wait and a second.
+    // Runs `call` with the engine not answering; true when it ended in time.
     bool EndsInTime(const std::function<void()>& call) {
         if (GetParam() != Engine::Access) {
             odbc::testing::StoppedServer stopped;
@@ -28,7 +28,7 @@ class StoppedEngineDb : public AppDbTest {
         // SQLite has no server: a file that another connection keeps locked does not answer.
         odbc::Connection holder = Connect();
         holder.execute("BEGIN EXCLUSIVE", {}, odbc::Rewrite::AsWritten);
-        return EndsWithinTheWait(call, [&] { holder.close(); });
+        return EndsWithinTheTimeout(call, [&] { holder.close(); });
     }
 
     // The one message shown carries the driver's text, as the engine the data source stands

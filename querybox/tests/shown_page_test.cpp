@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,12 +104,12 @@ TEST(ShownPage, APartOfTheShownTextGivesThePagesOwnCharacters) {
     EXPECT_EQ(PageText(shown, 0, end).size(), page.size());
 }
 
-// Characters as a reader sees them, of several code points each: a page of `prefix` and then
-// `cluster` over and over, in one word (or one line) too long to show unbroken.
+// A word of characters as a reader sees them (extended grapheme clusters), each written out by
+// hand as its code points: a page of `clusters` over and over, in one word (or one line) too long
+// to show unbroken.
 struct ClusterCase {
     const char* what;
-    std::string prefix;
-    std::string cluster;
+    std::vector<std::string> clusters;
     std::size_t times;
 };
 
@@ -135,47 +136,136 @@ std::vector<std::size_t> PagePositions(const ShownPage& shown) {
     return positions;
 }
 
+// Where the places go in a page of one word whose characters as a reader sees them start at
+// `starts` (in code points, the page's end last): a line break at the last start at most
+// kLongestShownLine after the line's start, and in each stretch of a word between line breaks
+// longer than kLongestShownWord a zero-width space at the first start at least kShownWordPiece
+// after the stretch's start or its last place.
+std::vector<std::size_t> ExpectedPlaces(const std::vector<std::size_t>& starts) {
+    const std::size_t end = starts.back();
+    std::vector<std::size_t> places;
+    for (std::size_t from = 0; from < end;) {
+        std::size_t cut = end;
+        if (end - from > kLongestShownLine) {
+            cut = *std::prev(
+                std::upper_bound(starts.begin(), starts.end(), from + kLongestShownLine));
+        }
+        if (cut - from > kLongestShownWord) {
+            for (std::size_t last = from;;) {
+                const auto next =
+                    std::lower_bound(starts.begin(), starts.end(), last + kShownWordPiece);
+                if (next == starts.end() || *next >= cut) {
+                    break;
+                }
+                last = *next;
+                places.push_back(last);
+            }
+        }
+        if (cut != end) {
+            places.push_back(cut);
+        }
+        from = cut;
+    }
+    return places;
+}
+
 TEST(ShownPage, AddedPlacesFallOnlyBetweenCharactersAsAReaderSeesThem) {
     const ClusterCase cases[] = {
-        {"letters with a combining accent", "x", "e\xCC\x81", 100},
-        {"letters with two combining accents", "x", "e\xCC\x81\xCC\xA3", 40},
-        {"emoji joined by U+200D", "x",
-         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
-         "\xE2\x80\x8D\xF0\x9F\x91\xA6",
+        {"letters with a combining accent", {"e\xCC\x81"}, 100},
+        {"letters with two combining accents", {"e\xCC\x81\xCC\xA3"}, 40},
+        {"emoji joined by U+200D",
+         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+          "\xE2\x80\x8D\xF0\x9F\x91\xA6"},
          14},
-        {"emoji with a skin tone joined by U+200D", "x",
-         "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBD\xE2\x80\x8D\xF0\x9F\x92\xBB", 30},
-        {"a variation selector", "x", "\xE2\x9D\xA4\xEF\xB8\x8F", 50},
-        {"an ideographic variation selector", "x", "\xE8\x91\x9B\xF3\xA0\x84\x80", 50},
-        {"a skin-tone modifier", "x", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 50},
-        {"flags of two regional indicators", "x", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 50},
-        {"a flag of tags", "x",
-         "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3"
-         "\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF",
+        {"emoji with a skin tone joined by U+200D",
+         {"\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBD\xE2\x80\x8D\xF0\x9F\x92\xBB"},
+         30},
+        {"a variation selector", {"\xE2\x9D\xA4\xEF\xB8\x8F"}, 50},
+        {"an ideographic variation selector", {"\xE8\x91\x9B\xF3\xA0\x84\x80"}, 50},
+        {"a skin-tone modifier", {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"}, 50},
+        {"flags of two regional indicators", {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"}, 50},
+        {"a flag of tags",
+         {"\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3"
+          "\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF"},
          14},
-        {"a line of accented letters broken", "x", "e\xCC\x81", 300},
+        {"a line of accented letters broken", {"e\xCC\x81"}, 300},
+        // U+0E17 U+0E33, U+0E19 U+0E49 U+0E33, U+0E14 U+0E33: SARA AM joins the letter before.
+        {"Thai letters with SARA AM",
+         {"\xE0\xB8\x97\xE0\xB8\xB3", "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3",
+          "\xE0\xB8\x94\xE0\xB8\xB3"},
+         15},
+        // Persian words with U+200C ZERO WIDTH NON-JOINER, which joins the letter before it.
+        {"Persian words with a zero-width non-joiner",
+         {"\xDA\xA9", "\xD8\xAA", "\xD8\xA7", "\xD8\xA8\xE2\x80\x8C", "\xD9\x87", "\xD8\xA7",
+          "\xD9\x85", "\xDB\x8C\xE2\x80\x8C", "\xD8\xAE", "\xD9\x88", "\xD8\xA7", "\xD9\x87",
+          "\xD9\x85"},
+         6},
+        // Halfwidth katakana with U+FF9F and U+FF9E, the semi-voiced and voiced sound marks.
+        {"halfwidth katakana with voiced sound marks",
+         {"\xEF\xBE\x8A\xEF\xBE\x9F", "\xEF\xBD\xBF", "\xEF\xBD\xBA", "\xEF\xBE\x9D",
+          "\xEF\xBE\x83\xEF\xBE\x9E", "\xEF\xBD\xB0", "\xEF\xBE\x80"},
+         10},
+        // U+0600 ARABIC NUMBER SIGN and U+06DD ARABIC END OF AYAH join the digit after them.
+        {"Arabic signs before digits", {"\xD8\x80\xD9\xA1", "\xD9\xA2", "\xDB\x9D\xD9\xA3"}, 20},
+        // Syllables of leading consonant, vowel and trailing consonant jamo, and a precomposed
+        // syllable (U+AC00) with a trailing consonant jamo.
+        {"Hangul syllables written as jamo",
+         {"\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", "\xE1\x84\x80\xE1\x85\xAE\xE1\x86\xA8",
+          "\xE1\x84\x8B\xE1\x85\xA5", "\xEA\xB0\x80\xE1\x86\xA8"},
+         10},
     };
     for (const ClusterCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string page = c.prefix + Repeated(c.cluster, c.times);
-        const std::size_t prefix = CharacterCount(c.prefix);
-        const std::size_t size = CharacterCount(c.cluster);
-        const ShownPage shown = ShowPage(page);
-        const std::vector<std::size_t> positions = PagePositions(shown);
-        ASSERT_FALSE(positions.empty());
-        std::size_t previous = 0;
-        for (std::size_t at : positions) {
-            EXPECT_EQ((at - prefix) % size, 0U) << "a place inside a character, at " << at;
-            EXPECT_LT(at - previous, kShownWordPiece + size) << "a place was dropped before " << at;
-            previous = at;
+        // Places fall every kShownWordPiece code points: each shift of the word against them.
+        for (std::size_t shift = 0; shift < kShownWordPiece; ++shift) {
+            SCOPED_TRACE("after " + std::to_string(shift) + " letters");
+            std::string page(shift, 'x');
+            std::vector<std::size_t> starts;
+            std::size_t longest = 1;
+            for (std::size_t i = 0; i < shift; ++i) {
+                starts.push_back(i);
+            }
+            for (std::size_t t = 0; t < c.times; ++t) {
+                for (const std::string& cluster : c.clusters) {
+                    starts.push_back(CharacterCount(page));
+                    page += cluster;
+                    longest = std::max(longest, CharacterCount(cluster));
+                }
+            }
+            starts.push_back(CharacterCount(page));
+            const ShownPage shown = ShowPage(page);
+            const std::vector<std::size_t> positions = PagePositions(shown);
+            ASSERT_FALSE(positions.empty());
+            EXPECT_EQ(positions, ExpectedPlaces(starts));
+            EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), page);
+            EXPECT_EQ(PageText(shown, shown.added[0] - 1, shown.added[0] + 1 + longest),
+                      CodePoints(page, positions[0] - 1, positions[0] + longest))
+                << "a stretch across a place";
+            const std::vector<std::size_t> lengths = ShownLineLengths(shown);
+            EXPECT_LE(*std::max_element(lengths.begin(), lengths.end()), kLongestShownLine);
         }
-        EXPECT_LT(CharacterCount(page) - previous, kShownWordPiece + size);
-        EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), page);
-        EXPECT_EQ(PageText(shown, shown.added[0] - 1, shown.added[0] + 1 + size),
-                  CodePoints(page, positions[0] - 1, positions[0] + size))
-            << "a stretch across a place";
-        const std::vector<std::size_t> lengths = ShownLineLengths(shown);
-        EXPECT_LE(*std::max_element(lengths.begin(), lengths.end()), kLongestShownLine);
+    }
+}
+
+TEST(ShownPage, ACharacterLongerThanALineIsCutWhereTheLineEnds) {
+    // One character as a reader sees it: a letter and U+0301 COMBINING ACUTE ACCENT many times.
+    const auto accented = [](std::size_t accents) { return "e" + Repeated("\xCC\x81", accents); };
+    struct Case {
+        const char* what;
+        std::string page;
+        std::vector<std::size_t> places;  // in the page's own code points
+    };
+    const Case cases[] = {
+        {"a character of 400 code points, then letters", accented(399) + "xxxxx", {400}},
+        {"a character of 401 code points, cut inside", accented(400) + "xxxxx", {400}},
+        {"a letter, then a character of 450 code points", "x" + accented(449), {1, 401}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShownPage shown = ShowPage(c.page);
+        EXPECT_EQ(PagePositions(shown), c.places);
+        EXPECT_EQ(ZeroWidthSpaces(shown.text), 0U);
+        EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), c.page);
     }
 }
 

@@ -14,10 +14,6 @@
 
 namespace vpx::admin {
 
-std::string UserNotDeletedMessage(const std::string& firstName, const std::string& lastName) {
-    return FillText(UserNotDeletedFormat, {DisplayText(firstName), DisplayText(lastName)});
-}
-
 UserList DeleteUsers::Load() {
     UserList list;
     if (!SchemionSetUp()) {
@@ -69,12 +65,12 @@ DeleteOutcome DeleteUsers::Delete(const std::vector<UserRow>& selected) {
 bool DeleteUsers::DeleteOne(const UserRow& user) {
     // The user and his provisioning rows go together or not at all. He is the user of the key
     // read with his row: another user may have the same number, or one the engine's comparison
-    // takes for it.
+    // takes for it. His row is locked first, so that no grant adds a row of his meanwhile.
     bool userRow = false;
     try {
         odbc::Transaction transaction(database_);
         long deleted = 0;
-        if (const std::optional<std::int64_t> userId = ListedUserId(database_, user)) {
+        if (const std::optional<std::int64_t> userId = LockListedUserId(database_, user)) {
             database_.execute("delete from SMS_APPLICATION_APP_USER where App_User_Id = ?",
                               {*userId});
             userRow = true;
@@ -83,8 +79,7 @@ bool DeleteUsers::DeleteOne(const UserRow& user) {
         }
         if (deleted == 0) {
             transaction.rollback();
-            ui::ShowMessage(UserNotDeletedMessage(user.firstName, user.lastName),
-                            StatewrightCaption, ui::Icon::Information);
+            ui::ShowMessage(UserChangedMessage(user), StatewrightCaption, ui::Icon::Information);
             return false;
         }
         compiler::SignalInTransaction(database_, compiler::FromDeleteUser, "");

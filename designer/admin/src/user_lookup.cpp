@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "fill_text.h"
+#include "vpx/admin/user_messages.h"
 #include "vpx/odbc/connection.h"
+#include "vpx/shared/display_text.h"
 
 namespace vpx::admin {
 
@@ -30,6 +33,21 @@ std::optional<std::int64_t> ListedUserId(odbc::Connection& db, const UserRow& us
         return user.id;
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t> LockListedUserId(odbc::Connection& db, const UserRow& user) {
+    if (!user.id) {
+        return std::nullopt;
+    }
+    // An update that changes nothing locks the row on every engine, as a plain read does not:
+    // the read after it then sees the row as it stays until this transaction ends.
+    db.execute("update APP_USER set APP_USER_MOBILE_NO = APP_USER_MOBILE_NO where APP_USER_ID = ?",
+               {*user.id});
+    return ListedUserId(db, user);
+}
+
+std::string UserChangedMessage(const UserRow& user) {
+    return FillText(UserChangedFormat, {DisplayText(user.firstName), DisplayText(user.lastName)});
 }
 
 }  // namespace vpx::admin

@@ -155,10 +155,14 @@ UserProvisioning::RevokeResult UserProvisioning::Revoke(const std::optional<std:
     }
     try {
         odbc::Transaction transaction(database_);
-        const std::optional<std::int32_t> appId = AppIdByName(database_, *appName);
-        const std::optional<std::int64_t> userId =
-            appId ? ListedUserId(database_, user) : std::nullopt;
-        if (appId && userId) {
+        const std::optional<std::int64_t> userId = LockListedUserId(database_, user);
+        if (!userId) {
+            transaction.rollback();
+            document::Notice(UserChangedMessage(user));
+            return RevokeResult::UserChanged;
+        }
+        // An application deleted meanwhile is no longer his: nothing is left to revoke.
+        if (const std::optional<std::int32_t> appId = AppIdByName(database_, *appName)) {
             database_.execute(
                 "delete from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
                 {std::int64_t{*appId}, *userId});
@@ -185,25 +189,23 @@ bool UserProvisioning::MakeDefault(const std::optional<UserRow>& user,
     if (!ReopenShowingDriverText(database_)) {
         return false;
     }
-    std::optional<std::int64_t> userId;
-    std::optional<std::int32_t> appId;
-    try {
-        userId = ListedUserId(database_, *user);
-        appId = AppIdByName(database_, *appName);
-    } catch (const odbc::DbError& error) {
-        document::ShowDbError(error);
+    // Nothing changes, the connection is closed and the author is told why.
+    const auto refuse = [&](odbc::Transaction& transaction, const std::string& why) {
+        transaction.rollback();
         database_.close();
+        document::Notice(why, MakeDefaultCaption);
         return false;
-    }
-    if (!userId || !appId) {
-        // The application (or the user) was deleted since the list was filled: he no longer
-        // has it, and nothing is marked.
-        database_.close();
-        document::Notice(NoLongerProvisionedMessage, MakeDefaultCaption);
-        return false;
-    }
+    };
     try {
         odbc::Transaction transaction(database_);
+        const std::optional<std::int64_t> userId = LockListedUserId(database_, *user);
+        if (!userId) {
+            return refuse(transaction, UserChangedMessage(*user));
+        }
+        const std::optional<std::int32_t> appId = AppIdByName(database_, *appName);
+        if (!appId) {  // deleted since the list was filled: he no longer has it
+            return refuse(transaction, NoLongerProvisionedMessage);
+        }
         const odbc::Params ids{std::int64_t{*appId}, *userId};
         database_.execute(
             "update SMS_APPLICATION_APP_USER set App_Default = 'y' where App_id = ? and "
@@ -221,10 +223,7 @@ bool UserProvisioning::MakeDefault(const std::optional<UserRow>& user,
         const bool stillProvisioned = chosen.next() && chosen.integer(0).value_or(0) > 0;
         chosen.close();
         if (!stillProvisioned) {
-            transaction.rollback();
-            database_.close();
-            document::Notice(NoLongerProvisionedMessage, MakeDefaultCaption);
-            return false;
+            return refuse(transaction, NoLongerProvisionedMessage);
         }
         transaction.commit();
     } catch (const odbc::DbError& error) {
@@ -257,6 +256,48 @@ std::optional<std::vector<AppRow>> CompiledApps() {
     }
 }
 
+namespace {
+
+// Whether the user `userId` holds the application `appId` already.
+bool HoldsApplication(odbc::Connection& connection, std::int32_t appId, std::int64_t userId) {
+    odbc::ResultSet rows = connection.query(
+        "select count(*) from SMS_APPLICATION_APP_USER where App_id = ? and App_User_Id = ?",
+        {std::int64_t{appId}, userId});
+    return rows.next() && rows.integer(0).value_or(0) > 0;
+}
+
+GrantResult AppGone(const std::string& appName) {
+    document::Notice(FillText(AppGoneFormat, {appName}));
+    return GrantResult::AppGone;
+}
+
+GrantResult AlreadyProvisioned() {
+    ui::ShowMessage(AlreadyProvisionedMessage, StatewrightCaption);
+    return GrantResult::AlreadyProvisioned;
+}
+
+// Why the insert of a grant was refused, read after its transaction rolled back: the user holds
+// the application already, or the application has gone; any other refusal keeps the driver's
+// own words.
+GrantResult RefusedGrant(odbc::Connection& connection, const std::string& appName,
+                         std::int64_t userId, const odbc::DbError& error) {
+    try {
+        const std::optional<std::int32_t> appId = AppIdByName(connection, appName);
+        if (!appId) {
+            return AppGone(appName);
+        }
+        if (HoldsApplication(connection, *appId, userId)) {
+            return AlreadyProvisioned();
+        }
+    } catch (const odbc::DbError&) {
+        // The refusal itself is what the author is told.
+    }
+    document::ShowDbError(error);
+    return GrantResult::Failed;
+}
+
+}  // namespace
+
 GrantResult GrantApplication(const std::optional<std::string>& appName) {
     if (!appName) {
         return GrantResult::NothingSelected;
@@ -265,34 +306,38 @@ GrantResult GrantApplication(const std::optional<std::string>& appName) {
     if (!ReopenShowingDriverText(connection)) {
         return GrantResult::Failed;
     }
-    bool reading = true;
     try {
         odbc::Transaction transaction(connection);
-        const std::optional<std::int64_t> userId = ListedUserId(connection, ProvisionUser);
-        std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
-        // The user's first application becomes his default, whatever a list on screen shows.
-        bool first = true;
-        if (userId) {
-            odbc::ResultSet rows = connection.query(
-                "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?", {*userId});
-            first = rows.next() && rows.integer(0).value_or(0) == 0;
+        const std::optional<std::int64_t> userId = LockListedUserId(connection, ProvisionUser);
+        if (!userId) {
+            transaction.rollback();
+            connection.close();
+            document::Notice(UserChangedMessage(ProvisionUser));
+            return GrantResult::UserChanged;
         }
-        reading = false;
-        // A user or an application that is gone has no id: the insert then fails on its key.
-        auto id = [](const auto& v) -> odbc::Param {
-            return v ? odbc::Param{std::int64_t{*v}} : odbc::Param{odbc::Null{}};
-        };
-        connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",
-                           {id(appId), id(userId), std::string(first ? "y" : "n")});
+        const std::optional<std::int32_t> appId = AppIdByName(connection, *appName);
+        const bool held = appId && HoldsApplication(connection, *appId, *userId);
+        if (!appId || held) {
+            transaction.rollback();
+            return appId ? AlreadyProvisioned() : AppGone(*appName);
+        }
+        // The user's first application becomes his default, whatever a list on screen shows.
+        odbc::ResultSet rows = connection.query(
+            "select count(*) from SMS_APPLICATION_APP_USER where App_User_Id = ?", {*userId});
+        const bool first = rows.next() && rows.integer(0).value_or(0) == 0;
+        rows.close();
+        try {
+            connection.execute("insert into SMS_APPLICATION_APP_USER values (?,?,?)",
+                               {std::int64_t{*appId}, *userId, std::string(first ? "y" : "n")});
+        } catch (const odbc::DbError& error) {
+            transaction.rollback();
+            return RefusedGrant(connection, *appName, *userId, error);
+        }
         transaction.commit();
     } catch (const odbc::DbError& error) {
         // The transaction has rolled back on leaving its scope.
-        if (reading) {
-            document::ShowDbError(error);
-            return GrantResult::Failed;
-        }
-        ui::ShowMessage(AlreadyProvisionedMessage, StatewrightCaption);
-        return GrantResult::AlreadyProvisioned;
+        document::ShowDbError(error);
+        return GrantResult::Failed;
     }
     return GrantResult::Granted;
 }

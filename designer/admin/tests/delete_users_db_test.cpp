@@ -96,7 +96,7 @@ TEST_P(DeleteUsersDb, FailedProvisioningDeleteRollsBackClosesAndStillSignals) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
-    odbc::fault::FailAt(2, "SQLExecDirect");  // after the user's id, his provisioning rows
+    odbc::fault::FailAt(3, "SQLExecDirect");  // after his row's lock and read, his provisioning
     DeleteOutcome outcome = dialog.Delete({ann_, bob_});
     odbc::fault::Clear();
     EXPECT_TRUE(outcome.confirmed);
@@ -124,7 +124,7 @@ TEST_P(DeleteUsersDb, FailedUserDeleteKeepsTheUserWithHisProvisioning) {
     DeleteUsers dialog(*db_);
     ASSERT_EQ(dialog.Load().outcome, UserList::Outcome::Filled);
     odbc::fault::Scope faults;
-    odbc::fault::FailAt(3, "SQLExecDirect");  // the APP_USER row's delete
+    odbc::fault::FailAt(4, "SQLExecDirect");  // the APP_USER row's delete
     DeleteOutcome outcome = dialog.Delete({ann_, bob_});
     odbc::fault::Clear();
     EXPECT_EQ(outcome.removed, 0u);
@@ -242,7 +242,8 @@ TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
         const DeleteOutcome outcome = dialog.Delete({{"Fay", "Gone", pair.deleted, deleted}});
         EXPECT_EQ(outcome.removed, twinsStored ? 1u : 0u);
         if (!twinsStored) {
-            EXPECT_EQ(shown.texts().back(), UserNotDeletedMessage("Fay", "Gone"));
+            EXPECT_EQ(shown.texts().back(),
+                      UserChangedMessage({"Fay", "Gone", pair.deleted, deleted}));
         }
         EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_ID = ?", {kept}), 1);
         EXPECT_EQ(ProvisionedTo(kept), std::vector<std::string>{"News=y"});
@@ -259,8 +260,8 @@ TEST_P(DeleteUsersDb, EachDeleteMatchesTheStoredNumberExactly) {
 // Ann One and Bob Two share one number (on "Oracle", which refuses that, Bob has his own). Each
 // chosen row deletes exactly its own user with his provisioning rows and his default, one by one
 // or both at once; the other stays with his. Bob deleted by another designer since the list was
-// read, or his key now carrying another number, is refused as a user who is not there, and Ann is
-// not deleted in his place.
+// read, or his key now carrying another number, is refused as a user who changed, and Ann is not
+// deleted in his place.
 TEST_P(DeleteUsersDb, EachOfTwoUsersOfOneNumberIsDeletedAsChosen) {
     const std::int64_t bank = AddApplication("Bank", "bank", true);
     const Twins twins = AddTwins();
@@ -325,7 +326,7 @@ TEST_P(DeleteUsersDb, EachOfTwoUsersOfOneNumberIsDeletedAsChosen) {
         }
         EXPECT_EQ(removed, c.removed);
         if (c.removed == 0) {
-            EXPECT_EQ(shown.texts().back(), UserNotDeletedMessage("Bob", "Two"));
+            EXPECT_EQ(shown.texts().back(), UserChangedMessage(bob));
         } else {
             EXPECT_EQ(shown.texts().size(), c.deletes.size()) << "only the questions";
         }
@@ -355,8 +356,7 @@ TEST_P(DeleteUsersDb, ADeleteThatRemovesNoRowIsShownAsAFailure) {
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.removed, 0u) << "the loop stops at the user who was not there";
     ASSERT_EQ(ShownFull().size(), 2u) << ::testing::PrintToString(ShownFull());
-    EXPECT_EQ(ShownFull()[1],
-              "VPX Statewright|information|" + UserNotDeletedMessage("Bob", "Stone"));
+    EXPECT_EQ(ShownFull()[1], "VPX Statewright|information|" + UserChangedMessage(bob_));
     EXPECT_EQ(Count("select count(*) from APP_USER where APP_USER_MOBILE_NO = '4401'"), 1);
     EXPECT_TRUE(db_->isOpen()) << "no database error: the connection stays";
 }

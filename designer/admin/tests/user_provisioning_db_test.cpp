@@ -98,6 +98,42 @@ TEST_P(ProvisioningDb, GrantingAnApplicationTheUserHasIsRefusedAndWritesNothing)
     EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 1);
 }
 
+TEST_P(ProvisioningDb, AGrantRefusedForAnotherCauseNeverSaysAlreadyProvisioned) {
+    // Another designer deleted Bank after the picker listed it.
+    const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
+    Connect().execute("delete from STATE_TRANSITION where App_id = ?", {bank});
+    Connect().execute("delete from SMS_APPLICATION where APP_ID = ?", {bank});
+    EXPECT_EQ(GrantApplication("Bank"), GrantResult::AppGone);
+    EXPECT_EQ(ShownFull(),
+              (std::vector<std::string>{
+                  "VPX Statewright|information|The application 'Bank' has been deleted since the "
+                  "list was filled, so it has not been granted. Please open the dialog again to "
+                  "see the applications as they are now."}));
+    EXPECT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 0);
+
+    // Any call of a grant that fails before its commit: the author sees the driver's words, and
+    // Ann, who does not have News, is never told she has it.
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(nth));
+        const std::size_t seen = messages.shown().size();
+        odbc::fault::Scope faults;
+        odbc::fault::FailAt(nth);
+        const GrantResult result = GrantApplication("News");
+        const bool fired = odbc::fault::Fired();
+        odbc::fault::Clear();
+        if (result == GrantResult::Granted) {
+            break;  // the failed call, if any, came after the commit
+        }
+        ASSERT_TRUE(fired);
+        ASSERT_EQ(result, GrantResult::Failed);
+        ASSERT_EQ(messages.shown().size(), seen + 1);
+        EXPECT_NE(messages.shown().back().text.find("Injected failure"), std::string::npos)
+            << messages.shown().back().text;
+        ASSERT_EQ(Count("select count(*) from SMS_APPLICATION_APP_USER"), 0);
+    }
+    EXPECT_EQ(Provisioned("4401"), (std::vector<std::string>{"News=y"}));
+}
+
 TEST_P(ProvisioningDb, RevokeRemovesTheApplicationFromTheSelectedUserOnly) {
     const std::int64_t news = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'News'");
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
@@ -274,21 +310,22 @@ TEST_P(ProvisioningDb, EveryStepFindsTheUserByHisStoredNumberExactly) {
     {
         ui::ScriptedMessages shown;
         EXPECT_EQ(dialog.MakeDefault(fay, "Bank"), twinsStored);
-        EXPECT_EQ(shown.texts(), twinsStored
-                                     ? std::vector<std::string>{}
-                                     : std::vector<std::string>{NoLongerProvisionedMessage});
+        EXPECT_EQ(shown.texts(), twinsStored ? std::vector<std::string>{}
+                                             : std::vector<std::string>{UserChangedMessage(fay)});
     }
     EXPECT_EQ(ProvisionedTo(first), firstRows);
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"Bank=y"} : std::vector<std::string>{});
 
-    EXPECT_EQ(dialog.Revoke("Bank", fay), UserProvisioning::RevokeResult::Revoked);
+    EXPECT_EQ(dialog.Revoke("Bank", fay), twinsStored
+                                              ? UserProvisioning::RevokeResult::Revoked
+                                              : UserProvisioning::RevokeResult::UserChanged);
     EXPECT_EQ(ProvisionedTo(first), firstRows) << "his Bank is not revoked with the other's";
     EXPECT_EQ(ProvisionedTo(second), std::vector<std::string>{});
 
     ProvisionUser = fay;
     EXPECT_EQ(GrantApplication("News"),
-              twinsStored ? GrantResult::Granted : GrantResult::AlreadyProvisioned);
+              twinsStored ? GrantResult::Granted : GrantResult::UserChanged);
     EXPECT_EQ(ProvisionedTo(first), firstRows);
     EXPECT_EQ(ProvisionedTo(second),
               twinsStored ? std::vector<std::string>{"News=y"} : std::vector<std::string>{});
@@ -382,8 +419,8 @@ TEST_P(ProvisioningDb, EachOfTwoUsersOfOneNumberIsProvisionedAsChosen) {
 
 // Bob Two, who shares Ann One's number, was deleted by another designer since the list was filled,
 // or his key now carries another number: nothing finds Ann in his place. His list is empty
-// and has no default, Make Default says he no longer has the application, revoke removes
-// nothing, and a grant writes nothing (refused as one already there).
+// and has no default; Make Default, revoke and grant each say that he changed, and write
+// nothing.
 TEST_P(ProvisioningDb, ATwinGoneSinceTheListWasFilledIsNotReplacedByTheOther) {
     const Twins twins = AddTwins();
     const std::int64_t bank = Count("select APP_ID from SMS_APPLICATION where APP_NAME = 'Bank'");
@@ -413,13 +450,13 @@ TEST_P(ProvisioningDb, ATwinGoneSinceTheListWasFilledIsNotReplacedByTheOther) {
         EXPECT_EQ(Listed(twins.bob), std::vector<std::string>{});
         EXPECT_EQ(dialog.FindDefaultApp(twins.bob, {"Bank"}, 7), -1);
         EXPECT_FALSE(dialog.MakeDefault(twins.bob, "Bank"));
-        EXPECT_EQ(dialog.Revoke("Bank", twins.bob), UserProvisioning::RevokeResult::Revoked);
+        EXPECT_EQ(dialog.Revoke("Bank", twins.bob), UserProvisioning::RevokeResult::UserChanged);
         ProvisionUser = twins.bob;
-        EXPECT_EQ(GrantApplication("News"), GrantResult::AlreadyProvisioned);
+        EXPECT_EQ(GrantApplication("News"), GrantResult::UserChanged);
+        const std::string changed = UserChangedMessage(twins.bob);
         EXPECT_EQ(shown.texts(),
-                  (std::vector<std::string>{NoLongerProvisionedMessage,
-                                            "Are you sure you want to revoke 'Bank'.",
-                                            AlreadyProvisionedMessage}));
+                  (std::vector<std::string>{changed, "Are you sure you want to revoke 'Bank'.",
+                                            changed, changed}));
         EXPECT_EQ(ProvisionedTo(*twins.ann.id), std::vector<std::string>{"Bank=y"});
         EXPECT_EQ(ProvisionedTo(*twins.bob.id), c.bobLeft);
     }
@@ -438,8 +475,8 @@ TEST_P(ProvisioningDb, FailedMakeDefaultIsShownAndReportedAsTheDataStands) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        // The reopen, two id reads, 'y', then the 'n' update.
-        {"the second update", ExecsPerOpen() + 4, "SQLExecDirect", false, {"Bank=n", "News=y"}},
+        // The reopen, the user's lock, two id reads, 'y', then the 'n' update.
+        {"the second update", ExecsPerOpen() + 5, "SQLExecDirect", false, {"Bank=n", "News=y"}},
         // The open before the change, then the reopen.
         {"the reopen after the commit", 2, "SQLDriverConnect", true, {"Bank=y", "News=n"}},
     };

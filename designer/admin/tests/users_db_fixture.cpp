@@ -183,8 +183,12 @@ std::vector<std::string> UsersDbTest::Shown() const {
 }
 
 std::vector<std::string> UsersDbTest::ShownFull() const {
+    return ShownFull(messages);
+}
+
+std::vector<std::string> UsersDbTest::ShownFull(const ui::ScriptedMessages& script) {
     std::vector<std::string> out;
-    for (const ui::ShownMessage& m : messages.shown()) {
+    for (const ui::ShownMessage& m : script.shown()) {
         out.push_back(m.caption + "|" + ui::IconName(m.icon) + "|" + m.text);
     }
     return out;

@@ -64,6 +64,8 @@ class UsersDbTest : public document::testing::ConfigDbTest {
     std::vector<std::string> Shown() const;
     // The message texts with caption and icon: "caption|icon|text".
     std::vector<std::string> ShownFull() const;
+    // The same of the messages a script of the test's own has recorded.
+    static std::vector<std::string> ShownFull(const ui::ScriptedMessages& script);
 
     std::unique_ptr<odbc::Connection> db_;  // stands for the shared administration connection
 

@@ -425,4 +425,73 @@ TEST_F(UsersGui, RevokeActsOnTheChosenOfTwoUsersOfOneNumber) {
     EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
 
+// Bob Two (sharing Ann One's number), the provisioning dialog's top row and selected, is deleted
+// by another designer while the dialog shows his Bank. Revoke says he changed and keeps the row:
+// a second Revoke asks for Bank again and says so again. Grant's picker says so too and closes.
+// Nothing is written, and Ann keeps her News.
+TEST_F(UsersGui, RevokeAndGrantOnAUserDeletedSinceTheListWasFilledSayHeChanged) {
+    Record();
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    AddTwoUsersOfOneNumber(c);
+    c.execute("insert into state_transition select 0, 1, APP_ID, 2 from SMS_Application");
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    auto provisioning = OpenFromUserMenu(*program, *main, "p", "User Application Provisioning");
+    ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
+    gui::Keys(*provisioning, "Tab Home");  // Bob's Bank, the only row of his list
+    c.execute(
+        "delete from SMS_APPLICATION_APP_USER where APP_USER_ID in (select APP_USER_ID from "
+        "APP_USER where App_User_First_Name = 'Bob')");
+    c.execute("delete from APP_USER where App_User_First_Name = 'Bob'");
+    const std::string changed =
+        "VPX Statewright\tinformation\tok\tThe user 'Bob Two' has been deleted or changed since "
+        "the list was filled, so nothing has been done for him. Please open the dialog again to "
+        "see the users as they are now.";
+
+    gui::MessageLog log(messageLog_);
+    // From the application list: Grant, then Revoke; afterwards from the user list, which has
+    // the focus again: the application list, Grant, then Revoke.
+    int round = 0;
+    for (const char* revoke : {"Tab Tab space", "Tab Tab Tab space"}) {
+        SCOPED_TRACE(revoke);
+        const std::string shot = "revoke-asked-" + std::to_string(++round);
+        const std::size_t before = log.Lines().size();
+        ASSERT_TRUE(Showing(*program, *provisioning, "^User Application Provisioning$"));
+        gui::Keys(*provisioning, revoke);
+        ASSERT_TRUE(gui::WaitFor([&] { return log.Lines().size() == before + 1; }, 10s))
+            << "the question: " << log.Text();
+        EXPECT_EQ(log.Lines().back(),
+                  "VPX Statewright\tquestion\tyesno\tAre you sure you want to revoke 'Bank'.")
+            << "his Bank is still listed and selected";
+        gui::Screenshot(shot);
+        ASSERT_TRUE(AnswerMessageBox(*program, *main));  // Yes
+        ASSERT_TRUE(gui::WaitFor([&] { return log.Lines().size() == before + 2; }, 10s))
+            << "the answer: " << log.Text();
+        EXPECT_EQ(log.Lines().back(), changed);
+        ASSERT_TRUE(AnswerMessageBox(*program, *main));  // OK
+    }
+
+    ASSERT_TRUE(Showing(*program, *provisioning, "^User Application Provisioning$"));
+    gui::Keys(*provisioning, "Tab Tab space");  // from the user list: Grant
+    auto picker = gui::WaitForWindow(program->pid(), "^Compiled Applications$", 10s);
+    ASSERT_TRUE(picker.has_value()) << "Grant Application opens the picker";
+    gui::Keys(*picker, "Tab space");  // OK, with the top application selected
+    ASSERT_TRUE(gui::WaitFor([&] { return log.Lines().size() == 5; }, 10s))
+        << "the picker's message: " << log.Text();
+    EXPECT_EQ(log.Lines().back(), changed);
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // OK
+    EXPECT_TRUE(gui::WaitForNoWindow(program->pid(), "^Compiled Applications$", 10s))
+        << "the picker closes";
+
+    EXPECT_EQ(Count(c, "select count(*) from APP_USER"), 1);
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 1) << "nothing granted";
+    EXPECT_EQ(Provisioned(c, "Ann", "News"), 1) << "Ann keeps her application";
+    c.close();
+    ASSERT_TRUE(CloseWithEscape(*program, *provisioning, "^User Application Provisioning$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
+}
+
 }  // namespace

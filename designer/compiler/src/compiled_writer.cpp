@@ -32,6 +32,9 @@ constexpr const char* DuplicateTransitionMessage =
 constexpr const char* QueryDetailsMissingMessage =
     "Unable to test query as required details are missing.";
 constexpr const char* FieldsEmptyMessage = "Some of the fields are empty.";
+constexpr const char* HeldByAnotherDesignerMessage =
+    "Unable to compile. Another designer holds the application's rows in the configuration "
+    "database. Please try again later.";
 
 // A box's details are complete; otherwise the box's message has been shown.
 bool DetailsComplete(const editor::DiagramNode& node) {
@@ -184,6 +187,14 @@ bool ApplicationGone(odbc::Connection& db, std::int64_t id) {
     }
 }
 
+// The engine gave up waiting for another connection's locks: the statement's wait ran out (the
+// engine's lock wait, or the statement time limit that the data source's Timeout sets, which
+// cancels it), or the engine kept refusing the transaction for another connection's work until
+// its attempts or the Timeout ran out. The step under way says nothing of the diagram then.
+bool WaitRanOut(const odbc::DbError& error) {
+    return odbc::IsConflict(error) || error.sqlState() == "HYT00";
+}
+
 // Deletes the application's old rows and writes the new ones, all on db; `step` names, for the
 // message, the step under way.
 void WriteRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
@@ -203,9 +214,9 @@ void WriteRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers&
 // it for another designer's work. The transaction first locks the application's row, so a
 // compile that meets the application's deletion waits for it and then finds the application
 // gone. After a failure the failure has been shown once: the not-registered message when the
-// application has no row (any more), else the message of the step that failed (the driver's
-// own text where the step has none). The caller's close of db rolls back whatever a failure
-// left open.
+// application has no row (any more), that another designer holds the rows when the wait for
+// them ran out at any step, else the message of the step that failed (the driver's own text
+// where the step has none). The caller's close of db rolls back whatever a failure left open.
 WriteResult ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
                         const TransitionCheckNode* list, int& appId) {
     const char* step = nullptr;
@@ -239,7 +250,9 @@ WriteResult ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, Bo
         }
         return committed ? Written : WriteFailed;
     } catch (const odbc::DbError& error) {
-        if (step != nullptr) {
+        if (WaitRanOut(error)) {
+            document::Show(HeldByAnotherDesignerMessage);
+        } else if (step != nullptr) {
             document::Show(step);
         } else {
             document::ShowDbError(error);
@@ -259,7 +272,10 @@ WriteResult WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers&
     db.close();
     WriteResult result = WriteFailed;
     try {
-        db.open(document::ConfigConnectionString());
+        // Opened with the data source's wait, so that a statement waiting for another
+        // designer's locks gives up at the data source's Timeout on every engine.
+        const std::string dsn = document::GetConfigDsn();
+        db.open(document::ConfigConnectionString(dsn), odbc::DataSourceAnswerWait(dsn));
         result = ReplaceRows(db, doc, answers, list, appId);
     } catch (const odbc::DbError&) {
         document::Show(NoConnectionMessage);

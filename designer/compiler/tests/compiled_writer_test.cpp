@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <map>
@@ -17,6 +19,7 @@
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/fault.h"
+#include "vpx/odbc/retry.h"
 #include "vpx/registry.h"
 
 namespace vpx::compiler {
@@ -421,6 +424,179 @@ TEST_P(CompiledWriter, TransitionRefusedForAGoneApplicationSaysItIsNotRegistered
         EXPECT_EQ(messages.texts().back(), c.gone ? NotRegisteredText : DuplicateTransitionText);
         EXPECT_EQ(lines.back(), c.gone ? "Compiling ... \r\n" : FailedLine());
         EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+constexpr const char* HeldText =
+    "Unable to compile. Another designer holds the application's rows in the configuration "
+    "database. Please try again later.";
+constexpr const char* NoConnectionText = "Unable to connect to the VPX database.";
+
+// A button of another designer's Enable/Disable dialog, pressed on the dialog's connection.
+struct DialogButton {
+    const char* name;
+    std::function<void(odbc::Connection&)> press;
+};
+
+// Another designer's Enable/Disable dialog, on a connection of its own as its logic runs it:
+// the transaction begun as the dialog opens, both lists read, then `button` pressed. The dialog
+// stays open, and its transaction with it, until the caller rolls it back (Cancel).
+void OpenEnableDisableDialog(odbc::Connection& dialog, const DialogButton& button) {
+    dialog.beginTrans();
+    for (const char* status : {"e", "d"}) {
+        odbc::ResultSet list = dialog.query(
+            std::string("select APP_NAME,APP_KEYWORD,APP_SYNOPSIS from sms_application where "
+                        "APP_STATUS = '") +
+            status + "' and app_id in (select app_id from state_transition)");
+        while (list.next()) {
+        }
+    }
+    button.press(dialog);
+}
+
+// "Access": true when the transaction open on another connection holds the file, so that a
+// writer is refused once the data source's Timeout has run out.
+bool SeeFileHeld(odbc::Connection& probe) {
+    try {
+        odbc::Transaction writer(probe);
+        probe.execute("update App_Reload set Reload = Reload");
+    } catch (const odbc::DbError& error) {
+        return odbc::IsConflict(error);
+    }
+    return false;
+}
+
+// Another designer presses a button of the Enable/Disable dialog and leaves the dialog open:
+// its transaction holds the application's row (on "Access" the file) until OK or Cancel. A
+// compile of the application waits for it as long as the data source's Timeout, then says that
+// another designer holds the rows, writes nothing and leaves the previous compile, the COMPILED
+// flag and the reload signal as they were.
+TEST_P(CompiledWriter, CompileThatWaitedOutAnOpenEnableDisableDialogNamesTheCause) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kTimeout = std::chrono::seconds(3);
+    // Far short of the engine's own lock wait (60 s on MariaDB), far beyond the Timeout's.
+    constexpr auto kGiveUpWithin = std::chrono::seconds(20);
+    const DialogButton buttons[] = {
+        {"<<-- Disable",
+         [](odbc::Connection& dialog) {
+             dialog.execute(
+                 "update sms_application set sms_application.app_status = 'd' where "
+                 "sms_application.app_id in (select state_transition.app_id from "
+                 "state_transition group by state_transition.app_id)");
+         }},
+        {"<-- Disable, Weather selected",
+         [](odbc::Connection& dialog) {
+             const std::optional<std::int64_t> id = ApplicationIdOn(dialog, "Weather");
+             ASSERT_TRUE(id.has_value());
+             dialog.execute("update sms_application set App_Status = ? where App_id = ?",
+                            {std::string("d"), *id});
+         }},
+    };
+    ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+    ASSERT_NO_FATAL_FAILURE(UseDataSourceWithTimeout(kTimeout));
+    for (const DialogButton& button : buttons) {
+        SCOPED_TRACE(button.name);
+        SetStatusAndReload('e', "false");
+        Connect().execute("update SMS_Application set Compiled = 'n' where App_id = 7");
+        const std::vector<std::string> before = Snapshot();
+        menu->text = "3 forecast, 2 quit";  // rows that a compile would change
+        const std::size_t seen = messages.shown().size();
+
+        odbc::Connection dialog = Connect();
+        ASSERT_NO_FATAL_FAILURE(OpenEnableDisableDialog(dialog, button));
+        if (engine() == "Access") {
+            odbc::Connection probe = Connect();
+            ASSERT_TRUE(SeeFileHeld(probe))
+                << "the Enable/Disable dialog's transaction was not seen holding the file";
+        }
+        const Clock::time_point start = Clock::now();
+        std::future<std::vector<std::string>> compiled =
+            std::async(std::launch::async, [&] { return CompileCommand(); });
+        const bool waiting = engine() == "Access" || SeeWaitingFor(dialog);
+        const bool gaveUp = compiled.wait_for(kGiveUpWithin) == std::future_status::ready;
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        dialog.rollback();  // Cancel
+        const std::vector<std::string> lines = compiled.get();
+        std::printf("%s, %s: the compile %s after %lld ms\n", engine().c_str(), button.name,
+                    gaveUp ? "ended" : "still waited", static_cast<long long>(took.count()));
+        ASSERT_TRUE(waiting)
+            << "the compile was not seen waiting for the Enable/Disable dialog's transaction";
+        EXPECT_TRUE(gaveUp) << "the compile still waited for the Enable/Disable dialog's "
+                               "transaction after "
+                            << kGiveUpWithin.count() << " s; the data source's Timeout is "
+                            << kTimeout.count() << " s";
+        ASSERT_EQ(messages.shown().size(), seen + 1) << ::testing::PrintToString(messages.texts());
+        EXPECT_EQ(messages.texts().back(), HeldText);
+        EXPECT_EQ(lines.back(), FailedLine());
+        EXPECT_EQ(Snapshot(), before) << "the compile wrote rows";
+        menu->text = "1 forecast, 2 quit";
+    }
+}
+
+// The wait for another designer's locks runs out at any step of the compile (the lock of the
+// application's row, the deletions, the inserts, the COMPILED flag, the reload signal, the
+// commit), as a MariaDB engine ends it at the data source's Timeout: it cancels the statement.
+// Every step then says that another designer holds the rows; any other failure at the same step
+// keeps its own message. Either way nothing is written.
+TEST_P(CompiledWriter, WaitThatRanOutAtAnyStepNamesTheCause) {
+    ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+    SetStatusAndReload('e', "false");
+    const std::vector<std::string> before = Snapshot();
+    menu->text = "3 forecast, 2 quit";
+    struct Fault {
+        const char* name;
+        const char* sqlState;
+        long nativeCode;
+        const char* text;
+        bool held;
+    };
+    const Fault faults[] = {
+        {"statement timeout", "HYT00", 1969, "Query timeout expired", true},
+        {"another failure", "HY000", 1366, "Incorrect integer value", false},
+    };
+    odbc::fault::Scope scope;
+    for (const char* call : {"SQLExecDirect", "SQLExecute", "SQLEndTran"}) {
+        for (const Fault& fault : faults) {
+            long steps = 0;
+            for (long nth = 1;; ++nth) {
+                SCOPED_TRACE(std::string(fault.name) + " at " + call + " " + std::to_string(nth));
+                const std::size_t seen = messages.shown().size();
+                odbc::fault::FailWith(nth, call, fault.sqlState, fault.nativeCode, fault.text);
+                const std::vector<std::string> lines = CompileCommand();
+                const bool fired = odbc::fault::Fired();
+                odbc::fault::Clear();
+                if (lines.back() == DoneLine) {
+                    // Past the compile's last call, or at one it could step over (as the
+                    // session's preparation): the previous compile is put back.
+                    menu->text = "1 forecast, 2 quit";
+                    ASSERT_EQ(CompileCommand().back(), DoneLine);
+                    SetStatusAndReload('e', "false");
+                    ASSERT_EQ(Snapshot(), before);
+                    menu->text = "3 forecast, 2 quit";
+                    if (!fired) {
+                        break;
+                    }
+                    continue;
+                }
+                ASSERT_TRUE(fired);
+                ASSERT_EQ(lines.back(), FailedLine()) << ::testing::PrintToString(messages.texts());
+                ASSERT_EQ(messages.shown().size(), seen + 1)
+                    << ::testing::PrintToString(messages.texts());
+                EXPECT_EQ(Snapshot(), before);
+                const std::string shown = messages.texts().back();
+                if (shown == NoConnectionText) {
+                    continue;  // while connecting, before the compile's first step
+                }
+                ++steps;
+                EXPECT_EQ(shown == HeldText, fault.held) << shown;
+            }
+            if (std::string(call) != "SQLEndTran") {
+                EXPECT_GT(steps, 2) << "the compile's statements";
+            } else {
+                EXPECT_GE(steps, 1) << "the compile's commit";
+            }
+        }
     }
 }
 

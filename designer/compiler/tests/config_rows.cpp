@@ -1,7 +1,12 @@
 #include "config_rows.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "vpx/registry.h"
 
 namespace vpx::compiler::testing {
 
@@ -80,6 +85,30 @@ std::string ConfigRowsTest::Reload(const std::string& column) const {
     odbc::Connection db = Connect();
     odbc::ResultSet rows = db.query("select " + column + " from App_Reload");
     return rows.next() ? rows.textOrEmpty(0) : "<no row>";
+}
+
+void ConfigRowsTest::UseDataSourceWithTimeout(std::chrono::milliseconds timeout) const {
+    const char* folder = std::getenv("ODBCSYSINI");
+    ASSERT_NE(folder, nullptr) << "the test's ODBC folder";
+    const std::string ini = std::string(folder) + "/odbc.ini";
+    const std::string dsn = document::GetConfigDsn();
+    const std::string name = dsn + "_timeout_" + std::to_string(timeout.count());
+    if (odbc::testing::OdbcIniSection(ini, name).empty()) {
+        std::istringstream lines(odbc::testing::OdbcIniSection(ini, dsn));
+        ASSERT_FALSE(lines.str().empty()) << "no data source " << dsn << " in " << ini;
+        std::ostringstream section;
+        section << "\n[" << name << "]\n";
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("Timeout=")) {
+                section << line << "\n";
+            }
+        }
+        section << "Timeout=" << timeout.count() << "\n";
+        std::ofstream(ini, std::ios::app) << section.str();
+    }
+    ASSERT_EQ(registry::WriteString(registry::Hive::LocalMachine, document::DesignerRegistryKey,
+                                    document::UserDsnValue, name),
+              registry::Status::Ok);
 }
 
 bool ConfigRowsTest::SeeWaitingFor(odbc::Connection& holder) const {

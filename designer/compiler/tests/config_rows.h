@@ -2,6 +2,7 @@
 // ConfigDbTest fixture, and readers of what the tests check.
 #pragma once
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 
@@ -31,6 +32,10 @@ class ConfigRowsTest : public document::testing::ConfigDbTest {
     std::string FlagsById(const std::string& column, std::initializer_list<int> appIds) const;
     // The APP_RELOAD column as committed (read on a connection of the test's own).
     std::string Reload(const std::string& column) const;
+    // From now on the designer's configuration data source (the registry's) is a copy of the
+    // test's, on the same database, whose Timeout is `timeout`: for tests of a wait that runs
+    // out, which then takes that long rather than the engine's own lock wait.
+    void UseDataSourceWithTimeout(std::chrono::milliseconds timeout) const;
     // MariaDB: true once a transaction is seen waiting for a lock that the transaction open on
     // `holder` holds; false when none is within 15 seconds.
     bool SeeWaitingFor(odbc::Connection& holder) const;

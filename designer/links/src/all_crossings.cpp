@@ -50,10 +50,15 @@ struct Filed {
     LinkRect rect;
 };
 
+// 0 or 1: conditions combined with '&' as bits are all evaluated, without a branch.
+constexpr uint32_t Bit(bool condition) {
+    return static_cast<uint32_t>(condition);
+}
+
 // Without branches (the scan tests it for most of the verticals it meets).
 bool RectsOverlap(const LinkRect& a, const LinkRect& b) {
-    return (std::max(a.left, b.left) < std::min(a.right, b.right)) &
-           (std::max(a.top, b.top) < std::min(a.bottom, b.bottom));
+    return (Bit(std::max(a.left, b.left) < std::min(a.right, b.right)) &
+            Bit(std::max(a.top, b.top) < std::min(a.bottom, b.bottom))) != 0;
 }
 
 // Groups laid out one after the other in one array: start holds one slot more than there are
@@ -273,14 +278,13 @@ class CrossingSweep {
                 std::size_t crossed = 0;
                 for (; it != end && it->x < h.xhi; ++it) {
                     crossed_[crossed] = &*it;
-                    crossed += static_cast<std::size_t>((it->ylo < h.y) & (h.y < it->yhi) &
-                                                        (it->link != h.link) &
-                                                        RectsOverlap(it->rect, rect));
+                    crossed += Bit(it->ylo < h.y) & Bit(h.y < it->yhi) & Bit(it->link != h.link) &
+                               Bit(RectsOverlap(it->rect, rect));
                 }
                 for (std::size_t c = 0; c < crossed; ++c) {
                     const Filed& v = *crossed_[c];
                     v.crossings->push_back({v.x, h.y});
-                    laterCount_[v.vertical] += static_cast<uint32_t>(h.link > v.link);
+                    laterCount_[v.vertical] += Bit(h.link > v.link);
                 }
             }
         }

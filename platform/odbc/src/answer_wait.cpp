@@ -1,7 +1,6 @@
 #include "answer_wait.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "bridge_internal.h"
 #include "connection_string_parts.h"
@@ -15,10 +14,7 @@ namespace vpx::odbc {
 
 std::chrono::seconds DataSourceAnswerWait(std::string_view dsn) {
     const long milliseconds = detail::DataSourceTimeoutMilliseconds(std::string(dsn));
-    if (milliseconds <= 0) {
-        return DefaultAnswerWait;
-    }
-    return std::chrono::seconds((milliseconds + 999) / 1000);
+    return milliseconds > 0 ? detail::AnswerWaitFor(milliseconds) : DefaultAnswerWait;
 }
 
 namespace detail {
@@ -39,6 +35,12 @@ bool ReachesMariaDb(const std::string& connectionString) {
 
 }  // namespace
 
+std::chrono::seconds AnswerWaitFor(long timeoutMs) {
+    const long bounded = std::clamp(timeoutMs, 1L, kLongestTimeoutMs);
+    const std::chrono::seconds wait((bounded + kCancelMarginMs + 999) / 1000);
+    return std::min<std::chrono::seconds>(wait, LongestWait);
+}
+
 std::string WithDriverAnswerWait(const std::string& connectionString, std::chrono::seconds wait) {
     if (wait.count() <= 0 || !ReachesMariaDb(connectionString)) {
         return connectionString;
@@ -57,30 +59,16 @@ std::string WithDriverAnswerWait(const std::string& connectionString, std::chron
     return out;
 }
 
-namespace {
-
-constexpr long kCancelMarginMs = 250;
-
-// The driver's read timeout of a connection opened with `used`, in whole seconds; 0 for none.
 long ReadTimeoutSeconds(const std::string& used) {
-    std::string value = ConnectionAttributeValue(used, "READ_TIMEOUT");
-    if (value.empty()) {
-        const std::string dsn = ConnectionAttributeValue(used, "DSN");
-        value = dsn.empty() ? std::string() : IniValue(DataSourceIni(dsn), dsn, "READ_TIMEOUT");
-    }
-    long seconds = 0;
-    const char* end = value.data() + value.size();
-    auto [stop, error] = std::from_chars(value.data(), end, seconds);
-    return error == std::errc() && stop == end && seconds > 0 ? seconds : 0;
+    return BoundedWait(ConnectionAttributeValue(used, "READ_TIMEOUT"), kLongestReadTimeoutSeconds);
 }
-
-}  // namespace
 
 long StatementTimeLimitMilliseconds(long readTimeoutSeconds, long timeoutMs) {
     if (readTimeoutSeconds <= 0) {
         return 0;
     }
-    const long beforeTheDriver = readTimeoutSeconds * 1000 - kCancelMarginMs;
+    const long readMs = std::min(readTimeoutSeconds, kLongestReadTimeoutSeconds) * 1000;
+    const long beforeTheDriver = readMs - kCancelMarginMs;
     return timeoutMs > 0 ? std::min(timeoutMs, beforeTheDriver) : beforeTheDriver;
 }
 

@@ -8,23 +8,39 @@
 
 namespace vpx::odbc::detail {
 
+// How much sooner than the driver's read timeout a MariaDB statement time limit runs out: the
+// server's own cancel must reach the driver while it still listens.
+inline constexpr long kCancelMarginMs = 250;
+
+// The answer wait that leaves a statement time limit of `timeoutMs` (1 or more) room for that
+// margin: the Timeout and kCancelMarginMs, rounded up to whole seconds (the MariaDB driver's
+// read timeout counts whole seconds); at most LongestWait.
+std::chrono::seconds AnswerWaitFor(long timeoutMs);
+
 // The connection string to hand the driver so that it waits no longer than `wait` for the
 // engine. MariaDB's driver takes no query timeout and ignores the login timeout while the server
 // does not answer; it takes its connect, read and write timeouts (whole seconds) from the
 // connection string, so a connection that reaches it is given them, unless the string already
-// sets them. Any other string is returned unchanged.
+// sets them (the string's own values hold over the data source's). Any other string is returned
+// unchanged.
 std::string WithDriverAnswerWait(const std::string& connectionString, std::chrono::seconds wait);
 
+// The driver's read timeout that the connection string `used` sets (READ_TIMEOUT), in whole
+// seconds: 0 when it sets none; at most kLongestReadTimeoutSeconds. The data source's entry
+// does not count: a connection that was given no wait of its own has no statement time limit.
+long ReadTimeoutSeconds(const std::string& used);
+
 // The statement time limit, in milliseconds, for a MariaDB session whose driver stops reading
-// after `readTimeoutSeconds` (0: never): the Timeout `timeoutMs` (0: none), yet a quarter of a
-// second short of the read timeout, so that the server's own cancel arrives while the driver
-// still listens; 0 for no limit.
+// after `readTimeoutSeconds` (0: never): the Timeout `timeoutMs` (0: none), yet no later than
+// kCancelMarginMs before the read timeout, so that the server's own cancel arrives while the
+// driver still listens; 0 for no limit. Either value is held to LongestWait.
 long StatementTimeLimitMilliseconds(long readTimeoutSeconds, long timeoutMs);
 
-// Gives a MariaDB session opened with the connection string `used` (its READ_TIMEOUT, else its
-// data source's) the statement time limit above. A statement that waits longer, for another
-// connection's lock for instance, is then cancelled by the server, which says so, and the
-// connection stays usable; without it the driver would give up as it does on a server that
+// Gives a MariaDB session opened with the connection string `used` a statement time limit when
+// that string sets the driver's read timeout (given by WithDriverAnswerWait, or asked for by the
+// caller): as above, with the session's configured Timeout. A statement that waits longer, for
+// another connection's lock for instance, is then cancelled by the server, which says so, and
+// the connection stays usable; without it the driver would give up as it does on a server that
 // stopped answering, "Lost connection", and close the connection. Throws DbError.
 void LimitStatementTime(ConnectionState& state, const std::string& used);
 

@@ -1,5 +1,6 @@
 #include "vpx/odbc/connection.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "answer_wait.h"
@@ -126,12 +127,13 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
           SQL_HANDLE_ENV, state->env);
     const Dialect expected =
         bridge::DialectOfDataSource(ConnectionAttributeValue(connectionString, "DSN"));
+    wait = std::clamp<std::chrono::seconds>(wait, {}, LongestWait);
     if (wait.count() > 0) {
         // The standard login timeout, for the drivers that honour it.
         VPX_ODBC(SQLSetConnectAttr, state->dbc, SQL_ATTR_LOGIN_TIMEOUT,
                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(wait.count())), 0);
     }
-    std::string used = WithDriverAnswerWait(WithDriverLockWait(connectionString), wait);
+    std::string used = WithDriverAnswerWait(WithDriverLockWait(connectionString, wait), wait);
     SQLRETURN rc = DriverConnect(*state, used);
     if (!Succeeded(rc)) {
         DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
@@ -154,7 +156,7 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
     state->user = ConnectionAttributeValue(used, "UID");
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
-    PrepareTransactions(*state, connectionString);
+    PrepareTransactions(*state, connectionString, wait);
     LimitStatementTime(*state, used);
     // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
     // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).

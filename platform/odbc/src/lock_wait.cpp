@@ -1,5 +1,6 @@
 #include "lock_wait.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "bridge_internal.h"
@@ -11,46 +12,65 @@ namespace vpx::odbc::detail {
 
 namespace {
 
-long MillisecondsOf(const std::string& configured) {
-    long milliseconds = 0;
-    const char* end = configured.data() + configured.size();
-    auto [stop, error] = std::from_chars(configured.data(), end, milliseconds);
-    if (error != std::errc() || stop != end || milliseconds < 0) {
-        return 0;
+bool ReachesSqlite(const std::string& connectionString) {
+    const std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
+    if (driver.empty()) {
+        const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
+        return bridge::DialectOfDataSource(dsn) == Dialect::Access;
     }
-    return milliseconds;
+    return DriverIdentity(driver).find("sqlite") != std::string::npos;
 }
 
 // The Timeout to share out when the connection reaches the SQLite driver; 0 when it does not,
 // or gives no wait of ours to share out.
-long SharedTimeoutMilliseconds(const std::string& connectionString) {
-    const std::string driver = ConnectionAttributeValue(connectionString, "DRIVER");
-    const std::string dsn = ConnectionAttributeValue(connectionString, "DSN");
-    const bool sqlite = driver.empty() ? bridge::DialectOfDataSource(dsn) == Dialect::Access
-                                       : DriverIdentity(driver).find("sqlite") != std::string::npos;
-    if (!sqlite) {
+long SharedTimeoutMilliseconds(const std::string& connectionString, std::chrono::seconds wait) {
+    if (!ReachesSqlite(connectionString)) {
         return 0;
     }
-    const long milliseconds = ConfiguredTimeoutMilliseconds(connectionString);
+    long milliseconds = ConfiguredTimeoutMilliseconds(connectionString);
+    const std::chrono::seconds bounded = std::clamp<std::chrono::seconds>(wait, {}, LongestWait);
+    const long waitMs = std::chrono::milliseconds(bounded).count();
+    if (waitMs > 0) {
+        milliseconds = milliseconds > 0 ? std::min(milliseconds, waitMs) : waitMs;
+    }
     return milliseconds < 2 ? 0 : milliseconds;
 }
 
 }  // namespace
 
+long BoundedWait(std::string_view text, long most) {
+    if (text.empty() || text.front() == '-') {
+        return 0;
+    }
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (stop != end) {
+        return 0;
+    }
+    if (error == std::errc::result_out_of_range) {
+        return most;  // all digits, too many for a long
+    }
+    return error == std::errc() ? std::min(value, most) : 0;
+}
+
 long DataSourceTimeoutMilliseconds(const std::string& dsn) {
-    return dsn.empty() ? 0 : MillisecondsOf(IniValue(DataSourceIni(dsn), dsn, "Timeout"));
+    if (dsn.empty()) {
+        return 0;
+    }
+    return BoundedWait(IniValue(DataSourceIni(dsn), dsn, "Timeout"), kLongestTimeoutMs);
 }
 
 long ConfiguredTimeoutMilliseconds(const std::string& connectionString) {
     const std::string configured = ConnectionAttributeValue(connectionString, "Timeout");
     if (!configured.empty()) {
-        return MillisecondsOf(configured);
+        return BoundedWait(configured, kLongestTimeoutMs);
     }
     return DataSourceTimeoutMilliseconds(ConnectionAttributeValue(connectionString, "DSN"));
 }
 
-std::string WithDriverLockWait(const std::string& connectionString) {
-    if (SharedTimeoutMilliseconds(connectionString) == 0) {
+std::string WithDriverLockWait(const std::string& connectionString, std::chrono::seconds wait) {
+    if (SharedTimeoutMilliseconds(connectionString, wait) == 0) {
         return connectionString;
     }
     std::string out;
@@ -62,8 +82,9 @@ std::string WithDriverLockWait(const std::string& connectionString) {
     return out + "Timeout=1";
 }
 
-long SessionBusyTimeoutMilliseconds(const std::string& connectionString) {
-    return (SharedTimeoutMilliseconds(connectionString) + 1) / 2;
+long SessionBusyTimeoutMilliseconds(const std::string& connectionString,
+                                    std::chrono::seconds wait) {
+    return (SharedTimeoutMilliseconds(connectionString, wait) + 1) / 2;
 }
 
 }  // namespace vpx::odbc::detail

@@ -54,7 +54,7 @@ struct ConnectionState {
     // The open transaction asked for serializable isolation; the session's level is set back
     // when it ends.
     bool serializable = false;
-    long configuredTimeoutMs = 0;  // the data source's Timeout, 0 when it gives none
+    long configuredTimeoutMs = 0;  // ConfiguredTimeoutMilliseconds: 0 when none, at most a day
     mutable long lockWaitMs = -1;  // lockWaitMilliseconds(), once asked
     Dialect dialect = Dialect::PassThrough;
     bool backslashEscapes = true;  // MariaDB without NO_BACKSLASH_ESCAPES

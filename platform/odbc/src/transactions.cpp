@@ -20,10 +20,11 @@ void SetIsolation(ConnectionState& state, SQLULEN level) {
 
 }  // namespace
 
-void PrepareTransactions(ConnectionState& state, const std::string& connectionString) {
+void PrepareTransactions(ConnectionState& state, const std::string& connectionString,
+                         std::chrono::seconds wait) {
     state.configuredTimeoutMs = ConfiguredTimeoutMilliseconds(connectionString);
     // The SQLite driver was handed no wait of its own (see WithDriverLockWait): SQLite waits.
-    if (const long busyMs = SessionBusyTimeoutMilliseconds(connectionString); busyMs > 0) {
+    if (const long busyMs = SessionBusyTimeoutMilliseconds(connectionString, wait); busyMs > 0) {
         Run(state, "PRAGMA busy_timeout = " + std::to_string(busyMs));
     }
     if (IsMariaDbSession(state)) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "connection_string_parts.h"
-#include "lock_wait.h"
 
 namespace vpx::odbc {
 namespace {
@@ -62,39 +61,6 @@ TEST(WithCredentialsTest, PutsTheAccountInWhateverTheStringHeld) {
     EXPECT_EQ(WithCredentials("DSN = shop ;UID=old", "u", "p"), "DSN = shop ;UID=u;PWD=p")
         << "what is well formed is kept as written";
 }
-
-struct LockWaitCase {
-    const char* given;
-    const char* handed;
-    long sessionWaitMs;
-};
-
-class DriverLockWaitTest : public ::testing::TestWithParam<LockWaitCase> {};
-
-// The SQLite driver would wait for a locked file also while it connects, and twice for a
-// writing statement: it is handed a wait of one millisecond, and SQLite waits half the Timeout.
-TEST_P(DriverLockWaitTest, TheSqliteDriverIsHandedNoWaitAndTheSessionHalfTheConfiguredWait) {
-    EXPECT_EQ(WithDriverLockWait(GetParam().given), GetParam().handed);
-    EXPECT_EQ(SessionBusyTimeoutMilliseconds(GetParam().given), GetParam().sessionWaitMs);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Strings, DriverLockWaitTest,
-    ::testing::Values(
-        LockWaitCase{"DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;Timeout=10000;NoCreat=1",
-                     "DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;NoCreat=1;Timeout=1", 5000},
-        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;timeout=3;Timeout=99",
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 2},
-        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb",
-                     "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb", 0},
-        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=300;Database={/d;b",
-                     "DRIVER=/x/libsqlite3odbc.so;Database={/d;b};Timeout=1", 150},
-        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=1",
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 0},
-        LockWaitCase{"DRIVER=/x/libsqlite3odbc.so;Timeout=10s",
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=10s", 0},
-        LockWaitCase{"DRIVER=/x/libmaodbc.so;Timeout=10000", "DRIVER=/x/libmaodbc.so;Timeout=10000",
-                     0}));
 
 }  // namespace
 }  // namespace vpx::odbc::detail

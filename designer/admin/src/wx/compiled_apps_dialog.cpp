@@ -73,11 +73,15 @@ void CCompiledAppsDlg::OnOK(wxCommandEvent&) {
             EndModal(wxID_OK);
             break;
         case GrantResult::AlreadyProvisioned:
+        case GrantResult::AppGone:
             list_->SetFocus();
             SelectFirstRow();
             break;
         case GrantResult::Failed:
             break;  // the picker stays open
+        case GrantResult::UserChanged:
+            EndModal(wxID_CANCEL);  // the provisioning dialog's lists stay as they are
+            break;
     }
 }
 

@@ -200,6 +200,7 @@ void CUserProvisioningDlg::OnRevokeApplication(wxCommandEvent&) {
         case UserProvisioning::RevokeResult::Failed:
             return;
         case UserProvisioning::RevokeResult::Declined:
+        case UserProvisioning::RevokeResult::UserChanged:  // his rows stay as they are shown
             users_->SetFocus();
             return;
         case UserProvisioning::RevokeResult::Revoked:

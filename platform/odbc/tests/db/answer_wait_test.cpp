@@ -22,7 +22,8 @@ TEST(AnswerWaitTest, TheDataSourcesTimeoutIsTheWait) {
         std::chrono::seconds wait;
     };
     const Case cases[] = {
-        {"a Timeout of 10000 milliseconds", TestDb::Dsn(Dialect::Access), 10s},
+        {"a Timeout of 10000 milliseconds, and room for a server's cancel",
+         TestDb::Dsn(Dialect::Access), 11s},
         {"no Timeout", TestDb::Dsn(Dialect::Oracle), DefaultAnswerWait},
         {"no such data source", "qb_no_such_source", DefaultAnswerWait},
         {"no data source", "", DefaultAnswerWait},

@@ -15,8 +15,9 @@ inline constexpr const char* InvalidStatementKindMessage =
     "field.";
 
 // The application's data source (QueryAppDsn), opened as every test run opens it: waiting for
-// its engine no longer than the data source's Timeout (odbc::DataSourceAnswerWait) to log in and
-// for each statement. Throws DbError with the driver's text.
+// its engine no longer than the data source's answer wait (odbc::DataSourceAnswerWait) to log in
+// and for each statement, a statement running or waiting for a lock or a file at most the
+// data source's Timeout (else 30 seconds). Throws DbError with the driver's text.
 odbc::Connection OpenAppDatabase();
 
 // True when the text of WorkingQuery before its first space is SELECT, INSERT, UPDATE or DELETE

@@ -34,11 +34,12 @@ struct ShownPage {
 // kLongestShownLine characters, else after exactly that many; then every word of more than
 // kLongestShownWord characters given a zero-width space kShownWordPiece characters after its
 // start or its last one. Characters here are code points; an added break or space never splits
-// a character as a reader sees it (never before a combining mark, a variation selector, an emoji
-// skin-tone modifier or tag, or a zero-width joiner, nor after a zero-width joiner, nor between
-// the two regional indicators of a flag): a line break moves back to the last place between such
-// characters, a zero-width space on to the next. "\n" and "\r" end a line of the page; a break
-// added ends a word.
+// a character as a reader sees it (an extended grapheme cluster, as ICU finds them: a letter and
+// its marks, a syllable of jamo, an emoji sequence, a flag): a line break moves back to the last
+// place between such characters, a zero-width space on to the next; where a line's first
+// kLongestShownLine characters hold no such place (one character as a reader sees it, of
+// hundreds of code points), the line is broken after exactly that many. "\n" and "\r" end a
+// line of the page; a break added ends a word.
 ShownPage ShowPage(std::string_view utf8);
 
 // The page's own characters among characters [from, to) of `page.text` (UTF-8): the text

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "vpx/admin/user_lookup.h"
@@ -29,9 +28,6 @@ struct DeleteOutcome {
     bool confirmed = false;   // the user said Yes (the loop ran and the signal went out)
     std::size_t removed = 0;  // how many of the selected rows, from the first, were deleted
 };
-
-// The user's name in a message, as the lists show it.
-std::string UserNotDeletedMessage(const std::string& firstName, const std::string& lastName);
 
 class DeleteUsers {
   public:

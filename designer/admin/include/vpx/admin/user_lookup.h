@@ -33,4 +33,13 @@ std::vector<UserRow> ReadUserRows(odbc::Connection& db);
 // now carries another number. Throws odbc::DbError.
 std::optional<std::int64_t> ListedUserId(odbc::Connection& db, const UserRow& user);
 
+// ListedUserId for a transaction that writes for the user, called in it before its writes: it
+// first takes the lock of his APP_USER row for the rest of the transaction, so that nobody
+// deletes or renumbers him between this check and those writes (a designer doing so now is
+// waited for, and what he did is seen). Throws odbc::DbError.
+std::optional<std::int64_t> LockListedUserId(odbc::Connection& db, const UserRow& user);
+
+// UserChangedFormat with the user's name as the lists show it.
+std::string UserChangedMessage(const UserRow& user);
+
 }  // namespace vpx::admin

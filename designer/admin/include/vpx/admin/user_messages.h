@@ -21,9 +21,13 @@ inline constexpr const char* DeleteOneUserFormat =
 inline constexpr const char* DeleteSelectedUsersQuestion =
     "This will permanently remove the selected users from the Varuno Plexim database. Do you "
     "want to proceed?";
-// A user whose row the delete did not find (gone meanwhile): nothing of his was deleted.
-inline constexpr const char* UserNotDeletedFormat =
-    "The user '%s %s' was not deleted: the database holds no user with his mobile number.";
+
+// Delete, Grant, Revoke or Make Default on a listed user whom another designer deleted, or whose
+// row now holds another number, since the list was filled: nothing was done, for him or for
+// anybody in his place.
+inline constexpr const char* UserChangedFormat =
+    "The user '%s %s' has been deleted or changed since the list was filled, so nothing has been "
+    "done for him. Please open the dialog again to see the users as they are now.";
 
 // User Application Provisioning and its picker.
 inline constexpr const char* MakeDefaultCaption = "Statewright";
@@ -33,6 +37,10 @@ inline constexpr const char* SelectApplicationFirstMessage = "Please first selec
 inline constexpr const char* RevokeQuestionFormat = "Are you sure you want to revoke '%s'.";
 inline constexpr const char* AlreadyProvisionedMessage =
     "Selected application is already provisioned for user";
+// Grant of an application that another designer deleted since the picker's list was filled.
+inline constexpr const char* AppGoneFormat =
+    "The application '%s' has been deleted since the list was filled, so it has not been "
+    "granted. Please open the dialog again to see the applications as they are now.";
 // Make Default on an application that was revoked from the user, or deleted, since his list was
 // filled.
 inline constexpr const char* NoLongerProvisionedMessage =

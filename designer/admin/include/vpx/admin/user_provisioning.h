@@ -38,7 +38,8 @@ class UserProvisioning {
     std::optional<std::vector<UserRow>> Users();
     // Each action below works on the user of the row's key while that key still carries the
     // row's number (ListedUserId); for a user deleted or renumbered since the list was filled it
-    // finds nobody, and acts on nobody in his place.
+    // finds nobody, and acts on nobody in his place. Revoke, MakeDefault and GrantApplication
+    // check that in the transaction that writes (LockListedUserId) and then say so.
 
     // The applications provisioned to the user (the connection is reopened and stays open);
     // empty after a failure, which has been shown where it should be.
@@ -48,13 +49,15 @@ class UserProvisioning {
     int FindDefaultApp(const std::optional<UserRow>& user,
                        const std::vector<std::string>& listedNames, int current);
 
-    enum class RevokeResult { Failed, NoApplication, Declined, Revoked };
-    // Revokes the application (found by its exact name) from the user after asking.
+    enum class RevokeResult { Failed, NoApplication, Declined, Revoked, UserChanged };
+    // Revokes the application (found by its exact name) from the user after asking. UserChanged:
+    // the user was deleted or renumbered since the list was filled; that has been shown and
+    // nothing was revoked.
     RevokeResult Revoke(const std::optional<std::string>& appName, const UserRow& user);
-    // Makes the application the user's only default, only while the user still has it (else
-    // nothing changes and the user is told). True when the default changed; the connection is
-    // then opened again for FindDefaultApp, and a failed reopen has been shown and leaves it
-    // closed. The application is found by its exact name.
+    // Makes the application the user's only default, only while the user is as listed and still
+    // has it (else nothing changes and the author is told which). True when the default changed;
+    // the connection is then opened again for FindDefaultApp, and a failed reopen has been shown
+    // and leaves it closed. The application is found by its exact name.
     bool MakeDefault(const std::optional<UserRow>& user, const std::optional<std::string>& appName);
     // Whether the connection is open (after MakeDefault: whether its reopen succeeded).
     bool Connected() const;
@@ -73,6 +76,10 @@ enum class GrantResult {
     NothingSelected,     // the picker closes without writing
     Failed,              // a database error was shown; the picker stays open
     AlreadyProvisioned,  // the user has it already; the picker stays open
+    AppGone,  // the application was deleted since the picker's list was filled (shown): nothing
+              // was written; the picker stays open
+    UserChanged,  // the user was deleted or renumbered since the list was filled (shown): nothing
+                  // was written, and the picker closes, as no application can be granted to him
 };
 // Provisions `appName` (found by its exact name) to the user ProvisionUser, as his default when
 // the database holds no application of his yet (read in the same transaction).

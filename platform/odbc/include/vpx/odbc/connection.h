@@ -15,8 +15,13 @@ namespace vpx::odbc {
 
 // How long a connection opened with a wait waits for its engine when the data source sets none.
 inline constexpr std::chrono::seconds DefaultAnswerWait{30};
+// The longest wait a Timeout (milliseconds) or READ_TIMEOUT (seconds) attribute gives, and the
+// longest answer wait open() takes: a day. A longer one, however many digits it is written
+// with, waits a day; a value that is not a positive whole number gives no wait.
+inline constexpr std::chrono::hours LongestWait{24};
 // The wait for the engine behind data source `dsn`: its Timeout attribute (milliseconds, as the
-// SQLite driver reads it) rounded up to whole seconds, else DefaultAnswerWait.
+// SQLite driver reads it), and a quarter of a second for a MariaDB server to report that it
+// cancelled a statement at that Timeout, rounded up to whole seconds; else DefaultAnswerWait.
 std::chrono::seconds DataSourceAnswerWait(std::string_view dsn);
 
 // How a transaction is kept apart from other connections' work. Default is the engine's read
@@ -73,9 +78,15 @@ class Connection {
     // On MariaDB and SQLite the bridge then decides dialect() and prepares the session.
     // Throws DbError; the connection then stays closed.
     void open(const std::string& connectionString);
-    // As open(connectionString), but waits no longer than `wait` for the engine to answer: to
-    // log in, and for each statement. A wait that runs out fails the call with DbError and the
-    // driver's text. A wait of zero waits as long as the driver does.
+    // As open(connectionString), but waits no longer than `wait` (at most LongestWait) for the
+    // engine to answer: to log in, and for each statement. A wait that runs out fails the call
+    // with DbError and the driver's text. A wait of zero waits as long as the driver does.
+    // A statement runs, or waits for a lock or a locked file, at most the data source's Timeout
+    // held to the wait (the wait itself where the data source gives none, or 0): SQLite gives
+    // up then, and a MariaDB server cancels the statement and says so, no later than a quarter
+    // of a second before the wait runs out (DataSourceAnswerWait leaves a Timeout that room).
+    // On MariaDB only a connection given a wait, or whose connection string sets READ_TIMEOUT
+    // itself, has that statement time limit.
     void open(const std::string& connectionString, std::chrono::seconds wait);
     bool isOpen() const;
     // Rolls back an open transaction, frees every statement and disconnects. Never throws.

@@ -1,0 +1,1 @@
+&SELECT a FROM t WITH ( HOLDLOCK ,TABLOCKX ) where a = ? and b = 'with (tablockx)' and c = ?
