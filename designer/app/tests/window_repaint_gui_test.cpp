@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@
 #include "vpx/ui/testing/x_driver.h"
 
 namespace vpx::app {
+
+// Names a change in a failed comparison, where gtest would show its bytes.
+[[maybe_unused]] static void PrintTo(DiagramChange change, std::ostream* out) {
+    constexpr const char* names[] = {"None", "Moved", "Any"};
+    *out << names[static_cast<int>(change)];
+}
+
 namespace {
 
 namespace gui = ui::testing;
