@@ -3,7 +3,8 @@
 // and fourth which stored-column records store and send their column, the fifth how many records
 // there are (none for no list); the rest is cut at '\x01' bytes into the result message and each
 // column's name and value ("\x02" for NULL). A page takes at most the values shown, from the
-// columns a page visits, and fills exactly the placeholders the message counts.
+// columns a page visits, and fills exactly the placeholders the message counts; the page as the
+// result dialog shows it holds the page's own text, and only breaks and zero-width spaces besides.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "fuzz_check.h"
 #include "vpx/querybox/query_run.h"
 #include "vpx/querybox/result_page.h"
+#include "vpx/querybox/shown_page.h"
+#include "vpx/shared/display_text.h"
 
 using vpx::fuzz::Check;
 using namespace vpx::querybox;
@@ -37,6 +40,27 @@ std::size_t PageSize(const std::string& message, const std::vector<std::string>&
         size += value.size();
     }
     return size;
+}
+
+void CheckShown(const std::string& page) {
+    const std::string text = vpx::DisplayText(page);
+    const ShownPage shown = ShowPage(text);
+    Check(PageText(shown, 0, shown.text.size()) == text, "the shown page is not the page's own");
+    // Each added character, by its place among the shown text's characters.
+    std::size_t character = 0;
+    auto next = shown.added.begin();
+    for (std::size_t at = 0; at < shown.text.size() && next != shown.added.end(); ++at) {
+        if ((static_cast<unsigned char>(shown.text[at]) & 0xC0) == 0x80) {
+            continue;
+        }
+        if (character++ == *next) {
+            ++next;
+            const bool known = shown.text[at] == '\n' ||
+                               shown.text.compare(at, kZeroWidthSpace.size(), kZeroWidthSpace) == 0;
+            Check(known, "the shown page adds other characters than breaks and zero-width spaces");
+        }
+    }
+    Check(next == shown.added.end(), "the shown page's added places are out of order");
 }
 
 }  // namespace
@@ -84,5 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(page.size() == PageSize(message, values),
               "a page fills other places than the placeholders counted");
     }
+    CheckShown(page);
     return 0;
 }
