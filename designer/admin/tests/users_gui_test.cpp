@@ -494,4 +494,46 @@ TEST_F(UsersGui, RevokeAndGrantOnAUserDeletedSinceTheListWasFilledSayHeChanged) 
     EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
 }
 
+// With the Grant picker showing News and Bank, another designer deletes both applications. OK
+// says that the chosen one has been deleted, grants nothing, and the picker stays open for
+// another choice; Escape closes it.
+TEST_F(UsersGui, GrantOfAnApplicationDeletedSinceThePickerListedItSaysSoAndThePickerStaysOpen) {
+    Record();
+    vpx::odbc::Connection c;
+    c.open(vpx::document::ConfigConnectionString());
+    AddTwoUsersOfOneNumber(c);
+    c.execute("insert into state_transition select 0, 1, APP_ID, 2 from SMS_Application");
+
+    auto program = Start();
+    auto main = ReadyMainWindow(*program);
+    ASSERT_TRUE(main.has_value()) << "the main frame";
+    auto provisioning = OpenFromUserMenu(*program, *main, "p", "User Application Provisioning");
+    ASSERT_TRUE(provisioning.has_value()) << "User > Provision Applications opens the dialog";
+    gui::Keys(*provisioning, "Tab Tab space");  // from the user list: Grant
+    auto picker = gui::WaitForWindow(program->pid(), "^Compiled Applications$", 10s);
+    ASSERT_TRUE(picker.has_value()) << "Grant Application opens the picker";
+    for (const char* table : {"SMS_APPLICATION_APP_USER", "state_transition", "SMS_Application"}) {
+        c.execute(std::string("delete from ") + table);
+    }
+
+    gui::MessageLog log(messageLog_);
+    gui::Keys(*picker, "Tab space");  // OK, with the top application selected
+    ASSERT_TRUE(gui::WaitFor([&] { return log.Lines().size() == 1; }, 10s))
+        << "the picker's message: " << log.Text();
+    const std::string said = log.Lines().back();
+    const std::string head = "VPX Statewright\tinformation\tok\tThe application '";
+    const std::string tail =
+        "' has been deleted since the list was filled, so it has not been granted. Please open "
+        "the dialog again to see the applications as they are now.";
+    EXPECT_TRUE(said == head + "News" + tail || said == head + "Bank" + tail) << said;
+    ASSERT_TRUE(AnswerMessageBox(*program, *main));  // OK
+    gui::Screenshot("grant-application-gone", *picker);
+    EXPECT_TRUE(Showing(*program, *picker, "^Compiled Applications$")) << "the picker stays open";
+    EXPECT_EQ(Count(c, "select count(*) from SMS_APPLICATION_APP_USER"), 0) << "nothing granted";
+    c.close();
+    ASSERT_TRUE(CloseWithEscape(*program, *picker, "^Compiled Applications$"));
+    ASSERT_TRUE(CloseWithEscape(*program, *provisioning, "^User Application Provisioning$"));
+    EXPECT_EQ(ExitFromFileMenu(*program, *main), 0);
+}
+
 }  // namespace
