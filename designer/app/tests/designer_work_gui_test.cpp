@@ -18,6 +18,7 @@
 #include "vpx/document/document.h"
 #include "vpx/document/registration.h"
 #include "vpx/hosting/invoke_by_name.h"
+#include "vpx/odbc/connection.h"
 #include "vpx/ole/archive.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/ole/storage.h"
@@ -570,6 +571,52 @@ TEST_F(DesignerWork, ADocumentRefusedAsSecondLeavesTheOpenDiagramWhole) {
     gui::Screenshot("work-refused-second-compiled");
     EXPECT_EQ(MessagesHolding("No initial state"), 0u) << gui::MessageLog(messageLog_).Text();
     EXPECT_EQ(MessagesHolding("Only one application"), 1u);
+}
+
+// Another designer's Enable/Disable dialog holds the application's row in an open transaction
+// while this designer compiles it: the compile waits out the data source's Timeout (10 s), says
+// that another designer holds the rows, and writes nothing; once the other designer lets go, the
+// same compile writes the application's transitions.
+TEST_F(DesignerWork, ACompileThatWaitedOutAnotherDesignerSaysSoAndWritesNothing) {
+    const std::filesystem::path file = RegisteredDocument(
+        "Held", {{{100, 100, 200, 160}, "Hi", true}, {{300, 250, 400, 310}, "Bye", false}},
+        vpx::ole::Rect{150, 130, 350, 280});
+    auto program = Start({file.string()});
+    const std::string main = Open(*program, "Held");
+    ASSERT_FALSE(main.empty());
+    const auto written = std::filesystem::last_write_time(file);
+    gui::Keys(main, "ctrl+s");
+    ASSERT_TRUE(
+        gui::WaitFor([&] { return std::filesystem::last_write_time(file) != written; }, 10s))
+        << "the opened document is saved, so the compile needs no save first";
+
+    vpx::odbc::Connection other;
+    other.open(doc::ConfigConnectionString());
+    const auto transitions = [&] {
+        vpx::odbc::ResultSet rows = other.query("select count(*) from state_transition");
+        return rows.next() ? rows.integer(0).value_or(-1) : -1;
+    };
+    {
+        vpx::odbc::Transaction held(other);
+        other.execute("update SMS_Application set App_Status = 'd' where App_name = 'Held'");
+        Menu(main, "t", "c");
+        ASSERT_TRUE(gui::MessageLog(messageLog_)
+                        .WaitForLine("Another designer holds the application's rows", 30s))
+            << "the compile names the cause: " << gui::MessageLog(messageLog_).Text();
+        EXPECT_EQ(gui::MessageLog(messageLog_).Lines().back(),
+                  "VPX Statewright\tnone\tok\tUnable to compile. Another designer holds "
+                  "the application's rows in the configuration database. Please try again later.");
+        held.rollback();
+    }
+    Answer(*program, "Another designer holds", "Return");
+    gui::Screenshot("work-compile-held-by-another-designer");
+    EXPECT_EQ(transitions(), 0) << "nothing written";
+
+    Menu(main, "t", "c");
+    EXPECT_TRUE(gui::WaitFor([&] { return transitions() > 0; }, 20s))
+        << "once the other designer let go, the compile writes: "
+        << gui::MessageLog(messageLog_).Text();
+    EXPECT_EQ(MessagesHolding("Another designer holds"), 1u) << gui::MessageLog(messageLog_).Text();
 }
 
 }  // namespace
