@@ -4,7 +4,8 @@
 // there are (none for no list); the rest is cut at '\x01' bytes into the result message and each
 // column's name and value ("\x02" for NULL). A page takes at most the values shown, from the
 // columns a page visits, and fills exactly the placeholders the message counts; the page as the
-// result dialog shows it holds the page's own text, and only breaks and zero-width spaces besides.
+// result dialog shows it is text the dialog's box takes (UTF-8 without NULs) with as many
+// characters as the page, holds the page's own text, and only breaks and zero-width spaces besides.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,8 +44,13 @@ std::size_t PageSize(const std::string& message, const std::vector<std::string>&
 }
 
 void CheckShown(const std::string& page) {
-    const std::string text = vpx::DisplayText(page);
+    const std::string text = ShownCharacters(page);
+    Check(vpx::CharacterCount(text) == vpx::CharacterCount(page),
+          "the page shows another number of characters than it has");
     const ShownPage shown = ShowPage(text);
+    // The text box refuses, and shows nothing of, a text that is not UTF-8 or holds a NUL.
+    Check(vpx::IsValidUtf8(shown.text) && shown.text.find('\0') == std::string::npos,
+          "the shown page is not text the text box takes");
     Check(PageText(shown, 0, shown.text.size()) == text, "the shown page is not the page's own");
     // Each added character, by its place among the shown text's characters.
     std::size_t character = 0;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "vpx/querybox/display_text.h"
+
 namespace vpx::querybox {
 
 namespace {
@@ -135,6 +137,20 @@ std::vector<std::size_t> WordBreaks(std::string_view utf8, const std::vector<std
 }
 
 }  // namespace
+
+std::string ShownCharacters(std::string_view page) {
+    const std::string utf8 = DisplayText(page);
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (c == '\0') {
+            shown.append(kShownNul);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 ShownPage ShowPage(std::string_view utf8) {
     const std::vector<std::size_t> starts = CharacterStarts(utf8);

@@ -1,7 +1,8 @@
 // The Query Editor in a real window under the test display, opened by the primary verb of a
 // Query Box hosted by class id: a refused Run shows its message, a good Run asks for the
 // substitution value and shows the result page, Exit closes, and the document keeps the run. A
-// Run that waits for another connection's lock on MariaDB shows the engine's timeout text.
+// Run that waits for another connection's lock on MariaDB shows the engine's timeout text, and a
+// value holding a NUL shows its page whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "vpx/odbc/connection.h"
 #include "vpx/odbc/testing.h"
@@ -382,26 +384,24 @@ namespace {
 using vpx::odbc::testing::TestDb;
 
 // A MariaDB mode and the text its engine gives a statement that its time limit cancelled.
-struct TimeoutCase {
+struct MariaDbMode {
     const char* name;
     vpx::odbc::Dialect dialect;
     const char* timeoutText;
 };
 
-void PrintTo(const TimeoutCase& c, std::ostream* out) {
+void PrintTo(const MariaDbMode& c, std::ostream* out) {
     *out << c.name;
 }
 
-const TimeoutCase kTimeoutCases[] = {
+const MariaDbMode kMariaDbModes[] = {
     {"SqlServer", vpx::odbc::Dialect::SqlServer, "Query timeout expired"},
     {"Oracle", vpx::odbc::Dialect::Oracle, "ORA-01013: user requested cancel of current operation"},
 };
 
-// The data source "qb_locked" of the case's mode on a scratch account's database, with a
-// Timeout of 2000 ms, whose ITEMS the test's own connection keeps locked: the server runs and
-// answers, so a statement that waits for the lock runs out of time and its connection lives.
-class LockedTableGuiTest : public OwnDocumentGuiTest,
-                           public ::testing::WithParamInterface<TimeoutCase> {
+// The data source "qb_maria" of the case's mode on a scratch account's database holding ITEMS,
+// with a Timeout of 2000 ms.
+class MariaDbGuiTest : public OwnDocumentGuiTest, public ::testing::WithParamInterface<MariaDbMode> {
   protected:
     static constexpr auto kTimeout = 2s;
 
@@ -416,7 +416,7 @@ class LockedTableGuiTest : public OwnDocumentGuiTest,
         account = std::make_unique<vpx::odbc::testing::ScratchAccount>("qbgui");
         const fs::path shared = fs::path(std::getenv("ODBCSYSINI")) / "odbc.ini";
         std::ofstream(odbc / "odbc.ini", std::ios::app)
-            << "\n[qb_locked]\n"
+            << "\n[qb_maria]\n"
             << vpx::odbc::testing::OdbcIniSection(shared.string(), TestDb::Dsn(GetParam().dialect))
             << "DATABASE=" << account->name()
             << "\nTimeout=" << std::chrono::milliseconds(kTimeout).count() << "\n";
@@ -424,7 +424,6 @@ class LockedTableGuiTest : public OwnDocumentGuiTest,
         const std::string items = account->name() + ".ITEMS";
         Execute("CREATE TABLE " + items + " (ID INTEGER, NAME VARCHAR(40))");
         Execute("INSERT INTO " + items + " VALUES (1, 'Tea')");
-        Execute("LOCK TABLES " + items + " WRITE");
     }
 
     void Execute(const std::string& sql) { holder.execute(sql, {}, vpx::odbc::Rewrite::AsWritten); }
@@ -436,8 +435,57 @@ class LockedTableGuiTest : public OwnDocumentGuiTest,
     vpx::odbc::Connection holder;
 };
 
+// What the page's text box and its Message Length hold, through the clipboard.
+std::pair<std::string, std::string> CopiedPageAndLength(const std::string& result) {
+    x::Keys(result, "ctrl+a ctrl+c");
+    std::string page = x::Shell("xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null");
+    x::Keys(result, "Tab ctrl+a ctrl+c");
+    return {page, x::Shell("xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null")};
+}
+
+// A text value holding a NUL: the page shows whole, the NUL as the symbol for null, and Copy and
+// Message Length agree with what is shown.
+TEST_P(MariaDbGuiTest, AValueWithANulShowsTheWholePageWithTheNulMarked) {
+    WriteDocument([](Control& box) {
+        Put(box, "Label", "Query_Box_1");
+        Put(box, "QueryForControl", "select CONCAT('abc', CHAR(0), 'def') AS V");
+        Put(box, "NavMsgForControl", "Send 1");
+        Put(box, "ResFormatForControl", "Value: &");
+    });
+    StartHost("qb_maria", account->name(), account->password());
+    OpenEditor();
+    x::Keys(*editor, "Tab Tab Return");  // Run
+    const auto result = x::WaitForWindow(host->pid(), "^Query Result$", 15s);
+    ASSERT_TRUE(result) << "no result page; messages: " << messages.Text();
+    x::Screenshot("querybox-nul-value-" + std::string(GetParam().name), *result);
+    const auto [page, length] = CopiedPageAndLength(*result);
+    EXPECT_EQ(page, "Value: abc\xE2\x90\x80" "def Send 1 ");
+    EXPECT_EQ(length, "22");
+    x::Keys(*result, "Escape");
+    ASSERT_TRUE(x::WaitForNoWindow(host->pid(), "^Query Result$", 15s));
+    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDbModes, MariaDbGuiTest, ::testing::ValuesIn(kMariaDbModes),
+                         [](const ::testing::TestParamInfo<MariaDbMode>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The same data source, whose ITEMS the test's own connection keeps locked: the server runs and
+// answers, so a statement that waits for the lock runs out of time and its connection lives.
+class LockedTableGuiTest : public MariaDbGuiTest {
+  protected:
+    void SetUp() override {
+        MariaDbGuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        Execute("LOCK TABLES " + account->name() + ".ITEMS WRITE");
+    }
+};
+
 TEST_P(LockedTableGuiTest, ARunWaitingForTheLockShowsTheEnginesTimeoutAndTheEditorGoesOn) {
-    StartHost("qb_locked", account->name(), account->password());
+    StartHost("qb_maria", account->name(), account->password());
     OpenEditor();
     const std::string statement = "update ITEMS set NAME = 'Scone' where ID = 1";
     x::Type(*editor, statement);
@@ -474,8 +522,8 @@ TEST_P(LockedTableGuiTest, ARunWaitingForTheLockShowsTheEnginesTimeoutAndTheEdit
     EXPECT_EQ(messages.Lines().size(), 1U) << messages.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(MariaDbModes, LockedTableGuiTest, ::testing::ValuesIn(kTimeoutCases),
-                         [](const ::testing::TestParamInfo<TimeoutCase>& info) {
+INSTANTIATE_TEST_SUITE_P(MariaDbModes, LockedTableGuiTest, ::testing::ValuesIn(kMariaDbModes),
+                         [](const ::testing::TestParamInfo<MariaDbMode>& info) {
                              return std::string(info.param.name);
                          });
 

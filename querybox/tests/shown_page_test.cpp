@@ -1,5 +1,6 @@
 // A result page as the Query Result dialog shows it: a very long line broken, a very long word
-// given places to wrap, and the page's own text back from any stretch of what is shown.
+// given places to wrap, a NUL shown as the symbol for null, and the page's own text back from any
+// stretch of what is shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -266,6 +267,39 @@ TEST(ShownPage, ACharacterLongerThanALineIsCutWhereTheLineEnds) {
         EXPECT_EQ(PagePositions(shown), c.places);
         EXPECT_EQ(ZeroWidthSpaces(shown.text), 0U);
         EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), c.page);
+    }
+}
+
+// The text box refuses a text holding a NUL, and shows nothing of the page: a NUL of a value shows
+// as the symbol for null, one character for one, and the rest of the page as it is.
+TEST(ShownPage, ANulShowsAsTheSymbolForNullAndTheRestOfThePageAsItIs) {
+    const std::string nul(1, '\0');
+    const std::string mark(kShownNul);
+    struct Case {
+        const char* what;
+        std::string page;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a value with a NUL", "Value: abc" + nul + "def Send 1 ", "Value: abc" + mark + "def Send 1 "},
+        {"NULs first, together and last", nul + "a" + nul + nul + "b" + nul,
+         mark + "a" + mark + mark + "b" + mark},
+        {"a NUL in a page shown as Latin-1", "Caf\xE9" + nul + " Send 1 ",
+         "Caf\xC3\xA9" + mark + " Send 1 "},
+        {"a NUL in a word long enough to be broken", Repeated("ab" + nul, 30) + " Send 1 ",
+         Repeated("ab" + mark, 30) + " Send 1 "},
+        {"bytes that are not UTF-8 and no NUL", "Value: \xFF\xED\xA0\x80\xC0\x80 ",
+         "Value: \xC3\xBF\xC3\xAD\xC2\xA0\xC2\x80\xC3\x80\xC2\x80 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string own = ShownCharacters(c.page);
+        EXPECT_EQ(own, c.shown);
+        EXPECT_EQ(CharacterCount(own), CharacterCount(c.page));
+        const ShownPage shown = ShowPage(own);
+        EXPECT_EQ(shown.text.find('\0'), std::string::npos);
+        EXPECT_TRUE(IsValidUtf8(shown.text));
+        EXPECT_EQ(PageText(shown, 0, CharacterCount(shown.text)), own);
     }
 }
 

@@ -21,12 +21,13 @@ constexpr int kStopId = wxID_HIGHEST + 203;
 }  // namespace
 
 CQueryResultDlg::CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled)
-    : wxDialog(parent, wxID_ANY, "Query Result"), page_(ShowPage(DisplayText(page))) {
+    : wxDialog(parent, wxID_ANY, "Query Result"), page_(ShowPage(ShownCharacters(page))) {
     text_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(page_.text), wxDefaultPosition,
                            wxSize(360, 120), wxTE_MULTILINE | wxTE_READONLY);
     text_->Bind(wxEVT_TEXT_COPY, &CQueryResultDlg::OnCopy, this);
-    // Wide enough for the length of a page of a million characters.
-    auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(CharacterCount(page)),
+    // The characters shown but for the added breaks; wide enough for a page of a million.
+    const std::size_t characters = CharacterCount(page_.text) - page_.added.size();
+    auto* length = new wxTextCtrl(this, wxID_ANY, std::to_string(characters),
                                   wxDefaultPosition, wxSize(90, -1), wxTE_READONLY);
     auto* more = new wxButton(this, kMoreId, "More");
     auto* stop = new wxButton(this, kStopId, "Stop");

@@ -83,7 +83,8 @@ class CSessionVariablesDlg : public wxDialog {
 };
 
 // "Query Result": one page, More and Stop. A very long line or word of the page is shown broken
-// (see shown_page.h); Copy gives the page's own characters.
+// and a NUL shown as the symbol for null (see shown_page.h); Copy gives the page's own characters
+// as shown, and Message Length counts them.
 class CQueryResultDlg : public wxDialog {
   public:
     CQueryResultDlg(wxWindow* parent, const std::string& page, bool moreEnabled);

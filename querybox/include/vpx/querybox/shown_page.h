@@ -24,12 +24,20 @@ inline constexpr std::size_t kShownWordPiece = 8;
 // U+200B ZERO WIDTH SPACE: a place to wrap that shows nothing.
 inline constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
 
+// U+2400 SYMBOL FOR NULL: how a NUL of the page (a text value may hold one) shows. The text box
+// refuses a text holding a NUL, and with it the whole page.
+inline constexpr std::string_view kShownNul = "\xE2\x90\x80";
+
 struct ShownPage {
     std::string text;                // UTF-8, with the characters added
     std::vector<std::size_t> added;  // the added characters' positions in `text`, in order
 };
 
-// `utf8` (valid UTF-8, as DisplayText gives it) as shown: every line of more than
+// The page's own characters as the dialog shows them: the page as DisplayText gives it, with
+// every NUL as kShownNul, one character for one. Copy gives these, and Message Length counts them.
+std::string ShownCharacters(std::string_view page);
+
+// `utf8` (valid UTF-8 without NULs, as ShownCharacters gives it) as shown: every line of more than
 // kLongestShownLine characters broken by a "\n" after the last space or tab of its first
 // kLongestShownLine characters, else after exactly that many; then every word of more than
 // kLongestShownWord characters given a zero-width space kShownWordPiece characters after its
