@@ -163,7 +163,7 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
     LimitStatementTime(*state, used);
     LimitFileStatements(*state, connectionString, wait);
     // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
-    // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).
+    // MariaDB driver's read timeout, the SQLite statements' own wait and limit).
     if (state->dialect == Dialect::PassThrough) {
         state->queryTimeoutSeconds = static_cast<long>(wait.count());
     }

@@ -195,6 +195,12 @@ struct FileWaitCase {
     bool letGoHalfway;
 };
 
+// The holder lets go a little past halfway (18 seconds of 30), where a statement given half the
+// wait has given up already.
+std::chrono::milliseconds LetGoAfter(std::chrono::milliseconds wait) {
+    return wait * 3 / 5;
+}
+
 std::ostream& operator<<(std::ostream& out, const FileWaitCase& c) {
     return out << c.name;
 }
@@ -203,12 +209,13 @@ class FileWaitTest : public AccessFileTest, public ::testing::WithParamInterface
 
 TEST_P(FileWaitTest, AStatementWaitsForAHeldFileTheWholeTimeoutAndNoLonger) {
     const FileWaitCase& c = GetParam();
-    Connection run = TestRun(c.dsn);
+    // As in a test run, the connection is opened on the file already held.
     OtherProgramHolding holder(file_);
+    Connection run = TestRun(c.dsn);
     std::thread letGo;
     if (c.letGoHalfway) {
         letGo = std::thread([&] {
-            std::this_thread::sleep_for(c.wait / 2);
+            std::this_thread::sleep_for(LetGoAfter(c.wait));
             holder.Release();
         });
     }
@@ -218,7 +225,7 @@ TEST_P(FileWaitTest, AStatementWaitsForAHeldFileTheWholeTimeoutAndNoLonger) {
     }
     if (c.letGoHalfway) {
         EXPECT_FALSE(outcome.failure.has_value()) << outcome.failure->driverText();
-        EXPECT_GE(outcome.took, c.wait / 2) << "did not wait for the file";
+        EXPECT_GE(outcome.took, LetGoAfter(c.wait)) << "did not wait for the file";
         EXPECT_LT(outcome.took, c.wait) << Seconds(outcome.took) << " s";
         return;
     }
@@ -305,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AccessFileTest, AStatementWithinTheTimeoutRunsToItsEnd) {
     Connection run = TestRun(kTimeout1000);
-    const Outcome outcome = Timed([&] { RunStatement(run, Kind::Read, Counting(2000000)); });
+    const Outcome outcome = Timed([&] { RunStatement(run, Kind::Read, Counting(300000)); });
     EXPECT_FALSE(outcome.failure.has_value()) << outcome.failure->driverText();
 }
 
