@@ -92,6 +92,12 @@ SQLRETURN RunWithinLimits(Statement& statement, const char* function, StatementC
     if (kind == StatementCall::Start) {
         statement.ran = {};
     }
+    // The tries on a held file are one call to whoever measures calls
+    // (fault::LongestCallMilliseconds): the wait is spent inside it.
+    struct NoteWhole {
+        Clock::time_point start = Clock::now();
+        ~NoteWhole() { NoteCallTime(Clock::now() - start); }
+    } whole;
     for (;;) {
         const Clock::time_point start = Clock::now();
         if (canceller != nullptr) {
