@@ -3,17 +3,24 @@
 // hold it. The string built from the three values reads back as exactly those three attributes
 // with those values, and shows no password once redacted; any text with the account and
 // password put in reads back with the values put in, handing the SQLite driver its share of the
-// wait changes only the Timeout, and every wait the string gives is held to a day.
+// wait changes only the Timeout, a positive Timeout gives a wait, and every wait the string gives
+// is held to a day. The data sources a string names are the target's own, in an ODBC folder it
+// writes at start, so that what it finds never depends on the machine's ODBC set-up.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "answer_wait.h"
 #include "connection_string_parts.h"
 #include "fuzz_check.h"
+#include "ini_files.h"
 #include "lock_wait.h"
+#include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection_string.h"
 
 using vpx::fuzz::Check;
@@ -54,9 +61,44 @@ void CheckBuilt(const std::string& dsn, const std::string& uid, const std::strin
           "redacting changed the data source");
 }
 
-// The SQLite driver's wait: one millisecond when the string reaches that driver (SQLite's own
-// wait is then half the Timeout, else of the answer wait), all else kept; never more than half
-// of a day, nor of the answer wait.
+// An ODBC folder of the target's own, made at start: the data sources and drivers the kept inputs
+// name (the set-up of scripts/start-test-db), and an empty user file.
+class OwnOdbcFolder {
+  public:
+    OwnOdbcFolder() {
+        const std::string path = folder_.path().string();
+        std::ofstream(path + "/odbcinst.ini")
+            << "[SQLite3]\nDriver=/usr/lib/odbc/libsqlite3odbc.so\n"
+            << "[Microsoft Access Driver (*.mdb)]\nDriver=/usr/lib/odbc/libsqlite3odbc.so\n"
+            << "[MariaDB]\nDriver=/usr/lib/odbc/libmaodbc.so\n";
+        std::ofstream(path + "/odbc.ini")
+            << "[VPXConfigAccessDb]\nDriver=SQLite3\nDatabase=/srv/data.mdb\nTimeout=10000\n"
+            << "[AccessNoTimeout]\nDriver=Microsoft Access Driver (*.mdb)\nDBQ=/srv/data.mdb\n"
+            << "[AccessTimeoutOne]\nDriver=SQLite3\nTimeout=1\n"
+            << "[VPXConfigSqlDb]\nDriver=MariaDB\nINITSTMT=SET sql_mode='MSSQL'\n"
+            << "Timeout=4000\nREAD_TIMEOUT=2\n";
+        std::ofstream(path + "/odbc-user.ini");
+        ::setenv("ODBCSYSINI", path.c_str(), 1);
+        ::setenv("ODBCINI", (path + "/odbc-user.ini").c_str(), 1);
+        ::unsetenv("ODBCINSTINI");
+    }
+
+  private:
+    vpx::fuzz::ScratchFolder folder_;
+};
+
+bool ReachesSqlite(const std::string& text) {
+    const std::string driver = detail::ConnectionAttributeValue(text, "DRIVER");
+    if (driver.empty()) {
+        const std::string dsn = detail::ConnectionAttributeValue(text, "DSN");
+        return bridge::DialectOfDataSource(dsn) == Dialect::Access;
+    }
+    return detail::DriverIdentity(driver).find("sqlite") != std::string::npos;
+}
+
+// The SQLite driver's wait: one millisecond when the string reaches that driver (each statement
+// then waits the Timeout itself, else the answer wait), all else kept; a positive Timeout gives
+// a wait; never more than a day, nor than the answer wait.
 void CheckSharedWait(const std::string& text, std::chrono::seconds wait) {
     const std::string waited = detail::WithDriverLockWait(text, wait);
     for (const char* name : {"DRIVER", "DSN", "UID", "PWD", "Database"}) {
@@ -64,21 +106,22 @@ void CheckSharedWait(const std::string& text, std::chrono::seconds wait) {
                   detail::ConnectionAttributeValue(text, name),
               std::string("sharing out the wait changed ") + name + " of \"" + text + "\"");
     }
-    const std::string before = detail::ConnectionAttributeValue(text, "Timeout");
-    const std::string after = detail::ConnectionAttributeValue(waited, "Timeout");
-    const long session = detail::SessionBusyTimeoutMilliseconds(text, wait);
-    Check((waited == text) == (session == 0),
-          "the driver of \"" + text + "\" is handed a wait other than its session's");
-    if (session == 0) {
+    const long statementWait = detail::StatementFileWaitMilliseconds(text, wait);
+    const long configured = detail::ConfiguredTimeoutMilliseconds(text);
+    if (ReachesSqlite(text) && (configured > 0 || wait.count() > 0)) {
+        Check(statementWait > 0, "the Timeout of \"" + text + "\" gives no wait");
+    }
+    if (statementWait == 0) {
+        Check(waited == text, "the driver of \"" + text + "\" is handed a wait it keeps");
         return;
     }
-    Check(after == "1", "the SQLite driver of \"" + text + "\" is handed a wait of its own");
+    Check(detail::ConnectionAttributeValue(waited, "Timeout") == "1",
+          "the SQLite driver of \"" + text + "\" is handed a wait of its own");
     const long most =
         wait.count() > 0 ? std::chrono::milliseconds(wait).count() : detail::kLongestTimeoutMs;
-    Check(session <= (most + 1) / 2, "the session of \"" + text + "\" waits beyond its bound");
-    const long configured = detail::BoundedWait(before, detail::kLongestTimeoutMs);
-    Check(configured == 0 || session == (std::min(configured, most) + 1) / 2,
-          "the Timeout \"" + before + "\" is not shared out between driver and session");
+    Check(statementWait <= most, "a statement of \"" + text + "\" waits beyond its bound");
+    Check(configured == 0 || statementWait == std::min(configured, most),
+          "a statement of \"" + text + "\" waits other than its Timeout");
 }
 
 // A MariaDB session's statement limit from the string's READ_TIMEOUT and Timeout: within a day,
@@ -97,6 +140,7 @@ void CheckStatementLimit(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const OwnOdbcFolder folder;
     const std::vector<std::string> f = Fields(vpx::fuzz::AsText(data, size), 4);
     CheckBuilt(f[0], f[1], f[2]);
 

@@ -9,6 +9,7 @@
 #include "lock_wait.h"
 #include "odbc_call.h"
 #include "state.h"
+#include "statement_limit.h"
 #include "transactions.h"
 #include "vpx/odbc/bridge.h"
 #include "vpx/odbc/connection_string.h"
@@ -21,6 +22,8 @@ ConnectionState::~ConnectionState() {
 }
 
 void ConnectionState::FreeHandles() {
+    canceller.reset();  // before the statement it cancels through goes
+    cancelStatement.reset();
     for (auto& weak : statements) {
         if (auto statement = weak.lock()) {
             statement->Free();
@@ -156,10 +159,11 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
     state->user = ConnectionAttributeValue(used, "UID");
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
-    PrepareTransactions(*state, connectionString, wait);
+    PrepareTransactions(*state, connectionString);
     LimitStatementTime(*state, used);
+    LimitFileStatements(*state, connectionString, wait);
     // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
-    // MariaDB driver's read timeout, the SQLite driver's wait for a busy file).
+    // MariaDB driver's read timeout, the SQLite statements' own wait and limit).
     if (state->dialect == Dialect::PassThrough) {
         state->queryTimeoutSeconds = static_cast<long>(wait.count());
     }

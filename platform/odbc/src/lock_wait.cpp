@@ -33,7 +33,7 @@ long SharedTimeoutMilliseconds(const std::string& connectionString, std::chrono:
     if (waitMs > 0) {
         milliseconds = milliseconds > 0 ? std::min(milliseconds, waitMs) : waitMs;
     }
-    return milliseconds < 2 ? 0 : milliseconds;
+    return milliseconds;
 }
 
 }  // namespace
@@ -82,9 +82,9 @@ std::string WithDriverLockWait(const std::string& connectionString, std::chrono:
     return out + "Timeout=1";
 }
 
-long SessionBusyTimeoutMilliseconds(const std::string& connectionString,
-                                    std::chrono::seconds wait) {
-    return (SharedTimeoutMilliseconds(connectionString, wait) + 1) / 2;
+long StatementFileWaitMilliseconds(const std::string& connectionString,
+                                   std::chrono::seconds wait) {
+    return SharedTimeoutMilliseconds(connectionString, wait);
 }
 
 }  // namespace vpx::odbc::detail

@@ -33,15 +33,16 @@ long DataSourceTimeoutMilliseconds(const std::string& dsn);
 // the same, so a call on a locked file waited once more), and it runs a writing statement that
 // found the file locked a second time, waiting again. So a connection that reaches that driver
 // (by DRIVER or by its DSN's driver) and has a Timeout to share out (its configured Timeout,
-// held to the answer wait; else the answer wait) hands the driver a wait of one millisecond,
-// and its session waits through SQLite's own busy timeout (SessionBusyTimeoutMilliseconds):
-// connecting then never waits for the file, and no call waits longer than that Timeout. Any
-// other string is returned unchanged.
+// held to the answer wait; else the answer wait) hands the driver a wait of one millisecond, and
+// each of its statements waits for the file itself (StatementFileWaitMilliseconds): connecting
+// then never waits for the file, and no statement waits longer than that Timeout. Any other
+// string is returned unchanged.
 std::string WithDriverLockWait(const std::string& connectionString, std::chrono::seconds wait);
 
-// The busy timeout, in milliseconds, to give the SQLite session of a connection opened with
-// WithDriverLockWait(connectionString, wait): half the Timeout shared out, since a writing
-// statement waits twice; 0 when the driver was left its own wait.
-long SessionBusyTimeoutMilliseconds(const std::string& connectionString, std::chrono::seconds wait);
+// How long, in milliseconds, a statement of a connection opened with
+// WithDriverLockWait(connectionString, wait) waits for a file another connection holds: the
+// whole Timeout shared out, counted from the statement's start however often the driver tries;
+// 0 when the driver was left its own wait.
+long StatementFileWaitMilliseconds(const std::string& connectionString, std::chrono::seconds wait);
 
 }  // namespace vpx::odbc::detail

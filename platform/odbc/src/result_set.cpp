@@ -8,6 +8,7 @@
 #include "bridge_internal.h"
 #include "odbc_call.h"
 #include "state.h"
+#include "statement_limit.h"
 #include "vpx/odbc/bridge.h"
 
 namespace vpx::odbc {
@@ -58,14 +59,15 @@ bool ResultSet::next() {
     }
     detail::Statement& s = *statement_;
     try {
-        SQLRETURN rc = VPX_ODBC(SQLFetch, s.handle);
+        // A row that takes long to compute counts against the statement's time limit.
+        const SQLRETURN rc = detail::RunWithinLimits(s, "SQLFetch", detail::StatementCall::Continue,
+                                                     [&] { return SQLFetch(s.handle); });
         if (rc == SQL_NO_DATA) {
             s.row.clear();
             s.Free();
             s.finished = true;
             return false;
         }
-        detail::Check(rc, "SQLFetch", SQL_HANDLE_STMT, s.handle);
         s.row.clear();
         for (size_t i = 0; i < s.columns.size(); ++i) {
             s.row.push_back(ReadColumn(s, static_cast<SQLUSMALLINT>(i + 1)));

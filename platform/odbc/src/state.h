@@ -4,6 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 namespace vpx::odbc::detail {
 
 struct ConnectionState;
+class Canceller;
 
 struct Column {
     std::string name;
@@ -31,6 +33,8 @@ struct Statement {
     bool onRow = false;
     bool finished = false;  // read past the last row
     std::string sql;        // for error mapping
+    // The time its calls took since it was last prepared or executed (RunWithinLimits).
+    std::chrono::steady_clock::duration ran{};
     // The connection it runs on; valid while handle is (the connection frees its statements
     // before it goes).
     ConnectionState* owner = nullptr;
@@ -62,6 +66,13 @@ struct ConnectionState {
     std::string user;              // the login given in the connection string
     std::string reportedDatabase;  // the bridge's database name, when it decides it
     long queryTimeoutSeconds = 0;  // given to each statement of a driver that takes it; 0: none
+    // SQLite (LimitFileStatements): how long a statement waits for a file another program holds
+    // (0: as the driver waits), and how long it may run before it is cancelled (0: no limit),
+    // through a spare statement of the connection.
+    long fileWaitMs = 0;
+    long runLimitMs = 0;
+    std::unique_ptr<Canceller> canceller;
+    std::shared_ptr<Statement> cancelStatement;
     // The locks the open transaction took (bridge::Statement::lock), given back when it ends.
     std::vector<std::string> heldLocks;
     std::vector<std::weak_ptr<Statement>> statements;

@@ -4,6 +4,7 @@
 
 #include "odbc_call.h"
 #include "state.h"
+#include "statement_limit.h"
 #include "transactions.h"
 
 namespace vpx::odbc::detail {
@@ -62,21 +63,19 @@ void ExecuteOn(Statement& statement, const std::string& sql, const Params& param
     std::vector<BoundValue> values;
     BindAll(statement, params, values);
     std::string text = sql;
-    SQLRETURN rc =
-        VPX_ODBC(SQLExecDirect, statement.handle, reinterpret_cast<SQLCHAR*>(text.data()),
-                 static_cast<SQLINTEGER>(text.size()));
     // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA: not an error.
-    if (rc == SQL_NO_DATA) {
-        return;
-    }
-    Check(rc, "SQLExecDirect", SQL_HANDLE_STMT, statement.handle);
+    RunWithinLimits(statement, "SQLExecDirect", StatementCall::Start, [&] {
+        return SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR*>(text.data()),
+                             static_cast<SQLINTEGER>(text.size()));
+    });
 }
 
 void PrepareOn(Statement& statement, const std::string& sql) {
     std::string text = sql;
-    Check(VPX_ODBC(SQLPrepare, statement.handle, reinterpret_cast<SQLCHAR*>(text.data()),
-                   static_cast<SQLINTEGER>(text.size())),
-          "SQLPrepare", SQL_HANDLE_STMT, statement.handle);
+    RunWithinLimits(statement, "SQLPrepare", StatementCall::Start, [&] {
+        return SQLPrepare(statement.handle, reinterpret_cast<SQLCHAR*>(text.data()),
+                          static_cast<SQLINTEGER>(text.size()));
+    });
 }
 
 long ExecutePrepared(Statement& statement, const Params& params) {
@@ -88,11 +87,11 @@ long ExecutePrepared(Statement& statement, const Params& params) {
     }
     std::vector<BoundValue> values;
     BindAll(statement, params, values);
-    SQLRETURN rc = VPX_ODBC(SQLExecute, statement.handle);
+    const SQLRETURN rc = RunWithinLimits(statement, "SQLExecute", StatementCall::Start,
+                                         [&] { return SQLExecute(statement.handle); });
     if (rc == SQL_NO_DATA) {
         return 0;
     }
-    Check(rc, "SQLExecute", SQL_HANDLE_STMT, statement.handle);
     SQLLEN count = -1;
     if (Succeeded(VPX_ODBC(SQLRowCount, statement.handle, &count))) {
         return static_cast<long>(count);

@@ -3,6 +3,7 @@
 #include "bridge_internal.h"
 #include "lock_wait.h"
 #include "odbc_call.h"
+#include "statement_limit.h"
 #include "vpx/odbc/result_set.h"
 
 namespace vpx::odbc::detail {
@@ -20,13 +21,8 @@ void SetIsolation(ConnectionState& state, SQLULEN level) {
 
 }  // namespace
 
-void PrepareTransactions(ConnectionState& state, const std::string& connectionString,
-                         std::chrono::seconds wait) {
+void PrepareTransactions(ConnectionState& state, const std::string& connectionString) {
     state.configuredTimeoutMs = ConfiguredTimeoutMilliseconds(connectionString);
-    // The SQLite driver was handed no wait of its own (see WithDriverLockWait): SQLite waits.
-    if (const long busyMs = SessionBusyTimeoutMilliseconds(connectionString, wait); busyMs > 0) {
-        Run(state, "PRAGMA busy_timeout = " + std::to_string(busyMs));
-    }
     if (IsMariaDbSession(state)) {
         SetIsolation(state, SQL_TXN_READ_COMMITTED);
     }
@@ -62,11 +58,10 @@ namespace {
 void RunAs(ConnectionState& state, const char* call, const char* sql) {
     auto statement = state.NewStatement(sql);
     std::string text = sql;
-    const SQLRETURN rc = Odbc(call, [&] {
+    RunWithinLimits(*statement, call, StatementCall::Start, [&] {
         return SQLExecDirect(statement->handle, reinterpret_cast<SQLCHAR*>(text.data()),
                              static_cast<SQLINTEGER>(text.size()));
     });
-    Check(rc, call, SQL_HANDLE_STMT, statement->handle);
 }
 
 }  // namespace
@@ -83,7 +78,15 @@ void EndStatementTransaction(ConnectionState& state, bool commit) {
     if (!state.begun) {
         return;
     }
-    RunAs(state, "SQLEndTran", commit ? "COMMIT" : "ROLLBACK");
+    try {
+        RunAs(state, "SQLEndTran", commit ? "COMMIT" : "ROLLBACK");
+    } catch (const DbError& error) {
+        // SQLite rolls back the whole transaction of a writing statement it stopped at its
+        // Timeout: nothing is left to roll back then.
+        if (commit || error.driverText().find("no transaction is active") == std::string::npos) {
+            throw;
+        }
+    }
     state.begun = false;
 }
 

@@ -14,10 +14,8 @@ namespace vpx::odbc::detail {
 
 // After the session is prepared: read committed on MariaDB, as the engines its data sources
 // stand for have it (a search then locks only the rows it finds, not the gaps between them);
-// transactions by statement on SQLite, and SQLite's wait for a locked file (the Timeout, else
-// the answer wait `wait` given to open); the data source's Timeout. Throws DbError.
-void PrepareTransactions(ConnectionState& state, const std::string& connectionString,
-                         std::chrono::seconds wait);
+// transactions by statement on SQLite; the data source's Timeout. Throws DbError.
+void PrepareTransactions(ConnectionState& state, const std::string& connectionString);
 
 // The engine's side of beginTrans, once autocommit may be turned off. Throws DbError, the
 // session then as before.

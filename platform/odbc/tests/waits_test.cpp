@@ -27,7 +27,7 @@ struct LockWaitCase {
     const char* given;
     std::chrono::seconds wait;
     const char* handed;
-    long sessionWaitMs;
+    long fileWaitMs;
 };
 
 std::ostream& operator<<(std::ostream& out, const LockWaitCase& c) {
@@ -37,12 +37,12 @@ std::ostream& operator<<(std::ostream& out, const LockWaitCase& c) {
 class DriverLockWaitTest : public ::testing::TestWithParam<LockWaitCase> {};
 
 // The SQLite driver would wait for a locked file also while it connects, and twice for a
-// writing statement: it is handed a wait of one millisecond, and SQLite waits half the Timeout
-// (the configured one held to the answer wait, else the answer wait).
-TEST_P(DriverLockWaitTest, TheSqliteDriverIsHandedNoWaitAndTheSessionHalfTheTimeout) {
+// writing statement: it is handed a wait of one millisecond, and each statement waits the whole
+// Timeout (the configured one held to the answer wait, else the answer wait).
+TEST_P(DriverLockWaitTest, TheSqliteDriverIsHandedNoWaitAndAStatementTheTimeout) {
     EXPECT_EQ(WithDriverLockWait(GetParam().given, GetParam().wait), GetParam().handed);
-    EXPECT_EQ(SessionBusyTimeoutMilliseconds(GetParam().given, GetParam().wait),
-              GetParam().sessionWaitMs);
+    EXPECT_EQ(StatementFileWaitMilliseconds(GetParam().given, GetParam().wait),
+              GetParam().fileWaitMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,40 +51,40 @@ INSTANTIATE_TEST_SUITE_P(
         LockWaitCase{"ConfiguredTimeout",
                      "DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;Timeout=10000;NoCreat=1",
                      0s, "DRIVER=/usr/lib/libsqlite3odbc.so;Database=/d.mdb;NoCreat=1;Timeout=1",
-                     5000},
+                     10000},
         LockWaitCase{"TheFirstTimeout", "DRIVER=/x/libsqlite3odbc.so;timeout=3;Timeout=99", 0s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 2},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 3},
         LockWaitCase{"NoTimeout", "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb", 0s,
                      "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb", 0},
         LockWaitCase{"UnclosedBrace", "DRIVER=/x/libsqlite3odbc.so;Timeout=300;Database={/d;b", 0s,
-                     "DRIVER=/x/libsqlite3odbc.so;Database={/d;b};Timeout=1", 150},
+                     "DRIVER=/x/libsqlite3odbc.so;Database={/d;b};Timeout=1", 300},
         LockWaitCase{"TimeoutOfOne", "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 0s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 0},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 1},
         LockWaitCase{"NotANumber", "DRIVER=/x/libsqlite3odbc.so;Timeout=10s", 0s,
                      "DRIVER=/x/libsqlite3odbc.so;Timeout=10s", 0},
         LockWaitCase{"MariaDbDriver", "DRIVER=/x/libmaodbc.so;Timeout=10000", 0s,
                      "DRIVER=/x/libmaodbc.so;Timeout=10000", 0},
         // An answer wait where the string gives no Timeout, or one of 0, is the Timeout.
         LockWaitCase{"WaitWithoutTimeout", "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb", 30s,
-                     "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb;Timeout=1", 15000},
+                     "DRIVER=/x/libsqlite3odbc.so;Database=/d.mdb;Timeout=1", 30000},
         LockWaitCase{"WaitWithTimeoutZero", "DRIVER=/x/libsqlite3odbc.so;Timeout=0", 30s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 15000},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 30000},
         LockWaitCase{"WaitWithNotANumber", "DRIVER=/x/libsqlite3odbc.so;Timeout=10s", 30s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 15000},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 30000},
         // A configured Timeout holds, within the answer wait.
         LockWaitCase{"TimeoutWithinTheWait", "DRIVER=/x/libsqlite3odbc.so;Timeout=10000", 11s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 5000},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 10000},
         LockWaitCase{"TimeoutHeldToTheWait", "DRIVER=/x/libsqlite3odbc.so;Timeout=10000", 2s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 1000},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 2000},
         LockWaitCase{"WaitWithTimeoutOfOne", "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 30s,
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 0},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 1},
         LockWaitCase{"WaitOnMariaDbDriver", "DRIVER=/x/libmaodbc.so", 30s, "DRIVER=/x/libmaodbc.so",
                      0},
         // The longest Timeout and answer wait: a day, however they are written.
         LockWaitCase{"LongMaxTimeout", "DRIVER=/x/libsqlite3odbc.so;Timeout=9223372036854775807",
-                     0s, "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 43200000},
+                     0s, "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 86400000},
         LockWaitCase{"LongestWait", "DRIVER=/x/libsqlite3odbc.so", std::chrono::seconds::max(),
-                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 43200000},
+                     "DRIVER=/x/libsqlite3odbc.so;Timeout=1", 86400000},
         LockWaitCase{"BelowLongMinTimeout",
                      "DRIVER=/x/libsqlite3odbc.so;Timeout=-9223372036854775809", 0s,
                      "DRIVER=/x/libsqlite3odbc.so;Timeout=-9223372036854775809", 0}),
@@ -212,12 +212,12 @@ TEST_F(DataSourceWaitTest, ATestRunWaitsTheTimeoutElseThirtySeconds) {
     struct Case {
         const char* dsn;
         std::chrono::seconds answerWait;
-        long sessionWaitMs;
+        long fileWaitMs;
         long limitMs;
     };
     const Case cases[] = {
-        {"acc_none", 30s, 15000, 0},         {"acc_zero", 30s, 15000, 0},
-        {"acc_10000", 11s, 5000, 0},         {"acc_huge", 86400s, 43200000, 0},
+        {"acc_none", 30s, 30000, 0},         {"acc_zero", 30s, 30000, 0},
+        {"acc_10000", 11s, 10000, 0},        {"acc_huge", 86400s, 86400000, 0},
         {"maria_none", 30s, 0, 29750},       {"maria_1000", 2s, 0, 1000},
         {"maria_both", 2s, 0, 1000},         {"maria_huge_read", 2s, 0, 1000},
         {"maria_huge", 86400s, 0, 86399750}, {"no_such_source", 30s, 0, 0},
@@ -227,7 +227,7 @@ TEST_F(DataSourceWaitTest, ATestRunWaitsTheTimeoutElseThirtySeconds) {
         const std::string given = std::string("DSN=") + c.dsn + ";UID=u;PWD=p";
         const std::chrono::seconds wait = vpx::odbc::DataSourceAnswerWait(c.dsn);
         EXPECT_EQ(wait, c.answerWait);
-        EXPECT_EQ(SessionBusyTimeoutMilliseconds(given, wait), c.sessionWaitMs);
+        EXPECT_EQ(StatementFileWaitMilliseconds(given, wait), c.fileWaitMs);
         const std::string used = WithDriverAnswerWait(WithDriverLockWait(given, wait), wait);
         EXPECT_EQ(StatementTimeLimitMilliseconds(ReadTimeoutSeconds(used),
                                                  ConfiguredTimeoutMilliseconds(given)),
