@@ -35,7 +35,7 @@ constexpr int kBoxes = 60;
 constexpr int kSteps = 3000;
 constexpr int kSettledSteps = 1000;  // memory counts from here
 constexpr double kMostGrowthMb = 2.0;
-constexpr int kDrag = 30;                             // pixels, down and back up in turn
+constexpr int kDrag = 30;                           // pixels, down and back up in turn
 constexpr int kBox = vpx::bench::kGridColumns + 2;  // in the window's second row
 
 std::filesystem::path g_folder;  // the registry folder and the document of this run
@@ -175,10 +175,11 @@ bool SetUp() {
 bool PrintGoal() {
     const double growth = g_endMb - g_settledMb;
     const bool met = g_ran && growth < kMostGrowthMb;
-    std::printf("\nresident memory, %d drags and clicks on %d boxes: %.1f MB after %d, %.1f MB "
-                "after %d, grew %.2f MB (%.2f KB a step) <%.1f MB %s\n",
-                kSteps, kBoxes, g_settledMb, kSettledSteps, g_endMb, kSteps, growth,
-                growth * 1e3 / (kSteps - kSettledSteps), kMostGrowthMb, met ? "met" : "MISSED");
+    std::printf(
+        "\nresident memory, %d drags and clicks on %d boxes: %.1f MB after %d, %.1f MB "
+        "after %d, grew %.2f MB (%.2f KB a step) <%.1f MB %s\n",
+        kSteps, kBoxes, g_settledMb, kSettledSteps, g_endMb, kSteps, growth,
+        growth * 1e3 / (kSteps - kSettledSteps), kMostGrowthMb, met ? "met" : "MISSED");
     return met;
 }
 
