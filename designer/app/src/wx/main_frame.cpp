@@ -225,23 +225,33 @@ void CMainFrame::BuildToolbar() {
         return;
     }
     tb->ClearTools();
+    spareInitialStateTool_.reset();
     for (int id : ToolbarButtons()) {
         if (id == 0) {
             tb->AddSeparator();
             continue;
         }
         ButtonState state = ToolbarButtonState(id, documentState_);
-        if (documentState_ && (id == ID_SET_INITIAL_STATE || id == ID_SET_INITIAL_STATE_OFF)) {
+        const bool initialState = id == ID_SET_INITIAL_STATE || id == ID_SET_INITIAL_STATE_OFF;
+        if (documentState_ && initialState) {
             const bool shown = (id == ID_SET_INITIAL_STATE) == initialStateShown_;
             state = shown ? ButtonState::Shown : ButtonState::Hidden;
         }
-        if (state == ButtonState::Hidden) {
+        // The hidden one of the two initial-state buttons is made as well and waits its turn.
+        const bool spare = state == ButtonState::Hidden && documentState_ && initialState;
+        if (state == ButtonState::Hidden && !spare) {
             continue;
         }
         const bool tool = IsToolButton(id);
-        tb->AddTool(WxId(id), Wx(CommandTooltip(id)), ToolBitmap(id), Wx(CommandTooltip(id)),
-                    tool ? wxITEM_CHECK : wxITEM_NORMAL)
-            ->SetLongHelp(Wx(CommandPrompt(id)));
+        wxToolBarToolBase* made =
+            tb->CreateTool(WxId(id), Wx(CommandTooltip(id)), ToolBitmap(id), wxBitmapBundle(),
+                           tool ? wxITEM_CHECK : wxITEM_NORMAL, nullptr, Wx(CommandTooltip(id)),
+                           Wx(CommandPrompt(id)));
+        if (spare) {
+            spareInitialStateTool_.reset(made);
+            continue;
+        }
+        tb->AddTool(made);
         if (documentState_ && pressedTool_ != 0 && tool) {
             tb->ToggleTool(WxId(id), id == pressedTool_);
         } else if (state == ButtonState::Pressed) {
@@ -278,7 +288,22 @@ void CMainFrame::ShowInitialStateButton(bool enabled) {
         return;
     }
     initialStateShown_ = enabled;
-    BuildToolbar();
+    // The two buttons trade places and every other button stays: presses switch them over and
+    // over, and each button made again would leave the toolkit holding its picture.
+    if (!documentState_) {
+        return;  // neither button is on the toolbar without a document
+    }
+    wxToolBar* tb = GetToolBar();
+    const int leaving = WxId(enabled ? ID_SET_INITIAL_STATE_OFF : ID_SET_INITIAL_STATE);
+    const int position = tb != nullptr ? tb->GetToolPos(leaving) : wxNOT_FOUND;
+    if (position == wxNOT_FOUND || spareInitialStateTool_ == nullptr) {
+        BuildToolbar();
+        return;
+    }
+    wxToolBarToolBase* removed = tb->RemoveTool(leaving);
+    tb->InsertTool(static_cast<std::size_t>(position), spareInitialStateTool_.release());
+    spareInitialStateTool_.reset(removed);
+    tb->Realize();
 }
 
 void CMainFrame::InstallMenuBar(bool document, bool keepLive) {

@@ -5,6 +5,7 @@
 
 #include <wx/docview.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "vpx/app/wx/designer_frame.h"
 
 class wxTextCtrl;
+class wxToolBarToolBase;
 
 namespace vpx::app {
 
@@ -92,6 +94,8 @@ class CMainFrame : public wxDocParentFrame, public CompileOutputPaneHost, public
     bool documentState_ = false;
     int pressedTool_ = 0;  // the pressed tool button while a document is open
     bool initialStateShown_ = false;
+    // The initial-state button not on the toolbar while a document is open.
+    std::unique_ptr<wxToolBarToolBase> spareInitialStateTool_;
     bool documentMenu_ = false;
     std::set<int> handled_;  // commands with a handler: enabled when shown
     long lastIndicatorUpdate_ = 0;
