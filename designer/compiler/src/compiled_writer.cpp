@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "compile_failure.h"
 #include "vpx/compiler/compiled_rows.h"
 #include "vpx/compiler/reload_signal.h"
 #include "vpx/editor/diagram_node.h"
@@ -25,16 +26,9 @@ namespace {
 constexpr const char* NoConnectionMessage = "Unable to connect to the VPX database.";
 constexpr const char* NotRegisteredMessage =
     "Unable to compile. The application is not registered in the configuration database.";
-constexpr const char* ExecuteErrorMessage = "Error Executing the Query.";
-constexpr const char* RecordSetErrorMessage = "Error Having the records sets!!";
-constexpr const char* DuplicateTransitionMessage =
-    "There are two transitions from some state to another with the same input.";
 constexpr const char* QueryDetailsMissingMessage =
     "Unable to test query as required details are missing.";
 constexpr const char* FieldsEmptyMessage = "Some of the fields are empty.";
-constexpr const char* HeldByAnotherDesignerMessage =
-    "Unable to compile. Another designer holds the application's rows in the configuration "
-    "database. Please try again later.";
 
 // A box's details are complete; otherwise the box's message has been shown.
 bool DetailsComplete(const editor::DiagramNode& node) {
@@ -169,13 +163,7 @@ bool AllDetailsComplete() {
     return true;
 }
 
-// The engine refused a row for one of its constraints: SQLSTATE class 23, or SQLite's
-// SQLITE_CONSTRAINT, which its driver reports as a general error.
-bool IsConstraintRefusal(const odbc::Connection& db, const odbc::DbError& error) {
-    constexpr long kSqliteConstraint = 19;
-    return error.sqlState().starts_with("23") ||
-           (db.dialect() == odbc::Dialect::Access && error.nativeCode() == kSqliteConstraint);
-}
+using detail::Step;
 
 // Whether the application's row has gone from what db's transaction sees; false when that
 // cannot be read (the refusal then keeps its own message).
@@ -187,43 +175,39 @@ bool ApplicationGone(odbc::Connection& db, std::int64_t id) {
     }
 }
 
-// The engine gave up waiting for another connection's locks: the statement's wait ran out (the
-// engine's lock wait, or the statement time limit that the data source's Timeout sets, which
-// cancels it), or the engine kept refusing the transaction for another connection's work until
-// its attempts or the Timeout ran out. The step under way says nothing of the diagram then.
-bool WaitRanOut(const odbc::DbError& error) {
-    return odbc::IsConflict(error) || error.sqlState() == "HYT00";
-}
-
 // Deletes the application's old rows and writes the new ones, all on db; `step` names, for the
 // message, the step under way.
 void WriteRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
-               const TransitionCheckNode* list, std::int64_t id, const char*& step) {
-    step = ExecuteErrorMessage;
+               const TransitionCheckNode* list, std::int64_t id, Step& step) {
+    step = Step::Delete;
     DeleteCompiledRowsOf(db, id);
-    step = nullptr;
+    step = Step::StoredColumns;
     WriteStoredColumns(db, doc, answers, id);
-    step = DuplicateTransitionMessage;
+    step = Step::Transitions;
     WriteStateTransitions(db, list, id);
-    step = nullptr;
+    step = Step::States;
     WriteStates(db, id, answers);
+    step = Step::Signal;
     SignalCompiledApplication(db, id);
+    step = Step::Commit;
 }
 
 // The whole replacement inside one transaction on db, run again whole when the engine refused
 // it for another designer's work. The transaction first locks the application's row, so a
 // compile that meets the application's deletion waits for it and then finds the application
 // gone. After a failure the failure has been shown once: the not-registered message when the
-// application has no row (any more), that another designer holds the rows when the wait for
-// them ran out at any step, else the message of the step that failed (the driver's own text
-// where the step has none). The caller's close of db rolls back whatever a failure left open.
+// application has no row (any more), else the message of the failed step for the cause the
+// error names (detail::ShowFailure). The caller's close of db rolls back whatever a failure
+// left open.
 WriteResult ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, BoxAnswers& answers,
                         const TransitionCheckNode* list, int& appId) {
-    const char* step = nullptr;
+    // Read now: a connection that a failure lost is closed by then.
+    const odbc::Dialect dialect = db.dialect();
+    Step step = Step::Lock;
     bool registered = true;
     try {
         const bool committed = odbc::RunTransaction(db, [&] {
-            step = RecordSetErrorMessage;
+            step = Step::Lock;
             const std::optional<std::int64_t> id =
                 LockApplicationNamed(db, document::CurrentAppName);
             registered = id.has_value();
@@ -236,7 +220,8 @@ WriteResult ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, Bo
             } catch (const odbc::DbError& error) {
                 // A row refused for its reference to an application that has gone says nothing
                 // of the diagram.
-                if (IsConstraintRefusal(db, error) && ApplicationGone(db, *id)) {
+                if (detail::CauseOf(dialect, error) == detail::Cause::RowRefused &&
+                    ApplicationGone(db, *id)) {
                     registered = false;
                     return false;
                 }
@@ -250,13 +235,7 @@ WriteResult ReplaceRows(odbc::Connection& db, document::CStatewrightDoc& doc, Bo
         }
         return committed ? Written : WriteFailed;
     } catch (const odbc::DbError& error) {
-        if (WaitRanOut(error)) {
-            document::Show(HeldByAnotherDesignerMessage);
-        } else if (step != nullptr) {
-            document::Show(step);
-        } else {
-            document::ShowDbError(error);
-        }
+        detail::ShowFailure(step, dialect, error);
         return WriteFailed;
     }
 }
@@ -272,10 +251,12 @@ WriteResult WriteCompiledApplication(document::CStatewrightDoc& doc, BoxAnswers&
     db.close();
     WriteResult result = WriteFailed;
     try {
-        // Opened with the data source's wait, so that a statement waiting for another
-        // designer's locks gives up at the data source's Timeout on every engine.
+        // A statement waiting for another designer's locks gives up at the data source's
+        // Timeout on every engine; one that runs long over a large application's rows runs
+        // to its end.
         const std::string dsn = document::GetConfigDsn();
-        db.open(document::ConfigConnectionString(dsn), odbc::DataSourceAnswerWait(dsn));
+        db.open(document::ConfigConnectionString(dsn), odbc::DataSourceAnswerWait(dsn),
+                odbc::TimeLimit::LockWaits);
         result = ReplaceRows(db, doc, answers, list, appId);
     } catch (const odbc::DbError&) {
         document::Show(NoConnectionMessage);

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "compiled_writer_fixture.h"
 #include "config_rows.h"
 #include "vpx/compiler/compile_checks.h"
 #include "vpx/compiler/compiled_rows.h"
@@ -17,163 +18,21 @@
 #include "vpx/document/cntr_item.h"
 #include "vpx/document/config_db.h"
 #include "vpx/document/document.h"
+#include "vpx/document/messages.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/odbc/fault.h"
 #include "vpx/odbc/retry.h"
+#include "vpx/odbc/testing.h"
 #include "vpx/registry.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::compiler {
 namespace {
 
-using document::CStatewrightCntrItem;
-
-class ScriptedAnswers : public BoxAnswers {
-  public:
-    std::string Keyword(CStatewrightCntrItem& box) override { return keywords[&box]; }
-    IndexInfoList* IndexInfoListOf(CStatewrightCntrItem& box) override {
-        auto found = lists.find(&box);
-        return found == lists.end() ? nullptr : &found->second;
-    }
-    std::string Label(CStatewrightCntrItem& box) override { return labels[&box]; }
-    bool IsTested(CStatewrightCntrItem& box) override { return !untested.contains(&box); }
-    bool IsUniqueIdDefined(CStatewrightCntrItem& box, const std::string& name) override {
-        return stored[&box] == name;
-    }
-    std::map<const CStatewrightCntrItem*, std::string> keywords;
-    std::map<const CStatewrightCntrItem*, std::string> labels;
-    std::map<const CStatewrightCntrItem*, std::string> stored;
-    std::set<const CStatewrightCntrItem*> untested;
-    std::map<const CStatewrightCntrItem*, IndexInfoList> lists;
-};
-
-class RecordedOutput : public CompileOutput {
-  public:
-    void Append(const std::string& line) override { lines.push_back(line); }
-    void Show() override { ++shown; }
-    void Close() override { lines.clear(); }
-    std::vector<std::string> lines;
-    int shown = 0;
-};
-
-// Menu (Message Box, initial state 0) --"1"--> Find (Query Box, state 1) --"2"--> Menu.
-class CompiledWriter : public testing::ConfigRowsTest {
-  protected:
-    void SetUp() override {
-        ConfigRowsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        AddApp({.id = 7, .name = "Weather", .keyword = "weather", .compiled = false});
-        AddApp({.id = 8, .name = "Other", .keyword = "other"});
-        document::CurrentAppName = "Weather";
-        editor::ClearDiagramNodeList();
-        menu = Box(editor::MessageBoxKind, 0);
-        menu->text = "1 forecast, 2 quit";
-        find = Box(editor::QueryBoxKind, 1);
-        find->query = "select city, temp from t where city = '^|^city^|^'";
-        find->navigationMessage = "Reply 2 for the menu";
-        find->resultFormat = "%1 is %2";
-        Link(*menu, *find, "1");
-        Link(*find, *menu, "2");
-        answers.keywords[menu->item] = "menu'); drop table States; --";
-        answers.keywords[find->item] = "find";
-        answers.lists[find->item] = {{"CITY", "0", "CityName", 1, 1},
-                                     {"TEMP", "1", "temp", 0, 0},
-                                     {"WIND", "2", "Wind", 0, 1}};
-    }
-    void TearDown() override {
-        editor::ClearDiagramNodeList();
-        ConfigRowsTest::TearDown();
-    }
-
-    editor::DiagramNode* Box(const char* kind, int stateId) {
-        auto node = std::make_unique<editor::DiagramNode>(&doc.NewItem());
-        node->kind = kind;
-        node->stateId = stateId;
-        return &editor::AppendDiagramNode(std::move(node));
-    }
-    editor::DiagramNode* Link(editor::DiagramNode& from, editor::DiagramNode& to,
-                              const std::string& value) {
-        auto node = std::make_unique<editor::DiagramNode>(&doc.NewItem());
-        node->kind = editor::ArrowLinkKind;
-        node->text = value;
-        node->startBox = from.item;
-        node->endBox = to.item;
-        from.leavingLinks.push_back(node->item);
-        return &editor::AppendDiagramNode(std::move(node));
-    }
-
-    int Compile() {
-        int appId = 0;
-        BuildTransitionList(transitions);
-        const int done = WriteCompiledApplication(doc, answers, transitions.get(), appId);
-        EXPECT_TRUE(done == 0 || appId == 7) << appId;
-        return done;
-    }
-
-    // The whole compile command, as the designer runs it; the pane's lines, the pane shown
-    // `shown` times. The Query Box uses no session variable: the small diagram has no entering
-    // links to check it by.
-    std::vector<std::string> CompileCommand(int shown = 1) {
-        find->query = "select city from t";
-        doc.SetModifiedFlag(false);
-        RecordedOutput pane;
-        CompileViewState view;
-        CompileApplication(doc, answers, pane, view);
-        EXPECT_EQ(pane.shown, shown);
-        return pane.lines;
-    }
-
-    // Everything a compile may touch, of every application.
-    std::vector<std::string> Snapshot() const {
-        std::vector<std::string> all;
-        for (const char* sql :
-             {"select * from States order by App_id, State_ID",
-              "select * from State_Transition order by App_id, Current_State_ID, User_Input",
-              "select * from Stored_Columns order by App_Id, State_Id, Col_Index",
-              "select App_id, App_name, App_Status, Compiled from SMS_Application order by App_id",
-              "select * from App_Reload"}) {
-            for (std::string& row : Rows(sql)) {
-                all.push_back(std::string(sql).substr(14, 12) + ": " + row);
-            }
-        }
-        return all;
-    }
-
-    void SetStatusAndReload(char status, const char* reload) {
-        odbc::Connection db = Connect();
-        db.execute("update SMS_Application set App_Status = ? where App_id = 7",
-                   {std::string(1, status)});
-        db.execute("update App_Reload set Reload = ?", {std::string(reload)});
-    }
-
-    std::vector<std::string> Rows(const std::string& sql) const {
-        odbc::Connection db = Connect();
-        odbc::ResultSet rows = db.query(sql);
-        std::vector<std::string> out;
-        while (rows.next()) {
-            std::string row;
-            for (int c = 0; c < rows.columnCount(); ++c) {
-                row += (c == 0 ? "" : "|") + rows.textOrEmpty(c);
-            }
-            out.push_back(row);
-        }
-        return out;
-    }
-    std::string Compiled(int appId) const {
-        odbc::Connection db = Connect();
-        odbc::ResultSet rows = db.query("select Compiled from SMS_Application where App_id = ?",
-                                        {std::int64_t{appId}});
-        return rows.next() ? rows.textOrEmpty(0) : "<none>";
-    }
-
-    document::CStatewrightDoc doc;
-    editor::DiagramNode* menu = nullptr;
-    editor::DiagramNode* find = nullptr;
-    ScriptedAnswers answers;
-    RecordedOutput output;
-    std::unique_ptr<TransitionCheckNode> transitions;
-};
+using testing::CompiledWriter;
+using testing::DoneLine;
+using testing::FailedLine;
+using testing::RecordedOutput;
 
 TEST_P(CompiledWriter, WritesEveryRowOfTheDiagramAndMarksTheApplicationCompiled) {
     ASSERT_EQ(Compile(), 1) << ::testing::PrintToString(messages.texts());
@@ -202,12 +61,6 @@ TEST_P(CompiledWriter, WritesEveryRowOfTheDiagramAndMarksTheApplicationCompiled)
     EXPECT_EQ(Count("State_Transition", 7), 2);
     EXPECT_EQ(Count("Stored_Columns", 7), 2);
 }
-
-std::string FailedLine(const std::string& app = "Weather") {
-    return "Error: Application '" + app +
-           "' was not compiled; its previous compile stays in place.\r\n";
-}
-constexpr const char* DoneLine = "Application 'Weather' compiled successfully.\r\n";
 
 TEST_P(CompiledWriter, FailureAtAnyCallLeavesEveryTableAsBeforeOrAsAfter) {
     editor::DiagramNode* firstLink = nullptr;
@@ -431,6 +284,7 @@ constexpr const char* HeldText =
     "Unable to compile. Another designer holds the application's rows in the configuration "
     "database. Please try again later.";
 constexpr const char* NoConnectionText = "Unable to connect to the VPX database.";
+constexpr const char* PleximConnectionText = "Unable to connect to Varuno Plexim database.";
 
 // A button of another designer's Enable/Disable dialog, pressed on the dialog's connection.
 struct DialogButton {
@@ -522,6 +376,7 @@ TEST_P(CompiledWriter, CompileThatWaitedOutAnOpenEnableDisableDialogNamesTheCaus
                     gaveUp ? "ended" : "still waited", static_cast<long long>(took.count()));
         ASSERT_TRUE(waiting)
             << "the compile was not seen waiting for the Enable/Disable dialog's transaction";
+        EXPECT_GE(took, kTimeout) << "the compile gave up before the Timeout";
         EXPECT_TRUE(gaveUp) << "the compile still waited for the Enable/Disable dialog's "
                                "transaction after "
                             << kGiveUpWithin.count() << " s; the data source's Timeout is "
@@ -534,26 +389,48 @@ TEST_P(CompiledWriter, CompileThatWaitedOutAnOpenEnableDisableDialogNamesTheCaus
     }
 }
 
-// The wait for another designer's locks runs out at any step of the compile (the lock of the
-// application's row, the deletions, the inserts, the COMPILED flag, the reload signal, the
-// commit), as a MariaDB engine ends it at the data source's Timeout: it cancels the statement.
-// Every step then says that another designer holds the rows; any other failure at the same step
-// keeps its own message. Either way nothing is written.
+// Whether a message is one that tells of a connection lost: the steps' own, or the driver's
+// text of it (on the bridged engines the text those engines give).
+bool TellsOfLostConnection(const std::string& shown) {
+    for (const char* text :
+         {document::ServerNotInitialisedMessage, NoConnectionText, PleximConnectionText,
+          "ORA-12545", "SQL Server does not exist", "Lost connection"}) {
+        if (shown.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A statement of the compile, or its commit, fails at any step (the lock of the application's
+// row, the deletions, the inserts, the COMPILED flag, the reload signal, the commit). Only a
+// lock wait that ran out says that another designer holds the rows; a lost connection says so
+// in the step's words; a statement that its time limit cancelled, or any other failure, keeps
+// the step's own message. None of them is a refused transition. Either way nothing is written.
+// The data source's Timeout is a millisecond, so that a transaction whose lock wait ran out
+// is not tried again.
 TEST_P(CompiledWriter, WaitThatRanOutAtAnyStepNamesTheCause) {
     ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+    ASSERT_NO_FATAL_FAILURE(UseDataSourceWithTimeout(std::chrono::milliseconds(1)));
     SetStatusAndReload('e', "false");
     const std::vector<std::string> before = Snapshot();
     menu->text = "3 forecast, 2 quit";
+    enum class Told { Held, LostConnection, StepsOwn };
     struct Fault {
         const char* name;
         const char* sqlState;
         long nativeCode;
         const char* text;
-        bool held;
+        Told told;
     };
     const Fault faults[] = {
-        {"statement timeout", "HYT00", 1969, "Query timeout expired", true},
-        {"another failure", "HY000", 1366, "Incorrect integer value", false},
+        {"lock wait ran out", "HY000", 1205,
+         "Lock wait timeout exceeded; try restarting transaction", Told::Held},
+        {"statement time limit", "HYT00", 1969,
+         "Query execution was interrupted (max_statement_time exceeded)", Told::StepsOwn},
+        {"connection lost", "HY000", 2013, "Lost connection to server during query",
+         Told::LostConnection},
+        {"another failure", "HY000", 1366, "Incorrect integer value", Told::StepsOwn},
     };
     odbc::fault::Scope scope;
     for (const char* call : {"SQLExecDirect", "SQLExecute", "SQLEndTran"}) {
@@ -585,11 +462,19 @@ TEST_P(CompiledWriter, WaitThatRanOutAtAnyStepNamesTheCause) {
                     << ::testing::PrintToString(messages.texts());
                 EXPECT_EQ(Snapshot(), before);
                 const std::string shown = messages.texts().back();
-                if (shown == NoConnectionText) {
+                if (shown == NoConnectionText && fault.told != Told::LostConnection) {
                     continue;  // while connecting, before the compile's first step
                 }
                 ++steps;
-                EXPECT_EQ(shown == HeldText, fault.held) << shown;
+                EXPECT_EQ(shown == HeldText, fault.told == Told::Held) << shown;
+                EXPECT_EQ(TellsOfLostConnection(shown), fault.told == Told::LostConnection)
+                    << shown;
+                EXPECT_NE(shown, DuplicateTransitionText) << "no transition was refused";
+            }
+            if (fault.told == Told::Held && engine() == "Access") {
+                // SQLite runs the statements within the millisecond: the transaction is tried
+                // again, as one that another designer's work refused, and goes through.
+                continue;
             }
             if (std::string(call) != "SQLEndTran") {
                 EXPECT_GT(steps, 2) << "the compile's statements";
@@ -597,6 +482,129 @@ TEST_P(CompiledWriter, WaitThatRanOutAtAnyStepNamesTheCause) {
                 EXPECT_GE(steps, 1) << "the compile's commit";
             }
         }
+    }
+}
+
+// Each statement of a kind that the compile runs (the update that locks the application's row,
+// the deletion of its old rows, the insert of a transition, the COMPILED flag) takes longer than
+// the data source's Timeout (a trigger of the engine sleeps, or on "Access" counts), with nobody
+// else connected: the compile runs them to their end and writes its rows. Nothing of another
+// designer's is waited for.
+TEST_P(CompiledWriter, StatementsThatRunLongerThanTheTimeoutRunToTheirEnd) {
+    using namespace std::chrono_literals;
+    constexpr auto kTimeout = 1000ms;
+    struct Case {
+        const char* name;
+        const char* event;  // of the trigger
+        const char* table;
+    };
+    const Case mariaDbCases[] = {
+        {"the lock of the application's row and the COMPILED flag", "before update",
+         "sms_application"},
+        {"the deletion of the old states", "before delete", "states"},
+        {"each transition row", "before insert", "state_transition"},
+    };
+    // SQLite has no sleep: its trigger counts for about two seconds, on the one row that the
+    // lock and the COMPILED flag update.
+    const Case accessCases[] = {
+        {"the lock of the application's row and the COMPILED flag", "before update",
+         "sms_application"},
+    };
+    const bool access = engine() == "Access";
+    const std::vector<Case> cases = access ? std::vector<Case>(std::begin(accessCases),
+                                                                std::end(accessCases))
+                                           : std::vector<Case>(std::begin(mariaDbCases),
+                                                                std::end(mariaDbCases));
+    ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+    ASSERT_NO_FATAL_FAILURE(UseDataSourceWithTimeout(kTimeout));
+    // The administrator makes the triggers in the engine's own syntax.
+    odbc::Connection admin;
+    std::string prefix;
+    if (access) {
+        admin = Connect();
+    } else {
+        odbc::Connection designer = Connect();
+        odbc::ResultSet name = designer.query("select database()", {}, odbc::Rewrite::AsWritten);
+        ASSERT_TRUE(name.next());
+        prefix = "`" + name.textOrEmpty(0) + "`.";
+        admin.open(odbc::testing::TestDb::AdminConnectionString(odbc::Dialect::SqlServer));
+    }
+    const std::string body =
+        access ? " begin select count(*) from (with recursive c(x) as (select 1 union all "
+                 "select x + 1 from c where x < 12000000) select x from c); end"
+               : " for each row set @slept = sleep(1.5)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string trigger = prefix + "slow_compile";
+        admin.execute(std::string("create trigger ") + trigger + " " + c.event + " on " + prefix +
+                          c.table + body,
+                      {}, odbc::Rewrite::AsWritten);
+        menu->text = std::string("forecast during ") + c.name;
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<std::string> lines = CompileCommand();
+        const auto took = std::chrono::steady_clock::now() - start;
+        admin.execute("drop trigger " + trigger, {}, odbc::Rewrite::AsWritten);
+        std::printf("%s, %s: the compile took %lld ms\n", engine().c_str(), c.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        EXPECT_GT(took, access ? kTimeout : 1500ms)
+            << "a statement of the compile ran longer than the Timeout";
+        EXPECT_TRUE(messages.shown().empty()) << ::testing::PrintToString(messages.texts());
+        EXPECT_EQ(lines.back(), DoneLine);
+        EXPECT_EQ(Rows("select Message from States where App_id = 7 and State_ID = 0"),
+                  std::vector<std::string>{menu->text});
+    }
+}
+
+// The connection is lost at a step of the compile (the administrator ends it, as a server that
+// restarts does): the step says, in its own words, that the connection failed, never that the
+// diagram is at fault; nothing is written.
+TEST_P(CompiledWriter, ConnectionLostAtAStepNamesTheConnection) {
+    if (engine() == "Access") {
+        GTEST_SKIP() << "a file has no connection to lose";
+    }
+    struct Case {
+        const char* step;
+        long prepared;  // the step's prepared statement, in the compile's order
+        std::string shown;
+        ui::Icon icon;
+    };
+    const Case cases[] = {
+        {"stored columns", 1,
+         engine() == "Oracle" ? "ORA-12545: Connect failed because target host or object does "
+                                "not exist"
+                              : "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not "
+                                "exist or access denied.",
+         ui::Icon::None},
+        {"transitions", 2, NoConnectionText, ui::Icon::None},
+        {"states", 3, PleximConnectionText, ui::Icon::Information},
+    };
+    ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
+    SetStatusAndReload('e', "false");
+    const std::vector<std::string> before = Snapshot();
+    menu->text = "3 forecast, 2 quit";
+    odbc::Connection admin;
+    admin.open(odbc::testing::TestDb::AdminConnectionString(odbc::Dialect::SqlServer));
+    odbc::fault::Scope scope;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        bool ended = false;
+        odbc::fault::RunBefore(c.prepared, "SQLPrepare", [&] {
+            odbc::ResultSet id =
+                CompileDatabase().query("select connection_id()", {}, odbc::Rewrite::AsWritten);
+            id.next();
+            admin.execute("kill connection " + id.textOrEmpty(0), {}, odbc::Rewrite::AsWritten);
+            ended = true;
+        });
+        const std::size_t seen = messages.shown().size();
+        const std::vector<std::string> lines = CompileCommand();
+        odbc::fault::Clear();
+        ASSERT_TRUE(ended) << "the compile's connection was not ended at the step";
+        ASSERT_EQ(messages.shown().size(), seen + 1) << ::testing::PrintToString(messages.texts());
+        EXPECT_EQ(messages.texts().back(), c.shown);
+        EXPECT_EQ(messages.shown().back().icon, c.icon);
+        EXPECT_EQ(lines.back(), FailedLine());
+        EXPECT_EQ(Snapshot(), before);
     }
 }
 

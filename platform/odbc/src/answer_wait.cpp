@@ -42,6 +42,11 @@ std::chrono::seconds AnswerWaitFor(long timeoutMs) {
 }
 
 std::string WithDriverAnswerWait(const std::string& connectionString, std::chrono::seconds wait) {
+    return WithDriverAnswerWait(connectionString, wait, wait);
+}
+
+std::string WithDriverAnswerWait(const std::string& connectionString, std::chrono::seconds wait,
+                                 std::chrono::seconds readWait) {
     if (wait.count() <= 0 || !ReachesMariaDb(connectionString)) {
         return connectionString;
     }
@@ -52,7 +57,8 @@ std::string WithDriverAnswerWait(const std::string& connectionString, std::chron
     }
     for (const char* name : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"}) {
         if (ConnectionAttributeValue(connectionString, name).empty()) {
-            out += std::string(name) + "=" + std::to_string(wait.count()) + ";";
+            const std::chrono::seconds given = name[0] == 'R' ? readWait : wait;
+            out += std::string(name) + "=" + std::to_string(given.count()) + ";";
         }
     }
     out.pop_back();
@@ -82,6 +88,35 @@ void LimitStatementTime(ConnectionState& state, const std::string& used) {
         return;
     }
     Run(state, "SET SESSION max_statement_time = " + SecondsText(limitMs));
+}
+
+long LockWaitsSeconds(long timeoutMs, std::chrono::seconds wait) {
+    if (wait.count() <= 0) {
+        return 0;
+    }
+    const long waitMs =
+        std::chrono::milliseconds(std::min<std::chrono::seconds>(wait, LongestWait)).count();
+    const long limitMs = timeoutMs > 0 ? std::min(timeoutMs, waitMs) : waitMs;
+    return (limitMs + 999) / 1000;
+}
+
+std::chrono::seconds LockWaitsReadTimeout(long timeoutMs, std::chrono::seconds wait) {
+    const long lockWait = LockWaitsSeconds(timeoutMs, wait);
+    return lockWait > 0 ? std::chrono::seconds(lockWait) + DefaultAnswerWait
+                        : std::chrono::seconds{0};
+}
+
+void LimitLockWaits(ConnectionState& state, std::chrono::seconds wait) {
+    if (state.dialect != Dialect::Oracle && state.dialect != Dialect::SqlServer) {
+        return;
+    }
+    const long seconds = LockWaitsSeconds(state.configuredTimeoutMs, wait);
+    if (seconds <= 0) {
+        return;
+    }
+    const std::string text = std::to_string(seconds);
+    Run(state,
+        "SET SESSION innodb_lock_wait_timeout = " + text + ", SESSION lock_wait_timeout = " + text);
 }
 
 }  // namespace detail

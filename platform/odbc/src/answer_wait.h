@@ -24,6 +24,9 @@ std::chrono::seconds AnswerWaitFor(long timeoutMs);
 // sets them (the string's own values hold over the data source's). Any other string is returned
 // unchanged.
 std::string WithDriverAnswerWait(const std::string& connectionString, std::chrono::seconds wait);
+// As above, with the read timeout `readWait` in place of `wait` (TimeLimit::LockWaits).
+std::string WithDriverAnswerWait(const std::string& connectionString, std::chrono::seconds wait,
+                                 std::chrono::seconds readWait);
 
 // The driver's read timeout that the connection string `used` sets (READ_TIMEOUT), in whole
 // seconds: 0 when it sets none; at most kLongestReadTimeoutSeconds. The data source's entry
@@ -43,5 +46,17 @@ long StatementTimeLimitMilliseconds(long readTimeoutSeconds, long timeoutMs);
 // the connection stays usable; without it the driver would give up as it does on a server that
 // stopped answering, "Lost connection", and close the connection. Throws DbError.
 void LimitStatementTime(ConnectionState& state, const std::string& used);
+
+// TimeLimit::LockWaits, for a connection opened with wait `wait` (0: none) and configured
+// Timeout `timeoutMs` (0: none): the session's lock wait in whole seconds, the Timeout held to
+// the wait and rounded up, else the wait; 0 (the engine's own) without a wait.
+long LockWaitsSeconds(long timeoutMs, std::chrono::seconds wait);
+// The driver's read timeout that goes with it: that lock wait and DefaultAnswerWait for the
+// statement to run; 0 without a wait.
+std::chrono::seconds LockWaitsReadTimeout(long timeoutMs, std::chrono::seconds wait);
+// Gives a MariaDB session opened with wait `wait` those lock waits, for row locks
+// (innodb_lock_wait_timeout) and table locks (lock_wait_timeout), and no statement time limit.
+// Throws DbError.
+void LimitLockWaits(ConnectionState& state, std::chrono::seconds wait);
 
 }  // namespace vpx::odbc::detail

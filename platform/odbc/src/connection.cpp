@@ -118,6 +118,11 @@ void Connection::open(const std::string& connectionString) {
 }
 
 void Connection::open(const std::string& connectionString, std::chrono::seconds wait) {
+    open(connectionString, wait, TimeLimit::Statement);
+}
+
+void Connection::open(const std::string& connectionString, std::chrono::seconds wait,
+                      TimeLimit limit) {
     using namespace detail;
     close();
     auto state = std::make_unique<ConnectionState>();
@@ -136,7 +141,12 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
         VPX_ODBC(SQLSetConnectAttr, state->dbc, SQL_ATTR_LOGIN_TIMEOUT,
                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(wait.count())), 0);
     }
-    std::string used = WithDriverAnswerWait(WithDriverLockWait(connectionString, wait), wait);
+    const std::chrono::seconds readWait =
+        limit == TimeLimit::LockWaits
+            ? LockWaitsReadTimeout(ConfiguredTimeoutMilliseconds(connectionString), wait)
+            : wait;
+    std::string used =
+        WithDriverAnswerWait(WithDriverLockWait(connectionString, wait), wait, readWait);
     SQLRETURN rc = DriverConnect(*state, used);
     if (!Succeeded(rc)) {
         DbError error = ErrorOf("SQLDriverConnect", SQL_HANDLE_DBC, state->dbc);
@@ -160,8 +170,12 @@ void Connection::open(const std::string& connectionString, std::chrono::seconds 
     state->dbmsName = GetInfoText(*state, SQL_DBMS_NAME);
     PrepareSession(*state);
     PrepareTransactions(*state, connectionString);
-    LimitStatementTime(*state, used);
-    LimitFileStatements(*state, connectionString, wait);
+    if (limit == TimeLimit::LockWaits) {
+        LimitLockWaits(*state, wait);
+    } else {
+        LimitStatementTime(*state, used);
+    }
+    LimitFileStatements(*state, connectionString, wait, limit == TimeLimit::Statement);
     // A real engine's driver takes the wait per statement; the bridged engines have theirs (the
     // MariaDB driver's read timeout, the SQLite statements' own wait and limit).
     if (state->dialect == Dialect::PassThrough) {

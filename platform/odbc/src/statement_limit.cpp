@@ -69,14 +69,14 @@ void Canceller::Watch() {
 }
 
 void LimitFileStatements(ConnectionState& state, const std::string& connectionString,
-                         std::chrono::seconds wait) {
+                         std::chrono::seconds wait, bool stopLongStatements) {
     const long fileWaitMs = StatementFileWaitMilliseconds(connectionString, wait);
     if (state.dialect != Dialect::Access || fileWaitMs <= 0) {
         return;
     }
     Run(state, "PRAGMA busy_timeout = 0");
     state.fileWaitMs = fileWaitMs;
-    if (wait.count() > 0) {
+    if (wait.count() > 0 && stopLongStatements) {
         state.cancelStatement = state.NewStatement("");
         state.canceller = std::make_unique<Canceller>(state.cancelStatement->handle);
         state.runLimitMs = fileWaitMs;

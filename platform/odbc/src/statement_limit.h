@@ -54,9 +54,11 @@ class Canceller {
 // After the session is prepared: a SQLite session whose driver was handed no wait of its own
 // (WithDriverLockWait) waits for a held file by statement, the whole Timeout, and SQLite itself
 // waits for nothing (a writing statement's second try would wait again); one opened with an
-// answer wait (a test run's) also has its statements stopped at that Timeout. Throws DbError.
+// answer wait (a test run's) also has its statements stopped at that Timeout, unless
+// `stopLongStatements` is false (a connection that holds only its lock waits to the Timeout).
+// Throws DbError.
 void LimitFileStatements(ConnectionState& state, const std::string& connectionString,
-                         std::chrono::seconds wait);
+                         std::chrono::seconds wait, bool stopLongStatements);
 
 enum class StatementCall {
     Start,     // prepares or executes: the statement's Timeout starts, a held file is waited for

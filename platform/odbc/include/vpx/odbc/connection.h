@@ -24,6 +24,17 @@ inline constexpr std::chrono::hours LongestWait{24};
 // cancelled a statement at that Timeout, rounded up to whole seconds; else DefaultAnswerWait.
 std::chrono::seconds DataSourceAnswerWait(std::string_view dsn);
 
+// What a connection opened with a wait holds to the data source's Timeout on MariaDB. Statement:
+// each statement's whole run, waits included (the server cancels it and says so, error 1969).
+// LockWaits: only a statement's waits for other connections' locks (the session's lock wait
+// timeouts, which count whole seconds: the Timeout rounded up; the engine's error 1205), so
+// that a statement that runs long, as one over a large application's rows, runs to its end.
+// The driver then gives up on a server that answers nothing for that lock wait and
+// DefaultAnswerWait more (a server stopped or gone), with its text of a lost connection. On
+// SQLite both wait for a file another program holds until the Timeout; only Statement stops a
+// statement that runs longer. A real engine's driver takes both alike.
+enum class TimeLimit { Statement, LockWaits };
+
 // How a transaction is kept apart from other connections' work. Default is the engine's read
 // committed (on MariaDB set so for every session, as the engines its data sources stand for
 // have it; SQLite is always serializable). Serializable is for a transaction that checks a
@@ -88,6 +99,8 @@ class Connection {
     // On MariaDB only a connection given a wait, or whose connection string sets READ_TIMEOUT
     // itself, has that statement time limit.
     void open(const std::string& connectionString, std::chrono::seconds wait);
+    // As open(connectionString, wait), with what the Timeout limits chosen (see TimeLimit).
+    void open(const std::string& connectionString, std::chrono::seconds wait, TimeLimit limit);
     bool isOpen() const;
     // Rolls back an open transaction, frees every statement and disconnects. Never throws.
     void close();
