@@ -6,7 +6,6 @@
 #include <wx/settings.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace vpx::app {
@@ -17,14 +16,10 @@ bool Empty(const LinkRect& r) {
     return IsRectEmpty(r);
 }
 
-// A surface like `like` of size pixels (in its device's units when it is scaled).
+// A surface like `like` of `size` in the window's pixels. It takes the device scale of `like`
+// and has as many device pixels to each of the window's: cairo scales the size it is asked for.
 cairo_surface_t* SurfaceLike(cairo_surface_t* like, wxSize size) {
-    double sx = 1;
-    double sy = 1;
-    cairo_surface_get_device_scale(like, &sx, &sy);
-    return cairo_surface_create_similar(like, cairo_surface_get_content(like),
-                                        static_cast<int>(std::ceil(size.x * sx)),
-                                        static_cast<int>(std::ceil(size.y * sy)));
+    return cairo_surface_create_similar(like, cairo_surface_get_content(like), size.x, size.y);
 }
 
 // A graphics context made over a cairo context of its own does not know the size of what it
@@ -70,6 +65,17 @@ void ItemsLayer::Forget() {
         cairo_surface_destroy(picture_);
         picture_ = nullptr;
     }
+}
+
+wxSize ItemsLayer::PictureSize() const {
+    if (picture_ == nullptr) {
+        return {};
+    }
+    // The picture as it is held, wherever that is, read back whole: only its size is wanted.
+    cairo_surface_t* image = cairo_surface_map_to_image(picture_, nullptr);
+    const wxSize size(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+    cairo_surface_unmap_image(picture_, image);
+    return size;
 }
 
 bool ItemsLayer::Shift(LinkPoint by) {

@@ -41,6 +41,8 @@ class ItemsLayer {
               const Painter& paint);
     // The next Show paints everything.
     void Forget();
+    // The kept picture's size in device pixels (none before the first Show).
+    wxSize PictureSize() const;
 
   private:
     // Moves the picture by `by`; false when nothing of it stays in view.
