@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace vpx::app {
@@ -71,11 +72,20 @@ wxSize ItemsLayer::PictureSize() const {
     if (picture_ == nullptr) {
         return {};
     }
-    // The picture as it is held, wherever that is, read back whole: only its size is wanted.
-    cairo_surface_t* image = cairo_surface_map_to_image(picture_, nullptr);
-    const wxSize size(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
-    cairo_surface_unmap_image(picture_, image);
-    return size;
+    // A drawing on it reaches its whole extent, in the window's pixels; each holds the surface's
+    // device scale of device pixels.
+    cairo_t* cr = cairo_create(picture_);
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    cairo_destroy(cr);
+    double sx = 1;
+    double sy = 1;
+    cairo_surface_get_device_scale(picture_, &sx, &sy);
+    return {static_cast<int>(std::lround((right - left) * sx)),
+            static_cast<int>(std::lround((bottom - top) * sy))};
 }
 
 bool ItemsLayer::Shift(LinkPoint by) {
