@@ -55,11 +55,13 @@ constexpr double kSizeGoal = 2;
 // A row at a device scale of 2, four times the pixels, within this many times the same row at 1.
 constexpr double kScaleGoal = 3;
 // Repetitions of each run, of which the median is shown; the command line may say otherwise.
-constexpr const char* kRepetitions = "--benchmark_repetitions=3";
+constexpr const char* kRepetitions = "--benchmark_repetitions=5";
 
 // Set in the run at a device scale of 2: the folder of the documents and the registry, which
 // the first run made.
 constexpr const char* kFolderVariable = "VPX_BENCH_SCROLL_FOLDER";
+// Where that run leaves its times, in the folder, a line each: seconds, then the run's name.
+constexpr const char* kScale2Times = "scale-2.times";
 
 std::filesystem::path g_folder;  // the registry folder and the documents of this run
 
@@ -178,37 +180,37 @@ const Row kRows[] = {
     {"line step", LineStep, kRowsLayout, Bars::Classic},
     {"page step", PageStep, kRowsLayout, Bars::Classic},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic},
-    {"click", Click, kRowsLayout, Bars::Classic, 1, 10},
-    {"press", Press, kRowsLayout, Bars::Classic, 1, 10},
-    {"release", Release, kRowsLayout, Bars::Classic, 1, 10},
+    {"click", Click, kRowsLayout, Bars::Classic},
+    {"press", Press, kRowsLayout, Bars::Classic},
+    {"release", Release, kRowsLayout, Bars::Classic},
     {"line step", LineStep, kRowsLayout, Bars::Overlay},
     {"page step", PageStep, kRowsLayout, Bars::Overlay},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Overlay},
-    {"click", Click, kRowsLayout, Bars::Overlay, 1, 10},
-    {"press", Press, kRowsLayout, Bars::Overlay, 1, 10},
-    {"release", Release, kRowsLayout, Bars::Overlay, 1, 10},
+    {"click", Click, kRowsLayout, Bars::Overlay},
+    {"press", Press, kRowsLayout, Bars::Overlay},
+    {"release", Release, kRowsLayout, Bars::Overlay},
     {"paints while the bar fades", PaintsWhileTheBarFades, kRowsLayout, Bars::Overlay, 1, 3, true},
     {"line step", LineStep, kGridLayout, Bars::Classic},
     {"page step", PageStep, kGridLayout, Bars::Classic},
     {"thumb track", ThumbTrack, kGridLayout, Bars::Classic},
-    {"click", Click, kGridLayout, Bars::Classic, 1, 10},
-    {"press", Press, kGridLayout, Bars::Classic, 1, 10},
-    {"release", Release, kGridLayout, Bars::Classic, 1, 10},
+    {"click", Click, kGridLayout, Bars::Classic},
+    {"press", Press, kGridLayout, Bars::Classic},
+    {"release", Release, kGridLayout, Bars::Classic},
     {"line step", LineStep, kGridLayout, Bars::Overlay},
     {"page step", PageStep, kGridLayout, Bars::Overlay},
     {"thumb track", ThumbTrack, kGridLayout, Bars::Overlay},
-    {"click", Click, kGridLayout, Bars::Overlay, 1, 10},
-    {"press", Press, kGridLayout, Bars::Overlay, 1, 10},
-    {"release", Release, kGridLayout, Bars::Overlay, 1, 10},
+    {"click", Click, kGridLayout, Bars::Overlay},
+    {"press", Press, kGridLayout, Bars::Overlay},
+    {"release", Release, kGridLayout, Bars::Overlay},
     {"paints while the bar fades", PaintsWhileTheBarFades, kGridLayout, Bars::Overlay, 1, 3, true},
     {"line step", LineStep, kRowsLayout, Bars::Classic, 2},
     {"page step", PageStep, kRowsLayout, Bars::Classic, 2},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic, 2},
-    {"click", Click, kRowsLayout, Bars::Classic, 2, 10},
+    {"click", Click, kRowsLayout, Bars::Classic, 2},
     {"line step", LineStep, kGridLayout, Bars::Classic, 2},
     {"page step", PageStep, kGridLayout, Bars::Classic, 2},
     {"thumb track", ThumbTrack, kGridLayout, Bars::Classic, 2},
-    {"click", Click, kGridLayout, Bars::Classic, 2, 10},
+    {"click", Click, kGridLayout, Bars::Classic, 2},
 };
 // clang-format on
 
@@ -275,7 +277,6 @@ using Times = std::map<std::string, double>;  // seconds of one run, by run name
 // Runs this program again at a device scale of 2, on this run's documents and registry, for
 // the rows of that scale; adds their times. False when that run failed.
 bool RunAtScale2(char** argv, Times& times) {
-    const std::filesystem::path out = g_folder / "scale-2.times";
     std::vector<std::string> env{"GDK_SCALE=2",
                                  std::string(kFolderVariable) + "=" + g_folder.string()};
     for (char** e = environ; *e != nullptr; ++e) {
@@ -297,7 +298,7 @@ bool RunAtScale2(char** argv, Times& times) {
         std::fprintf(stderr, "the run at a device scale of 2 failed\n");
         return false;
     }
-    std::ifstream in(out);
+    std::ifstream in(g_folder / kScale2Times);
     double seconds = 0;
     std::string name;
     while (in >> seconds && std::getline(in >> std::ws, name)) {
@@ -306,8 +307,9 @@ bool RunAtScale2(char** argv, Times& times) {
     return true;
 }
 
+// The times of the run at a device scale of 2, for the first run.
 void WriteTimes(const Times& times) {
-    std::ofstream out(g_folder / "scale-2.times");
+    std::ofstream out(g_folder / kScale2Times);
     for (const auto& [name, seconds] : times) {
         out << seconds << ' ' << name << '\n';
     }
@@ -326,6 +328,25 @@ std::string Ratio(const Times& times, const std::string& measured, const std::st
     std::snprintf(text, sizeof text, goal > 0 ? "%6.2fx %s" : "%6.2fx", ratio,
                   ratio <= goal ? "met" : "MISSED");
     return text;
+}
+
+// A row at its device scale against the same row at 1, at the size where the scale costs most,
+// with its goal; "not run" when a size of either was not measured.
+std::string AgainstScale1(const Times& times, const Row& row) {
+    std::string worst;
+    double most = -1;
+    for (int boxes : kSizes) {
+        const std::string scaled = RunName(row, row.scale, boxes);
+        const std::string plain = RunName(row, 1, boxes);
+        if (!times.count(scaled) || !times.count(plain)) {
+            return Ratio(times, scaled, plain, kScaleGoal);
+        }
+        if (times.at(scaled) / times.at(plain) > most) {
+            most = times.at(scaled) / times.at(plain);
+            worst = Ratio(times, scaled, plain, kScaleGoal);
+        }
+    }
+    return worst;
 }
 
 // The table: each row's median time at each size; 5,000 against 60 boxes with its goal and
@@ -356,23 +377,7 @@ void PrintTable(const Times& times) {
                     Ratio(times, RunName(row, row.scale, kGoalSize), small, kSizeGoal).c_str(),
                     Ratio(times, RunName(row, row.scale, kSizes[2]), small, 0).c_str());
         if (row.scale != 1) {
-            // The size at which the scale costs most.
-            std::string worst;
-            double most = -1;
-            for (int boxes : kSizes) {
-                auto m = times.find(RunName(row, row.scale, boxes));
-                auto b = times.find(RunName(row, 1, boxes));
-                if (m == times.end() || b == times.end()) {
-                    worst = Ratio(times, RunName(row, row.scale, boxes), RunName(row, 1, boxes),
-                                  kScaleGoal);
-                    break;
-                }
-                if (m->second / b->second > most) {
-                    most = m->second / b->second;
-                    worst = Ratio(times, m->first, b->first, kScaleGoal);
-                }
-            }
-            std::printf(" %s", worst.c_str());
+            std::printf(" %s", AgainstScale1(times, row).c_str());
         }
         std::printf("\n");
     }

@@ -20,11 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 // How far a thumb track takes the bar: two lines.
 constexpr int kThumbUnits = 2 * editor::ScrollLine;
-// How long an overlay scroll bar takes to fade after a step, and a little more: the quiet that
-// tells that the window's paints are over.
+// The span after a step in which the paints of an overlay scroll bar are timed.
 constexpr auto kFade = std::chrono::milliseconds(600);
+// The quiet that tells that the window's paints are over once it opened, or its bars changed kind.
 constexpr auto kFadeQuiet = std::chrono::milliseconds(800);
-// The quiet that tells it when no overlay bar fades.
+// The quiet that tells it with classic bars, which paint nothing of their own.
 constexpr auto kQuiet = std::chrono::milliseconds(100);
 
 // The canvas's paints as they run: how many, how long in all, and the area they covered.
@@ -77,8 +77,9 @@ class Designer {
     Designer& operator=(const Designer&) = delete;
 
     // Brings this designer's frame to the front, with the scroll bars of the kind asked for, and
-    // waits until its paints are over: as long as an overlay bar takes to fade when one was or
-    // is shown.
+    // waits until its paints are over; after a change of the bars' kind, as long as an overlay
+    // bar takes to fade. Overlay bars that stay keep painting themselves for seconds after a
+    // step, as they do between an author's steps: the runs go on meanwhile.
     void Front(bool overlay) {
         app::TheApp().m_pMainFrame = &open_.frame();
         open_.frame().Show();
@@ -87,7 +88,11 @@ class Designer {
             std::fprintf(stderr, "the scroll bars' kind cannot be set\n");
             std::exit(1);
         }
-        Settle(overlay || overlay_ ? kFadeQuiet : kQuiet);
+        if (overlay != overlay_) {
+            Settle(kFadeQuiet);
+        } else if (!overlay) {
+            Settle(kQuiet);
+        }
         overlay_ = overlay;
     }
 
