@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace vpx::app {
 
@@ -62,9 +63,11 @@ ItemsLayer::~ItemsLayer() {
 }
 
 void ItemsLayer::Forget() {
-    if (picture_ != nullptr) {
-        cairo_surface_destroy(picture_);
-        picture_ = nullptr;
+    for (cairo_surface_t** surface : {&picture_, &spare_}) {
+        if (*surface != nullptr) {
+            cairo_surface_destroy(*surface);
+            *surface = nullptr;
+        }
     }
 }
 
@@ -95,14 +98,18 @@ bool ItemsLayer::Shift(LinkPoint by) {
     if (std::abs(std::int64_t{by.x}) >= size_.x || std::abs(std::int64_t{by.y}) >= size_.y) {
         return false;
     }
-    cairo_surface_t* moved = SurfaceLike(picture_, size_);
-    cairo_t* cr = cairo_create(moved);
+    // Into the spare picture, made once: a new one at each step would cost the display a
+    // picture's worth of memory cleared, as much again as the copy. What the move uncovers is
+    // cleared all the same.
+    if (spare_ == nullptr) {
+        spare_ = SurfaceLike(picture_, size_);
+    }
+    cairo_t* cr = cairo_create(spare_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, picture_, by.x, by.y);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_destroy(picture_);
-    picture_ = moved;
+    std::swap(picture_, spare_);
     return true;
 }
 

@@ -50,6 +50,7 @@ class ItemsLayer {
     void PaintAreas(const std::vector<LinkRect>& areas, const wxFont& font, const Painter& paint);
 
     cairo_surface_t* picture_ = nullptr;
+    cairo_surface_t* spare_ = nullptr;  // of the same size, what a move copies the picture into
     wxSize size_;
 };
 
