@@ -50,6 +50,8 @@ class DiagramCanvas : public wxWindow {
     void RefreshMarks();
     // What the next paint will take as changed since the last one.
     const PaintChange& PendingChange() const { return changes_.Pending(); }
+    // The picture of the items that the last paint kept.
+    const ItemsLayer& KeptPicture() const { return layer_; }
 
   private:
     void OnPaint(wxPaintEvent&);
