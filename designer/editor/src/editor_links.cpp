@@ -217,11 +217,32 @@ void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
 }  // namespace
 
 PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document,
-                               bool unchanged)
+                               bool unchanged, const ChangedLinks* changed)
     : kept_(&kept), document_(&document), trusted_(unchanged && kept.HasKept()) {
+    if (!trusted_ && changed != nullptr) {
+        trusted_ = UpdateChanged(*changed);
+    }
     if (!trusted_) {
         WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
     }
+}
+
+bool PaintCrossings::UpdateChanged(const ChangedLinks& changed) {
+    std::vector<ItemRoutedLink> routed;
+    routed.reserve(changed.links.size());
+    for (CStatewrightCntrItem* link : changed.links) {
+        routed.emplace_back(*link);
+    }
+    std::vector<links::RoutedLink*> told;
+    for (ItemRoutedLink& link : routed) {
+        told.push_back(&link);
+    }
+    std::optional<std::size_t> found;
+    WithRoutedLinks(*document_, [&](auto links) {
+        found = kept_->Update(links, told, changed.regions);
+    });
+    foundAgain_ = found.value_or(0);
+    return found.has_value();
 }
 
 void PaintCrossings::Draw(CStatewrightCntrItem& link, const std::function<void()>& draw) {
@@ -243,8 +264,9 @@ void PaintCrossings::Finish() {
     WithRoutedLinks(*document_, [&](auto links) { kept_->FinishPaint(links); });
 }
 
-std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged) {
-    return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged);
+std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged,
+                                                                    const ChangedLinks* changed) {
+    return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged, changed);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

@@ -80,6 +80,34 @@ void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
     }
 }
 
+// The crossings of this paint. A change of a link may have changed the crossings of the links
+// it meets, where it lay before or lies now: only there are they found again.
+// Where the links lay before, the window's index tells.
+std::unique_ptr<editor::PaintCrossings> FindCrossings(editor::DiagramEditor& diagram,
+                                                      const PaintOptions& options) {
+    if (options.change == DiagramChange::Any) {
+        return diagram.FindCrossingsForPaint();
+    }
+    editor::ChangedLinks links;
+    for (const CStatewrightCntrItem* item : options.changed) {
+        if (!item->IsLink()) {
+            continue;
+        }
+        links.links.push_back(const_cast<CStatewrightCntrItem*>(item));
+        if (options.index == nullptr) {
+            return diagram.FindCrossingsForPaint();
+        }
+        if (const auto before = options.index->Shown(item, options.moved)) {
+            links.regions.push_back(*before);
+        }
+        links.regions.push_back(PaintedExtent(*item));
+    }
+    if (links.links.empty()) {
+        return diagram.FindCrossingsForPaint(true);
+    }
+    return diagram.FindCrossingsForPaint(false, &links);
+}
+
 }  // namespace
 
 LinkRect OffsetRectClamped(const LinkRect& r, std::int64_t dx, std::int64_t dy) {
@@ -124,19 +152,15 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     ole::WxDrawContext context(dc, options.layouts);
     WxLinkPainter painter(dc);
     const bool autoScrolling = diagram.AutoScrollRunning();
-    // A change of a link may have changed the crossings of the links it meets.
-    const bool linksKept =
-        options.change != DiagramChange::Any &&
-        std::ranges::none_of(options.changed, [](const auto* item) { return item->IsLink(); });
-    // While auto-scrolling the links keep the crossings of the last paint.
-    const std::unique_ptr<editor::PaintCrossings> crossings =
-        autoScrolling ? nullptr : diagram.FindCrossingsForPaint(linksKept);
     const auto& items = doc.Items();
     PaintIndex afresh;
     PaintIndex& index = options.index != nullptr ? *options.index : afresh;
     const PaintChange change{options.index != nullptr ? options.change : DiagramChange::Any,
                              options.moved,
                              {options.changed.begin(), options.changed.end()}};
+    // While auto-scrolling the links keep the crossings of the last paint.
+    const std::unique_ptr<editor::PaintCrossings> crossings =
+        autoScrolling ? nullptr : FindCrossings(diagram, options);
     for (const std::uint32_t place : index.Meeting(items, area, change)) {
         CStatewrightCntrItem& item = *items[place];
         ole::Control* control = item.GetControl();
