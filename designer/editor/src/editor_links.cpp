@@ -238,9 +238,23 @@ bool PaintCrossings::UpdateChanged(const ChangedLinks& changed) {
         told.push_back(&link);
     }
     std::optional<std::size_t> found;
-    WithRoutedLinks(*document_, [&](auto links) {
-        found = kept_->Update(links, told, changed.regions);
-    });
+    const auto update = [&](auto links) { found = kept_->Update(links, told, changed.regions); };
+    if (!changed.near) {
+        WithRoutedLinks(*document_, update);
+    } else {
+        // The links near, in document order, as the crossings see them.
+        std::vector<ItemRoutedLink> near;
+        for (const std::uint32_t place : *changed.near) {
+            if (place < document_->Items().size() && document_->Items()[place]->IsLink()) {
+                near.emplace_back(*document_->Items()[place]);
+            }
+        }
+        std::vector<links::RoutedLink*> all;
+        for (ItemRoutedLink& link : near) {
+            all.push_back(&link);
+        }
+        update(std::span<links::RoutedLink* const>(all));
+    }
     foundAgain_ = found.value_or(0);
     return found.has_value();
 }

@@ -83,7 +83,39 @@ void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
 // The crossings of this paint. A change of a link may have changed the crossings of the links
 // it meets, where it lay before or lies now: only there are they found again.
 // Where the links lay before, the window's index tells.
+LinkRect Bounds(std::span<const LinkRect> rects) {
+    LinkRect bounds = rects.front();
+    for (const LinkRect& r : rects) {
+        bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                  std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    }
+    return bounds;
+}
+
+// The items among which are the links with a vertical in the regions, and the links that cross
+// those verticals: a crossing lies in the extents of both links, so the links whose extent meets
+// the box around the regions and the extents of the links there.
+std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items,
+                                                    std::span<const LinkRect> regions,
+                                                    const PaintOptions& options) {
+    const PaintChange change{options.change, options.moved,
+                             {options.changed.begin(), options.changed.end()}};
+    const LinkRect around = Bounds(regions);
+    const auto first = options.index->Near(items, around, change);
+    if (!first) {
+        return std::nullopt;
+    }
+    std::vector<LinkRect> reached{around};
+    for (const std::uint32_t place : *first) {
+        if (items[place]->IsLink()) {
+            reached.push_back(PaintedExtent(*items[place]));
+        }
+    }
+    return options.index->Near(items, Bounds(reached), change);
+}
+
 std::unique_ptr<editor::PaintCrossings> FindCrossings(editor::DiagramEditor& diagram,
+                                                      PaintIndex::Items items,
                                                       const PaintOptions& options) {
     if (options.change == DiagramChange::Any) {
         return diagram.FindCrossingsForPaint();
@@ -105,6 +137,7 @@ std::unique_ptr<editor::PaintCrossings> FindCrossings(editor::DiagramEditor& dia
     if (links.links.empty()) {
         return diagram.FindCrossingsForPaint(true);
     }
+    links.near = LinksNear(items, links.regions, options);
     return diagram.FindCrossingsForPaint(false, &links);
 }
 
@@ -160,7 +193,7 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
                              {options.changed.begin(), options.changed.end()}};
     // While auto-scrolling the links keep the crossings of the last paint.
     const std::unique_ptr<editor::PaintCrossings> crossings =
-        autoScrolling ? nullptr : FindCrossings(diagram, options);
+        autoScrolling ? nullptr : FindCrossings(diagram, items, options);
     for (const std::uint32_t place : index.Meeting(items, area, change)) {
         CStatewrightCntrItem& item = *items[place];
         ole::Control* control = item.GetControl();

@@ -122,6 +122,9 @@ ole::Rect ToItemRect(const LinkRect& rect);
 struct ChangedLinks {
     std::vector<CStatewrightCntrItem*> links;
     std::vector<LinkRect> regions;
+    // The places, in increasing order, of the document's items among which are every link
+    // with a vertical in the regions and every link that crosses one; none: any item may be.
+    std::optional<std::vector<std::uint32_t>> near;
 };
 
 class PaintCrossings {
