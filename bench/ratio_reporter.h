@@ -45,9 +45,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians_[run.run_name.str()] = rate->second.value;
                 seconds_[run.run_name.str()] = seconds;
+                registered_[run.run_name.function_name] = seconds;
             } else if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
                 medians_[run.run_name.str()] = rate->second.value;
                 seconds_[run.run_name.str()] = seconds;
+                registered_[run.run_name.function_name] = seconds;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -104,10 +106,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return met;
     }
 
+    // The median time of one iteration of each benchmark that ran, by the name it was
+    // registered under (for benchmarks registered each under a name of its own, without
+    // arguments), in seconds.
+    const std::map<std::string, double>& SecondsByRegisteredName() const { return registered_; }
+
   private:
     std::map<std::string, double> medians_;
-    std::map<std::string, double> seconds_;  // real time of one iteration
+    std::map<std::string, double> seconds_;     // real time of one iteration
+    std::map<std::string, double> registered_;  // the same by the registered name
 };
+
+// Runs the benchmarks (those the command line picks) into reporter, the command line's
+// arguments after `defaults`, so that it may say otherwise. False when an argument is not
+// known.
+inline bool RunBenchmarks(int argc, char** argv, const std::vector<std::string>& defaults,
+                          RatioReporter& reporter) {
+    std::vector<std::string> own(defaults);
+    std::vector<char*> args{argv[0]};
+    for (std::string& arg : own) {
+        args.push_back(arg.data());
+    }
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
 
 // Runs the benchmarks with seven repetitions, interleaved at random so that a passing load on
 // the machine or its disk falls on measured paths and baselines alike (the command line may say

@@ -1,69 +1,67 @@
 // Scrolling and clicking in the designer's own window: a real main frame with the diagram's
-// window of a document of 60, 1,000 or 5,000 boxes, opened as the designer opens a file, in two
-// layouts: Message Boxes ten to a row, each linked to the next and every fourth to the one below
-// as well; and Message and Query Boxes in turn forty to a row, each linked to the one before it,
-// so that the link at each row's end runs back along the whole row. Each step is the scroll
-// event as the window's scroll bar sends it (a line, a page, or the thumb dragged by two lines),
-// handled by the window, and the paint that follows, run to its end; a click is the left button
-// pressed, with its paint, and released there, with its paint, on a box, on its link and beside
-// them in turn, so that each press selects anew; the press and the release are timed alone as
-// well. The window shows the same part of every document of a layout, so what differs is only
-// what the view does not show.
+// window of a document of 60, 5,000 or 10,000 boxes, opened as the designer opens a file, in the
+// two layouts of scroll_documents.h. Each step is the scroll event as the window's scroll bar
+// sends it (a line, a page, or the thumb dragged by two lines), handled by the window, and the
+// paint that follows, run to its end; a click is the left button pressed, with its paint, and
+// released there, with its paint, on a box, on its link and beside them in turn, so that each
+// press selects anew; the press and the release are timed alone as well. The window shows the
+// same part of every document of a layout, so what differs is only what the view does not show.
 // Both kinds of GTK scroll bars: the classic ones and the overlay ones that GTK gives by
-// default, which fade out after a step and repaint the window under them meanwhile.
-// Needs an X display (scripts/start-xvfb). Prints, as ratios of median times, for each layout:
-// - a line step, a page step and a thumb track at 5,000 boxes against the same at 60 boxes;
-// - a click, its press and its release at 5,000 boxes against 60 boxes;
-// - the time of the paints in the 0.6 s after a step with overlay scroll bars, at 5,000 boxes
-//   against 60 boxes, with their number and the area they cover.
+// default, which fade out after a step and repaint the window under them meanwhile. Some rows
+// run at a device scale of 2 as well, in a second run of this program with GDK_SCALE=2 (the
+// toolkit reads it once, as it starts) on the same documents.
+// Needs an X display (scripts/start-xvfb). Prints one table: each row's median time of one run
+// at each size, and
+// - each row at 5,000 boxes against 60 boxes, with its goal, and at 10,000 boxes;
+// - each row at a device scale of 2 against the same row at 1, at each size, with its goal.
+// The paints in the 0.6 s after a step with overlay scroll bars are timed together, their
+// number and the area they cover are counters.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
-#include <wx/app.h>
+#include <sys/wait.h>
 #include <wx/init.h>
-#include <wx/utils.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls_folder.h"
-#include "drawn_diagram.h"
-#include "message_and_query_grid.h"
-#include "open_designer.h"
 #include "ratio_reporter.h"
-#include "vpx/app/wx/statewright_app.h"
-#include "vpx/document/app_state.h"
-#include "vpx/ole/control_factory.h"
+#include "scroll_designer.h"
+#include "scroll_documents.h"
+
+extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vpx::bench::Designer;
+using vpx::bench::kFade;
+using vpx::bench::kGridLayout;
+using vpx::bench::kLayouts;
+using vpx::bench::kRowsLayout;
 
-constexpr int kSizes[] = {60, 1000, 5000};
+// The documents' sizes: the table's columns. Each row at kGoalSize boxes is within kSizeGoal
+// times its time at kSizes[0].
+constexpr int kSizes[] = {60, 5000, 10000};
+constexpr int kGoalSize = 5000;
+constexpr double kSizeGoal = 2;
+// A row at a device scale of 2, four times the pixels, within this many times the same row at 1.
+constexpr double kScaleGoal = 3;
+// Repetitions of each run, of which the median is shown; the command line may say otherwise.
+constexpr const char* kRepetitions = "--benchmark_repetitions=5";
 
-// The documents' layouts: what each is called, in files and in the ratios, and the box clicked
-// on and beside, in the window's second row whatever the document's size.
-struct Layout {
-    const char* file;
-    const char* shown;
-    int clickedBox;
-};
-constexpr Layout kLayouts[] = {
-    {"rows", "10 columns", 12},
-    {"grid", "40 columns", vpx::bench::kGridColumns + 2},
-};
-
-// The rows layout: ten to a row, every fourth box linked to the box below it as well.
-constexpr int kColumns = 10;
-constexpr int kDownLinkEvery = 4;
-// How far a thumb track takes the bar: two lines.
-constexpr int kThumbUnits = 2 * vpx::editor::ScrollLine;
-// How long an overlay scroll bar takes to fade after a step, and a little more.
-constexpr auto kFade = std::chrono::milliseconds(600);
+// Set in the run at a device scale of 2: the folder of the documents and the registry, which
+// the first run made.
+constexpr const char* kFolderVariable = "VPX_BENCH_SCROLL_FOLDER";
+// Where that run leaves its times, in the folder, a line each: seconds, then the run's name.
+constexpr const char* kScale2Times = "scale-2.times";
 
 std::filesystem::path g_folder;  // the registry folder and the documents of this run
 
@@ -72,175 +70,8 @@ std::string DocumentPath(int layout, int boxes) {
         .string();
 }
 
-// The canvas's paints as they run: how many, how long in all, and the area they covered.
-class PaintMeter : public wxEvtHandler {
-  public:
-    bool ProcessEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_PAINT || GetNextHandler() == nullptr) {
-            return wxEvtHandler::ProcessEvent(event);
-        }
-        const wxRect box = canvas_->GetUpdateRegion().GetBox();
-        const Clock::time_point start = Clock::now();
-        const bool done = GetNextHandler()->ProcessEvent(event);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        ++paints;
-        pixels += static_cast<double>(box.width) * box.height;
-        if (std::getenv("VPX_BENCH_SHOW_PAINTS") != nullptr) {
-            std::printf("paint %d x %d at (%d, %d)\n", box.width, box.height, box.x, box.y);
-        }
-        return done;
-    }
-    void Reset() {
-        paints = 0;
-        seconds = 0;
-        pixels = 0;
-    }
-    void Attach(wxWindow* canvas) { canvas_ = canvas; }
-
-    long paints = 0;
-    double seconds = 0;
-    double pixels = 0;
-
-  private:
-    wxWindow* canvas_ = nullptr;
-};
-
-// One designer frame with one open document, its canvas's paints metered.
-class Designer {
-  public:
-    explicit Designer(const std::string& path) : open_(path, wxSize(1100, 900)) {
-        if (!open_.opened()) {
-            std::fprintf(stderr, "the view could not be made\n");
-            std::exit(1);
-        }
-        meter_.Attach(&open_.canvas());
-        open_.canvas().PushEventHandler(&meter_);
-        Settle();
-    }
-    ~Designer() { open_.canvas().RemoveEventHandler(&meter_); }
-    Designer(const Designer&) = delete;
-    Designer& operator=(const Designer&) = delete;
-
-    // Brings this designer's frame to the front, with the scroll bars of the kind asked for.
-    void Front(bool overlay) {
-        vpx::app::TheApp().m_pMainFrame = &open_.frame();
-        open_.frame().Show();
-        open_.frame().Raise();
-        if (!vpx::app::testing::SetOverlayScrolling(&open_.canvas(), overlay)) {
-            std::fprintf(stderr, "the scroll bars' kind cannot be set\n");
-            std::exit(1);
-        }
-    }
-
-    // The scroll bar's event, as the window gets it from the bar, and its paint. A thumb track
-    // takes the bar kThumbUnits down or up from where it stands.
-    void Scroll(wxEventType type, bool down = true) {
-        const long before = meter_.paints;
-        const int position = open_.view().diagram()->m_nScrollPosV;
-        wxScrollWinEvent event(type, down ? position + kThumbUnits : position - kThumbUnits,
-                               wxVERTICAL);
-        event.SetEventObject(&open_.canvas());
-        open_.canvas().GetEventHandler()->ProcessEvent(event);
-        FinishPaint(before);
-    }
-
-    // Where a click goes: on a box, on a link, beside them.
-    enum class Spot { Box, Link, Nothing };
-
-    // The point of the spot at box n: its middle, the middle of the link leaving it, or halfway
-    // to the next box of its row; ends the process when the window does not show there what
-    // the spot names.
-    wxPoint At(Spot spot, int n) {
-        const vpx::document::CStatewrightCntrItem* box = open_.Box(n);
-        if (box == nullptr || box->m_leavingLinks.empty()) {
-            std::fprintf(stderr, "no box %d with a link\n", n);
-            std::exit(1);
-        }
-        const vpx::ole::Rect r = box->m_rect;
-        wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (spot == Spot::Link) {
-            const auto& path = box->m_leavingLinks.front()->m_pSegmentList->Segments();
-            const vpx::LinkSegment& s = *path[path.size() / 2];
-            at = wxPoint((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
-        } else if (spot == Spot::Nothing) {
-            at.x = r.right + 40;
-        }
-        const vpx::document::CStatewrightCntrItem* shown =
-            open_.view().diagram()->HitTestItems({at.x, at.y}, false);
-        const bool seen = spot == Spot::Box    ? shown == box
-                          : spot == Spot::Link ? shown != nullptr && shown->IsLink()
-                                               : shown == nullptr;
-        if (!wxRect(open_.canvas().GetClientSize()).Contains(at) || !seen) {
-            std::fprintf(stderr, "the window does not show spot %d of box %d at (%d, %d)\n",
-                         static_cast<int>(spot), n, at.x, at.y);
-            std::exit(1);
-        }
-        return at;
-    }
-
-    // The left button pressed (or released) at a point, and the paint that follows.
-    void Mouse(wxEventType type, wxPoint at) {
-        const long before = meter_.paints;
-        wxMouseEvent event(type);
-        event.m_x = at.x;
-        event.m_y = at.y;
-        event.m_leftDown = type == wxEVT_LEFT_DOWN;
-        event.SetEventObject(&open_.canvas());
-        open_.canvas().GetEventHandler()->ProcessEvent(event);
-        FinishPaint(before);
-    }
-
-    static void Pump(Clock::duration span) { vpx::app::testing::OpenDesigner::Pump(span); }
-
-    // Runs the event loop until nothing has been painted for a while.
-    void Settle() {
-        long painted = -1;
-        while (painted != meter_.paints) {
-            painted = meter_.paints;
-            Pump(std::chrono::milliseconds(800));
-        }
-    }
-
-    PaintMeter& meter() { return meter_; }
-
-  private:
-    // The paint that the event asked for, run to its end.
-    void FinishPaint(long before) {
-        open_.canvas().Update();
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
-        while (meter_.paints == before && Clock::now() < end) {
-            wxTheApp->Yield(true);
-        }
-    }
-
-    vpx::app::testing::OpenDesigner open_;
-    PaintMeter meter_;
-};
-
-// The designer of the document asked for, in front and settled. One at a time: wx's documents
-// report their end to the document manager made last, so a designer closes before the next one
-// opens.
-std::string g_designerPath;
-std::unique_ptr<Designer> g_designer;
-
-// The designer of the run's layout and size (its first two arguments) with the bars of its
-// third.
-Designer& DesignerFor(const benchmark::State& state) {
-    const std::string path =
-        DocumentPath(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (g_designer == nullptr || g_designerPath != path) {
-        g_designer.reset();
-        g_designer = std::make_unique<Designer>(path);
-        g_designerPath = path;
-    }
-    g_designer->Front(state.range(2) != 0);
-    g_designer->Settle();
-    return *g_designer;
-}
-
 // Steps down and back up in turn, so that the window keeps showing the same part.
-void Steps(benchmark::State& state, wxEventType down, wxEventType up) {
-    Designer& d = DesignerFor(state);
+void Steps(benchmark::State& state, Designer& d, wxEventType down, wxEventType up) {
     bool downNext = true;
     for (auto _ : state) {
         d.Scroll(downNext ? down : up, downNext);
@@ -249,16 +80,16 @@ void Steps(benchmark::State& state, wxEventType down, wxEventType up) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_LineStep(benchmark::State& state) {
-    Steps(state, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_LINEUP);
+void LineStep(benchmark::State& state, Designer& d, int) {
+    Steps(state, d, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_LINEUP);
 }
 
-void BM_PageStep(benchmark::State& state) {
-    Steps(state, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_PAGEUP);
+void PageStep(benchmark::State& state, Designer& d, int) {
+    Steps(state, d, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_PAGEUP);
 }
 
-void BM_ThumbTrack(benchmark::State& state) {
-    Steps(state, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBTRACK);
+void ThumbTrack(benchmark::State& state, Designer& d, int) {
+    Steps(state, d, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBTRACK);
 }
 
 // Which part of a click a run times.
@@ -266,9 +97,8 @@ enum class ClickPart { Whole, Press, Release };
 
 // Clicks on a box, on its link and beside them in turn, as the author picks things (each press
 // selects anew), timing the part asked for.
-void Clicks(benchmark::State& state, ClickPart timed) {
-    Designer& d = DesignerFor(state);
-    const int box = kLayouts[state.range(0)].clickedBox;
+void Clicks(benchmark::State& state, Designer& d, int layout, ClickPart timed) {
+    const int box = kLayouts[layout].clickedBox;
     const Designer::Spot spots[] = {Designer::Spot::Box, Designer::Spot::Link,
                                     Designer::Spot::Nothing};
     std::size_t next = 0;
@@ -293,22 +123,21 @@ void Clicks(benchmark::State& state, ClickPart timed) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Click(benchmark::State& state) {
-    Clicks(state, ClickPart::Whole);
+void Click(benchmark::State& state, Designer& d, int layout) {
+    Clicks(state, d, layout, ClickPart::Whole);
 }
 
-void BM_Press(benchmark::State& state) {
-    Clicks(state, ClickPart::Press);
+void Press(benchmark::State& state, Designer& d, int layout) {
+    Clicks(state, d, layout, ClickPart::Press);
 }
 
-void BM_Release(benchmark::State& state) {
-    Clicks(state, ClickPart::Release);
+void Release(benchmark::State& state, Designer& d, int layout) {
+    Clicks(state, d, layout, ClickPart::Release);
 }
 
 // The paints after one line step while an overlay bar fades: their time in all is the time of
 // the iteration; their number and mean area are counters.
-void BM_PaintsWhileTheBarFades(benchmark::State& state) {
-    Designer& d = DesignerFor(state);
+void PaintsWhileTheBarFades(benchmark::State& state, Designer& d, int) {
     bool downNext = true;
     long paints = 0;
     double pixels = 0;
@@ -327,139 +156,231 @@ void BM_PaintsWhileTheBarFades(benchmark::State& state) {
     state.counters["pixels_each"] = paints > 0 ? pixels / static_cast<double>(paints) : 0;
 }
 
-using Fn = void (*)(benchmark::State&);
-// The runs measured on each layout, size and kind of bar, with what the ratios call them.
-const struct {
-    const char* name;
+// How the runs of a row drive the window.
+using Fn = void (*)(benchmark::State&, Designer&, int layout);
+
+enum class Bars { Classic, Overlay };
+
+// A row of the table: one kind of run on one layout with one kind of scroll bars, at one device
+// scale, timed on a document of each size. The table below is the whole list: a new row is one
+// more entry.
+struct Row {
+    const char* shown;  // in the table, followed by the layout, the bars and the scale
     Fn fn;
-    const char* shown;
-} kRuns[] = {{"BM_LineStep", BM_LineStep, "line step"},
-             {"BM_PageStep", BM_PageStep, "page step"},
-             {"BM_ThumbTrack", BM_ThumbTrack, "thumb track"},
-             {"BM_Click", BM_Click, "click"},
-             {"BM_Press", BM_Press, "press"},
-             {"BM_Release", BM_Release, "release"}};
+    int layout;
+    Bars bars;
+    int scale = 1;
+    int iterations = 20;      // of each repetition
+    bool manualTime = false;  // the run gives each iteration's time itself
+};
 
-// The runs are registered document by document, so that each designer opens once.
-void Register() {
-    for (int layout = 0; layout < static_cast<int>(std::size(kLayouts)); ++layout) {
+// clang-format off
+const Row kRows[] = {
+    // what, run, layout, bars, device scale, iterations of a repetition, own time
+    {"line step", LineStep, kRowsLayout, Bars::Classic},
+    {"page step", PageStep, kRowsLayout, Bars::Classic},
+    {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic},
+    {"click", Click, kRowsLayout, Bars::Classic},
+    {"press", Press, kRowsLayout, Bars::Classic},
+    {"release", Release, kRowsLayout, Bars::Classic},
+    {"line step", LineStep, kRowsLayout, Bars::Overlay},
+    {"page step", PageStep, kRowsLayout, Bars::Overlay},
+    {"thumb track", ThumbTrack, kRowsLayout, Bars::Overlay},
+    {"click", Click, kRowsLayout, Bars::Overlay},
+    {"press", Press, kRowsLayout, Bars::Overlay},
+    {"release", Release, kRowsLayout, Bars::Overlay},
+    {"paints while the bar fades", PaintsWhileTheBarFades, kRowsLayout, Bars::Overlay, 1, 3, true},
+    {"line step", LineStep, kGridLayout, Bars::Classic},
+    {"page step", PageStep, kGridLayout, Bars::Classic},
+    {"thumb track", ThumbTrack, kGridLayout, Bars::Classic},
+    {"click", Click, kGridLayout, Bars::Classic},
+    {"press", Press, kGridLayout, Bars::Classic},
+    {"release", Release, kGridLayout, Bars::Classic},
+    {"line step", LineStep, kGridLayout, Bars::Overlay},
+    {"page step", PageStep, kGridLayout, Bars::Overlay},
+    {"thumb track", ThumbTrack, kGridLayout, Bars::Overlay},
+    {"click", Click, kGridLayout, Bars::Overlay},
+    {"press", Press, kGridLayout, Bars::Overlay},
+    {"release", Release, kGridLayout, Bars::Overlay},
+    {"paints while the bar fades", PaintsWhileTheBarFades, kGridLayout, Bars::Overlay, 1, 3, true},
+    {"line step", LineStep, kRowsLayout, Bars::Classic, 2},
+    {"page step", PageStep, kRowsLayout, Bars::Classic, 2},
+    {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic, 2},
+    {"click", Click, kRowsLayout, Bars::Classic, 2},
+    {"line step", LineStep, kGridLayout, Bars::Classic, 2},
+    {"page step", PageStep, kGridLayout, Bars::Classic, 2},
+    {"thumb track", ThumbTrack, kGridLayout, Bars::Classic, 2},
+    {"click", Click, kGridLayout, Bars::Classic, 2},
+};
+// clang-format on
+
+std::string RowName(const Row& row, int scale) {
+    return std::string(row.shown) + ", " + kLayouts[row.layout].shown +
+           (row.bars == Bars::Overlay ? ", overlay" : ", classic") +
+           (scale == 1 ? "" : ", device scale " + std::to_string(scale));
+}
+
+std::string RunName(const Row& row, int scale, int boxes) {
+    return RowName(row, scale) + "/boxes:" + std::to_string(boxes);
+}
+
+// The designer of the document asked for, in front and settled. One at a time: wx's documents
+// report their end to the document manager made last, so a designer closes before the next one
+// opens.
+std::string g_designerPath;
+std::unique_ptr<Designer> g_designer;
+
+Designer& DesignerFor(const Row& row, int boxes) {
+    const std::string path = DocumentPath(row.layout, boxes);
+    if (g_designer == nullptr || g_designerPath != path) {
+        g_designer.reset();
+        g_designer = std::make_unique<Designer>(path);
+        g_designerPath = path;
+        if (g_designer->Scale() != row.scale) {
+            std::fprintf(stderr, "the window shows %g device pixels to a pixel, not %d\n",
+                         g_designer->Scale(), row.scale);
+            std::exit(1);
+        }
+    }
+    g_designer->Front(row.bars == Bars::Overlay);
+    return *g_designer;
+}
+
+// The rows of this run's device scale, document by document, so that each designer opens once,
+// and with the bars of one kind together.
+void Register(int scale) {
+    for (int layout : {kRowsLayout, kGridLayout}) {
         for (int boxes : kSizes) {
-            for (int overlay : {0, 1}) {
-                for (const auto& run : kRuns) {
-                    benchmark::RegisterBenchmark(run.name, run.fn)
-                        ->Args({layout, boxes, overlay})
-                        ->ArgNames({"layout", "boxes", "overlay"})
-                        ->UseRealTime()
-                        ->Unit(benchmark::kMillisecond);
-                }
-            }
-            benchmark::RegisterBenchmark("BM_PaintsWhileTheBarFades", BM_PaintsWhileTheBarFades)
-                ->Args({layout, boxes, 1})
-                ->ArgNames({"layout", "boxes", "overlay"})
-                ->Iterations(4)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        }
-    }
-}
-
-std::string Run(const char* name, int layout, int boxes, int overlay) {
-    return std::string(name) + "/layout:" + std::to_string(layout) +
-           "/boxes:" + std::to_string(boxes) + "/overlay:" + std::to_string(overlay) + "/real_time";
-}
-
-std::string FadeRun(int layout, int boxes) {
-    return "BM_PaintsWhileTheBarFades/layout:" + std::to_string(layout) +
-           "/boxes:" + std::to_string(boxes) + "/overlay:1/iterations:4/manual_time";
-}
-
-std::vector<vpx::bench::Ratio> Ratios() {
-    std::vector<vpx::bench::Ratio> ratios;
-    for (int layout = 0; layout < static_cast<int>(std::size(kLayouts)); ++layout) {
-        const std::string columns = kLayouts[layout].shown;
-        for (int overlay : {0, 1}) {
-            const std::string bars = overlay != 0 ? "overlay" : "classic";
-            for (int boxes : {1000, 5000}) {
-                const double goal = boxes == 5000 ? 2.0 : 0;
-                const std::string n = std::to_string(boxes);
-                for (const auto& run : kRuns) {
-                    ratios.push_back(
-                        {std::string(run.shown) + ", " + n + " / 60, " + columns + ", " + bars,
-                         Run(run.name, layout, boxes, overlay), Run(run.name, layout, 60, overlay),
-                         goal, true});
+            for (Bars bars : {Bars::Classic, Bars::Overlay}) {
+                for (const Row& row : kRows) {
+                    if (row.layout != layout || row.bars != bars || row.scale != scale) {
+                        continue;
+                    }
+                    auto* b = benchmark::RegisterBenchmark(
+                        RunName(row, scale, boxes).c_str(), [&row, boxes](benchmark::State& s) {
+                            row.fn(s, DesignerFor(row, boxes), row.layout);
+                        });
+                    b->Iterations(row.iterations)->Unit(benchmark::kMillisecond);
+                    if (row.manualTime) {
+                        b->UseManualTime();
+                    } else {
+                        b->UseRealTime();
+                    }
                 }
             }
         }
-        for (int boxes : {1000, 5000}) {
-            ratios.push_back(
-                {"paints while the bar fades, " + std::to_string(boxes) + " / 60, " + columns,
-                 FadeRun(layout, boxes), FadeRun(layout, 60), boxes == 5000 ? 2.0 : 0, true});
-        }
     }
-    return ratios;
 }
 
-// Message Boxes in rows of kColumns, each linked to the next and every kDownLinkEvery-th to the
-// one below it as well, placed and linked as the editor's tools do, saved as a document. No self
-// loops: a paint records the kind of link it draws in the registry store whenever the kind
-// changes, and each of those synced writes would weigh more than the paint.
-void WriteRows(vpx::document::CStatewrightDoc& doc, int boxes) {
-    vpx::document::CurrentAppName = "Bench";
-    vpx::app::testing::QuietWindow window;
-    vpx::editor::DiagramEditor editor(doc, window);
-    vpx::editor::EditorState& state = vpx::editor::Editor();
-    const auto link = [&](vpx::document::CStatewrightCntrItem* from,
-                          vpx::document::CStatewrightCntrItem* to) {
-        editor.m_pLinkStartBox = from;
-        editor.m_pLinkEndBox = to;
-        const vpx::ole::Rect& r = to->m_rect;
-        if (editor.CreateArrowLink({(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == nullptr) {
-            std::fprintf(stderr, "a link could not be made\n");
-            std::exit(1);
-        }
-    };
-    std::vector<vpx::document::CStatewrightCntrItem*> placed;
-    for (int i = 0; i < boxes; ++i) {
-        const std::int32_t x = 40 + (i % kColumns) * 180;
-        const std::int32_t y = 40 + (i / kColumns) * 140;
-        state.mouseDownPoint = {x, y};
-        state.mouseUpPoint = {x + 100, y + 60};
-        vpx::document::CStatewrightCntrItem* box = editor.PlaceMessageBox();
-        if (box == nullptr) {
-            std::fprintf(stderr, "the controls are not registered\n");
-            std::exit(1);
-        }
-        placed.push_back(box);
-    }
-    for (int i = 0; i < boxes; ++i) {
-        if (i + 1 < boxes) {
-            link(placed[static_cast<std::size_t>(i)], placed[static_cast<std::size_t>(i + 1)]);
-        }
-        if (i % kDownLinkEvery == 0 && i + kColumns < boxes) {
-            link(placed[static_cast<std::size_t>(i)],
-                 placed[static_cast<std::size_t>(i + kColumns)]);
+using Times = std::map<std::string, double>;  // seconds of one run, by run name
+
+// Runs this program again at a device scale of 2, on this run's documents and registry, for
+// the rows of that scale; adds their times. False when that run failed.
+bool RunAtScale2(char** argv, Times& times) {
+    std::vector<std::string> env{"GDK_SCALE=2",
+                                 std::string(kFolderVariable) + "=" + g_folder.string()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string var(*e);
+        if (!var.starts_with("GDK_SCALE=") && !var.starts_with(kFolderVariable)) {
+            env.push_back(var);
         }
     }
-    editor.ReleaseDiagramModel();
+    std::vector<char*> envp;
+    for (std::string& var : env) {
+        envp.push_back(var.data());
+    }
+    envp.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the run at a device scale of 2 failed\n");
+        return false;
+    }
+    std::ifstream in(g_folder / kScale2Times);
+    double seconds = 0;
+    std::string name;
+    while (in >> seconds && std::getline(in >> std::ws, name)) {
+        times[name] = seconds;
+    }
+    return true;
 }
 
-void WriteDocument(int layout, int boxes) {
-    vpx::document::ResetAppState();
-    vpx::editor::ResetEditorState();
-    vpx::editor::ClearDiagramNodeList();
-    vpx::document::CStatewrightDoc doc;
-    if (layout == 0) {
-        WriteRows(doc, boxes);
-    } else {
-        vpx::editor::NullEditorWindow window;
-        vpx::bench::BuildMessageAndQueryGrid(doc, boxes, window);
+// The times of the run at a device scale of 2, for the first run.
+void WriteTimes(const Times& times) {
+    std::ofstream out(g_folder / kScale2Times);
+    for (const auto& [name, seconds] : times) {
+        out << seconds << ' ' << name << '\n';
     }
-    doc.WriteFile(DocumentPath(layout, boxes));
-    std::size_t links = 0;
-    for (const auto& item : doc.Items()) {
-        links += item->IsLink() ? 1 : 0;
+}
+
+// A ratio of two times, or "not run"; with its goal, "met" or "MISSED".
+std::string Ratio(const Times& times, const std::string& measured, const std::string& base,
+                  double goal) {
+    auto m = times.find(measured);
+    auto b = times.find(base);
+    if (m == times.end() || b == times.end() || b->second <= 0) {
+        return goal > 0 ? "not run MISSED" : "not run";
     }
-    std::printf("%s: %d boxes, %zu links\n", kLayouts[layout].shown, boxes, links);
+    const double ratio = m->second / b->second;
+    char text[64];
+    std::snprintf(text, sizeof text, goal > 0 ? "%6.2fx %s" : "%6.2fx", ratio,
+                  ratio <= goal ? "met" : "MISSED");
+    return text;
+}
+
+// A row at its device scale against the same row at 1, at the size where the scale costs most,
+// with its goal; "not run" when a size of either was not measured.
+std::string AgainstScale1(const Times& times, const Row& row) {
+    std::string worst;
+    double most = -1;
+    for (int boxes : kSizes) {
+        const std::string scaled = RunName(row, row.scale, boxes);
+        const std::string plain = RunName(row, 1, boxes);
+        if (!times.count(scaled) || !times.count(plain)) {
+            return Ratio(times, scaled, plain, kScaleGoal);
+        }
+        if (times.at(scaled) / times.at(plain) > most) {
+            most = times.at(scaled) / times.at(plain);
+            worst = Ratio(times, scaled, plain, kScaleGoal);
+        }
+    }
+    return worst;
+}
+
+// The table: each row's median time at each size; 5,000 against 60 boxes with its goal and
+// 10,000 against 60; at a device scale of 2, the largest multiple of the row at 1 with its goal.
+void PrintTable(const Times& times) {
+    std::printf("\n%-48s %27s  %-15s %-9s %s\n", "", "median time of one run, ms", "5,000 / 60",
+                "10,000/60", "scale 2 / scale 1");
+    std::printf("%-48s %8s %8s %9s  %-15s %-9s %s\n", "row", "60", "5,000", "10,000",
+                "(at most 2x)", "", "(at most 3x, worst size)");
+    for (const Row& row : kRows) {
+        // A row that the command line left out.
+        if (std::none_of(std::begin(kSizes), std::end(kSizes), [&](int boxes) {
+                return times.count(RunName(row, row.scale, boxes)) != 0;
+            })) {
+            continue;
+        }
+        std::printf("%-48s", RowName(row, row.scale).c_str());
+        for (int boxes : kSizes) {
+            auto t = times.find(RunName(row, row.scale, boxes));
+            if (t == times.end()) {
+                std::printf(" %8s", "-");
+            } else {
+                std::printf(" %8.2f", t->second * 1e3);
+            }
+        }
+        const std::string small = RunName(row, row.scale, kSizes[0]);
+        std::printf("  %-15s %-9s",
+                    Ratio(times, RunName(row, row.scale, kGoalSize), small, kSizeGoal).c_str(),
+                    Ratio(times, RunName(row, row.scale, kSizes[2]), small, 0).c_str());
+        if (row.scale != 1) {
+            std::printf(" %s", AgainstScale1(times, row).c_str());
+        }
+        std::printf("\n");
+    }
 }
 
 bool SetUp() {
@@ -468,9 +389,9 @@ bool SetUp() {
     if (g_folder.empty()) {
         return false;
     }
-    for (int layout = 0; layout < static_cast<int>(std::size(kLayouts)); ++layout) {
+    for (int layout : {kRowsLayout, kGridLayout}) {
         for (int boxes : kSizes) {
-            WriteDocument(layout, boxes);
+            vpx::bench::WriteDocument(DocumentPath(layout, boxes), layout, boxes);
         }
     }
     return true;
@@ -483,21 +404,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_scroll needs an X display (scripts/start-xvfb)\n");
         return 1;
     }
-    if (const char* overlay = std::getenv("GTK_OVERLAY_SCROLLING")) {
-        std::printf("GTK_OVERLAY_SCROLLING=%s: each bar kind is set on the window all the same\n",
-                    overlay);
+    // The run at a device scale of 2 is this program again, on the first run's documents.
+    const char* folder = std::getenv(kFolderVariable);
+    const int scale = folder != nullptr ? 2 : 1;
+    if (folder == nullptr) {
+        ::setenv("GDK_SCALE", "1", 1);
+        if (const char* overlay = std::getenv("GTK_OVERLAY_SCROLLING")) {
+            std::printf(
+                "GTK_OVERLAY_SCROLLING=%s: each bar kind is set on the window all the same\n",
+                overlay);
+        }
+    } else {
+        g_folder = folder;
     }
     int wxArgc = 1;
     char name[] = "bench_scroll";
     char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !SetUp()) {
+    if (!wxEntryStart(wxArgc, wxArgv) || (scale == 1 && !SetUp())) {
         return 1;
     }
-    Register();
-    const int rc = vpx::bench::RunWithRatios(argc, argv, Ratios());
+    Register(scale);
+    vpx::bench::RatioReporter reporter;
+    const bool ran = vpx::bench::RunBenchmarks(
+        argc, argv, {kRepetitions, "--benchmark_report_aggregates_only=true"}, reporter);
     std::fflush(stdout);
     g_designer.reset();
     wxEntryCleanup();
+    Times times = reporter.SecondsByRegisteredName();
+    if (scale != 1) {
+        WriteTimes(times);
+        return ran ? 0 : 1;
+    }
+    const bool scaled = ran && RunAtScale2(argv, times);
+    PrintTable(times);
     std::filesystem::remove_all(g_folder);
-    return rc;
+    return ran && scaled ? 0 : 1;
 }

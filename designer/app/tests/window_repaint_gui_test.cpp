@@ -449,6 +449,34 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
     }
 }
 
+// The picture that the window keeps of its items has the window's own device pixels, however
+// many of them make one of the window's pixels (GDK_SCALE, as ctest runs these tests a second
+// time): after the first paint, and after a step and a thumb track move it.
+TEST_F(WindowRepaint, TheKeptPictureHasAsManyDevicePixelsAsTheWindow) {
+    const double scale = canvas().GetContentScaleFactor();
+    if (const char* asked = std::getenv("GDK_SCALE")) {
+        ASSERT_EQ(scale, std::atof(asked)) << "the window has the scale asked for";
+    }
+    const auto shown = [](wxSize s) { return std::to_string(s.x) + " x " + std::to_string(s.y); };
+    const wxSize size = canvas().GetClientSize();
+    const std::string devicePixels =
+        shown({static_cast<int>(size.x * scale), static_cast<int>(size.y * scale)});
+    const struct {
+        const char* label;
+        std::function<void()> act;
+    } steps[] = {
+        {"first paint", [] {}},
+        {"line step", [&] { Scroll(wxEVT_SCROLLWIN_LINEDOWN, wxVERTICAL); }},
+        {"thumb track", [&] { Scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 1730); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        Settle();
+        EXPECT_EQ(shown(canvas().KeptPicture().PictureSize()), devicePixels);
+    }
+}
+
 // What each paint of the window took as changed since the paint before it.
 class PaintChanges : public wxEvtHandler {
   public:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace vpx::app {
 
@@ -17,14 +18,10 @@ bool Empty(const LinkRect& r) {
     return IsRectEmpty(r);
 }
 
-// A surface like `like` of size pixels (in its device's units when it is scaled).
+// A surface like `like` of `size` in the window's pixels. It takes the device scale of `like`
+// and has as many device pixels to each of the window's: cairo scales the size it is asked for.
 cairo_surface_t* SurfaceLike(cairo_surface_t* like, wxSize size) {
-    double sx = 1;
-    double sy = 1;
-    cairo_surface_get_device_scale(like, &sx, &sy);
-    return cairo_surface_create_similar(like, cairo_surface_get_content(like),
-                                        static_cast<int>(std::ceil(size.x * sx)),
-                                        static_cast<int>(std::ceil(size.y * sy)));
+    return cairo_surface_create_similar(like, cairo_surface_get_content(like), size.x, size.y);
 }
 
 // A graphics context made over a cairo context of its own does not know the size of what it
@@ -66,10 +63,32 @@ ItemsLayer::~ItemsLayer() {
 }
 
 void ItemsLayer::Forget() {
-    if (picture_ != nullptr) {
-        cairo_surface_destroy(picture_);
-        picture_ = nullptr;
+    for (cairo_surface_t** surface : {&picture_, &spare_}) {
+        if (*surface != nullptr) {
+            cairo_surface_destroy(*surface);
+            *surface = nullptr;
+        }
     }
+}
+
+wxSize ItemsLayer::PictureSize() const {
+    if (picture_ == nullptr) {
+        return {};
+    }
+    // A drawing on it reaches its whole extent, in the window's pixels; each holds the surface's
+    // device scale of device pixels.
+    cairo_t* cr = cairo_create(picture_);
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    cairo_destroy(cr);
+    double sx = 1;
+    double sy = 1;
+    cairo_surface_get_device_scale(picture_, &sx, &sy);
+    return {static_cast<int>(std::lround((right - left) * sx)),
+            static_cast<int>(std::lround((bottom - top) * sy))};
 }
 
 bool ItemsLayer::Shift(LinkPoint by) {
@@ -79,14 +98,18 @@ bool ItemsLayer::Shift(LinkPoint by) {
     if (std::abs(std::int64_t{by.x}) >= size_.x || std::abs(std::int64_t{by.y}) >= size_.y) {
         return false;
     }
-    cairo_surface_t* moved = SurfaceLike(picture_, size_);
-    cairo_t* cr = cairo_create(moved);
+    // Into the spare picture, made once: a new one at each step would cost the display a
+    // picture's worth of memory cleared, as much again as the copy. What the move uncovers is
+    // cleared all the same.
+    if (spare_ == nullptr) {
+        spare_ = SurfaceLike(picture_, size_);
+    }
+    cairo_t* cr = cairo_create(spare_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, picture_, by.x, by.y);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_destroy(picture_);
-    picture_ = moved;
+    std::swap(picture_, spare_);
     return true;
 }
 

@@ -41,6 +41,8 @@ class ItemsLayer {
               const Painter& paint);
     // The next Show paints everything.
     void Forget();
+    // The kept picture's size in device pixels (none before the first Show).
+    wxSize PictureSize() const;
 
   private:
     // Moves the picture by `by`; false when nothing of it stays in view.
@@ -48,6 +50,7 @@ class ItemsLayer {
     void PaintAreas(const std::vector<LinkRect>& areas, const wxFont& font, const Painter& paint);
 
     cairo_surface_t* picture_ = nullptr;
+    cairo_surface_t* spare_ = nullptr;  // of the same size, what a move copies the picture into
     wxSize size_;
 };
 

@@ -52,6 +52,8 @@ class DiagramCanvas : public wxWindow {
     const PaintChange& PendingChange() const { return changes_.Pending(); }
     // The places of the document's items that may lie within reach of p (PaintIndex::Near).
     std::optional<std::vector<std::uint32_t>> ItemsNear(LinkPoint p, std::int32_t reach) const;
+    // The picture of the items that the last paint kept.
+    const ItemsLayer& KeptPicture() const { return layer_; }
 
   private:
     void OnPaint(wxPaintEvent&);

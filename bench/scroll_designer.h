@@ -1,0 +1,188 @@
+// The designer's own window for the scroll benchmark: a main frame with one document open in
+// its diagram window, its canvas's paints metered, driven by the scroll bar's events and the
+// mouse as the toolkit sends them. Needs an X display.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/event.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "open_designer.h"
+#include "vpx/app/wx/statewright_app.h"
+
+namespace vpx::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// How far a thumb track takes the bar: two lines.
+constexpr int kThumbUnits = 2 * editor::ScrollLine;
+// The span after a step in which the paints of an overlay scroll bar are timed.
+constexpr auto kFade = std::chrono::milliseconds(600);
+// The quiet that tells that the window's paints are over once it opened, or its bars changed kind.
+constexpr auto kFadeQuiet = std::chrono::milliseconds(800);
+// The quiet that tells it with classic bars, which paint nothing of their own.
+constexpr auto kQuiet = std::chrono::milliseconds(100);
+
+// The canvas's paints as they run: how many, how long in all, and the area they covered.
+class PaintMeter : public wxEvtHandler {
+  public:
+    bool ProcessEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_PAINT || GetNextHandler() == nullptr) {
+            return wxEvtHandler::ProcessEvent(event);
+        }
+        const wxRect box = canvas_->GetUpdateRegion().GetBox();
+        const Clock::time_point start = Clock::now();
+        const bool done = GetNextHandler()->ProcessEvent(event);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        ++paints;
+        pixels += static_cast<double>(box.width) * box.height;
+        if (std::getenv("VPX_BENCH_SHOW_PAINTS") != nullptr) {
+            std::printf("paint %d x %d at (%d, %d)\n", box.width, box.height, box.x, box.y);
+        }
+        return done;
+    }
+    void Reset() {
+        paints = 0;
+        seconds = 0;
+        pixels = 0;
+    }
+    void Attach(wxWindow* canvas) { canvas_ = canvas; }
+
+    long paints = 0;
+    double seconds = 0;
+    double pixels = 0;
+
+  private:
+    wxWindow* canvas_ = nullptr;
+};
+
+// One designer frame with one open document, its canvas's paints metered.
+class Designer {
+  public:
+    explicit Designer(const std::string& path) : open_(path, wxSize(1100, 900)) {
+        if (!open_.opened()) {
+            std::fprintf(stderr, "the view could not be made\n");
+            std::exit(1);
+        }
+        meter_.Attach(&open_.canvas());
+        open_.canvas().PushEventHandler(&meter_);
+        Settle(kFadeQuiet);
+    }
+    ~Designer() { open_.canvas().RemoveEventHandler(&meter_); }
+    Designer(const Designer&) = delete;
+    Designer& operator=(const Designer&) = delete;
+
+    // Brings this designer's frame to the front, with the scroll bars of the kind asked for, and
+    // waits until its paints are over; after a change of the bars' kind, as long as an overlay
+    // bar takes to fade. Overlay bars that stay keep painting themselves for seconds after a
+    // step, as they do between an author's steps: the runs go on meanwhile.
+    void Front(bool overlay) {
+        app::TheApp().m_pMainFrame = &open_.frame();
+        open_.frame().Show();
+        open_.frame().Raise();
+        if (!app::testing::SetOverlayScrolling(&open_.canvas(), overlay)) {
+            std::fprintf(stderr, "the scroll bars' kind cannot be set\n");
+            std::exit(1);
+        }
+        if (overlay != overlay_) {
+            Settle(kFadeQuiet);
+        } else if (!overlay) {
+            Settle(kQuiet);
+        }
+        overlay_ = overlay;
+    }
+
+    // The scroll bar's event, as the window gets it from the bar, and its paint. A thumb track
+    // takes the bar kThumbUnits down or up from where it stands.
+    void Scroll(wxEventType type, bool down = true) {
+        const long before = meter_.paints;
+        const int position = open_.view().diagram()->m_nScrollPosV;
+        wxScrollWinEvent event(type, down ? position + kThumbUnits : position - kThumbUnits,
+                               wxVERTICAL);
+        event.SetEventObject(&open_.canvas());
+        open_.canvas().GetEventHandler()->ProcessEvent(event);
+        FinishPaint(before);
+    }
+
+    // Where a click goes: on a box, on a link, beside them.
+    enum class Spot { Box, Link, Nothing };
+
+    // The point of the spot at box n: its middle, the middle of the link leaving it, or halfway
+    // to the next box of its row; ends the process when the window does not show there what
+    // the spot names.
+    wxPoint At(Spot spot, int n) {
+        const document::CStatewrightCntrItem* box = open_.Box(n);
+        if (box == nullptr || box->m_leavingLinks.empty()) {
+            std::fprintf(stderr, "no box %d with a link\n", n);
+            std::exit(1);
+        }
+        const ole::Rect r = box->m_rect;
+        wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (spot == Spot::Link) {
+            const auto& path = box->m_leavingLinks.front()->m_pSegmentList->Segments();
+            const LinkSegment& s = *path[path.size() / 2];
+            at = wxPoint((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
+        } else if (spot == Spot::Nothing) {
+            at.x = r.right + 40;
+        }
+        const document::CStatewrightCntrItem* shown =
+            open_.view().diagram()->HitTestItems({at.x, at.y}, false);
+        const bool seen = spot == Spot::Box    ? shown == box
+                          : spot == Spot::Link ? shown != nullptr && shown->IsLink()
+                                               : shown == nullptr;
+        if (!wxRect(open_.canvas().GetClientSize()).Contains(at) || !seen) {
+            std::fprintf(stderr, "the window does not show spot %d of box %d at (%d, %d)\n",
+                         static_cast<int>(spot), n, at.x, at.y);
+            std::exit(1);
+        }
+        return at;
+    }
+
+    // The left button pressed (or released) at a point, and the paint that follows.
+    void Mouse(wxEventType type, wxPoint at) {
+        const long before = meter_.paints;
+        wxMouseEvent event(type);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(&open_.canvas());
+        open_.canvas().GetEventHandler()->ProcessEvent(event);
+        FinishPaint(before);
+    }
+
+    static void Pump(Clock::duration span) { app::testing::OpenDesigner::Pump(span); }
+
+    // Runs the event loop until nothing has been painted for `quiet`.
+    void Settle(Clock::duration quiet) {
+        long painted = -1;
+        while (painted != meter_.paints) {
+            painted = meter_.paints;
+            Pump(quiet);
+        }
+    }
+
+    // The device pixels to one pixel of the window.
+    double Scale() const { return open_.canvas().GetContentScaleFactor(); }
+
+    PaintMeter& meter() { return meter_; }
+
+  private:
+    // The paint that the event asked for, run to its end.
+    void FinishPaint(long before) {
+        open_.canvas().Update();
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+        while (meter_.paints == before && Clock::now() < end) {
+            wxTheApp->Yield(true);
+        }
+    }
+
+    app::testing::OpenDesigner open_;
+    PaintMeter meter_;
+    bool overlay_ = true;  // GTK's own default
+};
+
+}  // namespace vpx::bench
