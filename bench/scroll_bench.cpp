@@ -135,6 +135,82 @@ void Release(benchmark::State& state, Designer& d, int layout) {
     Clicks(state, d, layout, ClickPart::Release);
 }
 
+// What the author changes, each timed from the release to the end of its paint: a box dragged
+// by (30, 20), with its links; a link drawn from the clicked box to one of the row above; a
+// Message Box placed with a click beside the clicked box. Each is undone after, untimed (the
+// box dragged back), so that the document stays as it was. And a click as the author picks a
+// box: pressed and released, with their paints, on one and then the other of two boxes with
+// links at the top of the window.
+enum class Edit { DragEnd, LinkDrawn, Placement, ClickOnBox };
+
+// The mouse pressed at `from`, moved to `to` in two steps and released there, each with its
+// paint; the release alone timed unless `whole`.
+void PressMoveRelease(benchmark::State& state, Designer& d, wxPoint from, wxPoint to,
+                      bool whole) {
+    if (whole) {
+        state.ResumeTiming();
+    }
+    d.Mouse(wxEVT_LEFT_DOWN, from);
+    for (int step = 1; step <= 2 && from != to; ++step) {
+        d.Mouse(wxEVT_MOTION, from + (to - from) * step / 2);
+    }
+    if (!whole) {
+        state.ResumeTiming();
+    }
+    d.Mouse(wxEVT_LEFT_UP, to);
+    state.PauseTiming();
+}
+
+void Edits(benchmark::State& state, Designer& d, int layout, Edit edit) {
+    const int box = kLayouts[layout].clickedBox;
+    const wxPoint by(30, 20);
+    int topBox = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wxPoint from = d.At(Designer::Spot::Box, box);
+        wxPoint to = from;
+        if (edit == Edit::DragEnd) {
+            to = from + by;
+        } else if (edit == Edit::LinkDrawn) {
+            d.Tool(vpx::editor::CmdLinkStates);
+            to = d.At(Designer::Spot::Box, box - (layout == kGridLayout ? vpx::bench::kGridColumns
+                                                                 : vpx::bench::kColumns) + 1);
+        } else if (edit == Edit::Placement) {
+            d.Tool(vpx::editor::CmdDrawMessageBox);
+            from = to = d.At(Designer::Spot::Nothing, box);
+        } else {
+            from = to = d.At(Designer::Spot::Box, topBox);
+            topBox = 3 - topBox;
+        }
+        PressMoveRelease(state, d, from, to, edit == Edit::ClickOnBox);
+        if (edit == Edit::DragEnd) {
+            d.Mouse(wxEVT_LEFT_DOWN, to);
+            d.Mouse(wxEVT_MOTION, from);
+            d.Mouse(wxEVT_LEFT_UP, from);
+        } else if (edit == Edit::LinkDrawn || edit == Edit::Placement) {
+            d.Undo();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void DragEnd(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::DragEnd);
+}
+
+void LinkDrawn(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::LinkDrawn);
+}
+
+void Placement(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::Placement);
+}
+
+void ClickOnBox(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::ClickOnBox);
+}
+
 // The paints after one line step while an overlay bar fades: their time in all is the time of
 // the iteration; their number and mean area are counters.
 void PaintsWhileTheBarFades(benchmark::State& state, Designer& d, int) {
@@ -203,6 +279,10 @@ const Row kRows[] = {
     {"press", Press, kGridLayout, Bars::Overlay},
     {"release", Release, kGridLayout, Bars::Overlay},
     {"paints while the bar fades", PaintsWhileTheBarFades, kGridLayout, Bars::Overlay, 1, 3, true},
+    {"drag end", DragEnd, kGridLayout, Bars::Classic},
+    {"link drawn", LinkDrawn, kGridLayout, Bars::Classic},
+    {"placement", Placement, kGridLayout, Bars::Classic},
+    {"click on a box", ClickOnBox, kGridLayout, Bars::Classic},
     {"line step", LineStep, kRowsLayout, Bars::Classic, 2},
     {"page step", PageStep, kRowsLayout, Bars::Classic, 2},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic, 2},
