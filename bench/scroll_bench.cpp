@@ -164,8 +164,9 @@ void Edits(benchmark::State& state, Designer& d, int layout, Edit edit) {
             to = from + by;
         } else if (edit == Edit::LinkDrawn) {
             d.Tool(vpx::editor::CmdLinkStates);
-            to = d.At(Designer::Spot::Box, box - (layout == kGridLayout ? vpx::bench::kGridColumns
-                                                                 : vpx::bench::kColumns) + 1);
+            const int columns =
+                layout == kGridLayout ? vpx::bench::kGridColumns : vpx::bench::kColumns;
+            to = d.At(Designer::Spot::Box, box - columns + 1);  // in the row above
         } else {
             d.Tool(vpx::editor::CmdDrawMessageBox);
             from = to = d.At(Designer::Spot::Nothing, box);

@@ -279,7 +279,7 @@ void PaintCrossings::Finish() {
 }
 
 std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged,
-                                                                    const ChangedLinks* changed) {
+                                                                     const ChangedLinks* changed) {
     return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged, changed);
 }
 

@@ -118,8 +118,8 @@ class CrossingSweep {
         for (std::size_t v = 0; v < verticals_.size(); ++v) {
             const uint32_t count = v < laterCount_.size() ? laterCount_[v] : 0;
             if (count != 0 || within_) {
-                later.push_back({verticals_[v].segment->crossings.get(), count,
-                                 paths_[verticals_[v].link]});
+                later.push_back(
+                    {verticals_[v].segment->crossings.get(), count, paths_[verticals_[v].link]});
             }
         }
         laterCount_.clear();
@@ -131,8 +131,7 @@ class CrossingSweep {
         const int32_t ylo = std::min(vertical.y1, vertical.y2);
         const int32_t yhi = std::max(vertical.y1, vertical.y2);
         return std::ranges::any_of(regions, [&](const LinkRect& r) {
-            return vertical.x1 >= r.left && vertical.x1 < r.right && yhi >= r.top &&
-                   ylo < r.bottom;
+            return vertical.x1 >= r.left && vertical.x1 < r.right && yhi >= r.top && ylo < r.bottom;
         });
     }
 
@@ -346,12 +345,12 @@ class CrossingSweep {
         }
     }
 
-    bool within_ = false;                  // only the verticals within some regions
-    std::vector<LinkRect> rects_;          // of each passing link, by its place
+    bool within_ = false;                        // only the verticals within some regions
+    std::vector<LinkRect> rects_;                // of each passing link, by its place
     std::vector<const LinkSegmentList*> paths_;  // of each passing link, by its place
-    std::vector<Horizontal> horizontals_;  // in diagram and path order
-    std::vector<Vertical> verticals_;      // in diagram and path order
-    int32_t ymin_ = 0;                     // the levels of the horizontals
+    std::vector<Horizontal> horizontals_;        // in diagram and path order
+    std::vector<Vertical> verticals_;            // in diagram and path order
+    int32_t ymin_ = 0;                           // the levels of the horizontals
     int32_t ymax_ = 0;
     int32_t xmin_ = 0;  // the places of the verticals
     int32_t xmax_ = 0;

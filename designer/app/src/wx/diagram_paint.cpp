@@ -98,8 +98,8 @@ LinkRect Bounds(std::span<const LinkRect> rects) {
 std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items,
                                                     std::span<const LinkRect> regions,
                                                     const PaintOptions& options) {
-    const PaintChange change{options.change, options.moved,
-                             {options.changed.begin(), options.changed.end()}};
+    const PaintChange change{
+        options.change, options.moved, {options.changed.begin(), options.changed.end()}};
     const LinkRect around = Bounds(regions);
     const auto first = options.index->Near(items, around, change);
     if (!first) {

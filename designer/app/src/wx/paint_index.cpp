@@ -144,9 +144,9 @@ std::optional<std::vector<std::uint32_t>> PaintIndex::Near(Items items, const Li
                                           -(std::int64_t{moved_.y} + pending.moved.y));
     std::vector<std::uint32_t> places;
     for (std::uint32_t place = 0; place < kept; ++place) {
-        if (Meets(extents_[place], at) || (!pending.items.empty() &&
-                                           std::ranges::find(pending.items, items_[place]) !=
-                                               pending.items.end())) {
+        if (Meets(extents_[place], at) ||
+            (!pending.items.empty() &&
+             std::ranges::find(pending.items, items_[place]) != pending.items.end())) {
             places.push_back(place);
         }
     }

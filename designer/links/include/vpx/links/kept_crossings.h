@@ -51,8 +51,9 @@ class KeptCrossings {
     // are then as a paint leaves them; the paint draws through DrawWithOwnPass. Returns how
     // many lists were found again; none, and nothing done, without kept crossings or while a
     // paint draws.
-    std::optional<std::size_t> Update(std::span<RoutedLink* const> links, std::span<RoutedLink* const> changed,
-                       std::span<const LinkRect> regions);
+    std::optional<std::size_t> Update(std::span<RoutedLink* const> links,
+                                      std::span<RoutedLink* const> changed,
+                                      std::span<const LinkRect> regions);
 
   private:
     bool Unchanged(std::span<RoutedLink* const> links) const;
@@ -69,8 +70,8 @@ class KeptCrossings {
         const LinkSegmentList* path;
     };
     std::unordered_map<const CrossingList*, Later> laterOf_;
-    bool painting_ = false;           // between BeginPaint and FinishPaint
-    bool beganUnchanged_ = false;     // the last BeginPaint found what FinishPaint kept
+    bool painting_ = false;        // between BeginPaint and FinishPaint
+    bool beganUnchanged_ = false;  // the last BeginPaint found what FinishPaint kept
 };
 
 }  // namespace vpx::links
