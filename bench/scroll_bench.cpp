@@ -231,7 +231,7 @@ struct Row {
     int layout;
     Bars bars;
     int scale = 1;
-    int iterations = 20;      // of each repetition
+    int iterations = 30;      // of each repetition
     bool manualTime = false;  // the run gives each iteration's time itself
 };
 
