@@ -3,8 +3,10 @@
 // two layouts of scroll_documents.h. Each step is the scroll event as the window's scroll bar
 // sends it (a line, a page, or the thumb dragged by two lines), handled by the window, and the
 // paint that follows, run to its end; a click is the left button pressed, with its paint, and
-// released there, with its paint, on a box, on its link and beside them in turn, so that each
-// press selects anew; the press and the release are timed alone as well. The window shows the
+// released there, with its paint, on one and then the other of two boxes with links at the top
+// of the window, so that each press selects anew; the press and the release are timed alone as
+// well. On the 40-column documents a box's drag, a link drawn and a box placed are timed from
+// their release to the end of its paint. The window shows the
 // same part of every document of a layout, so what differs is only what the view does not show.
 // Both kinds of GTK scroll bars: the classic ones and the overlay ones that GTK gives by
 // default, which fade out after a step and repaint the window under them meanwhile. Some rows
@@ -95,17 +97,15 @@ void ThumbTrack(benchmark::State& state, Designer& d, int) {
 // Which part of a click a run times.
 enum class ClickPart { Whole, Press, Release };
 
-// Clicks on a box, on its link and beside them in turn, as the author picks things (each press
-// selects anew), timing the part asked for.
-void Clicks(benchmark::State& state, Designer& d, int layout, ClickPart timed) {
-    const int box = kLayouts[layout].clickedBox;
-    const Designer::Spot spots[] = {Designer::Spot::Box, Designer::Spot::Link,
-                                    Designer::Spot::Nothing};
-    std::size_t next = 0;
+// Clicks as the author picks a box: pressed and released on one and then the other of two
+// boxes with links at the top of the window (each press selects anew), timing the part asked
+// for.
+void Clicks(benchmark::State& state, Designer& d, int, ClickPart timed) {
+    int box = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        const wxPoint at = d.At(spots[next], box);
-        next = (next + 1) % std::size(spots);
+        const wxPoint at = d.At(Designer::Spot::Box, box);
+        box = 3 - box;
         if (timed != ClickPart::Release) {
             state.ResumeTiming();
         }
@@ -133,6 +133,67 @@ void Press(benchmark::State& state, Designer& d, int layout) {
 
 void Release(benchmark::State& state, Designer& d, int layout) {
     Clicks(state, d, layout, ClickPart::Release);
+}
+
+// What the author changes, each timed from the release to the end of its paint: a box dragged
+// by (30, 20), with its links; a link drawn from the clicked box to one of the row above; a
+// Message Box placed with a click beside the clicked box. Each is undone after, untimed (the
+// box dragged back), so that the document stays as it was.
+enum class Edit { DragEnd, LinkDrawn, Placement };
+
+// The mouse pressed at `from`, moved to `to` in two steps and released there, each with its
+// paint; the release alone timed.
+void PressMoveRelease(benchmark::State& state, Designer& d, wxPoint from, wxPoint to) {
+    d.Mouse(wxEVT_LEFT_DOWN, from);
+    for (int step = 1; step <= 2 && from != to; ++step) {
+        d.Mouse(wxEVT_MOTION, from + (to - from) * step / 2);
+    }
+    state.ResumeTiming();
+    d.Mouse(wxEVT_LEFT_UP, to);
+    state.PauseTiming();
+}
+
+void Edits(benchmark::State& state, Designer& d, int layout, Edit edit) {
+    const int box = kLayouts[layout].clickedBox;
+    const wxPoint by(30, 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        wxPoint from = d.At(Designer::Spot::Box, box);
+        wxPoint to = from;
+        if (edit == Edit::DragEnd) {
+            to = from + by;
+        } else if (edit == Edit::LinkDrawn) {
+            d.Tool(vpx::editor::CmdLinkStates);
+            const int columns =
+                layout == kGridLayout ? vpx::bench::kGridColumns : vpx::bench::kColumns;
+            to = d.At(Designer::Spot::Box, box - columns + 1);  // in the row above
+        } else {
+            d.Tool(vpx::editor::CmdDrawMessageBox);
+            from = to = d.At(Designer::Spot::Nothing, box);
+        }
+        PressMoveRelease(state, d, from, to);
+        if (edit == Edit::DragEnd) {
+            d.Mouse(wxEVT_LEFT_DOWN, to);
+            d.Mouse(wxEVT_MOTION, from);
+            d.Mouse(wxEVT_LEFT_UP, from);
+        } else if (edit == Edit::LinkDrawn || edit == Edit::Placement) {
+            d.Undo();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void DragEnd(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::DragEnd);
+}
+
+void LinkDrawn(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::LinkDrawn);
+}
+
+void Placement(benchmark::State& state, Designer& d, int layout) {
+    Edits(state, d, layout, Edit::Placement);
 }
 
 // The paints after one line step while an overlay bar fades: their time in all is the time of
@@ -203,6 +264,9 @@ const Row kRows[] = {
     {"press", Press, kGridLayout, Bars::Overlay},
     {"release", Release, kGridLayout, Bars::Overlay},
     {"paints while the bar fades", PaintsWhileTheBarFades, kGridLayout, Bars::Overlay, 1, 3, true},
+    {"drag end", DragEnd, kGridLayout, Bars::Classic},
+    {"link drawn", LinkDrawn, kGridLayout, Bars::Classic},
+    {"placement", Placement, kGridLayout, Bars::Classic},
     {"line step", LineStep, kRowsLayout, Bars::Classic, 2},
     {"page step", PageStep, kRowsLayout, Bars::Classic, 2},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic, 2},

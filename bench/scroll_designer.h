@@ -170,6 +170,15 @@ class Designer {
 
     PaintMeter& meter() { return meter_; }
 
+    // The tool of the toolbar's command, as its button chooses it.
+    void Tool(int command) { open_.view().diagram()->OnToolCommand(command); }
+    // The last change undone, and its paint.
+    void Undo() {
+        const long before = meter_.paints;
+        open_.view().diagram()->UndoLastAction();
+        FinishPaint(before);
+    }
+
   private:
     // The paint that the event asked for, run to its end.
     void FinishPaint(long before) {

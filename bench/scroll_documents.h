@@ -21,8 +21,8 @@
 
 namespace vpx::bench {
 
-// The documents' layouts: what each is called, in files and in the table, and the box clicked
-// on and beside, in the window's second row whatever the document's size.
+// The documents' layouts: what each is called, in files and in the table, and the box dragged,
+// linked from and placed beside, in the window's second row whatever the document's size.
 struct Layout {
     const char* file;
     const char* shown;

@@ -494,6 +494,15 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
              const LinkSegment& s = *segments[middle];
              d.editor().DragLinkSegment(link, middle, s.IsHorizontal() ? s.y1 + 30 : s.x1 + 30);
          }},
+        {"the link back climbing elsewhere, away from the links it crossed", 0,
+         [](DrawnDiagram& d) {
+             CStatewrightCntrItem& back = *d.link(kBoxes - 1);
+             const std::size_t last = back.m_pSegmentList->Size() - 1;
+             d.editor().DragLinkSegment(back, last,
+                                        back.m_pSegmentList->Segments()[last]->x1 + 400);
+         }},
+        {"a box moved far, away from the links that its links crossed", selecting,
+         [&](DrawnDiagram& d) { drag(d, kBoxes - 1, 500, 300, 0); }},
         {"the font", 0, [](DrawnDiagram&) {}, true},
     };
     const wxFont bigger = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Scaled(1.5F);

@@ -407,6 +407,21 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
              Drag(box, {{box.at.x - 30, box.at.y - 100}, nullptr, true}, true);
              EXPECT_EQ(box.item->m_rect.left, before.left - 30);
          }},
+        {"box-dragged-beside-itself-and-pressed-before-a-paint",
+         [&] {
+             // A box shown with nothing beside it, where the view stands now.
+             int n = 10;
+             while (n < kBoxes && !(InView(MiddleOfBox(n)) && InView(BesideBox(n)))) {
+                 ++n;
+             }
+             ASSERT_LT(n, kBoxes) << "no box shown with room beside it";
+             const Target box = MiddleOfBox(n);
+             const Target beside = BesideBox(n);
+             // Its middle where nothing was: no longer where the window last painted it.
+             Drag(box, {beside.at, nullptr, true});
+             Press({beside.at, box.item});
+             EXPECT_EQ(designer_->view().diagram()->m_pCurrentItem, box.item);
+         }},
         {"box-dragged-back-where-it-was",
          [&] {
              const Target box = MiddleOfBox(16);

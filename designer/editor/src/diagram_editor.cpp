@@ -116,17 +116,27 @@ bool NearLink(const CStatewrightCntrItem& link, LinkPoint p) {
 }  // namespace
 
 CStatewrightCntrItem* DiagramEditor::HitTestItems(LinkPoint p, bool select) {
-    for (const auto& item : document_->Items()) {
-        if (item->IsLink() && NearLink(*item, p) && HitTestLink(p, *item, select) != nullptr) {
-            return item.get();
+    const auto& items = document_->Items();
+    // A box's tracker reaches its handles' size out of it, a link's answer kLinkHitReach.
+    const auto near = window_->ItemsNear(p, std::max<std::int32_t>(kLinkHitReach, 8));
+    const auto first = [&](auto&& hits) -> CStatewrightCntrItem* {
+        if (near) {
+            for (const std::uint32_t place : *near) {
+                if (place < items.size() && hits(*items[place])) {
+                    return items[place].get();
+                }
+            }
+            return nullptr;
         }
+        const auto at = std::ranges::find_if(items, [&](const auto& item) { return hits(*item); });
+        return at != items.end() ? at->get() : nullptr;
+    };
+    if (CStatewrightCntrItem* link = first([&](CStatewrightCntrItem& item) {
+            return item.IsLink() && NearLink(item, p) && HitTestLink(p, item, select) != nullptr;
+        })) {
+        return link;
     }
-    for (const auto& item : document_->Items()) {
-        if (item->IsBox() && HitTestBox(*item, p)) {
-            return item.get();
-        }
-    }
-    return nullptr;
+    return first([&](CStatewrightCntrItem& item) { return item.IsBox() && HitTestBox(item, p); });
 }
 
 bool DiagramEditor::HitTestBox(const CStatewrightCntrItem& box, LinkPoint p) {

@@ -217,11 +217,46 @@ void WithRoutedLinks(const CStatewrightDoc& document, Fn&& fn) {
 }  // namespace
 
 PaintCrossings::PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document,
-                               bool unchanged)
+                               bool unchanged, const ChangedLinks* changed)
     : kept_(&kept), document_(&document), trusted_(unchanged && kept.HasKept()) {
+    if (!trusted_ && changed != nullptr) {
+        trusted_ = UpdateChanged(*changed);
+    }
     if (!trusted_) {
         WithRoutedLinks(document, [&](auto links) { swept_ = kept_->BeginPaint(links); });
     }
+}
+
+bool PaintCrossings::UpdateChanged(const ChangedLinks& changed) {
+    std::vector<ItemRoutedLink> routed;
+    routed.reserve(changed.links.size());
+    for (CStatewrightCntrItem* link : changed.links) {
+        routed.emplace_back(*link);
+    }
+    std::vector<links::RoutedLink*> told;
+    for (ItemRoutedLink& link : routed) {
+        told.push_back(&link);
+    }
+    std::optional<std::size_t> found;
+    const auto update = [&](auto links) { found = kept_->Update(links, told, changed.regions); };
+    if (!changed.near) {
+        WithRoutedLinks(*document_, update);
+    } else {
+        // The links near, in document order, as the crossings see them.
+        std::vector<ItemRoutedLink> near;
+        for (const std::uint32_t place : *changed.near) {
+            if (place < document_->Items().size() && document_->Items()[place]->IsLink()) {
+                near.emplace_back(*document_->Items()[place]);
+            }
+        }
+        std::vector<links::RoutedLink*> all;
+        for (ItemRoutedLink& link : near) {
+            all.push_back(&link);
+        }
+        update(std::span<links::RoutedLink* const>(all));
+    }
+    foundAgain_ = found.value_or(0);
+    return found.has_value();
 }
 
 void PaintCrossings::Draw(CStatewrightCntrItem& link, const std::function<void()>& draw) {
@@ -243,8 +278,9 @@ void PaintCrossings::Finish() {
     WithRoutedLinks(*document_, [&](auto links) { kept_->FinishPaint(links); });
 }
 
-std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged) {
-    return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged);
+std::unique_ptr<PaintCrossings> DiagramEditor::FindCrossingsForPaint(bool unchanged,
+                                                                     const ChangedLinks* changed) {
+    return std::make_unique<PaintCrossings>(*crossings_, *document_, unchanged, changed);
 }
 
 void DiagramEditor::UpdateConnectorList(CStatewrightCntrItem& link) {

@@ -77,24 +77,28 @@ namespace detail {
 
 class CrossingSweep {
   public:
-    explicit CrossingSweep(std::span<RoutedLink* const> links) {
+    // With regions, only the verticals that meet one of them are given their lists (the others
+    // are left as they are), against the horizontals that may cross them.
+    explicit CrossingSweep(std::span<RoutedLink* const> links,
+                           std::span<const LinkRect> regions = {})
+        : within_(!regions.empty()) {
         for (RoutedLink* link : links) {
             if (link == nullptr || link->IsSelfLoop()) {
                 continue;
             }
             const auto place = static_cast<uint32_t>(rects_.size());
             rects_.push_back(NormalizeRect(link->Rect()));
+            paths_.push_back(&link->Path());
             for (const auto& s : link->Path().Segments()) {
-                s->ClearCrossings();  // its own pass starts so
-                if (s->IsHorizontal()) {
-                    horizontals_.push_back(
-                        {s->y1, std::min(s->x1, s->x2), std::max(s->x1, s->x2), place});
-                } else {
-                    verticals_.push_back(
-                        {s->x1, std::min(s->y1, s->y2), std::max(s->y1, s->y2), place, s.get()});
+                if (s->IsHorizontal() || (within_ && !MeetsAny(*s, regions))) {
+                    continue;
                 }
+                s->ClearCrossings();  // its own pass starts so
+                verticals_.push_back(
+                    {s->x1, std::min(s->y1, s->y2), std::max(s->y1, s->y2), place, s.get()});
             }
         }
+        ListCrossed(links);
         if (horizontals_.empty() || verticals_.empty()) {
             return;
         }
@@ -109,10 +113,13 @@ class CrossingSweep {
     // (see RepeatLaterPoints).
     std::vector<LaterPoints> TakeLaterPoints() {
         std::vector<LaterPoints> later;
-        // No count was kept when there was nothing to cross.
-        for (std::size_t v = 0; v < laterCount_.size(); ++v) {
-            if (laterCount_[v] != 0) {
-                later.push_back({verticals_[v].segment->crossings.get(), laterCount_[v]});
+        // No count was kept when there was nothing to cross. Within regions every vertical
+        // given its lists is told of, with none too.
+        for (std::size_t v = 0; v < verticals_.size(); ++v) {
+            const uint32_t count = v < laterCount_.size() ? laterCount_[v] : 0;
+            if (count != 0 || within_) {
+                later.push_back(
+                    {verticals_[v].segment->crossings.get(), count, paths_[verticals_[v].link]});
             }
         }
         laterCount_.clear();
@@ -120,6 +127,51 @@ class CrossingSweep {
     }
 
   private:
+    static bool MeetsAny(const LinkSegment& vertical, std::span<const LinkRect> regions) {
+        const int32_t ylo = std::min(vertical.y1, vertical.y2);
+        const int32_t yhi = std::max(vertical.y1, vertical.y2);
+        return std::ranges::any_of(regions, [&](const LinkRect& r) {
+            return vertical.x1 >= r.left && vertical.x1 < r.right && yhi >= r.top && ylo < r.bottom;
+        });
+    }
+
+    // The horizontals in diagram and path order; within regions, only those that may cross a
+    // vertical taken.
+    void ListCrossed(std::span<RoutedLink* const> links) {
+        if (within_ && verticals_.empty()) {
+            return;
+        }
+        int32_t xlo = INT32_MAX;
+        int32_t xhi = INT32_MIN;
+        int32_t ylo = INT32_MAX;
+        int32_t yhi = INT32_MIN;
+        for (const Vertical& v : verticals_) {
+            xlo = std::min(xlo, v.x);
+            xhi = std::max(xhi, v.x);
+            ylo = std::min(ylo, v.ylo);
+            yhi = std::max(yhi, v.yhi);
+        }
+        uint32_t place = 0;
+        for (RoutedLink* link : links) {
+            if (link == nullptr || link->IsSelfLoop()) {
+                continue;
+            }
+            for (const auto& s : link->Path().Segments()) {
+                if (!s->IsHorizontal()) {
+                    continue;
+                }
+                const Horizontal h{s->y1, std::min(s->x1, s->x2), std::max(s->x1, s->x2), place};
+                if (!within_ || (h.y > ylo && h.y < yhi && h.xlo < xhi && h.xhi > xlo)) {
+                    horizontals_.push_back(h);
+                }
+                if (!within_) {
+                    s->ClearCrossings();  // its own pass starts so
+                }
+            }
+            ++place;
+        }
+    }
+
     std::size_t Band(int32_t y) const {
         return static_cast<std::size_t>((int64_t{y} - ymin_) >> bandShift_);
     }
@@ -293,10 +345,12 @@ class CrossingSweep {
         }
     }
 
-    std::vector<LinkRect> rects_;          // of each passing link, by its place
-    std::vector<Horizontal> horizontals_;  // in diagram and path order
-    std::vector<Vertical> verticals_;      // in diagram and path order
-    int32_t ymin_ = 0;                     // the levels of the horizontals
+    bool within_ = false;                        // only the verticals within some regions
+    std::vector<LinkRect> rects_;                // of each passing link, by its place
+    std::vector<const LinkSegmentList*> paths_;  // of each passing link, by its place
+    std::vector<Horizontal> horizontals_;        // in diagram and path order
+    std::vector<Vertical> verticals_;            // in diagram and path order
+    int32_t ymin_ = 0;                           // the levels of the horizontals
     int32_t ymax_ = 0;
     int32_t xmin_ = 0;  // the places of the verticals
     int32_t xmax_ = 0;
@@ -331,6 +385,14 @@ void RepeatLaterPoints(std::span<const LaterPoints> later) {
 
 std::vector<LaterPoints> SweepOwnPasses(std::span<RoutedLink* const> links) {
     return detail::CrossingSweep(links).TakeLaterPoints();
+}
+
+std::vector<LaterPoints> SweepOwnPassesWithin(std::span<RoutedLink* const> links,
+                                              std::span<const LinkRect> regions) {
+    if (regions.empty()) {
+        return {};
+    }
+    return detail::CrossingSweep(links, regions).TakeLaterPoints();
 }
 
 void FindAllLinkCrossings(std::span<RoutedLink* const> links) {

@@ -1,6 +1,7 @@
 #include "vpx/links/kept_crossings.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace vpx::links {
 
@@ -84,8 +85,39 @@ void KeptCrossings::KeepLaterPoints(std::vector<LaterPoints> later) {
     later_ = std::move(later);
     laterOf_.clear();
     for (const LaterPoints& l : later_) {
-        laterOf_[l.list] = l.count;
+        laterOf_[l.list] = {l.count, l.path};
     }
+}
+
+std::optional<std::size_t> KeptCrossings::Update(std::span<RoutedLink* const> links,
+                                                 std::span<RoutedLink* const> changed,
+                                                 std::span<const LinkRect> regions) {
+    if (!hasKept_ || painting_) {
+        return std::nullopt;
+    }
+    // The segments of a changed link may be new ones: the lists of its old ones go with them.
+    std::unordered_set<const LinkSegmentList*> paths;
+    for (RoutedLink* link : changed) {
+        paths.insert(&link->Path());
+        for (const auto& segment : link->Path().Segments()) {
+            segment->ClearCrossings();
+        }
+    }
+    std::erase_if(laterOf_, [&](const auto& entry) { return paths.contains(entry.second.path); });
+    const std::vector<LaterPoints> found = SweepOwnPassesWithin(links, regions);
+    for (const LaterPoints& l : found) {
+        if (l.count == 0) {
+            laterOf_.erase(l.list);
+        } else {
+            laterOf_[l.list] = {l.count, l.path};
+        }
+    }
+    RepeatLaterPoints(found);
+    // What is kept word by word no longer tells these lists: the next paint that compares
+    // finds them changed and sweeps, which finds later_ again.
+    kept_.clear();
+    later_.clear();
+    return found.size();
 }
 
 bool KeptCrossings::BeginPaint(std::span<RoutedLink* const> links) {
@@ -126,9 +158,10 @@ void KeptCrossings::DrawWithOwnPass(LinkSegmentList& path, const std::function<v
     for (const auto& segment : path.Segments()) {
         CrossingList* list = segment->crossings.get();
         const auto later = laterOf_.find(list);
-        if (later != laterOf_.end() && later->second > 0 && list->size() >= later->second) {
-            list->resize(list->size() - later->second);
-            dropped.push_back({list, later->second});
+        if (later != laterOf_.end() && later->second.count > 0 &&
+            list->size() >= later->second.count) {
+            list->resize(list->size() - later->second.count);
+            dropped.push_back({list, later->second.count});
         }
     }
     draw();

@@ -425,3 +425,130 @@ TEST(KeptCrossings, AnyChangeOfTheLinksMakesThePaintLookAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box around a link's segments and crossing points, one pixel out: where its crossings
+// with the others lie.
+LinkRect Around(const RoutedLink& link) {
+    LinkRect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    const auto add = [&](LinkPoint p) {
+        r = {std::min(r.left, p.x - 1), std::min(r.top, p.y - 1), std::max(r.right, p.x + 2),
+             std::max(r.bottom, p.y + 2)};
+    };
+    for (const auto& s : link.Path().Segments()) {
+        add(s->First());
+        add(s->Second());
+        for (const LinkPoint& p : *s->crossings) {
+            add(p);
+        }
+    }
+    return r;
+}
+
+std::size_t VerticalsOf(const RandomDiagram& d) {
+    std::size_t verticals = 0;
+    for (const RoutedLink* link : d.all) {
+        if (link != nullptr && !link->IsSelfLoop()) {
+            for (const auto& s : link->Path().Segments()) {
+                verticals += s->IsHorizontal() ? 0 : 1;
+            }
+        }
+    }
+    return verticals;
+}
+
+// A change of a few links that the paint is told of: the lists found again where those links
+// lay and lie are those that a look at every link gives, the links are drawn with the lists of
+// their own pass, and no other list is looked at.
+TEST(KeptCrossings, AChangeOfAFewLinksFindsAgainOnlyTheListsWhereTheyLayAndLie) {
+    struct Case {
+        const char* label;
+        // Changes the diagram; returns the place in `links` of the link changed.
+        std::size_t (*change)(RandomDiagram&);
+    };
+    const Case cases[] = {
+        {"a segment dragged",
+         [](RandomDiagram& d) {
+             BasicRoutedLink* link = CrossedVertical(d).first;
+             LinkSegment& s = *CrossedVertical(d).second;
+             s.SetPoints({s.x1 + 23, s.y1}, {s.x2 + 23, s.y2});
+             return static_cast<std::size_t>(
+                 std::find_if(d.links.begin(), d.links.end(),
+                              [&](const auto& l) { return l.get() == link; }) -
+                 d.links.begin());
+         }},
+        {"a route built again elsewhere, of new segments",
+         [](RandomDiagram& d) {
+             BasicRoutedLink* link = CrossedVertical(d).first;
+             std::vector<std::unique_ptr<LinkSegment>> moved;
+             for (const auto& s : link->Path().Segments()) {
+                 moved.push_back(s->Clone());
+                 moved.back()->SetPoints({s->x1 + 37, s->y1 - 41}, {s->x2 + 37, s->y2 - 41});
+             }
+             link->Path().Segments() = std::move(moved);
+             const LinkRect r = link->Rect();
+             link->SetRect({r.left + 37, r.top - 41, r.right + 37, r.bottom - 41});
+             return static_cast<std::size_t>(
+                 std::find_if(d.links.begin(), d.links.end(),
+                              [&](const auto& l) { return l.get() == link; }) -
+                 d.links.begin());
+         }},
+        {"a link drawn at the end, across some others",
+         [](RandomDiagram& d) {
+             auto link = std::make_unique<BasicRoutedLink>();
+             link->Path().AddSegment(-210, -50, -10, -50, kHorizontal, 1);
+             link->Path().AddSegment(-10, -50, -10, 70, kVertical, 1);
+             link->SetRect({-210, -50, -10, 70});
+             d.all.push_back(link.get());
+             d.links.push_back(std::move(link));
+             return d.links.size() - 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KeptAndFound d(23);
+        d.Paint();
+        ASSERT_NE(CrossedVertical(d.kept).first, nullptr);
+        // Where the link lay, as the window found it at the paint.
+        std::vector<LinkRect> regions;
+        const std::size_t before = d.kept.links.size();
+        const std::size_t probe = c.change(d.found);
+        const std::size_t place = c.change(d.kept);
+        ASSERT_EQ(probe, place);
+        if (place < before) {
+            // The found side is changed already; the kept one's old extent is that of its twin
+            // before the change, which the regions take from a diagram built alike.
+            RandomDiagram old(23, 60);
+            FindAllLinkCrossings(old.all);
+            regions.push_back(Around(*old.links[place]));
+        }
+        RoutedLink* changed = d.kept.links[place].get();
+        regions.push_back(Around(*changed));
+        const std::vector<RoutedLink*> told{changed};
+        const std::optional<std::size_t> found = d.crossings.Update(d.kept.all, told, regions);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_LT(*found, VerticalsOf(d.kept) / 2) << "lists looked at";
+        // The links drawn each with the lists of its own pass.
+        SweepOwnPasses(d.found.all);
+        for (std::size_t i = 0; i < d.kept.links.size(); ++i) {
+            CrossingList drawn;
+            d.crossings.DrawWithOwnPass(d.kept.links[i]->Path(), [&] {
+                for (const auto& s : d.kept.links[i]->Path().Segments()) {
+                    drawn.insert(drawn.end(), s->crossings->begin(), s->crossings->end());
+                }
+            });
+            CrossingList own;
+            for (const auto& s : d.found.links[i]->Path().Segments()) {
+                own.insert(own.end(), s->crossings->begin(), s->crossings->end());
+            }
+            EXPECT_EQ(drawn, own) << "link " << i << " drawn";
+        }
+        FindAllLinkCrossings(d.found.all);
+        EXPECT_TRUE(ListsOf(d.kept) == ListsOf(d.found)) << "the lists after the paint";
+        EXPECT_TRUE(d.Paint()) << "a paint that is not told looks at every link";
+        EXPECT_FALSE(d.Paint()) << "and then keeps them";
+    }
+}
+
+}  // namespace

@@ -324,6 +324,20 @@ void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
     wxWindow::Refresh(true);
 }
 
+std::optional<std::vector<std::uint32_t>> DiagramCanvas::ItemsNear(LinkPoint p,
+                                                                   std::int32_t reach) const {
+    const document::CStatewrightDoc* doc = view_.designDoc();
+    if (doc == nullptr) {
+        return std::nullopt;
+    }
+    // The pixels within reach of the point's, each edge held within its type's range.
+    const LinkRect at{p.x, p.y, p.x, p.y};
+    const LinkRect low = OffsetRectClamped(at, -std::int64_t{reach}, -std::int64_t{reach});
+    const LinkRect high = OffsetRectClamped(at, std::int64_t{reach} + 1, std::int64_t{reach} + 1);
+    return index_.Near(doc->Items(), {low.left, low.top, high.right, high.bottom},
+                       changes_.Pending());
+}
+
 void DiagramCanvas::OnPaint(wxPaintEvent&) {
     // The window's own paint is buffered by the toolkit; the items' picture is kept apart.
     wxPaintDC dc(this);

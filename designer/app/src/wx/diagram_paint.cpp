@@ -80,6 +80,67 @@ void DrawTracker(wxDC& dc, const editor::BoxTracker& tracker) {
     }
 }
 
+// The crossings of this paint. A change of a link may have changed the crossings of the links
+// it meets, where it lay before or lies now: only there are they found again.
+// Where the links lay before, the window's index tells.
+LinkRect Bounds(std::span<const LinkRect> rects) {
+    LinkRect bounds = rects.front();
+    for (const LinkRect& r : rects) {
+        bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                  std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    }
+    return bounds;
+}
+
+// The items among which are the links with a vertical in the regions, and the links that cross
+// those verticals: a crossing lies in the extents of both links, so the links whose extent meets
+// the box around the regions and the extents of the links there.
+std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items,
+                                                    std::span<const LinkRect> regions,
+                                                    const PaintOptions& options) {
+    const PaintChange change{
+        options.change, options.moved, {options.changed.begin(), options.changed.end()}};
+    const LinkRect around = Bounds(regions);
+    const auto first = options.index->Near(items, around, change);
+    if (!first) {
+        return std::nullopt;
+    }
+    std::vector<LinkRect> reached{around};
+    for (const std::uint32_t place : *first) {
+        if (items[place]->IsLink()) {
+            reached.push_back(PaintedExtent(*items[place]));
+        }
+    }
+    return options.index->Near(items, Bounds(reached), change);
+}
+
+std::unique_ptr<editor::PaintCrossings> FindCrossings(editor::DiagramEditor& diagram,
+                                                      PaintIndex::Items items,
+                                                      const PaintOptions& options) {
+    if (options.change == DiagramChange::Any) {
+        return diagram.FindCrossingsForPaint();
+    }
+    editor::ChangedLinks links;
+    for (const CStatewrightCntrItem* item : options.changed) {
+        if (!item->IsLink()) {
+            continue;
+        }
+        links.links.push_back(const_cast<CStatewrightCntrItem*>(item));
+        if (options.index == nullptr) {
+            return diagram.FindCrossingsForPaint();
+        }
+        if (const auto before = options.index->Shown(item, options.moved)) {
+            links.regions.push_back(*before);
+        }
+        links.regions.push_back(PaintedExtent(*item));
+    }
+    if (links.links.empty()) {
+        return diagram.FindCrossingsForPaint(true);
+    }
+    links.near = LinksNear(items, links.regions, options);
+    return diagram.FindCrossingsForPaint(false, &links);
+}
+
 }  // namespace
 
 LinkRect OffsetRectClamped(const LinkRect& r, std::int64_t dx, std::int64_t dy) {
@@ -124,19 +185,15 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
     ole::WxDrawContext context(dc, options.layouts);
     WxLinkPainter painter(dc);
     const bool autoScrolling = diagram.AutoScrollRunning();
-    // A change of a link may have changed the crossings of the links it meets.
-    const bool linksKept =
-        options.change != DiagramChange::Any &&
-        std::ranges::none_of(options.changed, [](const auto* item) { return item->IsLink(); });
-    // While auto-scrolling the links keep the crossings of the last paint.
-    const std::unique_ptr<editor::PaintCrossings> crossings =
-        autoScrolling ? nullptr : diagram.FindCrossingsForPaint(linksKept);
     const auto& items = doc.Items();
     PaintIndex afresh;
     PaintIndex& index = options.index != nullptr ? *options.index : afresh;
     const PaintChange change{options.index != nullptr ? options.change : DiagramChange::Any,
                              options.moved,
                              {options.changed.begin(), options.changed.end()}};
+    // While auto-scrolling the links keep the crossings of the last paint.
+    const std::unique_ptr<editor::PaintCrossings> crossings =
+        autoScrolling ? nullptr : FindCrossings(diagram, items, options);
     for (const std::uint32_t place : index.Meeting(items, area, change)) {
         CStatewrightCntrItem& item = *items[place];
         ole::Control* control = item.GetControl();

@@ -132,6 +132,30 @@ std::optional<LinkRect> PaintIndex::Shown(const CStatewrightCntrItem* item, Link
     return OffsetRectClamped(r, std::int64_t{moved_.x} + since.x, std::int64_t{moved_.y} + since.y);
 }
 
+std::optional<std::vector<std::uint32_t>> PaintIndex::Near(Items items, const LinkRect& area,
+                                                           const PaintChange& pending) const {
+    const std::size_t kept = items_.size();
+    if (pending.change == DiagramChange::Any || extents_.size() != kept || items.size() < kept ||
+        !std::equal(items_.begin(), items_.end(), items.begin(),
+                    [](const CStatewrightCntrItem* a, const auto& b) { return a == b.get(); })) {
+        return std::nullopt;
+    }
+    const LinkRect at = OffsetRectClamped(area, -(std::int64_t{moved_.x} + pending.moved.x),
+                                          -(std::int64_t{moved_.y} + pending.moved.y));
+    std::vector<std::uint32_t> places;
+    for (std::uint32_t place = 0; place < kept; ++place) {
+        if (Meets(extents_[place], at) ||
+            (!pending.items.empty() &&
+             std::ranges::find(pending.items, items_[place]) != pending.items.end())) {
+            places.push_back(place);
+        }
+    }
+    for (std::size_t place = kept; place < items.size(); ++place) {
+        places.push_back(static_cast<std::uint32_t>(place));
+    }
+    return places;
+}
+
 std::vector<std::uint32_t> PaintIndex::Meeting(Items items, const LinkRect& area,
                                                const PaintChange& change) {
     followed_ = change.change != DiagramChange::Any && Follow(items, change);

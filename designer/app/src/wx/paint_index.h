@@ -69,6 +69,13 @@ class PaintIndex {
     std::optional<LinkRect> Shown(const document::CStatewrightCntrItem* item,
                                   LinkPoint since) const;
 
+    // The places, in increasing order, of `items` whose painted extent may meet area now that
+    // `pending` changed them since the last Meeting: those whose kept extent, moved by
+    // pending's move, meets it, and those changed or added since. None when the extents kept
+    // are not of `items` or anything may have changed.
+    std::optional<std::vector<std::uint32_t>> Near(Items items, const LinkRect& area,
+                                                   const PaintChange& pending) const;
+
   private:
     // Takes the change into the kept extents; false when the items are not those kept and
     // changed.

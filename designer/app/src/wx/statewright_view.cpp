@@ -297,6 +297,14 @@ void CStatewrightView::ItemChanged(document::CStatewrightCntrItem& item) {
     }
 }
 
+std::optional<std::vector<std::uint32_t>> CStatewrightView::ItemsNear(LinkPoint p,
+                                                                      std::int32_t reach) {
+    if (child_ == nullptr) {
+        return std::nullopt;
+    }
+    return child_->canvas()->ItemsNear(p, reach);
+}
+
 void CStatewrightView::InvalidateSelection() {
     if (child_ != nullptr) {
         child_->canvas()->RefreshMarks();

@@ -50,6 +50,8 @@ class DiagramCanvas : public wxWindow {
     void RefreshMarks();
     // What the next paint will take as changed since the last one.
     const PaintChange& PendingChange() const { return changes_.Pending(); }
+    // The places of the document's items that may lie within reach of p (PaintIndex::Near).
+    std::optional<std::vector<std::uint32_t>> ItemsNear(LinkPoint p, std::int32_t reach) const;
     // The picture of the items that the last paint kept.
     const ItemsLayer& KeptPicture() const { return layer_; }
 
@@ -133,6 +135,7 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void UpdateNow() override;
     void InvalidateSelection() override;
     void ItemChanged(document::CStatewrightCntrItem& item) override;
+    std::optional<std::vector<std::uint32_t>> ItemsNear(LinkPoint p, std::int32_t reach) override;
     LinkRect ClientRect() const override;
     void PressToolButton(int id) override;
     void ShowInitialStateButton(bool enabled) override;

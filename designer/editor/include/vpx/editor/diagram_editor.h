@@ -115,23 +115,44 @@ ole::Rect ToItemRect(const LinkRect& rect);
 // moved alike with its crossings (a line or page scroll), trusts the kept lists without looking
 // at every link: each link drawn is drawn through Draw, which gives it the lists of its own pass
 // for the time it draws.
+// Links that a paint's window knows to be all that changed of the diagram's links since its
+// last paint (a box's links rerouted, a link drawn or its segment dragged), and the regions of
+// the window where each lay before the change and lies after: their crossings with the others
+// lie there.
+struct ChangedLinks {
+    std::vector<CStatewrightCntrItem*> links;
+    std::vector<LinkRect> regions;
+    // The places, in increasing order, of the document's items among which are every link
+    // with a vertical in the regions and every link that crosses one; none: any item may be.
+    std::optional<std::vector<std::uint32_t>> near;
+};
+
 class PaintCrossings {
   public:
-    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document, bool unchanged);
+    // With `changed`, the lists of the verticals within its regions are found again and the
+    // others kept (when crossings are kept); otherwise every link is looked at unless unchanged.
+    PaintCrossings(links::KeptCrossings& kept, const CStatewrightDoc& document, bool unchanged,
+                   const ChangedLinks* changed = nullptr);
     PaintCrossings(const PaintCrossings&) = delete;
     PaintCrossings& operator=(const PaintCrossings&) = delete;
 
-    // Whether this paint looked for the crossings (false: the last paint's stood).
+    // Whether this paint looked for the crossings of every link (false: the last paint's
+    // stood, found again only where links changed).
     bool Swept() const { return swept_; }
+    // How many crossing lists this paint found again where links changed.
+    std::size_t FoundAgain() const { return foundAgain_; }
     // Runs draw, which draws link, with the link's lists as its own pass leaves them.
     void Draw(CStatewrightCntrItem& link, const std::function<void()>& draw);
     void Finish();
 
   private:
+    bool UpdateChanged(const ChangedLinks& changed);
+
     links::KeptCrossings* kept_;
     const CStatewrightDoc* document_;
     bool swept_ = false;
     bool trusted_ = false;  // the kept lists stand without a look at the links
+    std::size_t foundAgain_ = 0;
 };
 
 class DiagramEditor {
@@ -200,7 +221,8 @@ class DiagramEditor {
     // unchanged: the window knows that nothing changed the diagram since its last paint but a
     // move of every item and crossing alike, so the links are not looked at
     // (PaintCrossings::Draw).
-    std::unique_ptr<PaintCrossings> FindCrossingsForPaint(bool unchanged = false);
+    std::unique_ptr<PaintCrossings> FindCrossingsForPaint(bool unchanged = false,
+                                                          const ChangedLinks* changed = nullptr);
     // Hands a link's path to its control.
     void UpdateConnectorList(CStatewrightCntrItem& link);
     // ArrowType before a self loop / any other link is drawn.

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "vpx/ole/control.h"
 #include "vpx/shared/link_rect.h"
@@ -42,6 +44,14 @@ class EditorWindow {
     virtual void ItemChanged(document::CStatewrightCntrItem& item) {
         (void)item;
         Invalidate();
+    }
+    // The places, in increasing order, of the document's items that the window may show within
+    // `reach` of p, as far as what its last paint found and the changes told since tell; none
+    // when they do not tell (then any item may be there).
+    virtual std::optional<std::vector<std::uint32_t>> ItemsNear(LinkPoint p, std::int32_t reach) {
+        (void)p;
+        (void)reach;
+        return std::nullopt;
     }
     // The client rectangle, (0, 0) at its top-left.
     virtual LinkRect ClientRect() const = 0;

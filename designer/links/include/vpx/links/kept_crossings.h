@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,17 @@ class KeptCrossings {
     // begun by BeginPaint the lists are so already.
     void DrawWithOwnPass(LinkSegmentList& path, const std::function<void()>& draw);
 
+    // For a paint of a diagram that its window knows changed since the last FinishPaint only
+    // in the links `changed` (among `links`, in diagram order), whose crossings with the others
+    // all lay within `regions` before the change and lie there after: finds again the lists
+    // of the verticals that meet the regions, and leaves the others as they stand. The lists
+    // are then as a paint leaves them; the paint draws through DrawWithOwnPass. Returns how
+    // many lists were found again; none, and nothing done, without kept crossings or while a
+    // paint draws.
+    std::optional<std::size_t> Update(std::span<RoutedLink* const> links,
+                                      std::span<RoutedLink* const> changed,
+                                      std::span<const LinkRect> regions);
+
   private:
     bool Unchanged(std::span<RoutedLink* const> links) const;
     void KeepLaterPoints(std::vector<LaterPoints> later);
@@ -51,10 +63,15 @@ class KeptCrossings {
     std::vector<std::uint64_t> kept_;
     bool hasKept_ = false;
     std::vector<LaterPoints> later_;  // of the last sweep
-    // The number of later points of each list that has some, from later_.
-    std::unordered_map<const CrossingList*, std::uint32_t> laterOf_;
-    bool painting_ = false;           // between BeginPaint and FinishPaint
-    bool beganUnchanged_ = false;     // the last BeginPaint found what FinishPaint kept
+    // The number of later points of each list that has some, from later_, with the path whose
+    // segment holds it.
+    struct Later {
+        std::uint32_t count;
+        const LinkSegmentList* path;
+    };
+    std::unordered_map<const CrossingList*, Later> laterOf_;
+    bool painting_ = false;        // between BeginPaint and FinishPaint
+    bool beganUnchanged_ = false;  // the last BeginPaint found what FinishPaint kept
 };
 
 }  // namespace vpx::links

@@ -25,12 +25,20 @@ void FindLinkCrossings(RoutedLink& link, std::span<RoutedLink* const> links);
 struct LaterPoints {
     CrossingList* list = nullptr;
     uint32_t count = 0;
+    const LinkSegmentList* path = nullptr;  // whose segment holds the list
 };
 
 // Gives each link of `links` that is not a self loop (in diagram order, each listed once) the
 // lists that its own FindLinkCrossings pass leaves it, in one sweep instead of link against
 // link, and returns what the passes of the later links append to them (RepeatLaterPoints).
 std::vector<LaterPoints> SweepOwnPasses(std::span<RoutedLink* const> links);
+
+// The same for the verticals of `links` that meet one of `regions` only (a point of the segment
+// inside one, right and bottom exclusive): their lists are found again against every
+// horizontal of `links`, the other lists are left as they are. Returns every vertical so given
+// its lists, with the count of its later points (which may be none).
+std::vector<LaterPoints> SweepOwnPassesWithin(std::span<RoutedLink* const> links,
+                                              std::span<const LinkRect> regions);
 
 // Appends the later passes' points, so that every list ends as after the last pass. The lists
 // must be as SweepOwnPasses left them.
