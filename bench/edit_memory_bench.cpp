@@ -28,6 +28,7 @@
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/editor/diagram_node.h"
 #include "vpx/editor/editor_window.h"
+#include "window_spots.h"
 
 namespace {
 
@@ -62,37 +63,10 @@ class Designer {
         Pump(std::chrono::milliseconds(800));
     }
 
-    enum class Spot { Box, Link, Nothing };
+    using Spot = vpx::bench::Spot;
 
-    // The middle of the box, of the link leaving it, or a point beside the box; ends the process
-    // when the window does not show there what the spot names.
-    wxPoint At(Spot spot) {
-        const vpx::document::CStatewrightCntrItem* box = open_.Box(kBox);
-        if (box == nullptr || box->m_leavingLinks.empty()) {
-            std::fprintf(stderr, "no box %d with a link\n", kBox);
-            std::exit(1);
-        }
-        const vpx::ole::Rect r = box->m_rect;
-        wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (spot == Spot::Link) {
-            const auto& path = box->m_leavingLinks.front()->m_pSegmentList->Segments();
-            const vpx::LinkSegment& s = *path[path.size() / 2];
-            at = wxPoint((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
-        } else if (spot == Spot::Nothing) {
-            at.x = r.right + 40;
-        }
-        const vpx::document::CStatewrightCntrItem* shown =
-            open_.view().diagram()->HitTestItems({at.x, at.y}, false);
-        const bool seen = spot == Spot::Box    ? shown == box
-                          : spot == Spot::Link ? shown != nullptr && shown->IsLink()
-                                               : shown == nullptr;
-        if (!wxRect(open_.canvas().GetClientSize()).Contains(at) || !seen) {
-            std::fprintf(stderr, "the window does not show spot %d at (%d, %d)\n",
-                         static_cast<int>(spot), at.x, at.y);
-            std::exit(1);
-        }
-        return at;
-    }
+    // The point of the spot at the dragged box, checked against what the window shows there.
+    wxPoint At(Spot spot) const { return vpx::bench::SpotAt(open_, spot, kBox); }
 
     // The box dragged by dy, as the left button pressed in its middle, moved and released.
     void Drag(int dy) {

@@ -13,6 +13,7 @@
 
 #include "open_designer.h"
 #include "vpx/app/wx/statewright_app.h"
+#include "window_spots.h"
 
 namespace vpx::bench {
 
@@ -108,39 +109,10 @@ class Designer {
         FinishPaint(before);
     }
 
-    // Where a click goes: on a box, on a link, beside them.
-    enum class Spot { Box, Link, Nothing };
+    using Spot = bench::Spot;
 
-    // The point of the spot at box n: its middle, the middle of the link leaving it, or halfway
-    // to the next box of its row; ends the process when the window does not show there what
-    // the spot names.
-    wxPoint At(Spot spot, int n) {
-        const document::CStatewrightCntrItem* box = open_.Box(n);
-        if (box == nullptr || box->m_leavingLinks.empty()) {
-            std::fprintf(stderr, "no box %d with a link\n", n);
-            std::exit(1);
-        }
-        const ole::Rect r = box->m_rect;
-        wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (spot == Spot::Link) {
-            const auto& path = box->m_leavingLinks.front()->m_pSegmentList->Segments();
-            const LinkSegment& s = *path[path.size() / 2];
-            at = wxPoint((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
-        } else if (spot == Spot::Nothing) {
-            at.x = r.right + 40;
-        }
-        const document::CStatewrightCntrItem* shown =
-            open_.view().diagram()->HitTestItems({at.x, at.y}, false);
-        const bool seen = spot == Spot::Box    ? shown == box
-                          : spot == Spot::Link ? shown != nullptr && shown->IsLink()
-                                               : shown == nullptr;
-        if (!wxRect(open_.canvas().GetClientSize()).Contains(at) || !seen) {
-            std::fprintf(stderr, "the window does not show spot %d of box %d at (%d, %d)\n",
-                         static_cast<int>(spot), n, at.x, at.y);
-            std::exit(1);
-        }
-        return at;
-    }
+    // The point of the spot at box n, checked against what the window shows there.
+    wxPoint At(Spot spot, int n) const { return SpotAt(open_, spot, n); }
 
     // The left button pressed (or released) at a point, and the paint that follows.
     void Mouse(wxEventType type, wxPoint at) {

@@ -511,10 +511,9 @@ TEST_P(CompiledWriter, StatementsThatRunLongerThanTheTimeoutRunToTheirEnd) {
          "sms_application"},
     };
     const bool access = engine() == "Access";
-    const std::vector<Case> cases = access ? std::vector<Case>(std::begin(accessCases),
-                                                                std::end(accessCases))
-                                           : std::vector<Case>(std::begin(mariaDbCases),
-                                                                std::end(mariaDbCases));
+    const std::vector<Case> cases =
+        access ? std::vector<Case>(std::begin(accessCases), std::end(accessCases))
+               : std::vector<Case>(std::begin(mariaDbCases), std::end(mariaDbCases));
     ASSERT_EQ(CompileCommand().back(), DoneLine) << ::testing::PrintToString(messages.texts());
     ASSERT_NO_FATAL_FAILURE(UseDataSourceWithTimeout(kTimeout));
     // The administrator makes the triggers in the engine's own syntax.
