@@ -112,7 +112,7 @@ class Designer {
     using Spot = bench::Spot;
 
     // The point of the spot at box n, checked against what the window shows there.
-    wxPoint At(Spot spot, int n) const { return SpotAt(open_, spot, n); }
+    wxPoint At(Spot spot, int n) const { return bench::SpotAt(open_, spot, n); }
 
     // The left button pressed (or released) at a point, and the paint that follows.
     void Mouse(wxEventType type, wxPoint at) {

@@ -18,11 +18,13 @@
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/registry_folder_test.h"
 #include "vpx/registry/testing/temp_dir.h"
+#include "window_spot.h"
 
 namespace vpx::app {
 namespace {
 
 using document::CStatewrightCntrItem;
+using testing::Spot;
 
 constexpr int kBoxes = 6;
 constexpr int kColumns = 3;
@@ -75,30 +77,10 @@ class LongEdit : public registry::testing::RegistryFolderTest {
         testing::OpenDesigner::Pump(std::chrono::milliseconds(100));
     }
 
-    enum class Spot { Box, Link, Nothing };
-
-    // The middle of the box, of its leaving link's middle segment, or a point right of it,
-    // where the window shows what the spot names; (-1, -1) when it does not.
+    // The point of the spot at the dragged box, where the window shows what it names;
+    // (-1, -1) when it does not.
     wxPoint At(Spot spot) const {
-        const CStatewrightCntrItem* box = designer_->Box(kBox);
-        if (box == nullptr || box->m_leavingLinks.empty()) {
-            return {-1, -1};
-        }
-        const ole::Rect& r = box->m_rect;
-        wxPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (spot == Spot::Link) {
-            const auto& path = box->m_leavingLinks.front()->m_pSegmentList->Segments();
-            const LinkSegment& s = *path[path.size() / 2];
-            at = wxPoint((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
-        } else if (spot == Spot::Nothing) {
-            at.x = r.right + 40;
-        }
-        const CStatewrightCntrItem* shown =
-            designer_->view().diagram()->HitTestItems({at.x, at.y}, false);
-        const bool seen = spot == Spot::Box    ? shown == box
-                          : spot == Spot::Link ? shown != nullptr && shown->IsLink()
-                                               : shown == nullptr;
-        return seen ? at : wxPoint(-1, -1);
+        return testing::SpotAt(*designer_, spot, kBox).value_or(wxPoint(-1, -1));
     }
 
     // The left button's event at a point, as the window gets it, and the paint that follows.
