@@ -99,15 +99,18 @@ bool ItemsLayer::Shift(LinkPoint by) {
         return false;
     }
     // Into the spare picture, made once: a new one at each step would cost the display a
-    // picture's worth of memory cleared, as much again as the copy. What the move uncovers is
-    // cleared all the same.
+    // picture's worth of memory cleared, as much again as the copy. Only where the old picture
+    // lands: the display copies that as it is, where a paint of the whole would take it through
+    // its slow path to clear what the move uncovers, which is painted anew all the same.
     if (spare_ == nullptr) {
         spare_ = SurfaceLike(picture_, size_);
     }
     cairo_t* cr = cairo_create(spare_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, picture_, by.x, by.y);
-    cairo_paint(cr);
+    cairo_rectangle(cr, std::max(0, by.x), std::max(0, by.y), size_.x - std::abs(by.x),
+                    size_.y - std::abs(by.y));
+    cairo_fill(cr);
     cairo_destroy(cr);
     std::swap(picture_, spare_);
     return true;
