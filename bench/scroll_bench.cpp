@@ -14,7 +14,7 @@
 // toolkit reads it once, as it starts) on the same documents.
 // Needs an X display (scripts/start-xvfb). Prints one table: each row's median time of one run
 // at each size, and
-// - each row at 5,000 boxes against 60 boxes, with its goal, and at 10,000 boxes;
+// - each row at 5,000 and at 10,000 boxes against 60 boxes, each with its goal;
 // - each row at a device scale of 2 against the same row at 1, at each size, with its goal.
 // The paints in the 0.6 s after a step with overlay scroll bars are timed together, their
 // number and the area they cover are counters.
@@ -49,10 +49,9 @@ using vpx::bench::kGridLayout;
 using vpx::bench::kLayouts;
 using vpx::bench::kRowsLayout;
 
-// The documents' sizes: the table's columns. Each row at kGoalSize boxes is within kSizeGoal
+// The documents' sizes: the table's columns. Each row at each larger size is within kSizeGoal
 // times its time at kSizes[0].
 constexpr int kSizes[] = {60, 5000, 10000};
-constexpr int kGoalSize = 5000;
 constexpr double kSizeGoal = 2;
 // A row at a device scale of 2, four times the pixels, within this many times the same row at 1.
 constexpr double kScaleGoal = 3;
@@ -413,13 +412,13 @@ std::string AgainstScale1(const Times& times, const Row& row) {
     return worst;
 }
 
-// The table: each row's median time at each size; 5,000 against 60 boxes with its goal and
-// 10,000 against 60; at a device scale of 2, the largest multiple of the row at 1 with its goal.
+// The table: each row's median time at each size; 5,000 and 10,000 against 60 boxes, each with
+// its goal; at a device scale of 2, the largest multiple of the row at 1 with its goal.
 void PrintTable(const Times& times) {
-    std::printf("\n%-48s %27s  %-15s %-9s %s\n", "", "median time of one run, ms", "5,000 / 60",
-                "10,000/60", "scale 2 / scale 1");
-    std::printf("%-48s %8s %8s %9s  %-15s %-9s %s\n", "row", "60", "5,000", "10,000",
-                "(at most 2x)", "", "(at most 3x, worst size)");
+    std::printf("\n%-48s %27s  %-15s %-15s %s\n", "", "median time of one run, ms", "5,000 / 60",
+                "10,000 / 60", "scale 2 / scale 1");
+    std::printf("%-48s %8s %8s %9s  %-15s %-15s %s\n", "row", "60", "5,000", "10,000",
+                "(at most 2x)", "(at most 2x)", "(at most 3x, worst size)");
     for (const Row& row : kRows) {
         // A row that the command line left out.
         if (std::none_of(std::begin(kSizes), std::end(kSizes), [&](int boxes) {
@@ -437,9 +436,9 @@ void PrintTable(const Times& times) {
             }
         }
         const std::string small = RunName(row, row.scale, kSizes[0]);
-        std::printf("  %-15s %-9s",
-                    Ratio(times, RunName(row, row.scale, kGoalSize), small, kSizeGoal).c_str(),
-                    Ratio(times, RunName(row, row.scale, kSizes[2]), small, 0).c_str());
+        std::printf("  %-15s %-15s",
+                    Ratio(times, RunName(row, row.scale, kSizes[1]), small, kSizeGoal).c_str(),
+                    Ratio(times, RunName(row, row.scale, kSizes[2]), small, kSizeGoal).c_str());
         if (row.scale != 1) {
             std::printf(" %s", AgainstScale1(times, row).c_str());
         }
