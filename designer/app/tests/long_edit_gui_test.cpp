@@ -13,6 +13,7 @@
 #include <string>
 
 #include "drawn_diagram.h"
+#include "in_process_wx_test.h"
 #include "open_designer.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/ole/control_factory.h"
@@ -30,27 +31,12 @@ constexpr int kBoxes = 6;
 constexpr int kColumns = 3;
 constexpr int kBox = 1;  // dragged, its link and its side clicked
 
-class LongEdit : public registry::testing::RegistryFolderTest {
+class LongEdit : public testing::InProcessWxTest {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) {
-            return;
-        }
-        static int argc = 1;
-        static char name[] = "long_edit_gui_test";
-        static char* argv[] = {name, nullptr};
-        started_ = wxEntryStart(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        if (started_) {
-            wxEntryCleanup();
-        }
-    }
-
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        if (!started_) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        InProcessWxTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         for (const char* module : {MESSAGE_BOX_MODULE, LINK_MODULE, QUERY_BOX_MODULE}) {
             ASSERT_EQ(ole::RegisterServer(module), ole::HrOk) << module;
@@ -94,12 +80,9 @@ class LongEdit : public registry::testing::RegistryFolderTest {
         Settle();
     }
 
-    static bool started_;
     registry::testing::TempDir files_{"long-edit-"};
     std::unique_ptr<testing::OpenDesigner> designer_;
 };
-
-bool LongEdit::started_ = false;
 
 // A press on a box shows the enabled "Set initial state" button and a press beside it or on a
 // link the disabled one. Only those two trade places: every other button is the one it was, so

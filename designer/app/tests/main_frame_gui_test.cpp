@@ -2,9 +2,9 @@
 // bottom, the toolbar's two button sets and the no-document menus.
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/region.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/region.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -18,6 +18,7 @@
 #include "accelerator_keys.h"
 #include "compile_output_pane.h"
 #include "editor_dialogs_wx.h"
+#include "in_process_wx_test.h"
 #include "list_columns.h"
 #include "main_frame.h"
 #include "statewright_document.h"
@@ -37,31 +38,17 @@ void Pump() {
     for (int i = 0; i < 20; ++i) {
         wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
         wxTheApp->ProcessPendingEvents();  // what the windows asked to run after their event
-        wxTheApp->ProcessIdle();  // windows destroyed meanwhile go now
+        wxTheApp->ProcessIdle();           // windows destroyed meanwhile go now
         wxMilliSleep(20);
     }
 }
 
-class MainFrameWindows : public vpx::registry::testing::RegistryFolderTest {
+class MainFrameWindows : public vpx::app::testing::InProcessWxTest {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) {
-            return;
-        }
-        static int argc = 1;
-        static char name[] = "main_frame_gui_test";
-        static char* argv[] = {name, nullptr};
-        started_ = wxEntryStart(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        if (started_) {
-            wxEntryCleanup();
-        }
-    }
     void SetUp() override {
-        vpx::registry::testing::RegistryFolderTest::SetUp();
-        if (!started_) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        InProcessWxTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         frame_ = new CMainFrame(&manager_, false);
         TheApp().m_pMainFrame = frame_;
@@ -94,12 +81,9 @@ class MainFrameWindows : public vpx::registry::testing::RegistryFolderTest {
         Pump();
     }
 
-    static bool started_;
     wxDocManager manager_{0, false};
     CMainFrame* frame_ = nullptr;
 };
-
-bool MainFrameWindows::started_ = false;
 
 TEST_F(MainFrameWindows, CompileOutputPaneDocksAtTheBottomWithTheLines) {
     frame_->AppendCompileOutput("Compiling Bank Demo\r\n");
@@ -366,8 +350,7 @@ TEST_F(MainFrameWindows, AdminListsKeepEveryColumnInViewAndShowCutTextsWhole) {
     EXPECT_GT(list->GetColumnWidth(0), 150) << "the long name takes the room left";
 
     EXPECT_EQ(list->GetItemText(1, 0).utf8_string(), "Bad\xC3\x83(x") << "shown as Latin-1";
-    EXPECT_EQ(list->GetItemText(1, 2).utf8_string(),
-              "4479\xC3\xBF\x30\x31");
+    EXPECT_EQ(list->GetItemText(1, 2).utf8_string(), "4479\xC3\xBF\x30\x31");
     EXPECT_EQ(vpx::admin::StoredUserRow(*list, 1), bytes) << "the row keeps the stored bytes";
     EXPECT_EQ(vpx::admin::StoredUserRow(*list, 0).firstName, longName);
 

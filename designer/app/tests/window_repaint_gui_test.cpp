@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "drawn_diagram.h"
+#include "in_process_wx_test.h"
 #include "open_designer.h"
 #include "vpx/ole/control_factory.h"
 #include "vpx/registry/testing/registry_folder_test.h"
@@ -61,31 +62,20 @@ std::string XWindowOf(wxWindow& window) {
     return gdkWindow != nullptr ? std::to_string(xid(gdkWindow)) : std::string();
 }
 
-class WindowRepaint : public registry::testing::RegistryFolderTest {
+class WindowRepaint : public testing::InProcessWxTest {
   protected:
     // wx with the designer's own application object, which the frame and the view use.
     static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) {
-            return;
-        }
-        static int argc = 1;
-        static char name[] = "window_repaint_gui_test";
-        static char* argv[] = {name, nullptr};
-        started_ = wxEntryStart(argc, argv);
-        if (started_ && wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        InProcessWxTest::SetUpTestSuite();
+        if (Started() && wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
             wxImage::AddHandler(new wxPNGHandler);
-        }
-    }
-    static void TearDownTestSuite() {
-        if (started_) {
-            wxEntryCleanup();
         }
     }
 
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        if (!started_) {
-            GTEST_SKIP() << "no X display (scripts/test starts one)";
+        InProcessWxTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         for (const char* module : {MESSAGE_BOX_MODULE, LINK_MODULE, QUERY_BOX_MODULE}) {
             ASSERT_EQ(ole::RegisterServer(module), ole::HrOk) << module;
@@ -263,13 +253,10 @@ class WindowRepaint : public registry::testing::RegistryFolderTest {
         return "";
     }
 
-    static bool started_;
     registry::testing::TempDir files_{"window-repaint-"};
     std::unique_ptr<testing::OpenDesigner> designer_;
     std::string window_;
 };
-
-bool WindowRepaint::started_ = false;
 
 // One thing after another, as a user does them; after each the window, as its own repaints
 // left it, shows what it shows once everything is painted afresh.
