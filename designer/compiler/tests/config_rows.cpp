@@ -111,23 +111,50 @@ void ConfigRowsTest::UseDataSourceWithTimeout(std::chrono::milliseconds timeout)
               registry::Status::Ok);
 }
 
+namespace {
+
+// Whether the engine's status report shows a transaction of another connection than
+// `holderId` waiting for a row lock on a table of `database`.
+bool ReportShowsWaiterIn(const std::string& report, const std::string& database,
+                         const std::string& holderId) {
+    // The report quotes names as the reader's sql_mode does.
+    const std::string backQuoted = " of table `" + database + "`.";
+    const std::string ansiQuoted = " of table \"" + database + "\".";
+    const std::string holder = "thread id " + holderId + ",";
+    for (std::size_t at = report.find("---TRANSACTION "); at != std::string::npos;) {
+        const std::size_t next = report.find("---TRANSACTION ", at + 1);
+        const std::string block = report.substr(at, next == std::string::npos ? next : next - at);
+        const bool inDatabase = block.find(backQuoted) != std::string::npos ||
+                                block.find(ansiQuoted) != std::string::npos;
+        if (inDatabase && block.find("\nLOCK WAIT ") != std::string::npos &&
+            block.find(holder) == std::string::npos) {
+            return true;
+        }
+        at = next;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Read from the engine's status report, which it writes afresh for each reader: the
+// information_schema views of transactions are renewed only once nobody has read them for
+// 100 ms, so beside another test that polls them they can stay stale for as long as both poll.
 bool ConfigRowsTest::SeeWaitingFor(odbc::Connection& holder) const {
-    odbc::ResultSet id = holder.query("select connection_id()", {}, odbc::Rewrite::AsWritten);
-    id.next();
+    odbc::ResultSet self =
+        holder.query("select connection_id(), database()", {}, odbc::Rewrite::AsWritten);
+    self.next();
+    const std::string holderId = self.textOrEmpty(0);
+    const std::string database = self.textOrEmpty(1);
     // The administrator sees every connection's transactions.
     odbc::Connection admin;
     admin.open(odbc::testing::TestDb::AdminConnectionString(odbc::Dialect::SqlServer));
-    const std::string waits =
-        "select count(*) from information_schema.innodb_lock_waits w join "
-        "information_schema.innodb_trx t on t.trx_id = w.blocking_trx_id where "
-        "t.trx_mysql_thread_id = " + id.textOrEmpty(0);
-    for (int poll = 0; poll < 100; ++poll) {
-        // The server renews what it shows of transactions only once unread for 100 ms.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        odbc::ResultSet rows = admin.query(waits, {}, odbc::Rewrite::AsWritten);
-        if (rows.next() && rows.textOrEmpty(0) != "0") {
+    for (int poll = 0; poll < 150; ++poll) {
+        odbc::ResultSet rows = admin.query("SHOW ENGINE INNODB STATUS", {}, odbc::Rewrite::AsWritten);
+        if (rows.next() && ReportShowsWaiterIn(rows.textOrEmpty(2), database, holderId)) {
             return true;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }

@@ -36,8 +36,9 @@ class ConfigRowsTest : public document::testing::ConfigDbTest {
     // test's, on the same database, whose Timeout is `timeout`: for tests of a wait that runs
     // out, which then takes that long rather than the engine's own lock wait.
     void UseDataSourceWithTimeout(std::chrono::milliseconds timeout) const;
-    // MariaDB: true once a transaction is seen waiting for a lock that the transaction open on
-    // `holder` holds; false when none is within 15 seconds.
+    // MariaDB: true once another connection's transaction is seen waiting for a row lock in
+    // the database of `holder`, whose open transaction holds the locks; false when none is
+    // within 15 seconds.
     bool SeeWaitingFor(odbc::Connection& holder) const;
 };
 
