@@ -109,7 +109,6 @@ void DiagramEditor::FinishBoxDrag(CStatewrightCntrItem& box, const ole::Rect& dr
     record.oldRect = m_rectTrackStart;
     AppendUndoRecord(record);
     box.m_rect = newRect;
-    window_->MoveItemTip(box);
     SnapshotMovedBox();
     RerouteLinksOfBox(box);
     document_->SetModifiedFlag();

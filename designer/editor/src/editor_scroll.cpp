@@ -1,8 +1,11 @@
 // The scroll model: the scroll bars only show a position; every scroll moves the items
 // themselves, 5 pixels per 500 units. Auto-scroll pages the diagram while a box is dragged or a
 // link drawn near the window's edge.
+#include <atomic>
 #include <cstdlib>
+#include <span>
 
+#include "run_in_parts.h"
 #include "vpx/editor/diagram_editor.h"
 
 namespace vpx::editor {
@@ -11,6 +14,31 @@ namespace {
 
 void Offset(ole::Rect& r, std::int32_t dx, std::int32_t dy) {
     r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// Moves the boxes and self loops by (dx, dy), and the segments of the other links (with their
+// crossing points when asked); true when a box or self loop moved.
+bool MoveItems(std::span<const std::unique_ptr<document::CStatewrightCntrItem>> items,
+               std::int32_t dx, std::int32_t dy, bool moveCrossings) {
+    bool movedBox = false;
+    for (const auto& item : items) {
+        if (item->IsBox() || item->m_bSelfLoop != 0) {
+            Offset(item->m_rect, dx, dy);
+            movedBox = true;
+            continue;
+        }
+        for (const auto& segment : item->m_pSegmentList->Segments()) {
+            segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
+                               {segment->x2 + dx, segment->y2 + dy});
+            // A list that holds points has its flag set.
+            if (moveCrossings && segment->hasCrossings != 0) {
+                for (LinkPoint& crossing : *segment->crossings) {
+                    crossing = {crossing.x + dx, crossing.y + dy};
+                }
+            }
+        }
+    }
+    return movedBox;
 }
 
 std::int32_t Bound(ScrollAxis axis) {
@@ -25,35 +53,17 @@ std::int32_t& DiagramEditor::Position(ScrollAxis axis) {
 
 void DiagramEditor::MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings,
                                 bool invalidate) {
-    bool movedBox = false;
-    // The segments are gathered first and moved after: a segment is then fetched from memory
-    // beside many others instead of after the link that holds it, which a step of a large
-    // diagram waits for.
-    moving_.clear();
-    for (const auto& item : document_->Items()) {
-        if (item->IsBox() || item->m_bSelfLoop != 0) {
-            Offset(item->m_rect, dx, dy);
-            window_->MoveItemTip(*item);
-            movedBox = true;
-            continue;
+    const auto& items = document_->Items();
+    // Each item is moved by one part alone; a large diagram's parts run side by side.
+    std::atomic<bool> movedBox{false};
+    RunInParts(items.size(), [&](std::size_t begin, std::size_t end) {
+        if (MoveItems(std::span(items).subspan(begin, end - begin), dx, dy, moveCrossings)) {
+            movedBox.store(true, std::memory_order_relaxed);
         }
-        for (const auto& segment : item->m_pSegmentList->Segments()) {
-            moving_.push_back(segment.get());
-        }
-    }
-    for (LinkSegment* segment : moving_) {
-        segment->SetPoints({segment->x1 + dx, segment->y1 + dy},
-                           {segment->x2 + dx, segment->y2 + dy});
-        // A list that holds points has its flag set.
-        if (moveCrossings && segment->hasCrossings != 0) {
-            for (LinkPoint& crossing : *segment->crossings) {
-                crossing = {crossing.x + dx, crossing.y + dy};
-            }
-        }
-    }
+    });
     // Every moved box asks for the whole window: once is enough. With the crossings moved too,
     // the whole diagram moved alike, which the window may know for what it keeps.
-    if (invalidate && movedBox) {
+    if (invalidate && movedBox.load(std::memory_order_relaxed)) {
         if (moveCrossings) {
             window_->DiagramMoved(dx, dy);
         } else {

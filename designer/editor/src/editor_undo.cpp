@@ -347,7 +347,6 @@ void DiagramEditor::UndoLinkDeletion(const UndoRecord& record) {
 void DiagramEditor::UndoBoxMove(const UndoRecord& record) {
     CStatewrightCntrItem& box = *record.item;
     box.m_rect = record.oldRect;
-    window_->MoveItemTip(box);
     RerouteLinksOfBox(box);
     if (!box.m_enteringLinks.empty() || !box.m_leavingLinks.empty()) {
         std::deque<MoveSnapshot>& moves = m_pUndoStore->moves;

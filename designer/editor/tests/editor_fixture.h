@@ -41,7 +41,6 @@ class RecordingWindow : public EditorWindow {
     void SetItemTip(document::CStatewrightCntrItem&, const std::string& text) override {
         tips.push_back(text);
     }
-    void MoveItemTip(document::CStatewrightCntrItem&) override {}
     void ActivateItem(document::CStatewrightCntrItem& item,
                       const ole::WindowMessage* message) override;
     void EditTransitionValue(document::CStatewrightCntrItem& link) override { edited = &link; }

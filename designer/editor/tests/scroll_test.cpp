@@ -109,6 +109,105 @@ TEST_F(Scrolling, AThumbTrackMovesTheCrossingsWithThePaths) {
     EXPECT_EQ(after.front(), (LinkPoint{before.front().x - 10, before.front().y - 15}));
 }
 
+// Every item of a large diagram, whose move is shared among threads, moves by each step once:
+// boxes and self loops, each segment's end points, tracker and crossing points; a link's own
+// rectangle stays.
+TEST_F(Scrolling, EveryItemOfALargeDiagramMovesOncePerStep) {
+    constexpr int Columns = 30;
+    constexpr int Rows = 70;
+    std::vector<CStatewrightCntrItem*> boxes;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const std::int32_t x = 600 + 70 * column;
+            const std::int32_t y = 400 + 60 * row;
+            boxes.push_back(MessageBox({x, y, x + 40, y + 30}));
+        }
+    }
+    // Each box to the one below and right: the routes cross their neighbours'.
+    for (int row = 0; row + 1 < Rows; ++row) {
+        for (int column = 0; column + 1 < Columns; ++column) {
+            const ole::Rect& from = boxes[row * Columns + column]->m_rect;
+            const ole::Rect& to = boxes[(row + 1) * Columns + column + 1]->m_rect;
+            ASSERT_NE(DrawLink({from.left + 20, from.top + 15}, {to.left + 20, to.top + 15}),
+                      nullptr);
+        }
+    }
+    ASSERT_NE(DrawLink({620, 415}, {620, 415}, true), nullptr);
+    ASSERT_GT(doc->Items().size(), 2 * 2048u) << "large enough to be shared";
+    editor->FindCrossingsForPaint()->Finish();
+
+    // Every coordinate that a step moves, in document order, and every one that it keeps.
+    const auto moved = [&] {
+        std::vector<std::int32_t> xs;
+        std::vector<std::int32_t> ys;
+        const auto add = [&](std::int32_t x, std::int32_t y) {
+            xs.push_back(x);
+            ys.push_back(y);
+        };
+        for (const auto& item : doc->Items()) {
+            if (item->IsBox() || item->m_bSelfLoop != 0) {
+                add(item->m_rect.left, item->m_rect.top);
+                add(item->m_rect.right, item->m_rect.bottom);
+                continue;
+            }
+            for (const auto& segment : item->m_pSegmentList->Segments()) {
+                add(segment->x1, segment->y1);
+                add(segment->x2, segment->y2);
+                add(segment->tracker.rect.left, segment->tracker.rect.top);
+                add(segment->tracker.rect.right, segment->tracker.rect.bottom);
+                for (const LinkPoint& crossing : *segment->crossings) {
+                    add(crossing.x, crossing.y);
+                }
+            }
+        }
+        return std::pair{xs, ys};
+    };
+    const auto kept = [&] {
+        std::vector<ole::Rect> rects;
+        for (const auto& item : doc->Items()) {
+            if (!item->IsBox() && item->m_bSelfLoop == 0) {
+                rects.push_back(item->m_rect);
+            }
+        }
+        return rects;
+    };
+    const auto shifted = [](std::vector<std::int32_t> v, std::int32_t by) {
+        for (std::int32_t& c : v) {
+            c += by;
+        }
+        return v;
+    };
+    const auto [xs, ys] = moved();
+    const std::vector<ole::Rect> links = kept();
+    const std::size_t crossingPoints = xs.size();
+    ASSERT_GT(crossingPoints, 2 * (2 * boxes.size() + 4 * links.size())) << "crossings found";
+
+    struct Step {
+        ScrollAxis axis;
+        ScrollCode code;
+        std::int32_t track;
+        LinkPoint by;  // from the start
+    } const steps[] = {
+        {ScrollAxis::Vertical, ScrollCode::LineDown, 0, {0, -5}},
+        {ScrollAxis::Horizontal, ScrollCode::PageDown, 0, {-25, -5}},
+        {ScrollAxis::Vertical, ScrollCode::ThumbTrack, 3000, {-25, -30}},
+        {ScrollAxis::Vertical, ScrollCode::LineUp, 0, {-25, -25}},
+        {ScrollAxis::Horizontal, ScrollCode::PageUp, 0, {0, -25}},
+        {ScrollAxis::Vertical, ScrollCode::ThumbTrack, 0, {0, 0}},
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", code "
+                                              << static_cast<int>(step.code));
+            editor->OnScroll(step.axis, step.code, step.track);
+            const auto [nowX, nowY] = moved();
+            ASSERT_EQ(nowX, shifted(xs, step.by.x));
+            ASSERT_EQ(nowY, shifted(ys, step.by.y));
+            ASSERT_EQ(kept(), links);
+        }
+    }
+}
+
 TEST_F(Scrolling, BoundsStopLinesAndPagesBeforeTheEnd) {
     struct {
         ScrollAxis axis;

@@ -145,7 +145,6 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void StartAutoScrollTimer() override;
     void StopAutoScrollTimer() override;
     void SetItemTip(document::CStatewrightCntrItem& item, const std::string& text) override;
-    void MoveItemTip(document::CStatewrightCntrItem&) override {}
     void ActivateItem(document::CStatewrightCntrItem& item,
                       const ole::WindowMessage* message) override;
     void EditTransitionValue(document::CStatewrightCntrItem& link) override;

@@ -379,8 +379,6 @@ class DiagramEditor {
     EditorWindow* window_;
     // The crossings finder, with the crossings of the last paint.
     std::unique_ptr<links::KeptCrossings> crossings_;
-    // The link segments that a move of the diagram moves, kept between moves.
-    std::vector<LinkSegment*> moving_;
 };
 
 }  // namespace vpx::editor

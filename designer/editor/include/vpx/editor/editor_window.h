@@ -66,9 +66,9 @@ class EditorWindow {
     // The auto-scroll timer (50 ms); the logic keeps whether it runs.
     virtual void StartAutoScrollTimer() = 0;
     virtual void StopAutoScrollTimer() = 0;
-    // The box's tooltip over its rectangle with this text; MoveItemTip follows a moved box.
+    // The box's tooltip text. The window finds the tip of the box under the mouse by the box's
+    // rectangle, so a tip follows its box wherever it moves.
     virtual void SetItemTip(document::CStatewrightCntrItem& item, const std::string& text) = 0;
-    virtual void MoveItemTip(document::CStatewrightCntrItem& item) = 0;
     // Activates the item's control with its primary verb over the view; message may be null.
     virtual void ActivateItem(document::CStatewrightCntrItem& item,
                               const ole::WindowMessage* message) = 0;
@@ -92,7 +92,6 @@ class NullEditorWindow : public EditorWindow {
     void StartAutoScrollTimer() override {}
     void StopAutoScrollTimer() override {}
     void SetItemTip(document::CStatewrightCntrItem&, const std::string&) override {}
-    void MoveItemTip(document::CStatewrightCntrItem&) override {}
     void ActivateItem(document::CStatewrightCntrItem&, const ole::WindowMessage*) override {}
 };
 
