@@ -539,6 +539,52 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
     }
 }
 
+// The items that the index finds near a spot, as a hit test and a link's crossings ask for them
+// between paints: after a scroll and a box dragged (and a link made) since the last paint, every
+// item whose painted extent meets the area and every item changed or added since, and no other;
+// whether the index filed its extents by place at that paint or not.
+TEST_F(PaintedParts, ItemsNearAnAreaAreThoseThatMeetItOrChanged) {
+    for (const int paints : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << paints << " paints before the change");
+        auto d = Diagram();
+        d->editor().OnToolCommand(editor::CmdSelectionTool);
+        ole::TextLayoutCache layouts;
+        PaintIndex index;
+        PaintWay paint(&layouts);
+        paint.index = &index;
+        for (int i = 0; i < paints; ++i) {
+            PaintedAsTold(*d, paint);
+        }
+        ASSERT_EQ(index.Followed(), paints == 2);
+        d->editor().OnScroll(editor::ScrollAxis::Vertical, editor::ScrollCode::LineDown);
+        CStatewrightCntrItem* moved = d->box(8);
+        const ole::Rect r = moved->m_rect;
+        ASSERT_EQ(d->editor().OnLButtonDown({r.left + 10, r.top + 20}), moved);
+        d->editor().FinishBoxDrag(*moved, {r.left + 300, r.top + 90, r.right + 300, r.bottom + 90});
+        const PaintChange change = d->window().TakeChange();
+        ASSERT_EQ(change.change, DiagramChange::Moved);
+        ASSERT_FALSE(change.items.empty());
+
+        const auto& items = d->doc().Items();
+        for (int x = -40; x < kWidth + 40; x += 37) {
+            for (int y = -40; y < kHeight + 40; y += 29) {
+                const LinkRect area{x, y, x + 23, y + 19};
+                std::vector<std::uint32_t> expected;
+                for (std::uint32_t place = 0; place < items.size(); ++place) {
+                    const CStatewrightCntrItem* item = items[place].get();
+                    if (!IsRectEmpty(IntersectRect(PaintedExtent(*item), area)) ||
+                        std::ranges::find(change.items, item) != change.items.end()) {
+                        expected.push_back(place);
+                    }
+                }
+                const auto near = index.Near(items, area, change);
+                ASSERT_TRUE(near.has_value());
+                ASSERT_EQ(*near, expected) << "at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 // A line or page step or a thumb track, and the repaints after it as the window gets them from
 // each kind of GTK scroll bar: with classic bars the step's paint of the whole window; with
 // overlay bars that paint and then the toolkit's own repaints of the strips under the bars while

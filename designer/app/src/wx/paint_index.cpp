@@ -97,7 +97,10 @@ std::vector<std::uint32_t> PaintIndex::MeetingKept(const LinkRect& area) {
         filed_ = true;
         loose_.clear();
     }
-    const LinkRect kept = MovedBack(area, moved_);
+    return FiledMeeting(MovedBack(area, moved_));
+}
+
+std::vector<std::uint32_t> PaintIndex::FiledMeeting(const LinkRect& kept) const {
     std::vector<std::uint32_t> places = grid_.Meeting(kept);
     // The grid's extents of the loose places are those they had when it was filed.
     std::erase_if(places,
@@ -143,16 +146,27 @@ std::optional<std::vector<std::uint32_t>> PaintIndex::Near(Items items, const Li
     const LinkRect at = OffsetRectClamped(area, -(std::int64_t{moved_.x} + pending.moved.x),
                                           -(std::int64_t{moved_.y} + pending.moved.y));
     std::vector<std::uint32_t> places;
-    for (std::uint32_t place = 0; place < kept; ++place) {
-        if (Meets(extents_[place], at) ||
-            (!pending.items.empty() &&
-             std::ranges::find(pending.items, items_[place]) != pending.items.end())) {
-            places.push_back(place);
+    if (filed_) {
+        places = FiledMeeting(at);
+        for (const CStatewrightCntrItem* item : pending.items) {
+            const auto found = std::ranges::find(items_, item);
+            if (found != items_.end()) {
+                places.push_back(static_cast<std::uint32_t>(found - items_.begin()));
+            }
+        }
+    } else {
+        for (std::uint32_t place = 0; place < kept; ++place) {
+            if (Meets(extents_[place], at) ||
+                std::ranges::find(pending.items, items_[place]) != pending.items.end()) {
+                places.push_back(place);
+            }
         }
     }
     for (std::size_t place = kept; place < items.size(); ++place) {
         places.push_back(static_cast<std::uint32_t>(place));
     }
+    std::ranges::sort(places);
+    places.erase(std::unique(places.begin(), places.end()), places.end());
     return places;
 }
 

@@ -83,6 +83,9 @@ class PaintIndex {
     // Finds the extent of the item at place again.
     void Refind(std::uint32_t place);
     std::vector<std::uint32_t> MeetingKept(const LinkRect& area);
+    // The places whose kept extent meets `kept` (an area where the items lay when their extents
+    // were found), by the grid filed and the loose places.
+    std::vector<std::uint32_t> FiledMeeting(const LinkRect& kept) const;
     void Keep(Items items);
 
     // In document order, as found: the items have moved by moved_ since.
