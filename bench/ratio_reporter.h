@@ -13,6 +13,9 @@
 
 namespace vpx::bench {
 
+// A run's counter of the median time of its iterations, in seconds, when it times them itself.
+inline constexpr const char* IterationMedianCounter = "iteration_median_s";
+
 struct Ratio {
     std::string what;      // printed name of the comparison
     std::string measured;  // benchmark names, as Google Benchmark prints them
@@ -39,9 +42,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (rate == run.counters.end() || run.error_occurred) {
                 continue;
             }
-            // Medians when the benchmark repeats, otherwise its one run.
+            // Medians when the benchmark repeats, otherwise its one run. A run that times each
+            // iteration itself gives the median iteration's time.
+            auto own = run.counters.find(IterationMedianCounter);
             const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                own != run.counters.end()
+                    ? own->second.value
+                    : run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians_[run.run_name.str()] = rate->second.value;
                 seconds_[run.run_name.str()] = seconds;

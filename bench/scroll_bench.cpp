@@ -12,8 +12,8 @@
 // default, which fade out after a step and repaint the window under them meanwhile. Some rows
 // run at a device scale of 2 as well, in a second run of this program with GDK_SCALE=2 (the
 // toolkit reads it once, as it starts) on the same documents.
-// Needs an X display (scripts/start-xvfb). Prints one table: each row's median time of one run
-// at each size, and
+// Needs an X display (scripts/start-xvfb). Prints one table: each row's time at each size (of
+// each repetition the median of its iterations' timed parts, and of those the median), and
 // - each row at 5,000 and at 10,000 boxes against 60 boxes, each with its goal;
 // - each row at a device scale of 2 against the same row at 1, at each size, with its goal.
 // The paints in the 0.6 s after a step with overlay scroll bars are timed together, their
@@ -25,6 +25,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,11 +72,41 @@ std::string DocumentPath(int layout, int boxes) {
         .string();
 }
 
+// The time of each iteration's timed part, kept beside the benchmark's own: a run's figure is
+// their median, which a slow iteration now and then (a pause of the X server or of another
+// program) leaves as it is, where it shifts the mean of the run.
+class TimedParts {
+  public:
+    explicit TimedParts(benchmark::State& state) : state_(state) {}
+    ~TimedParts() {
+        if (times_.empty()) {
+            return;
+        }
+        std::vector<double> sorted = times_;
+        const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+        std::nth_element(sorted.begin(), middle, sorted.end());
+        state_.counters[vpx::bench::IterationMedianCounter] = *middle;
+    }
+    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Stop() {
+        times_.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+    }
+
+  private:
+    benchmark::State& state_;
+    std::chrono::steady_clock::time_point start_;
+    std::vector<double> times_;
+};
+
 // Steps down and back up in turn, so that the window keeps showing the same part.
 void Steps(benchmark::State& state, Designer& d, wxEventType down, wxEventType up) {
     bool downNext = true;
+    TimedParts parts(state);
     for (auto _ : state) {
+        parts.Start();
         d.Scroll(downNext ? down : up, downNext);
+        parts.Stop();
         downNext = !downNext;
     }
     state.SetItemsProcessed(state.iterations());
@@ -101,22 +132,28 @@ enum class ClickPart { Whole, Press, Release };
 // for.
 void Clicks(benchmark::State& state, Designer& d, int, ClickPart timed) {
     int box = 1;
+    TimedParts parts(state);
     for (auto _ : state) {
         state.PauseTiming();
         const wxPoint at = d.At(Designer::Spot::Box, box);
         box = 3 - box;
         if (timed != ClickPart::Release) {
             state.ResumeTiming();
+            parts.Start();
         }
         d.Mouse(wxEVT_LEFT_DOWN, at);
         if (timed == ClickPart::Release) {
             state.ResumeTiming();
+            parts.Start();
         } else if (timed == ClickPart::Press) {
+            parts.Stop();
             state.PauseTiming();
         }
         d.Mouse(wxEVT_LEFT_UP, at);
         if (timed == ClickPart::Press) {
             state.ResumeTiming();
+        } else {
+            parts.Stop();
         }
     }
     state.SetItemsProcessed(state.iterations());
@@ -142,19 +179,23 @@ enum class Edit { DragEnd, LinkDrawn, Placement };
 
 // The mouse pressed at `from`, moved to `to` in two steps and released there, each with its
 // paint; the release alone timed.
-void PressMoveRelease(benchmark::State& state, Designer& d, wxPoint from, wxPoint to) {
+void PressMoveRelease(benchmark::State& state, TimedParts& parts, Designer& d, wxPoint from,
+                      wxPoint to) {
     d.Mouse(wxEVT_LEFT_DOWN, from);
     for (int step = 1; step <= 2 && from != to; ++step) {
         d.Mouse(wxEVT_MOTION, from + (to - from) * step / 2);
     }
     state.ResumeTiming();
+    parts.Start();
     d.Mouse(wxEVT_LEFT_UP, to);
+    parts.Stop();
     state.PauseTiming();
 }
 
 void Edits(benchmark::State& state, Designer& d, int layout, Edit edit) {
     const int box = kLayouts[layout].clickedBox;
     const wxPoint by(30, 20);
+    TimedParts parts(state);
     for (auto _ : state) {
         state.PauseTiming();
         wxPoint from = d.At(Designer::Spot::Box, box);
@@ -170,7 +211,7 @@ void Edits(benchmark::State& state, Designer& d, int layout, Edit edit) {
             d.Tool(vpx::editor::CmdDrawMessageBox);
             from = to = d.At(Designer::Spot::Nothing, box);
         }
-        PressMoveRelease(state, d, from, to);
+        PressMoveRelease(state, parts, d, from, to);
         if (edit == Edit::DragEnd) {
             d.Mouse(wxEVT_LEFT_DOWN, to);
             d.Mouse(wxEVT_MOTION, from);
@@ -415,7 +456,7 @@ std::string AgainstScale1(const Times& times, const Row& row) {
 // The table: each row's median time at each size; 5,000 and 10,000 against 60 boxes, each with
 // its goal; at a device scale of 2, the largest multiple of the row at 1 with its goal.
 void PrintTable(const Times& times) {
-    std::printf("\n%-48s %27s  %-15s %-15s %s\n", "", "median time of one run, ms", "5,000 / 60",
+    std::printf("\n%-48s %27s  %-15s %-15s %s\n", "", "median time of a step, ms", "5,000 / 60",
                 "10,000 / 60", "scale 2 / scale 1");
     std::printf("%-48s %8s %8s %9s  %-15s %-15s %s\n", "row", "60", "5,000", "10,000",
                 "(at most 2x)", "(at most 2x)", "(at most 3x, worst size)");
