@@ -17,7 +17,7 @@
 // - each row at 5,000 and at 10,000 boxes against 60 boxes, each with its goal;
 // - each row at a device scale of 2 against the same row at 1, at each size, with its goal.
 // The paints in the 0.6 s after a step with overlay scroll bars are timed together, their
-// number and the area they cover are counters.
+// number and the area they cover are counters; the table shows the time of one of them.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -237,11 +237,14 @@ void Placement(benchmark::State& state, Designer& d, int layout) {
 }
 
 // The paints after one line step while an overlay bar fades: their time in all is the time of
-// the iteration; their number and mean area are counters.
+// the iteration; their number and mean area are counters. How many paints the fade asks for is
+// the toolkit's doing, so the run's figure is the time of one of them (the median iteration's
+// time in all over its paints).
 void PaintsWhileTheBarFades(benchmark::State& state, Designer& d, int) {
     bool downNext = true;
     long paints = 0;
     double pixels = 0;
+    std::vector<double> eachPaint;
     for (auto _ : state) {
         d.Scroll(downNext ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP);
         downNext = !downNext;
@@ -250,11 +253,19 @@ void PaintsWhileTheBarFades(benchmark::State& state, Designer& d, int) {
         state.SetIterationTime(d.meter().seconds);
         paints += d.meter().paints;
         pixels += d.meter().pixels;
+        if (d.meter().paints > 0) {
+            eachPaint.push_back(d.meter().seconds / static_cast<double>(d.meter().paints));
+        }
     }
     state.SetItemsProcessed(state.iterations());
     const double steps = static_cast<double>(state.iterations());
     state.counters["paints"] = static_cast<double>(paints) / steps;
     state.counters["pixels_each"] = paints > 0 ? pixels / static_cast<double>(paints) : 0;
+    if (!eachPaint.empty()) {
+        const auto middle = eachPaint.begin() + static_cast<std::ptrdiff_t>(eachPaint.size() / 2);
+        std::nth_element(eachPaint.begin(), middle, eachPaint.end());
+        state.counters[vpx::bench::IterationMedianCounter] = *middle;
+    }
 }
 
 // How the runs of a row drive the window.
@@ -290,7 +301,7 @@ const Row kRows[] = {
     {"click", Click, kRowsLayout, Bars::Overlay},
     {"press", Press, kRowsLayout, Bars::Overlay},
     {"release", Release, kRowsLayout, Bars::Overlay},
-    {"paints while the bar fades", PaintsWhileTheBarFades, kRowsLayout, Bars::Overlay, 1, 3, true},
+    {"a paint while the bar fades", PaintsWhileTheBarFades, kRowsLayout, Bars::Overlay, 1, 3, true},
     {"line step", LineStep, kGridLayout, Bars::Classic},
     {"page step", PageStep, kGridLayout, Bars::Classic},
     {"thumb track", ThumbTrack, kGridLayout, Bars::Classic},
@@ -303,7 +314,7 @@ const Row kRows[] = {
     {"click", Click, kGridLayout, Bars::Overlay},
     {"press", Press, kGridLayout, Bars::Overlay},
     {"release", Release, kGridLayout, Bars::Overlay},
-    {"paints while the bar fades", PaintsWhileTheBarFades, kGridLayout, Bars::Overlay, 1, 3, true},
+    {"a paint while the bar fades", PaintsWhileTheBarFades, kGridLayout, Bars::Overlay, 1, 3, true},
     {"drag end", DragEnd, kGridLayout, Bars::Classic},
     {"link drawn", LinkDrawn, kGridLayout, Bars::Classic},
     {"placement", Placement, kGridLayout, Bars::Classic},
