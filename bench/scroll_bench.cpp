@@ -74,7 +74,8 @@ std::string DocumentPath(int layout, int boxes) {
 
 // The time of each iteration's timed part, kept beside the benchmark's own: a run's figure is
 // their median, which a slow iteration now and then (a pause of the X server or of another
-// program) leaves as it is, where it shifts the mean of the run.
+// program) leaves as it is, where it shifts the mean of the run. The median is handed to the
+// run as it ends, when this goes out of scope.
 class TimedParts {
   public:
     explicit TimedParts(benchmark::State& state) : state_(state) {}
@@ -82,16 +83,16 @@ class TimedParts {
         if (times_.empty()) {
             return;
         }
-        std::vector<double> sorted = times_;
-        const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-        std::nth_element(sorted.begin(), middle, sorted.end());
+        const auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
+        std::nth_element(times_.begin(), middle, times_.end());
         state_.counters[vpx::bench::IterationMedianCounter] = *middle;
     }
     void Start() { start_ = std::chrono::steady_clock::now(); }
     void Stop() {
-        times_.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+        Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
     }
+    // An iteration's time that the run measured itself, in seconds.
+    void Add(double seconds) { times_.push_back(seconds); }
 
   private:
     benchmark::State& state_;
@@ -244,7 +245,7 @@ void PaintsWhileTheBarFades(benchmark::State& state, Designer& d, int) {
     bool downNext = true;
     long paints = 0;
     double pixels = 0;
-    std::vector<double> eachPaint;
+    TimedParts eachPaint(state);
     for (auto _ : state) {
         d.Scroll(downNext ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP);
         downNext = !downNext;
@@ -254,18 +255,13 @@ void PaintsWhileTheBarFades(benchmark::State& state, Designer& d, int) {
         paints += d.meter().paints;
         pixels += d.meter().pixels;
         if (d.meter().paints > 0) {
-            eachPaint.push_back(d.meter().seconds / static_cast<double>(d.meter().paints));
+            eachPaint.Add(d.meter().seconds / static_cast<double>(d.meter().paints));
         }
     }
     state.SetItemsProcessed(state.iterations());
     const double steps = static_cast<double>(state.iterations());
     state.counters["paints"] = static_cast<double>(paints) / steps;
     state.counters["pixels_each"] = paints > 0 ? pixels / static_cast<double>(paints) : 0;
-    if (!eachPaint.empty()) {
-        const auto middle = eachPaint.begin() + static_cast<std::ptrdiff_t>(eachPaint.size() / 2);
-        std::nth_element(eachPaint.begin(), middle, eachPaint.end());
-        state.counters[vpx::bench::IterationMedianCounter] = *middle;
-    }
 }
 
 // How the runs of a row drive the window.
