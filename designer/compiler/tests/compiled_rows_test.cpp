@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "config_rows.h"
@@ -118,6 +121,42 @@ TEST_P(CompiledRows, LockingByNameSeesWhatTheTransactionItWaitedForCommitted) {
         reset.execute("delete from SMS_App_DataBase where App_Db_Id = 7");
         AddApp({.id = 7, .name = "Weather", .keyword = "weather"});
     }
+}
+
+// The tests' look for a transaction waiting on another's lock sees it while another client
+// reads the engine's transaction views every 50 ms, as a test run beside it may: the server
+// renews those views only once nobody has read them for 100 ms.
+TEST_P(CompiledRows, AWaitIsSeenWhileAnotherClientReadsTheTransactionViews) {
+    if (engine() == "Access") {
+        GTEST_SKIP() << "the Access file has one writer at a time: nothing waits on a row";
+    }
+    std::atomic<bool> reading{true};
+    std::thread reader([&] {
+        odbc::Connection admin;
+        admin.open(odbc::testing::TestDb::AdminConnectionString(odbc::Dialect::SqlServer));
+        while (reading) {
+            admin.query("select count(*) from information_schema.innodb_trx", {},
+                        odbc::Rewrite::AsWritten);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    odbc::Connection other = Connect();
+    other.beginTrans();
+    LockApplicationRow(other, 7);
+    odbc::Connection db = Connect();
+    db.beginTrans();
+    std::future<void> locked =
+        std::async(std::launch::async, [&] { LockApplicationRow(db, 7); });
+    const auto start = std::chrono::steady_clock::now();
+    const bool waiting = SeeWaitingFor(other);
+    const auto seenAfter = std::chrono::steady_clock::now() - start;
+    other.commitTrans();
+    locked.get();
+    db.rollback();
+    reading = false;
+    reader.join();
+    EXPECT_TRUE(waiting) << "the lock was not seen waiting";
+    EXPECT_LT(seenAfter, std::chrono::seconds(5));
 }
 
 TEST_P(CompiledRows, UnreachableDatabaseGivesNoIdWithTheServerMessage) {
