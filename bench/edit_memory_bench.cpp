@@ -5,8 +5,11 @@
 // beside it, in turn, each with the paint that follows; the box moved and recorded in the undo
 // history every time. The history keeps its last ten actions, so after the first steps nothing
 // that the author can reach grows any more.
-// Needs an X display (scripts/start-xvfb). Prints the resident memory after the first 1,000
-// steps and after 3,000, and whether it grew by less than 2 MB in between.
+// The same steps run again at a device scale of 2, in a second run of this program with
+// GDK_SCALE=2 (the toolkit reads it once, as it starts), where the window's pictures hold four
+// times the pixels.
+// Needs an X display (scripts/start-xvfb). Prints, at each scale, the resident memory after the
+// first 1,000 steps and after 3,000, and whether it grew by less than 2 MB in between.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -19,10 +22,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls_folder.h"
 #include "message_and_query_grid.h"
 #include "open_designer.h"
+#include "run_again.h"
 #include "vpx/app/wx/statewright_app.h"
 #include "vpx/document/app_state.h"
 #include "vpx/editor/diagram_editor.h"
@@ -39,7 +44,11 @@ constexpr double kMostGrowthMb = 2.0;
 constexpr int kDrag = 30;                           // pixels, down and back up in turn
 constexpr int kBox = vpx::bench::kGridColumns + 2;  // in the window's second row
 
+// Set in the run at a device scale of 2, which this program starts once its own run is over.
+constexpr const char* kScale2Variable = "VPX_BENCH_EDIT_MEMORY_SCALE_2";
+
 std::filesystem::path g_folder;  // the registry folder and the document of this run
+int g_scale = 1;                 // the device pixels to one pixel of the window in this run
 
 // Resident memory of the process, in megabytes.
 double ResidentMb() {
@@ -56,6 +65,11 @@ class Designer {
     explicit Designer(const std::string& path) : open_(path, wxSize(1100, 900)) {
         if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
+            std::exit(1);
+        }
+        if (open_.canvas().GetContentScaleFactor() != g_scale) {
+            std::fprintf(stderr, "the window shows %g device pixels to a pixel, not %d\n",
+                         open_.canvas().GetContentScaleFactor(), g_scale);
             std::exit(1);
         }
         vpx::app::TheApp().m_pMainFrame = &open_.frame();
@@ -150,9 +164,9 @@ bool PrintGoal() {
     const double growth = g_endMb - g_settledMb;
     const bool met = g_ran && growth < kMostGrowthMb;
     std::printf(
-        "\nresident memory, %d drags and clicks on %d boxes: %.1f MB after %d, %.1f MB "
-        "after %d, grew %.2f MB (%.2f KB a step) <%.1f MB %s\n",
-        kSteps, kBoxes, g_settledMb, kSettledSteps, g_endMb, kSteps, growth,
+        "\nresident memory, %d drags and clicks on %d boxes at a device scale of %d: %.1f MB "
+        "after %d, %.1f MB after %d, grew %.2f MB (%.2f KB a step) <%.1f MB %s\n",
+        kSteps, kBoxes, g_scale, g_settledMb, kSettledSteps, g_endMb, kSteps, growth,
         growth * 1e3 / (kSteps - kSettledSteps), kMostGrowthMb, met ? "met" : "MISSED");
     return met;
 }
@@ -164,6 +178,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_edit_memory needs an X display (scripts/start-xvfb)\n");
         return 1;
     }
+    g_scale = std::getenv(kScale2Variable) != nullptr ? 2 : 1;
+    if (g_scale == 1) {
+        ::setenv("GDK_SCALE", "1", 1);
+    }
     int wxArgc = 1;
     char name[] = "bench_edit_memory";
     char* wxArgv[] = {name, nullptr};
@@ -174,6 +192,9 @@ int main(int argc, char** argv) {
         ->Iterations(kSteps)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+    // Google Benchmark takes its own options out of argv: the run at a device scale of 2 gets
+    // them as this run did.
+    std::vector<char*> again(argv, argv + argc + 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -181,5 +202,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     wxEntryCleanup();
     std::filesystem::remove_all(g_folder);
+    if (g_scale == 1 && !vpx::bench::RunAgainWith(
+                            again.data(), {"GDK_SCALE=2", std::string(kScale2Variable) + "=1"})) {
+        std::fprintf(stderr, "the run at a device scale of 2 failed\n");
+        return 1;
+    }
     return 0;
 }

@@ -19,9 +19,7 @@
 // The paints in the 0.6 s after a step with overlay scroll bars are timed together, their
 // number and the area they cover are counters; the table shows the time of one of them.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <wx/init.h>
 
 #include <algorithm>
@@ -37,10 +35,9 @@
 
 #include "controls_folder.h"
 #include "ratio_reporter.h"
+#include "run_again.h"
 #include "scroll_designer.h"
 #include "scroll_documents.h"
-
-extern char** environ;
 
 namespace {
 
@@ -388,24 +385,8 @@ using Times = std::map<std::string, double>;  // seconds of one run, by run name
 // Runs this program again at a device scale of 2, on this run's documents and registry, for
 // the rows of that scale; adds their times. False when that run failed.
 bool RunAtScale2(char** argv, Times& times) {
-    std::vector<std::string> env{"GDK_SCALE=2",
-                                 std::string(kFolderVariable) + "=" + g_folder.string()};
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string var(*e);
-        if (!var.starts_with("GDK_SCALE=") && !var.starts_with(kFolderVariable)) {
-            env.push_back(var);
-        }
-    }
-    std::vector<char*> envp;
-    for (std::string& var : env) {
-        envp.push_back(var.data());
-    }
-    envp.push_back(nullptr);
-    std::fflush(stdout);
-    pid_t pid = 0;
-    int status = 0;
-    if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0 ||
-        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!vpx::bench::RunAgainWith(
+            argv, {"GDK_SCALE=2", std::string(kFolderVariable) + "=" + g_folder.string()})) {
         std::fprintf(stderr, "the run at a device scale of 2 failed\n");
         return false;
     }
