@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -83,9 +84,9 @@ class WindowRepaint : public testing::InProcessWxTest {
         const std::string path = (files_.path() / "window.sdg").string();
         {
             // Message and Query Boxes in turn.
-            testing::DrawnDiagram drawn(kBoxes, 5, {}, kColumns, true);
+            testing::DrawnDiagram drawn(BoxCount(), 5, {}, kColumns, true);
             // The link back to the first box, moved right, crosses the links along the rows.
-            CStatewrightCntrItem& back = *drawn.link(kBoxes - 1);
+            CStatewrightCntrItem& back = *drawn.link(BoxCount() - 1);
             const std::size_t last = back.m_pSegmentList->Size() - 1;
             drawn.editor().DragLinkSegment(back, last,
                                            back.m_pSegmentList->Segments()[last]->x1 + 30);
@@ -95,7 +96,7 @@ class WindowRepaint : public testing::InProcessWxTest {
         }
         designer_ = std::make_unique<testing::OpenDesigner>(path, wxSize(900, 640));
         ASSERT_TRUE(designer_->opened());
-        ASSERT_NE(designer_->Box(kBoxes - 1), nullptr) << "the document's boxes were read";
+        ASSERT_NE(designer_->Box(BoxCount() - 1), nullptr) << "the document's boxes were read";
         // The classic bars stand still; overlay ones would fade between two pictures.
         ASSERT_TRUE(testing::SetOverlayScrolling(&designer_->canvas(), false));
         window_ = XWindowOf(designer_->frame());
@@ -106,6 +107,9 @@ class WindowRepaint : public testing::InProcessWxTest {
         designer_.reset();
         RegistryFolderTest::TearDown();
     }
+
+    // The boxes of the diagram that the window opens.
+    virtual int BoxCount() const { return kBoxes; }
 
     DiagramCanvas& canvas() { return designer_->canvas(); }
 
@@ -575,6 +579,74 @@ TEST_F(WindowRepaint, ReleasesDragEndsAndThumbTracksAskForARepaintOfWhatTheyChan
         EXPECT_EQ(most, c.change);
         EXPECT_EQ(items, c.items ? c.items() : ItemSet{});
         EXPECT_EQ(Items() - itemsBefore, c.made);
+    }
+}
+
+// A diagram large enough that a step's move of its items is shared among threads.
+class LargeWindowRepaint : public WindowRepaint {
+  protected:
+    int BoxCount() const override { return 1100; }
+
+    // Every coordinate that a step moves, in document order: boxes' and self loops' corners,
+    // segments' end points and crossing points.
+    std::vector<LinkPoint> MovedPoints() const {
+        std::vector<LinkPoint> points;
+        for (const auto& item : designer_->doc().Items()) {
+            if (item->IsBox() || item->m_bSelfLoop != 0) {
+                points.push_back({item->m_rect.left, item->m_rect.top});
+                points.push_back({item->m_rect.right, item->m_rect.bottom});
+                continue;
+            }
+            for (const auto& segment : item->m_pSegmentList->Segments()) {
+                points.push_back(segment->First());
+                points.push_back(segment->Second());
+                points.insert(points.end(), segment->crossings->begin(), segment->crossings->end());
+            }
+        }
+        return points;
+    }
+};
+
+// In the real window, each step moves every item of a large diagram by the step once, and the
+// window shows what a repaint of everything shows.
+TEST_F(LargeWindowRepaint, AStepMovesEveryItemOnceAndShowsWhatAFullRepaintShows) {
+    ASSERT_GT(Items(), 2048U) << "large enough for the move to be shared";
+    const struct {
+        const char* label;
+        wxEventType type;
+        int orientation;
+        int by;  // units of a thumb track
+        LinkPoint moved;
+    } steps[] = {
+        {"large-line-down", wxEVT_SCROLLWIN_LINEDOWN, wxVERTICAL, 0, {0, -editor::PixelsPerLine}},
+        {"large-page-right",
+         wxEVT_SCROLLWIN_PAGEDOWN,
+         wxHORIZONTAL,
+         0,
+         {-editor::PixelsPerPage, 0}},
+        {"large-thumb-down",
+         wxEVT_SCROLLWIN_THUMBTRACK,
+         wxVERTICAL,
+         7 * editor::ScrollLine,
+         {0, -7 * editor::PixelsPerLine}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        std::vector<LinkPoint> expected = MovedPoints();
+        for (LinkPoint& p : expected) {
+            p = {p.x + step.moved.x, p.y + step.moved.y};
+        }
+        Scroll(step.type, step.orientation, step.by);
+        const std::vector<LinkPoint> after = MovedPoints();
+        ASSERT_EQ(after.size(), expected.size());
+        const auto [wrong, _] = std::ranges::mismatch(after, expected);
+        EXPECT_EQ(wrong, after.end()) << "point " << (wrong - after.begin()) << " of "
+                                      << after.size() << " did not move by the step once";
+        Settle();
+        const wxImage shown = Shown(step.label);
+        canvas().Refresh();
+        Settle();
+        EXPECT_EQ(FirstDifference(shown, Shown(std::string(step.label) + "-afresh")), "");
     }
 }
 
