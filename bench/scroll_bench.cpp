@@ -161,6 +161,31 @@ void Click(benchmark::State& state, Designer& d, int layout) {
     Clicks(state, d, layout, ClickPart::Whole);
 }
 
+// The first click after four line steps of the bar, untimed, which the window shows at once and
+// the items follow as the click's press comes: the click pays for that. The steps go down and
+// back up in turn, so that the window keeps showing the same part at each click.
+void ClickAfterSteps(benchmark::State& state, Designer& d, int) {
+    constexpr int kSteps = 4;
+    int box = 1;
+    bool downNext = true;
+    TimedParts parts(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int step = 0; step < kSteps; ++step) {
+            d.Scroll(downNext ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP);
+        }
+        downNext = !downNext;
+        const wxPoint at = d.At(Designer::Spot::Box, box);
+        box = 3 - box;
+        state.ResumeTiming();
+        parts.Start();
+        d.Mouse(wxEVT_LEFT_DOWN, at);
+        d.Mouse(wxEVT_LEFT_UP, at);
+        parts.Stop();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void Press(benchmark::State& state, Designer& d, int layout) {
     Clicks(state, d, layout, ClickPart::Press);
 }
@@ -286,6 +311,7 @@ const Row kRows[] = {
     {"page step", PageStep, kRowsLayout, Bars::Classic},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic},
     {"click", Click, kRowsLayout, Bars::Classic},
+    {"click after steps", ClickAfterSteps, kRowsLayout, Bars::Classic},
     {"press", Press, kRowsLayout, Bars::Classic},
     {"release", Release, kRowsLayout, Bars::Classic},
     {"line step", LineStep, kRowsLayout, Bars::Overlay},
@@ -299,6 +325,7 @@ const Row kRows[] = {
     {"page step", PageStep, kGridLayout, Bars::Classic},
     {"thumb track", ThumbTrack, kGridLayout, Bars::Classic},
     {"click", Click, kGridLayout, Bars::Classic},
+    {"click after steps", ClickAfterSteps, kGridLayout, Bars::Classic},
     {"press", Press, kGridLayout, Bars::Classic},
     {"release", Release, kGridLayout, Bars::Classic},
     {"line step", LineStep, kGridLayout, Bars::Overlay},

@@ -94,6 +94,11 @@ class WindowRepaint : public testing::InProcessWxTest {
             drawn.doc().WriteFile(path);
             drawn.editor().ReleaseDiagramModel();
         }
+        // A pointer that another test left over the window would show a box's tooltip in
+        // one picture and not in the other.
+        const gui::Geometry screen = gui::ScreenGeometry();
+        gui::Shell("xdotool mousemove " + std::to_string(screen.width - 1) + " " +
+                   std::to_string(screen.height - 1));
         designer_ = std::make_unique<testing::OpenDesigner>(path, wxSize(900, 640));
         ASSERT_TRUE(designer_->opened());
         ASSERT_NE(designer_->Box(BoxCount() - 1), nullptr) << "the document's boxes were read";
@@ -160,8 +165,8 @@ class WindowRepaint : public testing::InProcessWxTest {
         if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) {
             return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is out of view";
         }
-        if (!target.anything &&
-            designer_->view().diagram()->HitTestItems(p, false) != target.item) {
+        if (!target.anything && designer_->view().diagram()->HitTestItems(Lying(p), false) !=
+                                    target.item) {
             return ::testing::AssertionFailure()
                    << "(" << p.x << ", " << p.y << ") shows another item than the one meant";
         }
@@ -196,6 +201,15 @@ class WindowRepaint : public testing::InProcessWxTest {
 
     void Tool(int command) { designer_->view().diagram()->OnToolCommand(command); }
 
+    // An event of the author's that changes nothing (Shift let go): the items follow the steps
+    // of the scroll bar before it is handled.
+    void AnotherEvent() {
+        wxKeyEvent shift(wxEVT_KEY_UP);
+        shift.m_keyCode = WXK_SHIFT;
+        shift.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(shift);
+    }
+
     std::size_t Items() const { return designer_->doc().Items().size(); }
     const CStatewrightCntrItem& LastItem() const { return *designer_->doc().Items().back(); }
 
@@ -208,10 +222,29 @@ class WindowRepaint : public testing::InProcessWxTest {
         return points;
     }
 
+    // Where the window shows a point of the items: a step of the scroll bar moves the items
+    // only as the next event comes.
+    LinkPoint InWindow(LinkPoint p) const {
+        const LinkPoint offset = designer_->view().diagram()->ShownOffset();
+        return {p.x + offset.x, p.y + offset.y};
+    }
+    // Where the items lie under a point that the window shows.
+    LinkPoint Lying(LinkPoint p) const {
+        const LinkPoint offset = designer_->view().diagram()->ShownOffset();
+        return {p.x - offset.x, p.y - offset.y};
+    }
+
+    // Where the window shows the item's rectangle.
+    ole::Rect ShownRect(const CStatewrightCntrItem& item) const {
+        const LinkPoint offset = designer_->view().diagram()->ShownOffset();
+        const ole::Rect& r = item.m_rect;
+        return {r.left + offset.x, r.top + offset.y, r.right + offset.x, r.bottom + offset.y};
+    }
+
     // A point beside box n, halfway to the next box of its row, where no item is.
     Target BesideBox(int n) {
         const ole::Rect r = designer_->Box(n)->m_rect;
-        return {{r.right + 40, (r.top + r.bottom) / 2}, nullptr};
+        return {InWindow({r.right + 40, (r.top + r.bottom) / 2}), nullptr};
     }
 
     // The handle of the middle segment of the current link, and the link.
@@ -223,13 +256,13 @@ class WindowRepaint : public testing::InProcessWxTest {
         const auto& segments = link->m_pSegmentList->Segments();
         const ole::Rect r =
             editor::DiagramEditor::SegmentHandleRect(*segments[segments.size() / 2]);
-        return {{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, link};
+        return {InWindow({(r.left + r.right) / 2, (r.top + r.bottom) / 2}), link};
     }
 
     Target MiddleOfBox(int n) {
         const CStatewrightCntrItem* box = designer_->Box(n);
         const ole::Rect r = box->m_rect;
-        return {{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, box};
+        return {InWindow({(r.left + r.right) / 2, (r.top + r.bottom) / 2}), box};
     }
 
     // A point on the middle segment of the link that leaves box n, and the link that the
@@ -239,7 +272,7 @@ class WindowRepaint : public testing::InProcessWxTest {
         const auto& segments = link->m_pSegmentList->Segments();
         const LinkSegment& s = *segments[segments.size() / 2];
         const LinkPoint at{(s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2};
-        return {at, designer_->view().diagram()->HitTestItems(at, false)};
+        return {InWindow(at), designer_->view().diagram()->HitTestItems(at, false)};
     }
 
     static std::string FirstDifference(const wxImage& a, const wxImage& b) {
@@ -393,7 +426,7 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
         {"box-dragged-with-its-links",
          [&] {
              const Target box = MiddleOfBox(26);
-             const ole::Rect before = box.item->m_rect;
+             const ole::Rect before = ShownRect(*box.item);
              // Up past the links along the row above, which its links now cross.
              Drag(box, {{box.at.x - 30, box.at.y - 100}, nullptr, true}, true);
              EXPECT_EQ(box.item->m_rect.left, before.left - 30);
@@ -416,7 +449,7 @@ TEST_F(WindowRepaint, AfterEachStepPressAndDragTheWindowShowsWhatAFullRepaintSho
         {"box-dragged-back-where-it-was",
          [&] {
              const Target box = MiddleOfBox(16);
-             const ole::Rect before = box.item->m_rect;
+             const ole::Rect before = ShownRect(*box.item);
              ASSERT_TRUE(InView(box));
              Mouse(wxEVT_LEFT_DOWN, box.at);
              Mouse(wxEVT_MOTION, {box.at.x + 20, box.at.y});
@@ -564,6 +597,8 @@ TEST_F(WindowRepaint, ReleasesDragEndsAndThumbTracksAskForARepaintOfWhatTheyChan
         if (c.tool != 0) {
             Tool(c.tool);
         }
+        // The items' move to where the last case's steps showed them is not this case's.
+        AnotherEvent();
         Settle();
         const std::size_t itemsBefore = Items();
         PaintChanges paints(canvas());
@@ -637,13 +672,16 @@ TEST_F(LargeWindowRepaint, AStepMovesEveryItemOnceAndShowsWhatAFullRepaintShows)
             p = {p.x + step.moved.x, p.y + step.moved.y};
         }
         Scroll(step.type, step.orientation, step.by);
+        // The window shows the step at once; the items follow before the next event of the
+        // author's is handled.
+        Settle();
+        const wxImage shown = Shown(step.label);
+        AnotherEvent();
         const std::vector<LinkPoint> after = MovedPoints();
         ASSERT_EQ(after.size(), expected.size());
         const auto [wrong, _] = std::ranges::mismatch(after, expected);
         EXPECT_EQ(wrong, after.end()) << "point " << (wrong - after.begin()) << " of "
                                       << after.size() << " did not move by the step once";
-        Settle();
-        const wxImage shown = Shown(step.label);
         canvas().Refresh();
         Settle();
         EXPECT_EQ(FirstDifference(shown, Shown(std::string(step.label) + "-afresh")), "");

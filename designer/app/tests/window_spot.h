@@ -13,8 +13,9 @@ namespace vpx::app::testing {
 enum class Spot { Box, Link, Nothing };
 
 // The point of the spot at box n of the open document: the box's middle, the middle of the
-// middle segment of the link leaving it, or 40 pixels right of the box; nullopt when the box has
-// no leaving link, or the window does not show there, inside its client area, what the spot names.
+// middle segment of the link leaving it, or 40 pixels right of the box, where the window shows
+// it; nullopt when the box has no leaving link, or the window does not show there, inside its
+// client area, what the spot names.
 inline std::optional<wxPoint> SpotAt(const OpenDesigner& open, Spot spot, int n) {
     const document::CStatewrightCntrItem* box = open.Box(n);
     if (box == nullptr || box->m_leavingLinks.empty()) {
@@ -34,6 +35,9 @@ inline std::optional<wxPoint> SpotAt(const OpenDesigner& open, Spot spot, int n)
     const bool seen = spot == Spot::Box    ? shown == box
                       : spot == Spot::Link ? shown != nullptr && shown->IsLink()
                                            : shown == nullptr;
+    // Where the window shows it: the items follow a step of the scroll bar later.
+    const LinkPoint offset = open.view().diagram()->ShownOffset();
+    at += wxPoint(offset.x, offset.y);
     if (!wxRect(open.canvas().GetClientSize()).Contains(at) || !seen) {
         return std::nullopt;
     }

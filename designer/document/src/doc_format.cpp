@@ -245,6 +245,7 @@ void CStatewrightDoc::LoadContents(const ole::Bytes& contents, const ole::Storag
         item->m_bSelfLoop = loopText == SelfLoopText ? 1 : 0;
         nextItemNumber_ = std::max(nextItemNumber_, number + 1);
         items_.push_back(std::move(item));
+        ItemsChanged();
     }
 }
 

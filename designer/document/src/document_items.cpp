@@ -1,6 +1,7 @@
 // The document's items, views and the calls that hand settings to the Query Boxes.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 
@@ -18,8 +19,14 @@ std::string NextBoxLabel(std::int32_t& counter, const char* format) {
     return label.data();
 }
 
+void CStatewrightDoc::ItemsChanged() {
+    static std::atomic<std::uint64_t> last{0};
+    itemsVersion_ = ++last;
+}
+
 CStatewrightCntrItem& CStatewrightDoc::NewItem() {
     items_.push_back(std::make_unique<CStatewrightCntrItem>(*this, nextItemNumber_++));
+    ItemsChanged();
     return *items_.back();
 }
 
@@ -31,6 +38,7 @@ void CStatewrightDoc::RemoveItem(CStatewrightCntrItem* item) {
     }
     std::unique_ptr<CStatewrightCntrItem> removed = std::move(*found);
     items_.erase(found);
+    ItemsChanged();
     removed->Release();
 }
 

@@ -222,6 +222,9 @@ void DiagramEditor::RebuildLink(CStatewrightCntrItem& link, const BoxLocator& bo
 }
 
 void DiagramEditor::ReleaseDiagramModel() {
+    // Steps that the items did not follow were the shown items' only, which go with the model.
+    m_ptShownOffset = {};
+    m_ptPagedPoints = {};
     m_pCurrentItem = nullptr;
     m_nNodeCount = 0;
     ResetEditorState();

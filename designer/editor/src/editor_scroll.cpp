@@ -1,5 +1,6 @@
 // The scroll model: the scroll bars only show a position; every scroll moves the items
-// themselves, 5 pixels per 500 units. Auto-scroll pages the diagram while a box is dragged or a
+// themselves, 5 pixels per 500 units (a step of the window's own bar first moves only what the
+// window shows, and the items follow before anything else reads them). Auto-scroll pages the diagram while a box is dragged or a
 // link drawn near the window's edge.
 #include <atomic>
 #include <cstdlib>
@@ -81,13 +82,14 @@ void DiagramEditor::PageMovesPoints(ScrollAxis axis, std::int32_t pixels) {
     (axis == ScrollAxis::Vertical ? m_ptLinkStart.y : m_ptLinkStart.x) += pixels;
 }
 
-void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition) {
-    std::int32_t& position = Position(axis);
+bool DiagramEditor::ScrollStep(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition,
+                              std::int32_t& shift, std::int32_t& next) const {
+    const std::int32_t position =
+        axis == ScrollAxis::Vertical ? m_nScrollPosV : m_nScrollPosH;
     const std::int32_t bound = Bound(axis);
-    const bool vertical = axis == ScrollAxis::Vertical;
     // Pixels that the diagram moves along the axis; negative moves it up or left.
-    std::int32_t shift = 0;
-    std::int32_t next = position;
+    shift = 0;
+    next = position;
     switch (code) {
         case ScrollCode::LineDown:
             if (position + ScrollLine < bound) {
@@ -105,43 +107,90 @@ void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trac
             if (position + ScrollPage < bound) {
                 shift = -PixelsPerPage;
                 next = position + ScrollPage;
-                PageMovesPoints(axis, shift);
             }
             break;
         case ScrollCode::PageUp:
             if (position - ScrollPage >= 0) {
                 shift = PixelsPerPage;
                 next = position - ScrollPage;
-                PageMovesPoints(axis, shift);
             }
             break;
         case ScrollCode::ThumbTrack: {
             std::int32_t delta = trackPosition - position;
             if (delta == 0) {
-                return;
+                return false;
             }
             // Whole lines, rounded away from zero.
             const std::int32_t lines = (std::abs(delta) + ScrollLine - 1) / ScrollLine;
             delta = delta < 0 ? -lines * ScrollLine : lines * ScrollLine;
             next = std::max(0, position + delta);
             shift = -((next - position) / ScrollLine * PixelsPerLine);
-            break;
+            return true;
         }
         default:
-            return;
+            return false;
     }
-    if (code != ScrollCode::ThumbTrack && next == position) {
+    return next != position;
+}
+
+void DiagramEditor::OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition) {
+    SettleScroll();
+    std::int32_t shift = 0;
+    std::int32_t next = 0;
+    if (!ScrollStep(axis, code, trackPosition, shift, next)) {
         return;
+    }
+    const bool vertical = axis == ScrollAxis::Vertical;
+    if (code == ScrollCode::PageDown || code == ScrollCode::PageUp) {
+        PageMovesPoints(axis, shift);
     }
     // The crossing points move with the paths, as a look for them again would find them: the
     // window may draw the moved diagram from what its last paint kept.
     MoveDiagram(vertical ? 0 : shift, vertical ? shift : 0, true, true);
-    position = next;
+    Position(axis) = next;
     if (m_bUndoRunning == 0) {
-        window_->SetScrollBar(axis, position);
+        window_->SetScrollBar(axis, next);
         // The move has invalidated the window as moved, which is all that the scroll changed.
         window_->UpdateNow();
     }
+}
+
+void DiagramEditor::OnScrollBar(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition) {
+    if (!window_->ShowsOffsetItems() || AutoScrollRunning() || m_bUndoRunning != 0) {
+        OnScroll(axis, code, trackPosition);
+        return;
+    }
+    std::int32_t shift = 0;
+    std::int32_t next = 0;
+    if (!ScrollStep(axis, code, trackPosition, shift, next)) {
+        return;
+    }
+    const bool vertical = axis == ScrollAxis::Vertical;
+    const LinkPoint by{vertical ? 0 : shift, vertical ? shift : 0};
+    // A page step moves the press and the link's start with the items, when they catch up.
+    if (vertical && (code == ScrollCode::PageDown || code == ScrollCode::PageUp)) {
+        m_ptPagedPoints.y += shift;
+    }
+    m_ptShownOffset = {m_ptShownOffset.x + by.x, m_ptShownOffset.y + by.y};
+    Position(axis) = next;
+    window_->DiagramScrolled(by.x, by.y);
+    window_->SetScrollBar(axis, next);
+    window_->UpdateNow();
+}
+
+void DiagramEditor::SettleScroll() {
+    const LinkPoint by = m_ptShownOffset;
+    const LinkPoint paged = m_ptPagedPoints;
+    m_ptShownOffset = {};
+    m_ptPagedPoints = {};
+    if (paged.y != 0) {
+        PageMovesPoints(ScrollAxis::Vertical, paged.y);
+    }
+    if (by == LinkPoint{}) {
+        return;
+    }
+    MoveDiagram(by.x, by.y, true, false);
+    window_->DiagramCaughtUp(by.x, by.y);
 }
 
 LinkPoint DiagramEditor::StoredOffset() const {
@@ -157,6 +206,7 @@ std::pair<std::int32_t, std::int32_t> DiagramEditor::StoredSpan(ScrollAxis axis,
 }
 
 void DiagramEditor::ResetScrollOffset() {
+    SettleScroll();
     const LinkPoint offset = StoredOffset();
     MoveDiagram(offset.x, offset.y, false, false);
     m_nScrollPosV = 0;
@@ -166,6 +216,7 @@ void DiagramEditor::ResetScrollOffset() {
 }
 
 void DiagramEditor::ScrollToEnd() {
+    SettleScroll();
     const std::int32_t n = (ScrollRange - m_nScrollPosV) / ScrollLine;
     const std::int32_t m = (ScrollRange - m_nScrollPosH) / ScrollLine;
     MoveDiagram(-PixelsPerLine * m, -PixelsPerLine * n, false, false);
@@ -176,6 +227,7 @@ void DiagramEditor::ScrollToEnd() {
 }
 
 void DiagramEditor::ScrollAxisTo(ScrollAxis axis, std::int32_t target) {
+    SettleScroll();
     std::int32_t& position = Position(axis);
     const std::int32_t d = (target - position) / 100;
     if (d == 0) {

@@ -19,6 +19,13 @@ class RecordingWindow : public EditorWindow {
     void Invalidate() override { ++invalidated; }
     void FullRedraw() override { ++redrawn; }
     void DiagramMoved(std::int32_t dx, std::int32_t dy) override { moves.push_back({dx, dy}); }
+    bool ShowsOffsetItems() const override { return showsOffset; }
+    void DiagramScrolled(std::int32_t dx, std::int32_t dy) override {
+        scrolls.push_back({dx, dy});
+    }
+    void DiagramCaughtUp(std::int32_t dx, std::int32_t dy) override {
+        caughtUp.push_back({dx, dy});
+    }
     void UpdateNow() override { ++updated; }
     void InvalidateSelection() override { ++marked; }
     void ItemChanged(document::CStatewrightCntrItem& item) override { changed.push_back(&item); }
@@ -26,6 +33,8 @@ class RecordingWindow : public EditorWindow {
     void Clear() {
         invalidated = redrawn = updated = marked = 0;
         moves.clear();
+        scrolls.clear();
+        caughtUp.clear();
         changed.clear();
     }
     LinkRect ClientRect() const override { return client; }
@@ -49,6 +58,9 @@ class RecordingWindow : public EditorWindow {
     int invalidated = 0;
     int redrawn = 0;
     std::vector<LinkPoint> moves;  // each invalidation as a move of every item alike
+    bool showsOffset = false;      // shows the items ShownOffset() away from where they lie
+    std::vector<LinkPoint> scrolls;   // each move of the window's view alone
+    std::vector<LinkPoint> caughtUp;  // each move of the items to where they were shown
     int updated = 0;
     int marked = 0;  // invalidations of the selection alone
     std::vector<const document::CStatewrightCntrItem*> changed;  // in the order told

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor_fixture.h"
 #include "vpx/document/app_state.h"
 #include "vpx/ole/storage.h"
@@ -336,6 +338,97 @@ TEST_F(Scrolling, DrawingALinkNearTheBottomPagesDown) {
     editor->OnMouseMove({300, 300});
     EXPECT_FALSE(window.timerRunning);
     editor->OnLButtonUp({300, 300});
+}
+
+// The window's scroll bar: each step shows the diagram moved at once and leaves the items where
+// they lie; they follow, with the points that a page step moves, all at once and only once.
+TEST_F(Scrolling, BarStepsAreShownAtOnceAndTheItemsFollowOnceWhenTheySettle) {
+    window.showsOffset = true;
+    Editor().mouseDownPoint = {150, 130};
+    const LinkPoint first = FirstPoint();
+    window.Clear();
+    editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::LineDown);
+    editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::PageDown);
+    editor->OnScrollBar(ScrollAxis::Horizontal, ScrollCode::ThumbTrack, 1000);
+    editor->OnScrollBar(ScrollAxis::Horizontal, ScrollCode::PageUp);  // back to 0 from 1000: none
+    EXPECT_EQ(window.scrolls, (std::vector<LinkPoint>{{0, -5}, {0, -25}, {-10, 0}}));
+    EXPECT_TRUE(window.moves.empty());
+    EXPECT_EQ(window.updated, 3) << "each step is painted at once";
+    EXPECT_EQ(editor->m_nScrollPosV, 3000);
+    EXPECT_EQ(editor->m_nScrollPosH, 1000);
+    EXPECT_EQ(window.barV, 3000);
+    EXPECT_EQ(window.barH, 1000);
+    EXPECT_EQ(editor->ShownOffset(), (LinkPoint{-10, -30}));
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 100, 200, 160})) << "the items stay where they lie";
+    EXPECT_EQ(Editor().mouseDownPoint, (LinkPoint{150, 130}));
+
+    editor->SettleScroll();
+    editor->SettleScroll();
+    EXPECT_EQ(window.caughtUp, (std::vector<LinkPoint>{{-10, -30}})) << "once";
+    EXPECT_EQ(editor->ShownOffset(), (LinkPoint{}));
+    EXPECT_EQ(a->m_rect, (ole::Rect{90, 70, 190, 130}));
+    EXPECT_EQ(b->m_rect, (ole::Rect{290, 220, 390, 280}));
+    EXPECT_EQ(FirstPoint(), (LinkPoint{first.x - 10, first.y - 30}));
+    EXPECT_EQ(link->m_pSegmentList->Segments().front()->tracker.rect.top, first.y - 30);
+    EXPECT_EQ(Editor().mouseDownPoint, (LinkPoint{150, 105})) << "the page step's share";
+
+    // Steps that the items of a document closed or replaced did not follow go with them.
+    editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::PageDown);
+    editor->ReleaseDiagramModel();
+    window.Clear();
+    editor->SettleScroll();
+    EXPECT_EQ(editor->ShownOffset(), (LinkPoint{}));
+    EXPECT_TRUE(window.caughtUp.empty());
+    EXPECT_EQ(a->m_rect, (ole::Rect{90, 70, 190, 130}));
+}
+
+// Whatever else moves the diagram first brings the items to where the window shows them, so
+// each ends where it would after the same steps moved the items at once.
+TEST_F(Scrolling, AnyOtherMoveOfTheDiagramFollowsTheBarsStepsFirst) {
+    const struct {
+        const char* what;
+        std::function<void(DiagramEditor&)> act;
+        ole::Rect shown;  // box a's rectangle after a line and a page down on the bar, then act
+    } cases[] = {
+        {"a line step of the keys",
+         [](DiagramEditor& e) { e.OnScrollKey(40); },
+         {100, 65, 200, 125}},
+        {"Home", [](DiagramEditor& e) { e.OnScrollKey(36); }, {100, 100, 200, 160}},
+        {"a save's return to the origin",
+         [](DiagramEditor& e) { e.ResetScrollOffset(); },
+         {100, 100, 200, 160}},
+        {"an undo's return to a position",
+         [](DiagramEditor& e) { e.RestoreScrollPosition(0, 500); },
+         {100, 95, 200, 155}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->OnScrollKey(36);
+        window.showsOffset = true;
+        editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::LineDown);
+        editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::PageDown);
+        c.act(*editor);
+        EXPECT_EQ(editor->ShownOffset(), (LinkPoint{}));
+        EXPECT_EQ(a->m_rect, c.shown);
+        window.showsOffset = false;
+    }
+}
+
+// Short of a window that shows the items away from where they lie, and while a drag pages the
+// view, a step of the bar moves the items at once.
+TEST_F(Scrolling, ABarStepMovesTheItemsAtOnceWhereTheWindowCannotShowThemMoved) {
+    editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::LineDown);
+    EXPECT_EQ(a->m_rect, (ole::Rect{100, 95, 200, 155}));
+    EXPECT_EQ(window.moves, (std::vector<LinkPoint>{{0, -5}}));
+
+    window.showsOffset = true;
+    ASSERT_EQ(editor->OnLButtonDown({150, 125}), a);
+    editor->OnTrackerChangedRect({100, 480, 200, 595});
+    ASSERT_TRUE(editor->AutoScrollRunning());
+    editor->OnScrollBar(ScrollAxis::Vertical, ScrollCode::LineDown);
+    EXPECT_EQ(b->m_rect, (ole::Rect{300, 240, 400, 300}));
+    EXPECT_TRUE(window.scrolls.empty());
+    EXPECT_EQ(editor->ShownOffset(), (LinkPoint{}));
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ void DiagramCanvas::OnScroll(wxScrollWinEvent& event) {
     }
     const auto axis = event.GetOrientation() == wxVERTICAL ? editor::ScrollAxis::Vertical
                                                            : editor::ScrollAxis::Horizontal;
-    view_.diagram()->OnScroll(axis, code, event.GetPosition());
+    view_.diagram()->OnScrollBar(axis, code, event.GetPosition());
 }
 
 void DiagramCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
@@ -324,18 +324,24 @@ void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
     wxWindow::Refresh(true);
 }
 
+void DiagramCanvas::RefreshScrolled(std::int32_t dx, std::int32_t dy) {
+    changes_.Scrolled(dx, dy);
+    wxWindow::Refresh(true);
+}
+
 std::optional<std::vector<std::uint32_t>> DiagramCanvas::ItemsNear(LinkPoint p,
                                                                    std::int32_t reach) const {
     const document::CStatewrightDoc* doc = view_.designDoc();
     if (doc == nullptr) {
         return std::nullopt;
     }
-    // The pixels within reach of the point's, each edge held within its type's range.
+    // The pixels within reach of the point's (where the items lie, as the editor's hit tests
+    // take them), each edge held within its type's range.
     const LinkRect at{p.x, p.y, p.x, p.y};
     const LinkRect low = OffsetRectClamped(at, -std::int64_t{reach}, -std::int64_t{reach});
     const LinkRect high = OffsetRectClamped(at, std::int64_t{reach} + 1, std::int64_t{reach} + 1);
     return index_.Near(doc->Items(), {low.left, low.top, high.right, high.bottom},
-                       changes_.Pending());
+                       changes_.Pending(), doc->ItemsVersion());
 }
 
 void DiagramCanvas::OnPaint(wxPaintEvent&) {
@@ -346,10 +352,14 @@ void DiagramCanvas::OnPaint(wxPaintEvent&) {
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (editor::DiagramEditor* diagram = view_.diagram()) {
-        // A dragged box's tracker stands where the mouse has taken it.
+        // A dragged box's tracker stands where the mouse has taken it; the selection where the
+        // window shows its item.
+        const LinkPoint shown = diagram->ShownOffset();
+        dc.SetDeviceOrigin(shown.x, shown.y);
         PaintDiagramSelection(
             dc, *diagram,
             dragged_ != nullptr ? std::optional(Editor().boxTracker.rect) : std::nullopt);
+        dc.SetDeviceOrigin(0, 0);
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
@@ -390,11 +400,17 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     picture.all =
         change.change == DiagramChange::Any || diagram->AutoScrollRunning() != pictureAutoScrolled_;
     pictureAutoScrolled_ = diagram->AutoScrollRunning();
-    picture.moved = change.moved;
+    picture.moved = change.shown;
+    // The items lie `offset` away from where the window shows them; what the window keeps of
+    // them is where they lie.
+    const LinkPoint offset = diagram->ShownOffset();
+    const auto inWindow = [&](const LinkRect& r) {
+        return OffsetRectClamped(r, offset.x, offset.y);
+    };
     // Where the items changed were: the picture shows them there, moved with the rest.
     for (const auto* item : change.items) {
         if (const auto shown = index_.Shown(item, change.moved)) {
-            picture.dirty.push_back(*shown);
+            picture.dirty.push_back(inWindow(*shown));
         }
     }
     // The change goes into what the window keeps, once, before any part is painted.
@@ -407,15 +423,17 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     picture.all = picture.all || !index_.Followed();
     if (!picture.all) {
         for (const auto* item : change.items) {
-            picture.dirty.push_back(PaintedExtent(*item));
+            picture.dirty.push_back(inWindow(PaintedExtent(*item)));
         }
     }
     options.change = DiagramChange::None;
     options.moved = {};
     options.changed = {};
     layer_.Show(dc, GetClientSize(), picture, GetFont(), [&](wxDC& on, const LinkRect& area) {
-        options.area = area;
+        options.area = OffsetRectClamped(area, -std::int64_t{offset.x}, -std::int64_t{offset.y});
+        on.SetDeviceOrigin(offset.x, offset.y);
         PaintDiagramItems(on, *doc, *diagram, options);
+        on.SetDeviceOrigin(0, 0);
     });
 }
 

@@ -96,12 +96,13 @@ LinkRect Bounds(std::span<const LinkRect> rects) {
 // those verticals: a crossing lies in the extents of both links, so the links whose extent meets
 // the box around the regions and the extents of the links there.
 std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items,
+                                                    std::uint64_t version,
                                                     std::span<const LinkRect> regions,
                                                     const PaintOptions& options) {
     const PaintChange change{
         options.change, options.moved, {options.changed.begin(), options.changed.end()}};
     const LinkRect around = Bounds(regions);
-    const auto first = options.index->Near(items, around, change);
+    const auto first = options.index->Near(items, around, change, version);
     if (!first) {
         return std::nullopt;
     }
@@ -111,11 +112,12 @@ std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items,
             reached.push_back(PaintedExtent(*items[place]));
         }
     }
-    return options.index->Near(items, Bounds(reached), change);
+    return options.index->Near(items, Bounds(reached), change, version);
 }
 
 std::unique_ptr<editor::PaintCrossings> FindCrossings(editor::DiagramEditor& diagram,
                                                       PaintIndex::Items items,
+                                                      std::uint64_t version,
                                                       const PaintOptions& options) {
     if (options.change == DiagramChange::Any) {
         return diagram.FindCrossingsForPaint();
@@ -137,7 +139,7 @@ std::unique_ptr<editor::PaintCrossings> FindCrossings(editor::DiagramEditor& dia
     if (links.links.empty()) {
         return diagram.FindCrossingsForPaint(true);
     }
-    links.near = LinksNear(items, links.regions, options);
+    links.near = LinksNear(items, version, links.regions, options);
     return diagram.FindCrossingsForPaint(false, &links);
 }
 
@@ -193,8 +195,8 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
                              {options.changed.begin(), options.changed.end()}};
     // While auto-scrolling the links keep the crossings of the last paint.
     const std::unique_ptr<editor::PaintCrossings> crossings =
-        autoScrolling ? nullptr : FindCrossings(diagram, items, options);
-    for (const std::uint32_t place : index.Meeting(items, area, change)) {
+        autoScrolling ? nullptr : FindCrossings(diagram, items, doc.ItemsVersion(), options);
+    for (const std::uint32_t place : index.Meeting(items, area, change, doc.ItemsVersion())) {
         CStatewrightCntrItem& item = *items[place];
         ole::Control* control = item.GetControl();
         if (control == nullptr) {

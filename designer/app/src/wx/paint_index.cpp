@@ -26,6 +26,18 @@ bool Meets(const LinkRect& a, const LinkRect& b) {
 }  // namespace
 
 void DiagramChanges::Moved(std::int32_t dx, std::int32_t dy) {
+    CaughtUp(dx, dy);
+    Scrolled(dx, dy);
+}
+
+void DiagramChanges::Scrolled(std::int32_t dx, std::int32_t dy) {
+    if (change_.change != DiagramChange::Any) {
+        change_.change = DiagramChange::Moved;
+        change_.shown = {change_.shown.x + dx, change_.shown.y + dy};
+    }
+}
+
+void DiagramChanges::CaughtUp(std::int32_t dx, std::int32_t dy) {
     if (change_.change != DiagramChange::Any) {
         change_.change = DiagramChange::Moved;
         change_.moved = {change_.moved.x + dx, change_.moved.y + dy};
@@ -41,15 +53,25 @@ void DiagramChanges::Changed(const CStatewrightCntrItem& item) {
 
 PaintChange DiagramChanges::Take() {
     PaintChange taken = std::move(change_);
-    change_ = PaintChange{DiagramChange::None, {}, {}};
+    change_ = PaintChange{DiagramChange::None, {}, {}, {}};
     return taken;
 }
 
-bool PaintIndex::Follow(Items items, const PaintChange& change) {
+bool PaintIndex::KeptAreFirst(Items items, std::uint64_t version) const {
     const std::size_t kept = items_.size();
-    if (extents_.size() != kept || items.size() < kept ||
-        !std::equal(items_.begin(), items_.end(), items.begin(),
-                    [](const CStatewrightCntrItem* a, const auto& b) { return a == b.get(); })) {
+    if (extents_.size() != kept || items.size() < kept) {
+        return false;
+    }
+    if (version != 0 && version == version_ && items.size() == kept) {
+        return true;
+    }
+    return std::equal(items_.begin(), items_.end(), items.begin(),
+                      [](const CStatewrightCntrItem* a, const auto& b) { return a == b.get(); });
+}
+
+bool PaintIndex::Follow(Items items, const PaintChange& change, std::uint64_t version) {
+    const std::size_t kept = items_.size();
+    if (!KeptAreFirst(items, version)) {
         return false;
     }
     const auto told = [&](const CStatewrightCntrItem* item) {
@@ -77,6 +99,7 @@ bool PaintIndex::Follow(Items items, const PaintChange& change) {
     for (const std::uint32_t place : places) {
         Refind(place);
     }
+    version_ = version;
     return true;
 }
 
@@ -136,11 +159,10 @@ std::optional<LinkRect> PaintIndex::Shown(const CStatewrightCntrItem* item, Link
 }
 
 std::optional<std::vector<std::uint32_t>> PaintIndex::Near(Items items, const LinkRect& area,
-                                                           const PaintChange& pending) const {
+                                                           const PaintChange& pending,
+                                                           std::uint64_t version) const {
     const std::size_t kept = items_.size();
-    if (pending.change == DiagramChange::Any || extents_.size() != kept || items.size() < kept ||
-        !std::equal(items_.begin(), items_.end(), items.begin(),
-                    [](const CStatewrightCntrItem* a, const auto& b) { return a == b.get(); })) {
+    if (pending.change == DiagramChange::Any || !KeptAreFirst(items, version)) {
         return std::nullopt;
     }
     const LinkRect at = OffsetRectClamped(area, -(std::int64_t{moved_.x} + pending.moved.x),
@@ -171,10 +193,11 @@ std::optional<std::vector<std::uint32_t>> PaintIndex::Near(Items items, const Li
 }
 
 std::vector<std::uint32_t> PaintIndex::Meeting(Items items, const LinkRect& area,
-                                               const PaintChange& change) {
-    followed_ = change.change != DiagramChange::Any && Follow(items, change);
+                                               const PaintChange& change, std::uint64_t version) {
+    followed_ = change.change != DiagramChange::Any && Follow(items, change, version);
     if (!followed_) {
         Keep(items);
+        version_ = version;
         std::vector<std::uint32_t> places;
         for (std::uint32_t place = 0; place < extents_.size(); ++place) {
             if (Meets(extents_[place], area)) {

@@ -28,6 +28,9 @@ struct PaintChange {
     // Short of Any: the items that changed besides, or were added at the end of the document,
     // each once.
     std::vector<const document::CStatewrightCntrItem*> items;
+    // With Moved: how far the window shows every item moved alike, which differs from `moved`
+    // by how far the window's view of the items moved.
+    LinkPoint shown{};
 };
 
 // What the repaints a window asked for since its last paint tell of the diagram's change.
@@ -35,8 +38,13 @@ class DiagramChanges {
   public:
     // Anything may have changed.
     void Any() { change_ = PaintChange{}; }
-    // Every item moved by (dx, dy) alike; a change of anything else asked for too still stands.
+    // Every item moved by (dx, dy) alike, and is shown so; a change of anything else asked for
+    // too still stands.
     void Moved(std::int32_t dx, std::int32_t dy);
+    // The window's view of the items moved by (dx, dy), the items staying where they are.
+    void Scrolled(std::int32_t dx, std::int32_t dy);
+    // Every item moved by (dx, dy) to where the window already showed it.
+    void CaughtUp(std::int32_t dx, std::int32_t dy);
     // The item changed, or was added at the end of the document.
     void Changed(const document::CStatewrightCntrItem& item);
     // The change since the last Take; a paint takes it so.
@@ -60,8 +68,10 @@ class PaintIndex {
     // change.moved, with the extents of change.items found again, as long as `items` are those
     // kept followed by none but changed ones; otherwise every item's extent is found afresh,
     // and kept.
+    // A `version` other than 0 is the document's ItemsVersion: while it stays, the items are
+    // known to be those kept without a look at each.
     std::vector<std::uint32_t> Meeting(Items items, const LinkRect& area,
-                                       const PaintChange& change);
+                                       const PaintChange& change, std::uint64_t version = 0);
     // Whether the last Meeting culled by the extents kept (false: it found them afresh).
     bool Followed() const { return followed_; }
     // Where the item's painted extent lay at the last Meeting, moved by `since`; none when the
@@ -74,12 +84,15 @@ class PaintIndex {
     // pending's move, meets it, and those changed or added since. None when the extents kept
     // are not of `items` or anything may have changed.
     std::optional<std::vector<std::uint32_t>> Near(Items items, const LinkRect& area,
-                                                   const PaintChange& pending) const;
+                                                   const PaintChange& pending,
+                                                   std::uint64_t version = 0) const;
 
   private:
     // Takes the change into the kept extents; false when the items are not those kept and
     // changed.
-    bool Follow(Items items, const PaintChange& change);
+    bool Follow(Items items, const PaintChange& change, std::uint64_t version);
+    // Whether `items` begin with the items kept (`version` as in Meeting).
+    bool KeptAreFirst(Items items, std::uint64_t version) const;
     // Finds the extent of the item at place again.
     void Refind(std::uint32_t place);
     std::vector<std::uint32_t> MeetingKept(const LinkRect& area);
@@ -97,6 +110,7 @@ class PaintIndex {
     std::vector<std::uint32_t> loose_;
     LinkPoint moved_{};
     bool followed_ = false;
+    std::uint64_t version_ = 0;  // the items' version when kept or last followed; 0: unknown
 };
 
 }  // namespace vpx::app

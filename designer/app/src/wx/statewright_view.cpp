@@ -291,6 +291,18 @@ void CStatewrightView::DiagramMoved(std::int32_t dx, std::int32_t dy) {
     }
 }
 
+void CStatewrightView::DiagramScrolled(std::int32_t dx, std::int32_t dy) {
+    if (child_ != nullptr) {
+        child_->canvas()->RefreshScrolled(dx, dy);
+    }
+}
+
+void CStatewrightView::DiagramCaughtUp(std::int32_t dx, std::int32_t dy) {
+    if (child_ != nullptr) {
+        child_->canvas()->ItemsCaughtUp(dx, dy);
+    }
+}
+
 void CStatewrightView::ItemChanged(document::CStatewrightCntrItem& item) {
     if (child_ != nullptr) {
         child_->canvas()->RefreshItem(item);

@@ -14,6 +14,7 @@
 
 #include "diagram_paint.h"
 #include "items_layer.h"
+#include "scroll_catch_up.h"
 #include "vpx/compiler/compile_checks.h"
 #include "vpx/document/document.h"
 #include "vpx/editor/diagram_editor.h"
@@ -25,7 +26,8 @@ namespace vpx::app {
 class CStatewrightView;
 
 // The window that shows the diagram. It scrolls nothing itself: its scroll bars only show the
-// position, and every scroll moves the items.
+// position, and every scroll moves the items (a step of its bar moves what it shows of them at
+// once, the items after).
 class DiagramCanvas : public wxWindow {
   public:
     DiagramCanvas(wxWindow* parent, CStatewrightView& view);
@@ -39,6 +41,11 @@ class DiagramCanvas : public wxWindow {
     // nothing else changed: unless something else asked for one too, the paint moves the kept
     // picture alike and paints the strips that the move uncovered.
     void RefreshMoved(std::int32_t dx, std::int32_t dy);
+    // The same after the window's view of the items moved by (dx, dy), the items staying where
+    // they are (the editor's ShownOffset).
+    void RefreshScrolled(std::int32_t dx, std::int32_t dy);
+    // Every item moved by (dx, dy) to where the window shows it: nothing to repaint.
+    void ItemsCaughtUp(std::int32_t dx, std::int32_t dy) { changes_.CaughtUp(dx, dy); }
     // Asks for a repaint of the whole window after the item changed, or was added at the end of
     // the document: unless something else asked for one too, the paint keeps the picture of
     // the other items and paints where the item was and is.
@@ -132,6 +139,9 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
     void Invalidate() override;
     void FullRedraw() override;
     void DiagramMoved(std::int32_t dx, std::int32_t dy) override;
+    bool ShowsOffsetItems() const override { return child_ != nullptr; }
+    void DiagramScrolled(std::int32_t dx, std::int32_t dy) override;
+    void DiagramCaughtUp(std::int32_t dx, std::int32_t dy) override;
     void UpdateNow() override;
     void InvalidateSelection() override;
     void ItemChanged(document::CStatewrightCntrItem& item) override;
@@ -166,6 +176,8 @@ class CStatewrightView : public wxView, public document::DesignView, public edit
 
     CChildFrame* child_ = nullptr;
     std::unique_ptr<editor::DiagramEditor> editor_;
+    // Gone before the editor, which it hands the events to.
+    ScrollCatchUp catchUp_{[this] { return editor_.get(); }};
     compiler::CompileViewState compileState_;  // the transition chain and id of the last compile
     ole::Variant ownResult_;
     wxTimer autoScroll_;

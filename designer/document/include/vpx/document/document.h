@@ -152,6 +152,9 @@ class CStatewrightDoc {
 
     // Items, in the document's order; the document owns them.
     const std::vector<std::unique_ptr<CStatewrightCntrItem>>& Items() const { return items_; }
+    // Changes whenever an item is added or removed, to a value that no other document's items
+    // had or have: while it stays, Items() holds the same items in the same order.
+    std::uint64_t ItemsVersion() const { return itemsVersion_; }
     // A blank item with a new item number, appended.
     CStatewrightCntrItem& NewItem();
     void RemoveItem(CStatewrightCntrItem* item);
@@ -191,7 +194,11 @@ class CStatewrightDoc {
     bool RegisterIfNeeded();
     void RestoreApplication(const struct SavedApplication& saved);
 
+    // Gives the items a new ItemsVersion.
+    void ItemsChanged();
+
     std::vector<std::unique_ptr<CStatewrightCntrItem>> items_;
+    std::uint64_t itemsVersion_ = 0;
     std::uint32_t nextItemNumber_ = 1;
     CStatewrightCntrItem* inPlaceActive_ = nullptr;
     std::vector<DesignView*> views_;

@@ -257,6 +257,17 @@ class DiagramEditor {
 
     // Scrolling.
     void OnScroll(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition = 0);
+    // A step of the window's scroll bar: the window shows the items moved by the step at once,
+    // and the items themselves catch up with what it shows when SettleScroll is next called
+    // (the window calls it before anything else that it hands to the editor), so that a run of
+    // steps costs what the window shows rather than what the diagram holds. Short of a window
+    // that shows the items so, or while the view auto-scrolls or an undo runs, it is OnScroll.
+    void OnScrollBar(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition = 0);
+    // Moves the items (and the points that page steps move) where the window shows them.
+    void SettleScroll();
+    // How far the window shows the items from where they are: nonzero only between a step of
+    // the scroll bar and the next SettleScroll.
+    LinkPoint ShownOffset() const { return m_ptShownOffset; }
     void ResetScrollOffset();
     void ScrollToEnd();
     void ScrollVertTo(std::int32_t target);
@@ -337,6 +348,10 @@ class DiagramEditor {
     int m_bMessageBoxMenu = 0;
     // The mouse message being handled (HitTestLink's double-click test); 0 once consumed.
     std::uint32_t m_nCurrentMouseMessage = 0;
+    // Steps of the scroll bar that the items have not caught up with (ShownOffset), and what
+    // the page steps among them move the press and the link's start by.
+    LinkPoint m_ptShownOffset;
+    LinkPoint m_ptPagedPoints;
     // The version of the link data of the link being rebuilt.
     float m_fLinkVersion = 0.0F;
 
@@ -346,6 +361,10 @@ class DiagramEditor {
     void AppendCreateRecord(CStatewrightCntrItem& item);
     void ActivateForEditing(CStatewrightCntrItem& item);
     void PageMovesPoints(ScrollAxis axis, std::int32_t pixels);
+    // The step's move of the diagram along axis and the scroll position it leads to; false
+    // when the step changes nothing.
+    bool ScrollStep(ScrollAxis axis, ScrollCode code, std::int32_t trackPosition,
+                    std::int32_t& shift, std::int32_t& next) const;
     // Moves every box and self loop by (dx, dy), and the segments of every other link.
     void MoveDiagram(std::int32_t dx, std::int32_t dy, bool moveCrossings, bool invalidate);
     void ScrollAxisTo(ScrollAxis axis, std::int32_t target);

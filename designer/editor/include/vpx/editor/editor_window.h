@@ -32,6 +32,23 @@ class EditorWindow {
         (void)dy;
         Invalidate();
     }
+    // Whether the window shows the items ShownOffset() away from where they are, so that a
+    // step of its scroll bar may leave them where they are until SettleScroll.
+    virtual bool ShowsOffsetItems() const { return false; }
+    // The window's view of the items moved by (dx, dy) and nothing else changed (the items
+    // stay where they are, now shown ShownOffset() away): repaint the whole view later, erased;
+    // a window may keep what its last paint showed, moved alike.
+    virtual void DiagramScrolled(std::int32_t dx, std::int32_t dy) {
+        (void)dx;
+        (void)dy;
+        Invalidate();
+    }
+    // Every item moved by (dx, dy) to where the window already showed it: nothing shown
+    // changed; a window keeps what it found of the items moved alike.
+    virtual void DiagramCaughtUp(std::int32_t dx, std::int32_t dy) {
+        (void)dx;
+        (void)dy;
+    }
     // Paints at once what was invalidated.
     virtual void UpdateNow() {}
     // The selection changed, and no item: repaint the whole view later; a window may keep what
