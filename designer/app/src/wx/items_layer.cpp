@@ -18,6 +18,12 @@ bool Empty(const LinkRect& r) {
     return IsRectEmpty(r);
 }
 
+// v within [0, size).
+std::int32_t Wrapped(std::int64_t v, std::int32_t size) {
+    const std::int64_t r = v % size;
+    return static_cast<std::int32_t>(r < 0 ? r + size : r);
+}
+
 // A surface like `like` of `size` in the window's pixels. It takes the device scale of `like`
 // and has as many device pixels to each of the window's: cairo scales the size it is asked for.
 cairo_surface_t* SurfaceLike(cairo_surface_t* like, wxSize size) {
@@ -63,12 +69,11 @@ ItemsLayer::~ItemsLayer() {
 }
 
 void ItemsLayer::Forget() {
-    for (cairo_surface_t** surface : {&picture_, &spare_}) {
-        if (*surface != nullptr) {
-            cairo_surface_destroy(*surface);
-            *surface = nullptr;
-        }
+    if (picture_ != nullptr) {
+        cairo_surface_destroy(picture_);
+        picture_ = nullptr;
     }
+    origin_ = {};
 }
 
 wxSize ItemsLayer::PictureSize() const {
@@ -92,28 +97,36 @@ wxSize ItemsLayer::PictureSize() const {
 }
 
 bool ItemsLayer::Shift(LinkPoint by) {
-    if (by == LinkPoint{}) {
-        return true;
-    }
     if (std::abs(std::int64_t{by.x}) >= size_.x || std::abs(std::int64_t{by.y}) >= size_.y) {
         return false;
     }
-    // Into the spare picture, made once: a new one at each step would cost the display a
-    // picture's worth of memory cleared, as much again as the copy. Only where the old picture
-    // lands: the display copies that as it is, where a paint of the whole would take it through
-    // its slow path to clear what the move uncovers, which is painted anew all the same.
-    if (spare_ == nullptr) {
-        spare_ = SurfaceLike(picture_, size_);
-    }
-    cairo_t* cr = cairo_create(spare_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, picture_, by.x, by.y);
-    cairo_rectangle(cr, std::max(0, by.x), std::max(0, by.y), size_.x - std::abs(by.x),
-                    size_.y - std::abs(by.y));
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    std::swap(picture_, spare_);
+    // The picture wraps around: what moved keeps its pixels, and only where the window's
+    // top-left lies in it changes.
+    origin_ = {Wrapped(origin_.x - by.x, size_.x), Wrapped(origin_.y - by.y, size_.y)};
     return true;
+}
+
+std::vector<ItemsLayer::Piece> ItemsLayer::PiecesOf(const LinkRect& area) const {
+    // Along each axis the window's span [from, to) lies in the picture at [from + o, to + o),
+    // which past the picture's end goes on at its start.
+    const auto split = [](std::int32_t from, std::int32_t to, std::int32_t o, std::int32_t size) {
+        std::vector<std::pair<LinkPoint, std::int32_t>> spans;  // {from, to}, and where it lies
+        const std::int32_t edge = size - o;                     // the window's place of the wrap
+        if (from < edge) {
+            spans.push_back({{from, std::min(to, edge)}, o});
+        }
+        if (to > edge) {
+            spans.push_back({{std::max(from, edge), to}, o - size});
+        }
+        return spans;
+    };
+    std::vector<Piece> pieces;
+    for (const auto& [x, dx] : split(area.left, area.right, origin_.x, size_.x)) {
+        for (const auto& [y, dy] : split(area.top, area.bottom, origin_.y, size_.y)) {
+            pieces.push_back({{x.x, y.x, x.y, y.y}, {dx, dy}});
+        }
+    }
+    return pieces;
 }
 
 namespace {
@@ -133,21 +146,30 @@ void Prepare(wxDC& dc, const wxFont& font) {
 
 void ItemsLayer::PaintAreas(const std::vector<LinkRect>& areas, const wxFont& font,
                             const Painter& paint) {
-    for (const LinkRect& area : areas) {
-        // Each area on a device context of its own, as each paint of the window had one.
-        cairo_t* cr = cairo_create(picture_);
-        // Clipped as the toolkit clips a window's paint, beneath what the items clip.
-        cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-        cairo_clip(cr);
-        wxGraphicsContext* gc =
-            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
-        cairo_destroy(cr);  // the context holds it
-        GraphicsSize::Set(*gc, size_);
-        gc->EnableOffset(true);  // one-pixel lines on the pixels, as on the window's own paint
-        wxGCDC dc(gc);
-        Prepare(dc, font);
-        paint(dc, area);
+    for (const LinkRect& whole : areas) {
+        for (const Piece& piece : PiecesOf(whole)) {
+            PaintPiece(piece, font, paint);
+        }
     }
+}
+
+void ItemsLayer::PaintPiece(const Piece& piece, const wxFont& font, const Painter& paint) {
+    const LinkRect& area = piece.area;
+    // Each area on a device context of its own, as each paint of the window had one, with the
+    // window's pixels where the picture keeps them.
+    cairo_t* cr = cairo_create(picture_);
+    cairo_translate(cr, piece.at.x, piece.at.y);
+    // Clipped as the toolkit clips a window's paint, beneath what the items clip.
+    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_clip(cr);
+    wxGraphicsContext* gc =
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+    cairo_destroy(cr);  // the context holds it
+    GraphicsSize::Set(*gc, size_);
+    gc->EnableOffset(true);  // one-pixel lines on the pixels, as on the window's own paint
+    wxGCDC dc(gc);
+    Prepare(dc, font);
+    paint(dc, area);
 }
 
 void ItemsLayer::Show(wxDC& dc, wxSize size, const Change& change, const wxFont& font,
@@ -178,7 +200,8 @@ void ItemsLayer::Show(wxDC& dc, wxSize size, const Change& change, const wxFont&
     }
     PaintAreas(areas, font, paint);
     cairo_save(window);
-    cairo_set_source_surface(window, picture_, 0, 0);
+    cairo_set_source_surface(window, picture_, -origin_.x, -origin_.y);
+    cairo_pattern_set_extend(cairo_get_source(window), CAIRO_EXTEND_REPEAT);
     cairo_paint(window);
     cairo_restore(window);
 }

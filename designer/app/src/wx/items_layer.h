@@ -1,7 +1,8 @@
 // The picture of a window's items, kept from one paint to the next where the window's own
 // pictures are kept (on the display's side, like the window's), so that a repaint of items that
-// did not change is a copy of it, a scroll step a copy moved by the step with the strips it
-// uncovers painted, and a change of a few items a paint of where they were and are.
+// did not change is a copy of it, a scroll step a copy from where the step took the window in
+// it (the picture wraps around) with the strips it uncovers painted, and a change of a few items
+// a paint of where they were and are.
 #pragma once
 
 #include <wx/dc.h>
@@ -45,12 +46,23 @@ class ItemsLayer {
     wxSize PictureSize() const;
 
   private:
+    // A part of the window and how far from it the picture keeps its pixels.
+    struct Piece {
+        LinkRect area;
+        LinkPoint at;
+    };
+
     // Moves the picture by `by`; false when nothing of it stays in view.
     bool Shift(LinkPoint by);
+    // The parts of a part of the window that lie apart in the picture, which wraps around.
+    std::vector<Piece> PiecesOf(const LinkRect& area) const;
     void PaintAreas(const std::vector<LinkRect>& areas, const wxFont& font, const Painter& paint);
+    void PaintPiece(const Piece& piece, const wxFont& font, const Painter& paint);
 
     cairo_surface_t* picture_ = nullptr;
-    cairo_surface_t* spare_ = nullptr;  // of the same size, what a move copies the picture into
+    // Where the window's top-left pixel lies in the picture: a move of the picture moves only
+    // this, the picture going on at its start past its end.
+    LinkPoint origin_{};
     wxSize size_;
 };
 
