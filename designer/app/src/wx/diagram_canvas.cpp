@@ -1,6 +1,7 @@
 // The diagram window: mouse, keys, scroll bars, and the painting of the diagram through the
 // picture of its items that it keeps between paints.
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -316,7 +317,14 @@ void DiagramCanvas::RefreshItem(const document::CStatewrightCntrItem& item) {
 }
 
 void DiagramCanvas::RefreshMarks() {
-    wxWindow::Refresh(false);
+    // Where the last paint drew the marks and where they stand now: the rest shows the items'
+    // picture unchanged. The marks are measured by drawing them where nothing shows.
+    wxBitmap nowhere(1, 1);
+    wxMemoryDC measure(nowhere);
+    for (const LinkRect& r : {marksShown_, MarksOn(measure)}) {
+        const wxRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        wxWindow::Refresh(false, &area);
+    }
 }
 
 void DiagramCanvas::RefreshMoved(std::int32_t dx, std::int32_t dy) {
@@ -348,6 +356,18 @@ void DiagramCanvas::OnPaint(wxPaintEvent&) {
     // The window's own paint is buffered by the toolkit; the items' picture is kept apart.
     wxPaintDC dc(this);
     PaintDiagram(dc);
+    marksShown_ = MarksOn(dc);
+}
+
+LinkRect DiagramCanvas::MarksOn(wxDC& dc) {
+    dc.ResetBoundingBox();
+    PaintMarks(dc);
+    // Whatever the pens' width, the marks' pixels lie within a few of their points.
+    constexpr wxCoord kInk = 3;
+    return {dc.MinX() - kInk, dc.MinY() - kInk, dc.MaxX() + kInk + 1, dc.MaxY() + kInk + 1};
+}
+
+void DiagramCanvas::PaintMarks(wxDC& dc) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -51,9 +51,10 @@ class DiagramCanvas : public wxWindow {
     // the other items and paints where the item was and is.
     void RefreshItem(const document::CStatewrightCntrItem& item);
     // Asks for a repaint that shows only what the window draws over the items (the selection,
-    // a dragged box's tracker, the rubber bands, a dragged segment's line), the items unchanged:
-    // what changes an item asks through Refresh as well (the editor's own invalidations do),
-    // which this leaves standing.
+    // a dragged box's tracker, the rubber bands, a dragged segment's line), the items unchanged,
+    // of the part of the window where the last paint drew them and where they stand now: what
+    // changes an item asks through Refresh as well (the editor's own invalidations do), which
+    // this leaves standing.
     void RefreshMarks();
     // What the next paint will take as changed since the last one.
     const PaintChange& PendingChange() const { return changes_.Pending(); }
@@ -76,6 +77,11 @@ class DiagramCanvas : public wxWindow {
     void EndBoxDrag(bool completed);
     void EndSegmentDrag(bool completed);
     void PaintDiagram(wxDC& dc);
+    // What the window draws over the items: the selection, a dragged box's tracker, the rubber
+    // bands, a dragged segment's line.
+    void PaintMarks(wxDC& dc);
+    // Draws the marks on dc and tells the part of the window that they cover.
+    LinkRect MarksOn(wxDC& dc);
     void ShowContextMenu(wxPoint at);
 
     CStatewrightView& view_;
@@ -88,6 +94,7 @@ class DiagramCanvas : public wxWindow {
     // The picture of the items as the last paint left it, and whether the view auto-scrolled.
     ItemsLayer layer_;
     bool pictureAutoScrolled_ = false;
+    LinkRect marksShown_{};  // the part of the window that the last paint's marks cover
     std::optional<LinkRect> rubberBand_;
     std::vector<LinkPoint> linkBand_;
     // A segment drag in progress: the link, the segment and where it started.
