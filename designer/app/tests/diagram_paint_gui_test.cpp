@@ -542,7 +542,7 @@ TEST_F(PaintedParts, ARepaintAfterAChangeShowsWhatAFirstPaintShows) {
 // The items that the index finds near a spot, as a hit test and a link's crossings ask for them
 // between paints: after a scroll and a box dragged (and a link made) since the last paint, every
 // item whose painted extent meets the area and every item changed or added since, and no other;
-// whether the index filed its extents by place at that paint or not.
+// whether the index found its extents afresh at that paint or followed what changed before it.
 TEST_F(PaintedParts, ItemsNearAnAreaAreThoseThatMeetItOrChanged) {
     for (const int paints : {1, 2}) {
         SCOPED_TRACE(::testing::Message() << paints << " paints before the change");

@@ -144,7 +144,10 @@ void PaintIndex::Keep(Items items) {
         extents_[place] = PaintedExtent(*items[place]);
         items_[place] = items[place].get();
     }
-    filed_ = false;
+    // Filed at once, as the extents are found afresh: the next change's paint, which culls by
+    // them, then costs what it changed rather than what the diagram holds.
+    grid_.Assign(extents_);
+    filed_ = true;
     loose_.clear();
     moved_ = {};
 }

@@ -57,8 +57,8 @@ class DiagramChanges {
 };
 
 // The painted extents of a window's items as its paints found them, filed by place with the
-// items. The grid is filed at the first paint that culls by it; the extents of items changed
-// since are kept aside, and filed with the others once there are many of them.
+// items. The grid is filed as the extents are found afresh; the extents of items changed since
+// are kept aside, and filed with the others once there are many of them.
 class PaintIndex {
   public:
     using Items = std::span<const std::unique_ptr<document::CStatewrightCntrItem>>;
