@@ -161,9 +161,11 @@ void Click(benchmark::State& state, Designer& d, int layout) {
     Clicks(state, d, layout, ClickPart::Whole);
 }
 
-// The first click after four line steps of the bar, untimed, which the window shows at once and
-// the items follow as the click's press comes: the click pays for that. The steps go down and
-// back up in turn, so that the window keeps showing the same part at each click.
+// A click after four line steps of the bar, as the author makes it: the steps, which the window
+// shows at once, and the mouse's move from the bar onto the box, the first event after them,
+// before which the items follow the steps, are untimed (the author waits for neither); then the
+// press and release on the box. The steps go down and back up in turn, so that the window keeps
+// showing the same part at each click.
 void ClickAfterSteps(benchmark::State& state, Designer& d, int) {
     constexpr int kSteps = 4;
     int box = 1;
@@ -177,6 +179,7 @@ void ClickAfterSteps(benchmark::State& state, Designer& d, int) {
         downNext = !downNext;
         const wxPoint at = d.At(Designer::Spot::Box, box);
         box = 3 - box;
+        d.Hover(at);
         state.ResumeTiming();
         parts.Start();
         d.Mouse(wxEVT_LEFT_DOWN, at);

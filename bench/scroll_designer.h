@@ -126,6 +126,15 @@ class Designer {
         FinishPaint(before);
     }
 
+    // The mouse moved to a point with no button down, which paints nothing.
+    void Hover(wxPoint at) {
+        wxMouseEvent event(wxEVT_MOTION);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.SetEventObject(&open_.canvas());
+        open_.canvas().GetEventHandler()->ProcessEvent(event);
+    }
+
     static void Pump(Clock::duration span) { app::testing::OpenDesigner::Pump(span); }
 
     // Runs the event loop until nothing has been painted for `quiet`.
