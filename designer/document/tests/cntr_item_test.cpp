@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 
 #include "control_call.h"
 #include "document_fixture.h"
@@ -116,6 +117,31 @@ TEST_F(ContainerItem, RemovedItemReleasesItsControl) {
     doc.RemoveItem(box);
     EXPECT_TRUE(doc.Items().empty());
     EXPECT_EQ(doc.InPlaceActiveItem(), nullptr);
+}
+
+// The items' version tells a window that the items it kept are the document's: it changes with
+// every item added (made, or read from a file) and removed, never to one that another
+// document's items had, and stays while the items do.
+TEST_F(ContainerItem, TheItemsVersionChangesWithEveryAddedOrRemovedItemAndNowhereElse) {
+    std::set<std::uint64_t> seen{doc.ItemsVersion()};
+    const auto changed = [&](CStatewrightDoc& d) { return seen.insert(d.ItemsVersion()).second; };
+    CStatewrightCntrItem* box = doc.CreateMessageBoxItem();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(changed(doc)) << "made";
+    box->m_rect = {10, 10, 110, 70};
+    EXPECT_FALSE(changed(doc)) << "an item moved keeps the list as it was";
+    CurrentAppName = "Weather";
+    ole::MemoryStorage root;
+    doc.Store(root);
+    EXPECT_FALSE(changed(doc)) << "stored";
+    CStatewrightDoc other;
+    other.Load(root);
+    ASSERT_EQ(other.Items().size(), 1U);
+    EXPECT_TRUE(changed(other)) << "read: another document's items";
+    doc.RemoveItem(box);
+    EXPECT_TRUE(changed(doc)) << "removed";
+    ASSERT_NE(doc.CreateMessageBoxItem(), nullptr);
+    EXPECT_TRUE(changed(doc)) << "as many items as before, but others";
 }
 
 TEST_F(ContainerItem, StoringMovesTheViewToScrollPositionZeroFirst) {

@@ -105,9 +105,6 @@ bool PaintIndex::Follow(Items items, const PaintChange& change, std::uint64_t ve
 
 void PaintIndex::Refind(std::uint32_t place) {
     extents_[place] = MovedBack(PaintedExtent(*items_[place]), moved_);
-    if (!filed_) {
-        return;  // filed with the others when the grid is
-    }
     const auto at = std::ranges::lower_bound(loose_, place);
     if (at == loose_.end() || *at != place) {
         loose_.insert(at, place);
@@ -115,9 +112,8 @@ void PaintIndex::Refind(std::uint32_t place) {
 }
 
 std::vector<std::uint32_t> PaintIndex::MeetingKept(const LinkRect& area) {
-    if (!filed_ || loose_.size() > kMostLoose) {
+    if (loose_.size() > kMostLoose) {
         grid_.Assign(extents_);
-        filed_ = true;
         loose_.clear();
     }
     return FiledMeeting(MovedBack(area, moved_));
@@ -147,7 +143,6 @@ void PaintIndex::Keep(Items items) {
     // Filed at once, as the extents are found afresh: the next change's paint, which culls by
     // them, then costs what it changed rather than what the diagram holds.
     grid_.Assign(extents_);
-    filed_ = true;
     loose_.clear();
     moved_ = {};
 }
@@ -170,21 +165,11 @@ std::optional<std::vector<std::uint32_t>> PaintIndex::Near(Items items, const Li
     }
     const LinkRect at = OffsetRectClamped(area, -(std::int64_t{moved_.x} + pending.moved.x),
                                           -(std::int64_t{moved_.y} + pending.moved.y));
-    std::vector<std::uint32_t> places;
-    if (filed_) {
-        places = FiledMeeting(at);
-        for (const CStatewrightCntrItem* item : pending.items) {
-            const auto found = std::ranges::find(items_, item);
-            if (found != items_.end()) {
-                places.push_back(static_cast<std::uint32_t>(found - items_.begin()));
-            }
-        }
-    } else {
-        for (std::uint32_t place = 0; place < kept; ++place) {
-            if (Meets(extents_[place], at) ||
-                std::ranges::find(pending.items, items_[place]) != pending.items.end()) {
-                places.push_back(place);
-            }
+    std::vector<std::uint32_t> places = FiledMeeting(at);
+    for (const CStatewrightCntrItem* item : pending.items) {
+        const auto found = std::ranges::find(items_, item);
+        if (found != items_.end()) {
+            places.push_back(static_cast<std::uint32_t>(found - items_.begin()));
         }
     }
     for (std::size_t place = kept; place < items.size(); ++place) {

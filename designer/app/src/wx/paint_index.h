@@ -104,8 +104,7 @@ class PaintIndex {
     // In document order, as found: the items have moved by moved_ since.
     std::vector<LinkRect> extents_;
     std::vector<const document::CStatewrightCntrItem*> items_;
-    editor::ItemGrid grid_;
-    bool filed_ = false;  // the grid holds the extents but those of loose_
+    editor::ItemGrid grid_;  // the extents kept but those of loose_, as they were filed
     // Places whose extent was found again since the grid was filed, in increasing order.
     std::vector<std::uint32_t> loose_;
     LinkPoint moved_{};
