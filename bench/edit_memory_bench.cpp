@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "controls_folder.h"
+#include "display_holding.h"
 #include "message_and_query_grid.h"
 #include "open_designer.h"
 #include "run_again.h"
@@ -62,7 +63,10 @@ double ResidentMb() {
 // One designer frame with the document open, driven by the events its window gets.
 class Designer {
   public:
-    explicit Designer(const std::string& path) : open_(path, wxSize(1100, 900)) {
+    // The frame's size, in pixels of the window.
+    static wxSize WindowSize() { return {1100, 900}; }
+
+    explicit Designer(const std::string& path) : open_(path, WindowSize()) {
         if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
             std::exit(1);
@@ -188,6 +192,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(wxArgc, wxArgv) || !SetUp()) {
         return 1;
     }
+    const wxSize screen = wxGetDisplaySize();
     benchmark::RegisterBenchmark("BM_DragAndClick", BM_DragAndClick)
         ->Iterations(kSteps)
         ->UseRealTime()
@@ -202,8 +207,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     wxEntryCleanup();
     std::filesystem::remove_all(g_folder);
-    if (g_scale == 1 && !vpx::bench::RunAgainWith(
-                            again.data(), {"GDK_SCALE=2", std::string(kScale2Variable) + "=1"})) {
+    if (g_scale != 1) {
+        return 0;
+    }
+    const vpx::bench::DisplayHolding display(Designer::WindowSize() * 2, screen);
+    if (!vpx::bench::RunAgainWith(again.data(), {"GDK_SCALE=2", display.Variable(),
+                                                 std::string(kScale2Variable) + "=1"})) {
         std::fprintf(stderr, "the run at a device scale of 2 failed\n");
         return 1;
     }

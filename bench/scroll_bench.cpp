@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "controls_folder.h"
+#include "display_holding.h"
 #include "ratio_reporter.h"
 #include "run_again.h"
 #include "scroll_designer.h"
@@ -413,10 +414,12 @@ void Register(int scale) {
 using Times = std::map<std::string, double>;  // seconds of one run, by run name
 
 // Runs this program again at a device scale of 2, on this run's documents and registry, for
-// the rows of that scale; adds their times. False when that run failed.
-bool RunAtScale2(char** argv, Times& times) {
-    if (!vpx::bench::RunAgainWith(
-            argv, {"GDK_SCALE=2", std::string(kFolderVariable) + "=" + g_folder.string()})) {
+// the rows of that scale, on a display whose screen holds the window (`screen`: the size of this
+// run's); adds their times. False when that run failed.
+bool RunAtScale2(char** argv, wxSize screen, Times& times) {
+    const vpx::bench::DisplayHolding display(Designer::WindowSize() * 2, screen);
+    if (!vpx::bench::RunAgainWith(argv, {"GDK_SCALE=2", display.Variable(),
+                                         std::string(kFolderVariable) + "=" + g_folder.string()})) {
         std::fprintf(stderr, "the run at a device scale of 2 failed\n");
         return false;
     }
@@ -545,6 +548,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(wxArgc, wxArgv) || (scale == 1 && !SetUp())) {
         return 1;
     }
+    const wxSize screen = wxGetDisplaySize();
     Register(scale);
     vpx::bench::RatioReporter reporter;
     const bool ran = vpx::bench::RunBenchmarks(
@@ -557,7 +561,7 @@ int main(int argc, char** argv) {
         WriteTimes(times);
         return ran ? 0 : 1;
     }
-    const bool scaled = ran && RunAtScale2(argv, times);
+    const bool scaled = ran && RunAtScale2(argv, screen, times);
     PrintTable(times);
     std::filesystem::remove_all(g_folder);
     return ran && scaled ? 0 : 1;

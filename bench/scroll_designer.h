@@ -64,7 +64,10 @@ class PaintMeter : public wxEvtHandler {
 // One designer frame with one open document, its canvas's paints metered.
 class Designer {
   public:
-    explicit Designer(const std::string& path) : open_(path, wxSize(1100, 900)) {
+    // The frame's size, in pixels of the window.
+    static wxSize WindowSize() { return {1100, 900}; }
+
+    explicit Designer(const std::string& path) : open_(path, WindowSize()) {
         if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
             std::exit(1);
