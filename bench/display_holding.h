@@ -53,15 +53,16 @@ class DisplayHolding {
     std::string Variable() const { return "DISPLAY=" + display_; }
 
   private:
-    // The server tells its display's number on a pipe once it takes connections.
+    // The server tells its display's number on a pipe once it takes connections, and ends when
+    // its one client, the run, has gone, also when this program was stopped first.
     bool Start(const std::string& size) {
         int fds[2];
         if (::pipe(fds) != 0) {
             return false;
         }
         const std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",  "0",
-                              size.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
+        const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",    "0",
+                              size.c_str(), "-nolisten",  "tcp",      "-terminate", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
