@@ -1,6 +1,7 @@
 #include "compile_output_pane.h"
 
 #include <wx/aui/dockart.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 namespace vpx::app {
@@ -31,6 +32,31 @@ void CCompileOutputDlg::SetText(std::string_view text) {
     wxString value = wxString::FromUTF8(text.data(), text.size());
     value.Replace("\r\n", "\n");
     edit_->SetValue(value);
+}
+
+CFrameManager::CFrameManager() {
+    // Ahead of the manager's own paint of the frame.
+    Bind(wxEVT_PAINT, &CFrameManager::OnFramePaint, this);
+}
+
+void CFrameManager::OnFramePaint(wxPaintEvent& event) {
+    // The toolkit paints the frame beneath each repaint of a pane's window. What the manager
+    // draws (the background, sashes, borders and captions) lies around the panes' windows, so
+    // a paint wholly under one of them shows none of it: a scroll step of the diagram would
+    // clear its whole area once more, for nothing.
+    wxWindow* frame = GetManagedWindow();
+    const wxRect update = frame->GetUpdateRegion().GetBox();
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes.Item(i);
+        const wxWindow* window = pane.window;
+        if (pane.IsShown() && window != nullptr && window->IsShown() &&
+            window->GetParent() == frame && window->GetRect().Contains(update)) {
+            wxPaintDC dc(frame);
+            return;
+        }
+    }
+    event.Skip();
 }
 
 wxAuiFloatingFrame* CFrameManager::CreateFloatingFrame(wxWindow* parent,

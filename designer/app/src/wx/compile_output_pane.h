@@ -34,7 +34,11 @@ class CCompileOutputDlg : public wxPanel {
 // caption of the pane's floating frame alike.
 class CFrameManager : public wxAuiManager {
   public:
+    CFrameManager();
     wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+
+  private:
+    void OnFramePaint(wxPaintEvent& event);
 };
 
 // A floating pane's frame: no title bar of its own, the pane's caption instead, so that the
