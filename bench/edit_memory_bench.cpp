@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "controls_folder.h"
-#include "display_holding.h"
 #include "message_and_query_grid.h"
 #include "open_designer.h"
 #include "run_again.h"
@@ -63,10 +62,7 @@ double ResidentMb() {
 // One designer frame with the document open, driven by the events its window gets.
 class Designer {
   public:
-    // The frame's size, in pixels of the window.
-    static wxSize WindowSize() { return {1100, 900}; }
-
-    explicit Designer(const std::string& path) : open_(path, WindowSize()) {
+    explicit Designer(const std::string& path) : open_(path, vpx::bench::DesignerWindowSize()) {
         if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
             std::exit(1);
@@ -210,9 +206,8 @@ int main(int argc, char** argv) {
     if (g_scale != 1) {
         return 0;
     }
-    const vpx::bench::DisplayHolding display(Designer::WindowSize() * 2, screen);
-    if (!vpx::bench::RunAgainWith(again.data(), {"GDK_SCALE=2", display.Variable(),
-                                                 std::string(kScale2Variable) + "=1"})) {
+    if (!vpx::bench::RunAgainAtScale2(again.data(), screen,
+                                      {std::string(kScale2Variable) + "=1"})) {
         std::fprintf(stderr, "the run at a device scale of 2 failed\n");
         return 1;
     }

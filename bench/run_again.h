@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "display_holding.h"
+
 extern char** environ;
 
 namespace vpx::bench {
@@ -38,6 +40,20 @@ inline bool RunAgainWith(char** argv, const std::vector<std::string>& set) {
     int status = 0;
     return ::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) == 0 &&
            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The size of the frame that the benchmarks open the designer in, in the window's pixels.
+inline wxSize DesignerWindowSize() {
+    return {1100, 900};
+}
+
+// Runs this program again at a device scale of 2 as RunAgainWith does, on a display whose screen
+// holds the designer's frame there (`screen`: the size of this run's display's screen).
+inline bool RunAgainAtScale2(char** argv, wxSize screen, std::vector<std::string> set) {
+    const DisplayHolding display(DesignerWindowSize() * 2, screen);
+    set.push_back("GDK_SCALE=2");
+    set.push_back(display.Variable());
+    return RunAgainWith(argv, set);
 }
 
 }  // namespace vpx::bench

@@ -34,7 +34,6 @@
 #include <vector>
 
 #include "controls_folder.h"
-#include "display_holding.h"
 #include "ratio_reporter.h"
 #include "run_again.h"
 #include "scroll_designer.h"
@@ -417,9 +416,8 @@ using Times = std::map<std::string, double>;  // seconds of one run, by run name
 // the rows of that scale, on a display whose screen holds the window (`screen`: the size of this
 // run's); adds their times. False when that run failed.
 bool RunAtScale2(char** argv, wxSize screen, Times& times) {
-    const vpx::bench::DisplayHolding display(Designer::WindowSize() * 2, screen);
-    if (!vpx::bench::RunAgainWith(argv, {"GDK_SCALE=2", display.Variable(),
-                                         std::string(kFolderVariable) + "=" + g_folder.string()})) {
+    if (!vpx::bench::RunAgainAtScale2(argv, screen,
+                                      {std::string(kFolderVariable) + "=" + g_folder.string()})) {
         std::fprintf(stderr, "the run at a device scale of 2 failed\n");
         return false;
     }

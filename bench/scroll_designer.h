@@ -12,6 +12,7 @@
 #include <string>
 
 #include "open_designer.h"
+#include "run_again.h"
 #include "vpx/app/wx/statewright_app.h"
 #include "window_spots.h"
 
@@ -64,10 +65,7 @@ class PaintMeter : public wxEvtHandler {
 // One designer frame with one open document, its canvas's paints metered.
 class Designer {
   public:
-    // The frame's size, in pixels of the window.
-    static wxSize WindowSize() { return {1100, 900}; }
-
-    explicit Designer(const std::string& path) : open_(path, WindowSize()) {
+    explicit Designer(const std::string& path) : open_(path, vpx::bench::DesignerWindowSize()) {
         if (!open_.opened()) {
             std::fprintf(stderr, "the view could not be made\n");
             std::exit(1);
