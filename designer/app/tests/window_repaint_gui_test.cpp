@@ -7,6 +7,7 @@
 // change, shows as a difference here.
 #include <dlfcn.h>
 #include <unistd.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -165,8 +166,8 @@ class WindowRepaint : public testing::InProcessWxTest {
         if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) {
             return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is out of view";
         }
-        if (!target.anything && designer_->view().diagram()->HitTestItems(Lying(p), false) !=
-                                    target.item) {
+        if (!target.anything &&
+            designer_->view().diagram()->HitTestItems(Lying(p), false) != target.item) {
             return ::testing::AssertionFailure()
                    << "(" << p.x << ", " << p.y << ") shows another item than the one meant";
         }
@@ -513,6 +514,69 @@ TEST_F(WindowRepaint, TheKeptPictureHasAsManyDevicePixelsAsTheWindow) {
         step.act();
         Settle();
         EXPECT_EQ(shown(canvas().KeptPicture().PictureSize()), devicePixels);
+    }
+}
+
+// The frame around the window draws its background and the document window's edge wherever a
+// repaint reaches them, also when the repaint reaches into the window: as a window of another
+// program leaves it, or a part of the frame repainted, the frame shows what a repaint of all of
+// it shows.
+TEST_F(WindowRepaint, TheFrameAroundTheWindowShowsWhatARepaintOfAllOfItShows) {
+    CMainFrame& frame = designer_->frame();
+    frame.Refresh();
+    Settle();
+    const wxImage whole = Shown("frame-whole");
+    // The diagram window, in the frame's client coordinates.
+    const wxRect window(frame.ScreenToClient(canvas().GetScreenPosition()), canvas().GetSize());
+    const wxPoint screenOfClient = frame.ClientToScreen({0, 0});
+    {
+        // The document window's edge stands apart from the frame's background around it.
+        const double scale = canvas().GetContentScaleFactor();
+        const wxPoint client = screenOfClient - frame.GetScreenPosition();
+        const auto pixel = [&](int x, int y) {
+            const int px = static_cast<int>((client.x + x) * scale);
+            const int py = static_cast<int>((client.y + y) * scale);
+            return wxColour(whole.GetRed(px, py), whole.GetGreen(px, py), whole.GetBlue(px, py))
+                .GetAsString(wxC2S_HTML_SYNTAX);
+        };
+        const int y = window.y + window.height / 2;
+        ASSERT_NE(
+            pixel(window.x - 1, y),
+            designer_->view().childFrame()->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX))
+            << "the edge is drawn";
+    }
+    const struct {
+        const char* label;
+        wxRect area;   // in the frame's client coordinates
+        bool covered;  // another window stands there a while, or else the frame repaints it
+    } cases[] = {
+        {"covered-across-the-tool-bar-and-the-edge",
+         {window.x - 40, -30, 200, window.y + 120},
+         true},
+        {"covered-inside-the-window", wxRect(window).Deflate(60), true},
+        {"covered-across-the-left-edge", {window.x - 30, window.y + 150, 90, 100}, true},
+        {"repainted-across-the-edge", {window.x - 1, window.y - 1, 50, 50}, false},
+        {"repainted-the-edge-alone", {window.x - 1, window.y - 1, window.width + 2, 1}, false},
+        {"repainted-inside-the-window", wxRect(window).Deflate(100), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.covered) {
+            const wxRect onScreen(c.area.GetPosition() + screenOfClient, c.area.GetSize());
+            auto* other = new wxFrame(nullptr, wxID_ANY, "other", onScreen.GetPosition(),
+                                      onScreen.GetSize(), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+            other->SetBackgroundColour(*wxRED);
+            other->Show();
+            Settle();
+            ASSERT_TRUE(other->IsShownOnScreen());
+            ASSERT_NE(FirstDifference(whole, Shown(std::string(c.label) + "-other")), "")
+                << "the other window stands over the frame";
+            other->Destroy();
+        } else {
+            frame.RefreshRect(c.area);
+        }
+        Settle();
+        EXPECT_EQ(FirstDifference(whole, Shown(c.label)), "");
     }
 }
 

@@ -13,19 +13,20 @@
 #include "accelerator_keys.h"
 #include "app_file_access.h"
 #include "compile_output_pane.h"
+#include "frame_background.h"
 #include "splash.h"
 #include "statewright_document.h"
+#include "statewright_view.h"
 #include "tool_bitmaps.h"
 #include "vpx/admin/admin.h"
-#include "vpx/hosting/invoke_by_name.h"
 #include "vpx/app/command_ids.h"
 #include "vpx/app/frame_layout.h"
-#include "vpx/app/startup.h"
-#include "statewright_view.h"
 #include "vpx/app/recent_files.h"
+#include "vpx/app/startup.h"
 #include "vpx/app/wx/designer_frame.h"
 #include "vpx/document/app_state.h"
 #include "vpx/document/config_db.h"
+#include "vpx/hosting/invoke_by_name.h"
 #include "vpx/shared/captions.h"
 
 namespace vpx::app {
@@ -134,6 +135,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
     BindCommands();
     CreateBars();
     aui_.Update();
+    LeaveBackgroundUnder(
+        *this, [this]() -> wxWindow* { return child_ != nullptr ? child_->canvas() : nullptr; });
     SetDropTarget(new FileDrop([this](const wxArrayString& files) { OnDropFiles(files); }));
     if (showSplash) {
         CStartupSplash::EnableSplashScreen(true);
@@ -337,6 +340,9 @@ void CMainFrame::AttachChildFrame(CChildFrame* child) {
         workspace_->Hide();
     }
     child_ = child;
+    // Around its rounded edge the document window shows the frame's background, as the
+    // manager paints it.
+    child_->SetBackgroundColour(aui_.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
     aui_.AddPane(child_, wxAuiPaneInfo().Name("Document").CenterPane());
     child_->Show();
     InstallMenuBar(true);

@@ -1,6 +1,8 @@
 #include "statewright_view.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/renderer.h>
 #include <wx/sizer.h>
 
 #include "diagram_printing.h"
@@ -25,14 +27,34 @@ constexpr int ViewCommands[] = {
     ID_FILE_PRINT,        ID_FILE_PRINT_DIRECT,  ID_FILE_PRINT_PREVIEW,   ID_CANCEL_EDIT_CNTR,
     ID_OLE_INSERT_NEW,    ID_PASTE_CONTEXT};
 
+// The width of the sunken edge around the diagram window.
+constexpr int EdgeWidth = 1;
+
 }  // namespace
 
 CChildFrame::CChildFrame(wxWindow* parent, CStatewrightView& view)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN) {
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+    // The edge is drawn here rather than by the toolkit's border, which is drawn again beneath
+    // every repaint of the diagram window, over all of it, where none of it shows.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CChildFrame::OnPaint, this);
     canvas_ = new DiagramCanvas(this, view);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(canvas_, 1, wxEXPAND);
+    sizer->Add(canvas_, 1, wxEXPAND | wxALL, EdgeWidth);
     SetSizer(sizer);
+}
+
+void CChildFrame::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const wxRect all = GetClientRect();
+    wxRegion edge = GetUpdateRegion();
+    edge.Subtract(wxRect(all).Deflate(EdgeWidth));
+    if (edge.IsEmpty()) {
+        return;
+    }
+    dc.SetBackground(GetBackgroundColour());
+    dc.Clear();
+    wxRendererNative::Get().DrawTextCtrl(this, dc, all);
 }
 
 CStatewrightView::~CStatewrightView() {

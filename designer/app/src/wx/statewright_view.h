@@ -110,13 +110,16 @@ class DiagramCanvas : public wxWindow {
     bool dragMoved_ = false;
 };
 
-// The document window inside the main frame: one per open document.
+// The document window inside the main frame: one per open document, a sunken edge around the
+// diagram window.
 class CChildFrame : public wxPanel {
   public:
     CChildFrame(wxWindow* parent, CStatewrightView& view);
     DiagramCanvas* canvas() const { return canvas_; }
 
   private:
+    void OnPaint(wxPaintEvent& event);
+
     DiagramCanvas* canvas_;
 };
 
