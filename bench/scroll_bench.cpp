@@ -6,8 +6,10 @@
 // released there, with its paint, on one and then the other of two boxes with links at the top
 // of the window, so that each press selects anew; the press and the release are timed alone as
 // well. On the 40-column documents a box's drag, a link drawn and a box placed are timed from
-// their release to the end of its paint. The window shows the
-// same part of every document of a layout, so what differs is only what the view does not show.
+// their release to the end of its paint. The window shows the same part of every document of a
+// layout, so what differs is only what the view does not show; but the 40-column document of 60
+// boxes has only its first row and a half there, where the larger ones fill the view, so its rows
+// paint fewer items and links than theirs.
 // Both kinds of GTK scroll bars: the classic ones and the overlay ones that GTK gives by
 // default, which fade out after a step and repaint the window under them meanwhile. Some rows
 // run at a device scale of 2 as well, in a second run of this program with GDK_SCALE=2 (the
