@@ -2,12 +2,12 @@
 // control's saved storage, so the pasted box is a true copy with its own label and no keyword.
 #include <array>
 
+#include "vpx/document/messages.h"
 #include "vpx/editor/diagram_editor.h"
 #include "vpx/editor/editor_dialogs.h"
 #include "vpx/editor/item_clipboard.h"
-#include "vpx/document/messages.h"
-#include "vpx/ui/message.h"
 #include "vpx/shared/captions.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::editor {
 
@@ -73,9 +73,9 @@ void DiagramEditor::FinishPastedBox(CStatewrightCntrItem& item) {
     std::array<ole::Variant, 1> keyword{ole::Variant::String("")};
     Call(item, "UpdateKeyword", keyword);
     SetBoxRect(item, PastedBoxRect);
-    AddBoxNode(item);
-    FindDiagramNode(&item)->label = item.m_strLabel;
-    RefreshNodeTexts(item);
+    DiagramNode& node = AddBoxNode(item);
+    node.label = item.m_strLabel;
+    RefreshNodeTexts(item, &node);
 
     window_->SetItemTip(item, ReadCommentLabel(*this, item).comment);
 

@@ -9,16 +9,12 @@
 
 namespace vpx::editor {
 
-void DiagramEditor::AddBoxNode(CStatewrightCntrItem& item, DiagramNodeIndex* nodes) {
+DiagramNode& DiagramEditor::AddBoxNode(CStatewrightCntrItem& item, DiagramNodeIndex* nodes) {
     ++m_nNodeCount;
     auto node = std::make_unique<DiagramNode>(&item);
     node->stateId = m_nNodeCount;
     node->kind = item.Kind() == document::ItemKind::MessageBox ? MessageBoxKind : QueryBoxKind;
-    if (nodes != nullptr) {
-        nodes->Append(std::move(node));
-    } else {
-        AppendDiagramNode(std::move(node));
-    }
+    return nodes != nullptr ? nodes->Append(std::move(node)) : AppendDiagramNode(std::move(node));
 }
 
 DiagramNodes DiagramEditor::RemoveDiagramNode() {

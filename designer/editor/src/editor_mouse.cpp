@@ -218,8 +218,8 @@ CStatewrightCntrItem* DiagramEditor::PlaceBox(CStatewrightCntrItem* item) {
     const EditorState& state = Editor();
     SetBoxRect(*item, {state.mouseDownPoint.x, state.mouseDownPoint.y, state.mouseUpPoint.x,
                        state.mouseUpPoint.y});
-    AddBoxNode(*item);
-    FindDiagramNode(item)->label = item->m_strLabel;
+    // The box's node is the one just made: no walk of the whole list for it.
+    AddBoxNode(*item).label = item->m_strLabel;
     window_->SetItemTip(*item, "");
     m_pLastCreatedItem = item;
     AppendCreateRecord(*item);

@@ -236,8 +236,9 @@ class DiagramEditor {
     bool CanTestQuery();
     void OnSetInitialState();
 
-    // Diagram model. A node made while nodes indexes the list is appended through it.
-    void AddBoxNode(CStatewrightCntrItem& item, DiagramNodeIndex* nodes = nullptr);
+    // Diagram model. A node made while nodes indexes the list is appended through it. Gives
+    // the node made.
+    DiagramNode& AddBoxNode(CStatewrightCntrItem& item, DiagramNodeIndex* nodes = nullptr);
     void AddLinkNode(CStatewrightCntrItem& link);
     // The same, with the link's boxes found through boxes.
     void AddLinkNode(CStatewrightCntrItem& link, const BoxLocator& boxes, DiagramNodeIndex& nodes);
