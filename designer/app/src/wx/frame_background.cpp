@@ -2,16 +2,15 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
+#include <functional>
 #include <utility>
 
 namespace vpx::app {
 
 namespace {
 
-struct Beneath {
-    std::function<wxWindow*()> covering;
-};
+// What names the window beneath which the background is left out.
+using Covering = std::function<wxWindow*()>;
 
 bool ClientDecorated(GtkWidget* window) {
     GtkStyleContext* style = gtk_widget_get_style_context(window);
@@ -50,7 +49,7 @@ gboolean DrawBackground(GtkWidget* frame, cairo_t* cr, gpointer data) {
     }
     GdkRectangle clip;
     if (gdk_cairo_get_clip_rectangle(cr, &clip) &&
-        Covered(frame, clip, static_cast<Beneath*>(data)->covering())) {
+        Covered(frame, clip, (*static_cast<Covering*>(data))())) {
         return FALSE;
     }
     GtkStyleContext* style = gtk_widget_get_style_context(frame);
@@ -65,12 +64,12 @@ gboolean DrawBackground(GtkWidget* frame, cairo_t* cr, gpointer data) {
 
 void LeaveBackgroundUnder(wxTopLevelWindow& frame, std::function<wxWindow*()> covering) {
     GtkWidget* window = frame.GetHandle();
-    auto* beneath = new Beneath{std::move(covering)};
+    auto* held = new Covering(std::move(covering));
     // Told to leave its background to the application, the window leaves it to DrawBackground.
     gtk_widget_set_app_paintable(window, TRUE);
     g_signal_connect_data(
-        window, "draw", G_CALLBACK(DrawBackground), beneath,
-        [](gpointer data, GClosure*) { delete static_cast<Beneath*>(data); }, GConnectFlags{});
+        window, "draw", G_CALLBACK(DrawBackground), held,
+        [](gpointer data, GClosure*) { delete static_cast<Covering*>(data); }, GConnectFlags{});
 }
 
 }  // namespace vpx::app
