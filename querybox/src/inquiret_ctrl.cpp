@@ -25,13 +25,18 @@ CInquiretCtrl::CInquiretCtrl(std::shared_ptr<QueryUi> ui) : ui_(std::move(ui)) {
     AddProperties();
     AddMethods();
     AddListMethods();
-    const auto events = std::make_shared<ole::InterfaceTypeInfo>(
-        *ole::Guid::Parse(QueryBoxEventsIdText), std::vector<ole::FuncEntry>{});
-    classInfo_ = std::make_shared<ole::ClassTypeInfo>(
-        QueryBoxClassId(),
-        std::vector<ole::ImplType>{{ole::ImplTypeDefault, dispatch_.BuildTypeInfo(*ole::Guid::Parse(
-                                                              QueryBoxInterfaceIdText))},
-                                   {ole::ImplTypeDefault | ole::ImplTypeSource, events}});
+    // Every control of the class has the same members: one description serves them all.
+    static const std::shared_ptr<const ole::TypeInfo> classInfo = [this] {
+        const auto events = std::make_shared<ole::InterfaceTypeInfo>(
+            *ole::Guid::Parse(QueryBoxEventsIdText), std::vector<ole::FuncEntry>{});
+        return std::make_shared<ole::ClassTypeInfo>(
+            QueryBoxClassId(),
+            std::vector<ole::ImplType>{
+                {ole::ImplTypeDefault,
+                 dispatch_.BuildTypeInfo(*ole::Guid::Parse(QueryBoxInterfaceIdText))},
+                {ole::ImplTypeDefault | ole::ImplTypeSource, events}});
+    }();
+    classInfo_ = classInfo;
 }
 
 CInquiretCtrl::~CInquiretCtrl() = default;
@@ -224,8 +229,8 @@ void CInquiretCtrl::Rerun() {
     if (!IsValidStatementKind()) {
         refusal = InvalidStatementKindMessage;
     } else {
-        refusal = LengthProblem(m_strQueryForControl, m_strNavMsgForControl,
-                                m_strResFormatForControl);
+        refusal =
+            LengthProblem(m_strQueryForControl, m_strNavMsgForControl, m_strResFormatForControl);
     }
     if (refusal) {
         ui::ShowMessage(*refusal, QueryCaption, ui::Icon::Warning);

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "vpx/hosting/invoke_by_name.h"
-#include "vpx/ui/message.h"
 #include "vpx/shared/captions.h"
+#include "vpx/ui/message.h"
 
 namespace vpx::hosting {
 
@@ -16,6 +16,11 @@ using ole::HResult;
 
 std::unique_ptr<MemberTable> methodTable;
 std::unique_ptr<MemberTable> eventTable;
+// The class information the tables were last built from, and what that build answered: the
+// controls of a class share their class information, and a diagram calls its controls many
+// times per action and per paint. The information is never changed once made.
+std::shared_ptr<const ole::TypeInfo> builtFrom;
+HResult builtStatus = ole::HrOk;
 
 // Control classes whose missing interface has been reported, with the message shown: a
 // diagram calls its controls many times per action, and one message per class says it all.
@@ -130,22 +135,18 @@ HResult FillMemberTable(MemberTable& table, const ole::TypeInfo& typeInfo) {
     return ole::HrOk;
 }
 
-HResult BuildMemberTables(ole::Control& control) {
-    methodTable = std::make_unique<MemberTable>();
-    eventTable = std::make_unique<MemberTable>();
-    const std::shared_ptr<const ole::TypeInfo> classInfo = control.GetClassInfo();
-    if (!classInfo) {
-        return ole::HrOk;
-    }
+namespace {
+
+HResult FillTables(const ole::TypeInfo& classInfo) {
     ole::TypeAttr attr;
-    if (HResult hr = classInfo->GetTypeAttr(&attr); ole::Failed(hr)) {
+    if (HResult hr = classInfo.GetTypeAttr(&attr); ole::Failed(hr)) {
         return hr;
     }
     bool foundSource = false;
     bool foundDefault = false;
     for (unsigned i = 0; i < attr.implTypeCount && !(foundSource && foundDefault); ++i) {
         std::int32_t flags = 0;
-        if (ole::Failed(classInfo->GetImplTypeFlags(i, &flags))) {
+        if (ole::Failed(classInfo.GetImplTypeFlags(i, &flags))) {
             continue;
         }
         const std::int32_t kind =
@@ -160,7 +161,7 @@ HResult BuildMemberTables(ole::Control& control) {
         } else {
             continue;
         }
-        if (HResult hr = FillFromImplType(*classInfo, i, *target); ole::Failed(hr)) {
+        if (HResult hr = FillFromImplType(classInfo, i, *target); ole::Failed(hr)) {
             return hr;
         }
     }
@@ -174,6 +175,24 @@ HResult BuildMemberTables(ole::Control& control) {
     return ole::HrOk;
 }
 
+}  // namespace
+
+HResult BuildMemberTables(ole::Control& control) {
+    std::shared_ptr<const ole::TypeInfo> classInfo = control.GetClassInfo();
+    if (classInfo != nullptr && classInfo == builtFrom && methodTable && eventTable) {
+        return builtStatus;
+    }
+    builtFrom.reset();
+    methodTable = std::make_unique<MemberTable>();
+    eventTable = std::make_unique<MemberTable>();
+    if (!classInfo) {
+        return ole::HrOk;
+    }
+    builtStatus = FillTables(*classInfo);
+    builtFrom = std::move(classInfo);
+    return builtStatus;
+}
+
 const MemberRecord* FindMemberById(const MemberTable& table, ole::MemberId memid) {
     for (const auto& record : table.records) {
         if (record->memid == memid) {
@@ -184,6 +203,7 @@ const MemberRecord* FindMemberById(const MemberTable& table, ole::MemberId memid
 }
 
 void FreeMemberTables() {
+    builtFrom.reset();
     methodTable.reset();
     eventTable.reset();
 }
@@ -198,6 +218,7 @@ const MemberTable* EventTable() {
 
 void ResetMissingInterfaceReports() {
     reportedMissing.clear();
+    builtFrom.reset();  // the next call builds again and reports what is missing
 }
 
 }  // namespace vpx::hosting

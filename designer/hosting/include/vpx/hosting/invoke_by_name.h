@@ -71,7 +71,8 @@ std::int32_t InvokeByName(ole::Control& control, std::string_view name, ole::Var
 std::int32_t InvokeByName(ole::Control* control, std::string_view name, ole::Variant& result,
                           std::span<ole::Variant> args = {}, ole::HResult* callStatus = nullptr);
 
-// Rebuilds both process-wide tables from control's class information. A control without class
+// Builds both process-wide tables from control's class information, unless the latest build was
+// from that same information (controls of a class share it). A control without class
 // information leaves both empty (HrOk). A missing default source interface is reported once per
 // control class ("Could not find control's default source.", the build goes on); a missing
 // default interface likewise ("Could not find control's default interface.", HrFail). A failure
