@@ -115,6 +115,20 @@ void AppendBytes(std::string& key, const T& value) {
 // Few fonts take turns in a paint: more than this many are all described afresh.
 constexpr std::size_t kMostFonts = 16;
 
+// A graphics context makes its font afresh at each change of font or text colour, which costs
+// more than the short texts of a box: a paint changes them only where they differ.
+void UseFont(wxDC& dc, const wxFont& font) {
+    if (!dc.GetFont().IsSameAs(font)) {
+        dc.SetFont(font);
+    }
+}
+
+void UseTextColour(wxDC& dc, const wxColour& colour) {
+    if (dc.GetTextForeground() != colour) {
+        dc.SetTextForeground(colour);
+    }
+}
+
 }  // namespace
 
 const TextLayout* TextLayoutCache::Find(const std::string& key) const {
@@ -306,15 +320,15 @@ void WxDrawContext::DrawText(const Rect& rect, std::string_view text, const Font
                              Colour colour, unsigned flags) {
     const wxFont previous = dc_.GetFont();
     if (font != nullptr && !font->face.empty()) {
-        dc_.SetFont(layouts_ != nullptr ? layouts_->FontOf(*font) : MakeFont(*font));
+        UseFont(dc_, layouts_ != nullptr ? layouts_->FontOf(*font) : MakeFont(*font));
     }
-    dc_.SetTextForeground(ToWx(colour));
+    UseTextColour(dc_, ToWx(colour));
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const bool label = (flags & TextShrinkToFit) != 0;
     const TextLayout& laid = LayOut(rect, text, flags);
     if (!laid.lines.empty()) {
         if (label) {
-            dc_.SetFont(laid.font);  // the label's own size
+            UseFont(dc_, laid.font);  // the label's own size
         }
         wxDCClipper clip(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
         int y = rect.top;
@@ -327,7 +341,7 @@ void WxDrawContext::DrawText(const Rect& rect, std::string_view text, const Font
             y += laid.lineHeight;
         }
     }
-    dc_.SetFont(previous);
+    UseFont(dc_, previous);
 }
 
 }  // namespace vpx::ole

@@ -413,6 +413,9 @@ void DiagramCanvas::PaintDiagram(wxDC& dc) {
     PaintOptions options;
     options.layouts = &layouts_;
     options.index = &index_;
+    // One look at the store's record of the links' kind for the whole paint, not one a part.
+    std::optional<bool> recorded;
+    options.recorded = &recorded;
     // A repaint asked for while this one draws is a paint of its own.
     const PaintChange change = changes_.Take();
     ItemsLayer::Change picture;

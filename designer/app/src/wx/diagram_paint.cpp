@@ -95,8 +95,7 @@ LinkRect Bounds(std::span<const LinkRect> rects) {
 // The items among which are the links with a vertical in the regions, and the links that cross
 // those verticals: a crossing lies in the extents of both links, so the links whose extent meets
 // the box around the regions and the extents of the links there.
-std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items,
-                                                    std::uint64_t version,
+std::optional<std::vector<std::uint32_t>> LinksNear(PaintIndex::Items items, std::uint64_t version,
                                                     std::span<const LinkRect> regions,
                                                     const PaintOptions& options) {
     const PaintChange change{
@@ -175,7 +174,9 @@ void PaintDiagramItems(wxDC& dc, document::CStatewrightDoc& doc, editor::Diagram
                        const PaintOptions& options) {
     // The kind that this paint recorded last, which the store holds since: the links of that
     // kind drawn after it leave the record as it is without asking the store again.
-    std::optional<bool> recordedSelf;
+    std::optional<bool> recordedHere;
+    std::optional<bool>& recordedSelf =
+        options.recorded != nullptr ? *options.recorded : recordedHere;
     const auto record = [&](bool self) {
         if (options.record == ArrowTypeRecord::Write && recordedSelf != self) {
             self ? editor::DiagramEditor::WriteArrowTypeSelf()

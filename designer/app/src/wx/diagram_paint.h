@@ -28,6 +28,9 @@ struct PaintOptions {
     // the context's clipping box.
     std::optional<LinkRect> area;
     ArrowTypeRecord record = ArrowTypeRecord::Write;
+    // The kind of link that this paint recorded last, which the store holds since, kept across
+    // the parts of one paint; null: each call asks the store afresh.
+    std::optional<bool>* recorded = nullptr;
     // The window's index of its items' painted extents, kept from one of its paints to the
     // next; null: every item's extent is found afresh.
     PaintIndex* index = nullptr;
