@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,22 +44,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (rate == run.counters.end() || run.error_occurred) {
                 continue;
             }
-            // Medians when the benchmark repeats, otherwise its one run. A run that times each
-            // iteration itself gives the median iteration's time.
+            // The median when the benchmark repeats, otherwise its one run. A run that times
+            // each iteration itself gives the median iteration's time.
+            const bool figure =
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") ||
+                (run.run_type == Run::RT_Iteration && run.repetitions <= 1);
+            if (!figure) {
+                continue;
+            }
             auto own = run.counters.find(IterationMedianCounter);
             const double seconds =
                 own != run.counters.end()
                     ? own->second.value
                     : run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[run.run_name.str()] = rate->second.value;
-                seconds_[run.run_name.str()] = seconds;
-                registered_[run.run_name.function_name] = seconds;
-            } else if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
-                medians_[run.run_name.str()] = rate->second.value;
-                seconds_[run.run_name.str()] = seconds;
-                registered_[run.run_name.function_name] = seconds;
-            }
+            // A benchmark registered more than once, in rounds, has a figure for each round.
+            Figures& f = figures_[run.run_name.str()];
+            f.rates.push_back(rate->second.value);
+            f.seconds.push_back(seconds);
+            f.registered = run.run_name.function_name;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -67,16 +71,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
         bool met = true;
         std::printf("\n%-58s %14s %s\n", "ratio (median rates)", "measured", "goal");
         for (const Ratio& r : ratios) {
-            auto m = medians_.find(r.measured);
-            auto b = medians_.find(r.baseline);
-            if (m == medians_.end() || b == medians_.end() || b->second <= 0) {
+            const std::optional<double> m = MedianRate(r.measured);
+            const std::optional<double> b = MedianRate(r.baseline);
+            if (!m || !b || *b <= 0) {
                 // A goal that could not be measured in this run is not met.
                 std::printf("%-58s %14s%s\n", r.what.c_str(), "not run",
                             r.goal > 0 ? " MISSED" : "");
                 met = met && r.goal <= 0;
                 continue;
             }
-            const double ratio = m->second / b->second;
+            const double ratio = *m / *b;
             const double shown = r.asTime ? 1 / ratio : ratio;
             const bool ok = r.goal <= 0 || (r.asTime ? shown <= r.goal : shown >= r.goal);
             met = met && ok;
@@ -98,13 +102,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
             std::printf("\n%-58s %14s %s\n", "time of one run (median)", "measured", "goal");
         }
         for (const TimeGoal& g : goals) {
-            auto t = seconds_.find(g.measured);
-            if (t == seconds_.end()) {
+            auto t = figures_.find(g.measured);
+            if (t == figures_.end()) {
                 std::printf("%-58s %14s MISSED\n", g.what.c_str(), "not run");
                 met = false;
                 continue;
             }
-            const double ms = t->second * 1e3;
+            const double ms = Median(t->second.seconds) * 1e3;
             const bool ok = ms <= g.mostMs;
             met = met && ok;
             std::printf("%-58s %11.2f ms <=%.2f ms %s\n", g.what.c_str(), ms, g.mostMs,
@@ -115,13 +119,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     // The median time of one iteration of each benchmark that ran, by the name it was
     // registered under (for benchmarks registered each under a name of its own, without
-    // arguments), in seconds.
-    const std::map<std::string, double>& SecondsByRegisteredName() const { return registered_; }
+    // arguments), in seconds; the median over its rounds when it was registered in rounds.
+    std::map<std::string, double> SecondsByRegisteredName() const {
+        std::map<std::string, double> seconds;
+        for (const auto& [name, f] : figures_) {
+            seconds[f.registered] = Median(f.seconds);
+        }
+        return seconds;
+    }
 
   private:
-    std::map<std::string, double> medians_;
-    std::map<std::string, double> seconds_;     // real time of one iteration
-    std::map<std::string, double> registered_;  // the same by the registered name
+    struct Figures {
+        std::vector<double> rates;    // items per second
+        std::vector<double> seconds;  // real time of one iteration
+        std::string registered;       // the name registered
+    };
+
+    // Of an even count, the mean of the two middle values.
+    static double Median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t half = values.size() / 2;
+        return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+    }
+
+    std::optional<double> MedianRate(const std::string& name) const {
+        auto f = figures_.find(name);
+        return f != figures_.end() ? std::optional<double>(Median(f->second.rates)) : std::nullopt;
+    }
+
+    std::map<std::string, Figures> figures_;  // by the name printed
 };
 
 // Runs the benchmarks (those the command line picks) into reporter, the command line's

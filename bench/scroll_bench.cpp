@@ -15,7 +15,7 @@
 // run at a device scale of 2 as well, in a second run of this program with GDK_SCALE=2 (the
 // toolkit reads it once, as it starts) on the same documents.
 // Needs an X display (scripts/start-xvfb). Prints one table: each row's time at each size (of
-// each repetition the median of its iterations' timed parts, and of those the median), and
+// each round the median of its iterations' timed parts, and of those the median), and
 // - each row at 5,000 and at 10,000 boxes against 60 boxes, each with its goal;
 // - each row at a device scale of 2 against the same row at 1, at each size, with its goal.
 // The paints in the 0.6 s after a step with overlay scroll bars are timed together, their
@@ -55,8 +55,11 @@ constexpr int kSizes[] = {60, 5000, 10000};
 constexpr double kSizeGoal = 2;
 // A row at a device scale of 2, four times the pixels, within this many times the same row at 1.
 constexpr double kScaleGoal = 3;
-// Repetitions of each run, of which the median is shown; the command line may say otherwise.
-constexpr const char* kRepetitions = "--benchmark_repetitions=5";
+// Each run is made once in each of this many rounds over all the documents, and the median of
+// the rounds is shown. A slowdown of the machine that lasts a second or so (on this machine now
+// and then every figure rose by half meanwhile) falls so on one round of a run at most, where
+// five repetitions side by side fell in it together and moved the run's median.
+constexpr int kRounds = 4;
 
 // Set in the run at a device scale of 2: the folder of the documents and the registry, which
 // the first run made.
@@ -305,13 +308,13 @@ struct Row {
     int layout;
     Bars bars;
     int scale = 1;
-    int iterations = 30;      // of each repetition
+    int iterations = 30;      // of each round
     bool manualTime = false;  // the run gives each iteration's time itself
 };
 
 // clang-format off
 const Row kRows[] = {
-    // what, run, layout, bars, device scale, iterations of a repetition, own time
+    // what, run, layout, bars, device scale, iterations of a round, own time
     {"line step", LineStep, kRowsLayout, Bars::Classic},
     {"page step", PageStep, kRowsLayout, Bars::Classic},
     {"thumb track", ThumbTrack, kRowsLayout, Bars::Classic},
@@ -364,15 +367,16 @@ std::string RunName(const Row& row, int scale, int boxes) {
     return RowName(row, scale) + "/boxes:" + std::to_string(boxes);
 }
 
-// The designer of the document asked for, in front and settled. One at a time: wx's documents
-// report their end to the document manager made last, so a designer closes before the next one
-// opens.
+// The designer of the document asked for, in front, settled and warmed up. One at a time: wx's
+// documents report their end to the document manager made last, so a designer closes before the
+// next one opens.
 std::string g_designerPath;
 std::unique_ptr<Designer> g_designer;
 
 Designer& DesignerFor(const Row& row, int boxes) {
     const std::string path = DocumentPath(row.layout, boxes);
-    if (g_designer == nullptr || g_designerPath != path) {
+    const bool opening = g_designer == nullptr || g_designerPath != path;
+    if (opening) {
         g_designer.reset();
         g_designer = std::make_unique<Designer>(path);
         g_designerPath = path;
@@ -383,30 +387,40 @@ Designer& DesignerFor(const Row& row, int boxes) {
         }
     }
     g_designer->Front(row.bars == Bars::Overlay);
+    if (opening) {
+        g_designer->WarmUp();
+    }
     return *g_designer;
 }
 
-// The rows of this run's device scale, document by document, so that each designer opens once,
-// and with the bars of one kind together.
+// The rows of this run's device scale on one document, with the bars of one kind together.
+void RegisterDocument(int scale, int layout, int boxes) {
+    for (Bars bars : {Bars::Classic, Bars::Overlay}) {
+        for (const Row& row : kRows) {
+            if (row.layout != layout || row.bars != bars || row.scale != scale) {
+                continue;
+            }
+            auto* b = benchmark::RegisterBenchmark(
+                RunName(row, scale, boxes).c_str(), [&row, boxes](benchmark::State& s) {
+                    row.fn(s, DesignerFor(row, boxes), row.layout);
+                });
+            b->Iterations(row.iterations)->Unit(benchmark::kMillisecond);
+            if (row.manualTime) {
+                b->UseManualTime();
+            } else {
+                b->UseRealTime();
+            }
+        }
+    }
+}
+
+// The rows of this run's device scale in rounds, each round document by document, so that each
+// designer opens once a round.
 void Register(int scale) {
-    for (int layout : {kRowsLayout, kGridLayout}) {
-        for (int boxes : kSizes) {
-            for (Bars bars : {Bars::Classic, Bars::Overlay}) {
-                for (const Row& row : kRows) {
-                    if (row.layout != layout || row.bars != bars || row.scale != scale) {
-                        continue;
-                    }
-                    auto* b = benchmark::RegisterBenchmark(
-                        RunName(row, scale, boxes).c_str(), [&row, boxes](benchmark::State& s) {
-                            row.fn(s, DesignerFor(row, boxes), row.layout);
-                        });
-                    b->Iterations(row.iterations)->Unit(benchmark::kMillisecond);
-                    if (row.manualTime) {
-                        b->UseManualTime();
-                    } else {
-                        b->UseRealTime();
-                    }
-                }
+    for (int round = 0; round < kRounds; ++round) {
+        for (int layout : {kRowsLayout, kGridLayout}) {
+            for (int boxes : kSizes) {
+                RegisterDocument(scale, layout, boxes);
             }
         }
     }
@@ -552,7 +566,7 @@ int main(int argc, char** argv) {
     Register(scale);
     vpx::bench::RatioReporter reporter;
     const bool ran = vpx::bench::RunBenchmarks(
-        argc, argv, {kRepetitions, "--benchmark_report_aggregates_only=true"}, reporter);
+        argc, argv, {"--benchmark_report_aggregates_only=true"}, reporter);
     std::fflush(stdout);
     g_designer.reset();
     wxEntryCleanup();

@@ -26,6 +26,8 @@ constexpr int kThumbUnits = 2 * editor::ScrollLine;
 constexpr auto kFade = std::chrono::milliseconds(600);
 // The quiet that tells that the window's paints are over once it opened, or its bars changed kind.
 constexpr auto kFadeQuiet = std::chrono::milliseconds(800);
+// The line steps that warm a window up after it opened.
+constexpr int kWarmUpSteps = 16;
 // The quiet that tells it with classic bars, which paint nothing of their own.
 constexpr auto kQuiet = std::chrono::milliseconds(100);
 
@@ -72,16 +74,15 @@ class Designer {
         }
         meter_.Attach(&open_.canvas());
         open_.canvas().PushEventHandler(&meter_);
-        Settle(kFadeQuiet);
     }
     ~Designer() { open_.canvas().RemoveEventHandler(&meter_); }
     Designer(const Designer&) = delete;
     Designer& operator=(const Designer&) = delete;
 
     // Brings this designer's frame to the front, with the scroll bars of the kind asked for, and
-    // waits until its paints are over; after a change of the bars' kind, as long as an overlay
-    // bar takes to fade. Overlay bars that stay keep painting themselves for seconds after a
-    // step, as they do between an author's steps: the runs go on meanwhile.
+    // waits until its paints are over; the first time, and after a change of the bars' kind, as
+    // long as an overlay bar takes to fade. Overlay bars that stay keep painting themselves for
+    // seconds after a step, as they do between an author's steps: the runs go on meanwhile.
     void Front(bool overlay) {
         app::TheApp().m_pMainFrame = &open_.frame();
         open_.frame().Show();
@@ -90,12 +91,23 @@ class Designer {
             std::fprintf(stderr, "the scroll bars' kind cannot be set\n");
             std::exit(1);
         }
-        if (overlay != overlay_) {
+        if (!shown_ || overlay != overlay_) {
             Settle(kFadeQuiet);
+            shown_ = true;
         } else if (!overlay) {
             Settle(kQuiet);
         }
         overlay_ = overlay;
+    }
+
+    // Line steps down and back up, unmeasured: the first paints after the window opens cost
+    // several times what later ones do (at a device scale of 2 the first 36 ms, the next ten
+    // 3.5-4.7 ms against 2.7-3.1 after), which weighed on the first run after each opening.
+    void WarmUp() {
+        for (int step = 0; step < kWarmUpSteps; ++step) {
+            const bool down = step % 2 == 0;
+            Scroll(down ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP, down);
+        }
     }
 
     // The scroll bar's event, as the window gets it from the bar, and its paint. A thumb track
@@ -174,6 +186,7 @@ class Designer {
     app::testing::OpenDesigner open_;
     PaintMeter meter_;
     bool overlay_ = true;  // GTK's own default
+    bool shown_ = false;   // whether Front has waited for the paints of the window's opening
 };
 
 }  // namespace vpx::bench
