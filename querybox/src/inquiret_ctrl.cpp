@@ -26,16 +26,9 @@ CInquiretCtrl::CInquiretCtrl(std::shared_ptr<QueryUi> ui) : ui_(std::move(ui)) {
     AddMethods();
     AddListMethods();
     // Every control of the class has the same members: one description serves them all.
-    static const std::shared_ptr<const ole::TypeInfo> classInfo = [this] {
-        const auto events = std::make_shared<ole::InterfaceTypeInfo>(
-            *ole::Guid::Parse(QueryBoxEventsIdText), std::vector<ole::FuncEntry>{});
-        return std::make_shared<ole::ClassTypeInfo>(
-            QueryBoxClassId(),
-            std::vector<ole::ImplType>{
-                {ole::ImplTypeDefault,
-                 dispatch_.BuildTypeInfo(*ole::Guid::Parse(QueryBoxInterfaceIdText))},
-                {ole::ImplTypeDefault | ole::ImplTypeSource, events}});
-    }();
+    static const std::shared_ptr<const ole::TypeInfo> classInfo =
+        dispatch_.BuildClassInfo(QueryBoxClassId(), *ole::Guid::Parse(QueryBoxInterfaceIdText),
+                                 *ole::Guid::Parse(QueryBoxEventsIdText));
     classInfo_ = classInfo;
 }
 

@@ -205,4 +205,12 @@ std::shared_ptr<const InterfaceTypeInfo> MemberDispatch::BuildTypeInfo(const Gui
     return std::make_shared<InterfaceTypeInfo>(iid, std::move(funcs), std::move(vars));
 }
 
+std::shared_ptr<const TypeInfo> MemberDispatch::BuildClassInfo(const Guid& clsid, const Guid& iid,
+                                                               const Guid& eventsIid) const {
+    const auto events = std::make_shared<InterfaceTypeInfo>(eventsIid, std::vector<FuncEntry>{});
+    return std::make_shared<ClassTypeInfo>(
+        clsid, std::vector<ImplType>{{ImplTypeDefault, BuildTypeInfo(iid)},
+                                     {ImplTypeDefault | ImplTypeSource, events}});
+}
+
 }  // namespace vpx::ole

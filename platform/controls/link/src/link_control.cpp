@@ -53,15 +53,8 @@ LinkSegmentRecord RecordOf(const LinkSegment& s) {
 LinkControl::LinkControl(std::unique_ptr<TransitionValueInput> input) : input_(std::move(input)) {
     AddMembers();
     // Every control of the class has the same members: one description serves them all.
-    static const std::shared_ptr<const ole::TypeInfo> classInfo = [this] {
-        const auto events = std::make_shared<ole::InterfaceTypeInfo>(
-            *ole::Guid::Parse(LinkEventsIdText), std::vector<ole::FuncEntry>{});
-        return std::make_shared<ole::ClassTypeInfo>(
-            LinkClassId(), std::vector<ole::ImplType>{
-                               {ole::ImplTypeDefault,
-                                dispatch_.BuildTypeInfo(*ole::Guid::Parse(LinkInterfaceIdText))},
-                               {ole::ImplTypeDefault | ole::ImplTypeSource, events}});
-    }();
+    static const std::shared_ptr<const ole::TypeInfo> classInfo = dispatch_.BuildClassInfo(
+        LinkClassId(), *ole::Guid::Parse(LinkInterfaceIdText), *ole::Guid::Parse(LinkEventsIdText));
     classInfo_ = classInfo;
 }
 

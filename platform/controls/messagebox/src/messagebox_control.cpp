@@ -49,16 +49,9 @@ MessageBoxControl::MessageBoxControl(std::unique_ptr<TextEditor> editor)
     : editor_(std::move(editor)) {
     AddMembers();
     // Every control of the class has the same members: one description serves them all.
-    static const std::shared_ptr<const ole::TypeInfo> classInfo = [this] {
-        const auto events = std::make_shared<ole::InterfaceTypeInfo>(
-            *ole::Guid::Parse(MessageBoxEventsIdText), std::vector<ole::FuncEntry>{});
-        return std::make_shared<ole::ClassTypeInfo>(
-            MessageBoxClassId(),
-            std::vector<ole::ImplType>{
-                {ole::ImplTypeDefault,
-                 dispatch_.BuildTypeInfo(*ole::Guid::Parse(MessageBoxInterfaceIdText))},
-                {ole::ImplTypeDefault | ole::ImplTypeSource, events}});
-    }();
+    static const std::shared_ptr<const ole::TypeInfo> classInfo =
+        dispatch_.BuildClassInfo(MessageBoxClassId(), *ole::Guid::Parse(MessageBoxInterfaceIdText),
+                                 *ole::Guid::Parse(MessageBoxEventsIdText));
     classInfo_ = classInfo;
 }
 

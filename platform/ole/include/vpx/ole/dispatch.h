@@ -108,6 +108,10 @@ class MemberDispatch : public Dispatch {
 
     // The interface's type information, built from the table.
     std::shared_ptr<const InterfaceTypeInfo> BuildTypeInfo(const Guid& iid) const;
+    // The type information of a control class whose default interface, `iid`, is the table's
+    // and whose default source, `eventsIid`, has no members.
+    std::shared_ptr<const TypeInfo> BuildClassInfo(const Guid& clsid, const Guid& iid,
+                                                   const Guid& eventsIid) const;
 
   private:
     struct Member {
