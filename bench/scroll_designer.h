@@ -27,7 +27,7 @@ constexpr auto kFade = std::chrono::milliseconds(600);
 // The quiet that tells that the window's paints are over once it opened, or its bars changed kind.
 constexpr auto kFadeQuiet = std::chrono::milliseconds(800);
 // The line steps that warm a window up after it opened.
-constexpr int kWarmUpSteps = 16;
+constexpr int kWarmUpSteps = 60;
 // The quiet that tells it with classic bars, which paint nothing of their own.
 constexpr auto kQuiet = std::chrono::milliseconds(100);
 
@@ -101,8 +101,9 @@ class Designer {
     }
 
     // Line steps down and back up, unmeasured: the first paints after the window opens cost
-    // several times what later ones do (at a device scale of 2 the first 36 ms, the next ten
-    // 3.5-4.7 ms against 2.7-3.1 after), which weighed on the first run after each opening.
+    // more than later ones (at a device scale of 2 the first 36 ms, then up to a dozen or more
+    // at 3.5-4.7 ms against 2.7-3.1 ms after), which weighed on the first run after each
+    // opening. A few times that many steps cost a fraction of a second.
     void WarmUp() {
         for (int step = 0; step < kWarmUpSteps; ++step) {
             const bool down = step % 2 == 0;
